@@ -10,10 +10,10 @@
 
 #include "base/utf8.h"
 #include "opc/xml.h"
+#include "pptx/markup/markup_parts.h"
 #include "pptx/write/markup_equation.h"
 #include "pptx/write/markup_group.h"
 #include "pptx/write/markup_ink.h"
-#include "pptx/write/markup_parts.h"
 #include "pptx/write/markup_picture.h"
 #include "pptx/write/markup_shapes.h"
 #include "pptx/write/markup_table.h"

@@ -243,6 +243,10 @@ struct PlaceholderProvenance {
   // read binds it with the master's placeholder and text style of its own
   // kind. Worked out on first ask; edited where the placeholder is.
   PassedOnAs passedOnAs;
+  // Whether the placeholder's markup is what a package's part held: set by
+  // the package reader, kept by copies. The writer writes such a placeholder
+  // as read, whatever its looks come from.
+  bool fromPackage = false;
   bool operator==(const PlaceholderProvenance&) const = default;
 };
 

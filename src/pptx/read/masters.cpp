@@ -169,8 +169,9 @@ std::vector<size_t> attach_passed_on_looks(const ReadContext& context, const std
   for (size_t i = 0; i < shapes.size() && i < templates.size() && template_of.size() < placeholders.size(); ++i) {
     const std::string& type = shapes[i].type;
     if (!placeholder_kind_from_type(type)) continue;
-    placeholders[template_of.size()].provenance->passedOn =
-        look_bound_as(context, templates[i], master_templates, styles, type);
+    model::PlaceholderProvenance& provenance = *placeholders[template_of.size()].provenance;
+    provenance.passedOn = look_bound_as(context, templates[i], master_templates, styles, type);
+    provenance.fromPackage = true;
     template_of.push_back(i);
   }
   return template_of;

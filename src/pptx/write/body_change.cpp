@@ -10,8 +10,8 @@
 #include "document/paragraph_formats.h"
 #include "document/text_runs.h"
 #include "model/placeholder_binding.h"
-#include "pptx/write/markup_body.h"
-#include "pptx/write/markup_frame.h"
+#include "pptx/markup/markup_body.h"
+#include "pptx/markup/markup_frame.h"
 
 namespace slides::pptx {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "opc/xml_lookup.h"
-#include "pptx/write/markup_body.h"
+#include "pptx/markup/markup_body.h"
 #include "pptx/write/markup_patch.h"
 #include "pptx/write/markup_source_runs.h"
 

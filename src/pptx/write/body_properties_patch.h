@@ -9,7 +9,7 @@
 #include "model/text.h"
 #include "opc/xml.h"
 #include "opc/xml_patch.h"
-#include "pptx/write/markup_prefixes.h"
+#include "pptx/markup/markup_prefixes.h"
 
 namespace slides::pptx {
 

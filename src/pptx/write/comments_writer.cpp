@@ -14,9 +14,9 @@
 #include "opc/relationships.h"
 #include "opc/xml_lookup.h"
 #include "opc/xml_patch.h"
+#include "pptx/markup/markup_lists.h"
+#include "pptx/markup/markup_parts.h"
 #include "pptx/write/fragments.h"
-#include "pptx/write/markup_lists.h"
-#include "pptx/write/markup_parts.h"
 #include "pptx/write/relationship_lookups.h"
 #include "pptx/write/theme_layout_comment_writers.h"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "opc/xml_lookup.h"
+#include "pptx/markup/markup_frame.h"
 #include "pptx/write/element_edits.h"
-#include "pptx/write/markup_frame.h"
 #include "pptx/write/markup_opaque.h"
 #include "pptx/write/markup_patch.h"
 

@@ -11,7 +11,7 @@
 #include "model/element.h"
 #include "opc/xml.h"
 #include "opc/xml_patch.h"
-#include "pptx/write/markup_prefixes.h"
+#include "pptx/markup/markup_prefixes.h"
 #include "pptx/write/shape_patch_input.h"
 
 namespace slides::pptx {

@@ -3,7 +3,7 @@
 #include "base/format.h"
 #include "base/guids.h"
 #include "opc/xml_patch.h"
-#include "pptx/write/markup_lists.h"
+#include "pptx/markup/markup_lists.h"
 #include "pptx/write/markup_presentation.h"
 
 namespace slides::pptx {

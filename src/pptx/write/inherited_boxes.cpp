@@ -8,8 +8,8 @@
 #include "catalogue/color_maps.h"
 #include "document/shared.h"
 #include "opc/xml_lookup.h"
+#include "pptx/markup/markup_prefixes.h"
 #include "pptx/read/node_helpers.h"
-#include "pptx/write/markup_prefixes.h"
 #include "pptx/write/source_shapes.h"
 
 namespace slides::pptx {

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "model/element.h"
-#include "pptx/write/markup_prefixes.h"
+#include "pptx/markup/markup_prefixes.h"
 #include "pptx/write/save_context.h"
 #include "pptx/write/slide_writer.h"
 

@@ -6,13 +6,13 @@
 #include "base/format.h"
 #include "opc/part_name.h"
 #include "opc/xml_lookup.h"
+#include "pptx/markup/markup_frame.h"
+#include "pptx/markup/markup_parts.h"
+#include "pptx/markup/markup_run.h"
 #include "pptx/read/node_helpers.h"
 #include "pptx/read/placeholders.h"
 #include "pptx/write/layout_markup.h"
-#include "pptx/write/markup_frame.h"
-#include "pptx/write/markup_parts.h"
 #include "pptx/write/markup_patch.h"
-#include "pptx/write/markup_run.h"
 #include "pptx/write/relationship_lookups.h"
 #include "pptx/write/shape_properties_patch.h"
 #include "pptx/write/slide_relationships.h"
@@ -70,12 +70,12 @@ TreeNumbers tree_numbers(opc::XmlNode tree) {
 // passes on what a read gave it (the design's layout equal to the one read):
 // the shape's own text look is not the one the session shows.
 bool drops_read_look(const model::Placeholder& before, const model::Placeholder& now, bool redesigned) {
-  return redesigned && !now.provenance->passedOn && before.provenance->passedOn;
+  return redesigned && package_look(now) == nullptr && package_look(before) != nullptr;
 }
 
 std::optional<std::string> size_text(const model::Placeholder& placeholder) {
   if (!placeholder.fontSize) return std::nullopt;
-  return font_size_value(*placeholder.fontSize);
+  return markup::font_size_value(*placeholder.fontSize);
 }
 
 void edit_transform(opc::XmlPatch& patch, opc::XmlNode shape, const markup::MarkupPrefixes& prefixes,
@@ -135,8 +135,8 @@ void edit_text_body(opc::XmlPatch& patch, opc::XmlNode body, const markup::Marku
   // of a design states, as a layout written whole states it.
   const bool levels_dropped = (now.levels.empty() && !before.levels.empty()) || drops_read_look(before, now, redesigned);
   if (!levels_dropped && before.align == now.align && before.fontSize == now.fontSize) return;
-  const PlaceholderLook look = levels_dropped && look_of ? look_of(now) : std::nullopt;
-  const std::string list_style = write_placeholder_list_style(prefixes, now, look);
+  const markup::PlaceholderLook look = levels_dropped && look_of ? look_of(now) : std::nullopt;
+  const std::string list_style = markup::write_placeholder_list_style(prefixes, now, look);
   const std::string fragment = fill("<{}lstStyle>{}</{}lstStyle>", prefixes.a, list_style, prefixes.a);
   // A first level the part lacks states only what changed: a size or
   // alignment that stayed is the one the part's silence gives (a master's
@@ -144,7 +144,7 @@ void edit_text_body(opc::XmlPatch& patch, opc::XmlNode body, const markup::Marku
   model::Placeholder changed = now;
   if (before.fontSize == now.fontSize) changed.fontSize.reset();
   if (before.align == now.align) changed.align.reset();
-  const std::string changed_style = write_placeholder_list_style(prefixes, changed, std::nullopt);
+  const std::string changed_style = markup::write_placeholder_list_style(prefixes, changed, std::nullopt);
   const opc::XmlNode styles = opc::find_child(body, ns::kDrawingML, "lstStyle");
   if (!styles) {
     const size_t at = body_properties ? body_properties.end() : patch.source().find('>', body.start()) + 1;
@@ -166,7 +166,8 @@ void edit_text_body(opc::XmlPatch& patch, opc::XmlNode body, const markup::Marku
 }  // namespace
 
 bool drops_read_visual(const model::Placeholder& before, const model::Placeholder& now) {
-  return !now.provenance->passedOn && before.provenance->passedOn && before.provenance->passedOn->drawn;
+  const model::PassedOnLook* read = package_look(before);
+  return package_look(now) == nullptr && read != nullptr && read->drawn;
 }
 
 bool placeholders_unchanged_in_part(const std::vector<model::Placeholder>& before,
@@ -215,7 +216,7 @@ void edit_shape(opc::XmlPatch& patch, opc::XmlNode shape, const markup::MarkupPr
   if (before.align == now.align) changed.align.reset();
   opc::patch_insert(patch, shape.close_start(),
                     fill("<{}txBody><{}bodyPr{}/><{}lstStyle>{}</{}lstStyle><{}p/></{}txBody>", prefixes.p, a, anchor,
-                         a, write_placeholder_list_style(prefixes, changed, std::nullopt), a, a, prefixes.p));
+                         a, markup::write_placeholder_list_style(prefixes, changed, std::nullopt), a, a, prefixes.p));
 }
 
 std::vector<PlaceholderKind> kind_order(const std::vector<model::Placeholder>& before, const std::vector<model::Placeholder>& now) {
@@ -376,8 +377,8 @@ std::vector<AddedShape> edit_placeholders(opc::XmlPatch& patch, const std::vecto
         used.push_back(*forced);
       }
     }
-    const PlaceholderLook look = added_look ? added_look(placeholder) : std::nullopt;
-    markup[n] = write_placeholder_shape(prefixes, numbers.next_shape_id, placeholder, forced, look);
+    const markup::PlaceholderLook look = added_look ? added_look(placeholder) : std::nullopt;
+    markup[n] = markup::write_placeholder_shape(prefixes, numbers.next_shape_id, placeholder, forced, look);
     if (numbers.next_shape_id < UINT32_MAX) ++numbers.next_shape_id;
   }
   std::vector<AddedShape> added;
@@ -401,7 +402,7 @@ SaveResult<markup::Background> layout_background(SaveContext& context, std::stri
                                                  const model::Layout& layout) {
   markup::Background out;
   out.color = layout.background;
-  out.theme = layout_background_link(layout);
+  out.theme = markup::layout_background_link(layout);
   out.gradient = layout.backgroundGradient ? &*layout.backgroundGradient : nullptr;
   const model::PictureFill* picture = layout.backgroundPicture ? &*layout.backgroundPicture : nullptr;
   const std::optional<std::string> picture_id =

@@ -22,7 +22,7 @@ void insert_first_child(opc::XmlPatch& patch, opc::XmlNode element, std::string_
 
 // The text colour the shape of an added placeholder states; an empty function
 // states none.
-using AddedPlaceholderLook = std::function<PlaceholderLook(const model::Placeholder&)>;
+using AddedPlaceholderLook = std::function<markup::PlaceholderLook(const model::Placeholder&)>;
 
 // A placeholder made here in place of a read one that drew a geometry or fill
 // of its own (a design's, kept in the read one's part) draws none: the part's

@@ -25,12 +25,12 @@
 #include "opc/relationships.h"
 #include "opc/xml_lookup.h"
 #include "opc/xml_patch.h"
+#include "pptx/markup/markup_prefixes.h"
 #include "pptx/read/part_access.h"
 #include "pptx/write/layout_markup.h"
 #include "pptx/write/layout_patches.h"
 #include "pptx/write/look_equality.h"
 #include "pptx/write/markup_patch.h"
-#include "pptx/write/markup_prefixes.h"
 #include "pptx/write/new_deck.h"
 #include "pptx/write/theme_layout_comment_writers.h"
 
@@ -124,7 +124,7 @@ SaveResult<void> patch_color_map(Run& run, const std::string& part, const std::o
   const ParsedPart parsed = SLIDES_TRY(read_output_part(run.context, part));
   const opc::XmlNode root = parsed.root();
   const std::string fragment =
-      write_color_map_override(markup::nested_prefixes(markup::prefixes_of_root(root)), map);
+      markup::write_color_map_override(markup::nested_prefixes(markup::prefixes_of_root(root)), map);
   opc::XmlPatch patch(parsed.text());
   if (const opc::XmlNode old = opc::find_child(root, ns::kPresentationML, "clrMapOvr")) {
     opc::patch_replace(patch, old.start(), old.end(), fragment);
@@ -209,7 +209,7 @@ SaveResult<void> write_twins(Run& run) {
     // whose placeholders show the looks its part passes on.
     const bool kept_as_read =
         std::any_of(layout.placeholders.begin(), layout.placeholders.end(),
-                    [](const model::Placeholder& p) { return p.provenance->passedOn.has_value(); });
+                    [](const model::Placeholder& p) { return package_look(p) != nullptr; });
     const bool rewrite =
         (theme_changed && catalogue::design_has_layout(run.deck.theme.id, layout) && !kept_as_read) ||
         !core_reads_back(run, *twin, layout);

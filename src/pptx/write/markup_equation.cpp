@@ -1,7 +1,7 @@
 #include "pptx/write/markup_equation.h"
 
 #include "opc/xml_patch.h"
-#include "pptx/write/markup_frame.h"
+#include "pptx/markup/markup_frame.h"
 
 namespace slides::pptx::markup {
 

@@ -1,7 +1,7 @@
 #include "pptx/write/markup_fragments.h"
 
 #include "base/fatal.h"
-#include "pptx/write/markup_prefixes.h"
+#include "pptx/markup/markup_prefixes.h"
 
 namespace slides::pptx::markup {
 

@@ -1,7 +1,7 @@
 #include "pptx/write/markup_group.h"
 
 #include "opc/xml_patch.h"
-#include "pptx/write/markup_frame.h"
+#include "pptx/markup/markup_frame.h"
 #include "pptx/write/markup_table.h"
 
 namespace slides::pptx::markup {

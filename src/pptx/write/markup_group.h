@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "model/element.h"
-#include "pptx/write/markup_prefixes.h"
+#include "pptx/markup/markup_prefixes.h"
 
 namespace slides::pptx::markup {
 

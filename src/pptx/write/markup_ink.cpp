@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "opc/xml_patch.h"
+#include "pptx/markup/markup_parts.h"
+#include "pptx/markup/markup_prefixes.h"
 #include "pptx/read/inkml.h"
-#include "pptx/write/markup_parts.h"
-#include "pptx/write/markup_prefixes.h"
 
 namespace slides::pptx::markup {
 

@@ -7,8 +7,8 @@
 #include "opc/xml.h"
 #include "opc/xml_lookup.h"
 #include "opc/xml_patch.h"
-#include "pptx/write/markup_color.h"
-#include "pptx/write/markup_lists.h"
+#include "pptx/markup/markup_color.h"
+#include "pptx/markup/markup_lists.h"
 
 namespace slides::pptx::markup {
 

@@ -11,8 +11,8 @@
 
 #include "model/element.h"
 #include "model/fill.h"
-#include "pptx/write/markup_prefixes.h"
-#include "pptx/write/markup_source.h"
+#include "pptx/markup/markup_prefixes.h"
+#include "pptx/markup/markup_source.h"
 
 namespace slides::pptx::markup {
 

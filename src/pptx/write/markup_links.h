@@ -14,7 +14,7 @@
 #include "model/element.h"
 #include "opc/relationships.h"
 #include "opc/xml.h"
-#include "pptx/write/markup_prefixes.h"
+#include "pptx/markup/markup_prefixes.h"
 
 namespace slides::pptx::markup {
 

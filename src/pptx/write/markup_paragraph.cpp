@@ -4,9 +4,10 @@
 
 #include "document/paragraph_formats.h"
 #include "opc/xml_patch.h"
+#include "pptx/markup/markup_color.h"
+#include "pptx/markup/markup_frame.h"
+#include "pptx/markup/markup_lists.h"
 #include "pptx/read/paragraph_props.h"
-#include "pptx/write/markup_color.h"
-#include "pptx/write/markup_lists.h"
 #include "pptx/write/markup_patch.h"
 
 namespace slides::pptx::markup {
@@ -104,17 +105,6 @@ std::string merge_children(std::span<const KeptChild> kept, PendingFragments pen
 }
 
 }  // namespace
-
-std::string spacing_markup(std::string_view a, std::string_view name, const model::TextSpacing& spacing) {
-  std::string inner;
-  if (const double* share = std::get_if<double>(&spacing)) {
-    inner = "<" + std::string(a) + "spcPct val=\"" + i64_to_string(nearest(*share * 100000.0)) + "\"/>";
-  } else {
-    double points = std::get<model::SpacingPoints>(spacing).points;
-    inner = "<" + std::string(a) + "spcPts val=\"" + i64_to_string(nearest(points * 100.0)) + "\"/>";
-  }
-  return "<" + std::string(a) + std::string(name) + ">" + inner + "</" + std::string(a) + std::string(name) + ">";
-}
 
 AlignOverride align_override_at(const std::optional<AlignTokens>& tokens, size_t paragraph) {
   if (!tokens) return std::nullopt;

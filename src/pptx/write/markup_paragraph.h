@@ -16,8 +16,8 @@
 
 #include "model/text.h"
 #include "opc/xml.h"
-#include "pptx/write/markup_prefixes.h"
-#include "pptx/write/markup_source.h"
+#include "pptx/markup/markup_prefixes.h"
+#include "pptx/markup/markup_source.h"
 
 namespace slides::pptx::markup {
 
@@ -50,10 +50,6 @@ std::vector<KeptAttribute> kept_paragraph_attributes(std::span<const KeptAttribu
                                                      const ParagraphChanges& changes);
 // The source children that survive the changes, in source order.
 std::vector<KeptChild> kept_paragraph_children(std::span<const KeptChild> children, const ParagraphChanges& changes);
-
-// One spacing element (lnSpc, spcBef or spcAft, named by `name`): a share of
-// the line as spcPct, points as spcPts.
-std::string spacing_markup(std::string_view a, std::string_view name, const model::TextSpacing& spacing);
 
 // One (order key 0, 1 or 2, markup) per spacing (lnSpc, spcBef, spcAft) that
 // changed and is set in the new format.

@@ -1,6 +1,6 @@
 #include "pptx/write/markup_patch.h"
 
-#include "pptx/write/markup_prefixes.h"
+#include "pptx/markup/markup_prefixes.h"
 
 namespace slides::pptx::markup {
 

@@ -10,7 +10,7 @@
 
 #include "opc/xml.h"
 #include "opc/xml_patch.h"
-#include "pptx/write/markup_source.h"
+#include "pptx/markup/markup_source.h"
 
 namespace slides::pptx::markup {
 

@@ -7,8 +7,8 @@
 #include "base/format.h"
 #include "base/guids.h"
 #include "opc/xml_patch.h"
-#include "pptx/write/markup_color.h"
-#include "pptx/write/markup_frame.h"
+#include "pptx/markup/markup_color.h"
+#include "pptx/markup/markup_frame.h"
 #include "pptx/write/markup_line.h"
 
 namespace slides::pptx::markup {

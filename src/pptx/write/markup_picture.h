@@ -12,7 +12,7 @@
 
 #include "model/element.h"
 #include "model/table.h"
-#include "pptx/write/markup_prefixes.h"
+#include "pptx/markup/markup_prefixes.h"
 
 namespace slides::pptx::markup {
 

@@ -7,8 +7,8 @@
 
 #include "drawingml/color_map.h"
 #include "opc/xml_patch.h"
+#include "pptx/markup/markup_prefixes.h"
 #include "pptx/write/markup_paragraph.h"
-#include "pptx/write/markup_prefixes.h"
 
 namespace slides::pptx::markup {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "opc/xml_patch.h"
-#include "pptx/write/markup_color.h"
+#include "pptx/markup/markup_color.h"
 #include "pptx/write/markup_line.h"
 #include "pptx/write/markup_source_runs.h"
 

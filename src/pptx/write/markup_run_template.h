@@ -11,8 +11,8 @@
 #include <string>
 
 #include "model/text.h"
-#include "pptx/write/markup_prefixes.h"
-#include "pptx/write/markup_run.h"
+#include "pptx/markup/markup_prefixes.h"
+#include "pptx/markup/markup_run.h"
 
 namespace slides::pptx::markup {
 

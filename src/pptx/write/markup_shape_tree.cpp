@@ -5,7 +5,7 @@
 
 #include "base/fatal.h"
 #include "base/text.h"
-#include "pptx/write/markup_frame.h"
+#include "pptx/markup/markup_frame.h"
 #include "pptx/write/markup_group.h"
 
 namespace slides::pptx::markup {

@@ -17,7 +17,7 @@
 #include "model/deck.h"
 #include "model/element.h"
 #include "opc/xml.h"
-#include "pptx/write/markup_prefixes.h"
+#include "pptx/markup/markup_prefixes.h"
 
 namespace slides::pptx::markup {
 

@@ -5,12 +5,12 @@
 #include "base/format.h"
 #include "document/paragraph_formats.h"
 #include "opc/xml_patch.h"
-#include "pptx/write/markup_body.h"
-#include "pptx/write/markup_color.h"
-#include "pptx/write/markup_frame.h"
+#include "pptx/markup/markup_body.h"
+#include "pptx/markup/markup_color.h"
+#include "pptx/markup/markup_frame.h"
+#include "pptx/markup/markup_text.h"
 #include "pptx/write/markup_line.h"
 #include "pptx/write/markup_run_template.h"
-#include "pptx/write/markup_text.h"
 
 namespace slides::pptx::markup {
 

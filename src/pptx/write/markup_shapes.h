@@ -12,8 +12,8 @@
 
 #include "model/box.h"
 #include "model/element.h"
+#include "pptx/markup/markup_prefixes.h"
 #include "pptx/write/markup_paragraph.h"
-#include "pptx/write/markup_prefixes.h"
 
 namespace slides::pptx::markup {
 

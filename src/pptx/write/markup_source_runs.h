@@ -15,9 +15,9 @@
 
 #include "model/text.h"
 #include "opc/xml.h"
-#include "pptx/write/markup_prefixes.h"
-#include "pptx/write/markup_run.h"
-#include "pptx/write/markup_source.h"
+#include "pptx/markup/markup_prefixes.h"
+#include "pptx/markup/markup_run.h"
+#include "pptx/markup/markup_source.h"
 
 namespace slides::pptx::markup {
 

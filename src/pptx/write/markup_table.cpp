@@ -4,13 +4,13 @@
 
 #include "document/paragraph_formats.h"
 #include "opc/xml_lookup.h"
+#include "pptx/markup/markup_body.h"
+#include "pptx/markup/markup_color.h"
+#include "pptx/markup/markup_frame.h"
+#include "pptx/markup/markup_lists.h"
+#include "pptx/markup/markup_text.h"
 #include "pptx/read/table_reader.h"
-#include "pptx/write/markup_body.h"
-#include "pptx/write/markup_color.h"
-#include "pptx/write/markup_frame.h"
-#include "pptx/write/markup_lists.h"
 #include "pptx/write/markup_patch.h"
-#include "pptx/write/markup_text.h"
 
 namespace slides::pptx::markup {
 

@@ -15,9 +15,9 @@
 #include "model/element.h"
 #include "opc/xml.h"
 #include "opc/xml_patch.h"
+#include "pptx/markup/markup_prefixes.h"
+#include "pptx/markup/markup_source.h"
 #include "pptx/write/markup_paragraph.h"
-#include "pptx/write/markup_prefixes.h"
-#include "pptx/write/markup_source.h"
 
 namespace slides::pptx::markup {
 

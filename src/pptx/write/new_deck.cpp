@@ -10,8 +10,8 @@
 #include "opc/content_types.h"
 #include "opc/relationships.h"
 #include "opc/xml_patch.h"
+#include "pptx/markup/markup_parts.h"
 #include "pptx/write/layout_markup.h"
-#include "pptx/write/markup_parts.h"
 #include "pptx/write/new_theme_part.h"
 #include "pptx/write/save.h"
 #include "pptx/write/theme_writer.h"
@@ -84,7 +84,7 @@ SaveResult<std::string> write_master_layouts(Skeleton& skeleton, const model::De
     if (layout.background) {
       background = write_bg_element(prefixes, color_map_pairs(map), deck.theme.colors, *layout.background,
                                     layout.backgroundGradient ? &*layout.backgroundGradient : nullptr, nullptr, "",
-                                    layout_background_link(layout));
+                                    markup::layout_background_link(layout));
     }
     SLIDES_TRY(put_part_with_content_type(skeleton.package, part,
                                           write_layout_part(layout, background, override_map, deck),
@@ -110,7 +110,7 @@ SaveResult<void> write_master(Skeleton& skeleton, const model::Deck& deck, const
   std::string shapes;
   uint32_t shape_id = 2;
   for (const model::Placeholder& placeholder : master.placeholders) {
-    shapes += write_placeholder_shape(
+    shapes += markup::write_placeholder_shape(
         prefixes, shape_id++, placeholder, std::nullopt,
         document::designed_master_placeholder_ink(deck, master, placeholder.kind.value_or(model::PlaceholderKind::Body)));
   }

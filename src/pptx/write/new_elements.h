@@ -14,8 +14,8 @@
 #include "model/slide.h"
 #include "opc/xml.h"
 #include "opc/xml_patch.h"
+#include "pptx/markup/markup_prefixes.h"
 #include "pptx/write/markup_picture.h"
-#include "pptx/write/markup_prefixes.h"
 #include "pptx/write/markup_shapes.h"
 #include "pptx/write/shape_patch_input.h"
 

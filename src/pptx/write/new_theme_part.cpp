@@ -5,10 +5,10 @@
 #include "base/format.h"
 #include "catalogue/format_schemes.h"
 #include "opc/xml_patch.h"
+#include "pptx/markup/markup_color.h"
+#include "pptx/markup/markup_parts.h"
+#include "pptx/markup/markup_prefixes.h"
 #include "pptx/write/fragments.h"
-#include "pptx/write/markup_color.h"
-#include "pptx/write/markup_parts.h"
-#include "pptx/write/markup_prefixes.h"
 #include "pptx/write/theme_writer.h"
 
 namespace slides::pptx {

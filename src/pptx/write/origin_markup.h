@@ -16,8 +16,8 @@
 #include "model/slide.h"
 #include "opc/relationships.h"
 #include "opc/xml.h"
-#include "pptx/write/markup_parts.h"
-#include "pptx/write/markup_prefixes.h"
+#include "pptx/markup/markup_parts.h"
+#include "pptx/markup/markup_prefixes.h"
 #include "pptx/write/save_context.h"
 #include "pptx/write/slide_writer.h"
 

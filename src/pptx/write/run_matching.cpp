@@ -6,9 +6,9 @@
 
 #include "document/paragraph_formats.h"
 #include "document/text_runs.h"
+#include "pptx/markup/markup_lists.h"
+#include "pptx/markup/markup_text.h"
 #include "pptx/write/markup_fragments.h"
-#include "pptx/write/markup_lists.h"
-#include "pptx/write/markup_text.h"
 
 namespace slides::pptx {
 

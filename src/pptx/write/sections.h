@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/deck.h"
-#include "pptx/write/markup_prefixes.h"
+#include "pptx/markup/markup_prefixes.h"
 #include "pptx/write/save_context.h"
 
 namespace slides::pptx {

@@ -1,7 +1,7 @@
 #include "pptx/write/shape_patch.h"
 
+#include "pptx/markup/markup_frame.h"
 #include "pptx/write/element_edits.h"
-#include "pptx/write/markup_frame.h"
 #include "pptx/write/markup_patch.h"
 #include "pptx/write/new_elements.h"
 #include "pptx/write/shape_kind_steps.h"

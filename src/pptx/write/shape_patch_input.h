@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "pptx/write/markup_prefixes.h"
+#include "pptx/markup/markup_prefixes.h"
 #include "pptx/write/save_context.h"
 #include "pptx/write/slide_writer.h"
 

@@ -14,10 +14,10 @@
 #include "model/element.h"
 #include "opc/xml.h"
 #include "opc/xml_patch.h"
+#include "pptx/markup/markup_prefixes.h"
+#include "pptx/markup/markup_source.h"
 #include "pptx/write/element_xfrm.h"
 #include "pptx/write/markup_line.h"
-#include "pptx/write/markup_prefixes.h"
-#include "pptx/write/markup_source.h"
 #include "pptx/write/shape_patch_input.h"
 
 namespace slides::pptx {

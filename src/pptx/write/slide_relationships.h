@@ -11,7 +11,7 @@
 #include "model/fill.h"
 #include "model/slide.h"
 #include "opc/relationships.h"
-#include "pptx/write/markup_prefixes.h"
+#include "pptx/markup/markup_prefixes.h"
 #include "pptx/write/save_context.h"
 
 namespace slides::pptx {

@@ -3,8 +3,8 @@
 #include "base/text.h"
 #include "catalogue/color_maps.h"
 #include "model/chart_defaults.h"
+#include "pptx/markup/markup_color.h"
 #include "pptx/read/run_props.h"
-#include "pptx/write/markup_color.h"
 
 namespace slides::pptx {
 

@@ -6,7 +6,7 @@
 #include "base/text.h"
 #include "opc/xml_lookup.h"
 #include "opc/xml_patch.h"
-#include "pptx/write/markup_prefixes.h"
+#include "pptx/markup/markup_prefixes.h"
 #include "pptx/write/timing_writer.h"
 
 namespace slides::pptx {

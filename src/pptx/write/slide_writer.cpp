@@ -11,18 +11,18 @@
 #include "opc/part_name.h"
 #include "opc/relationships.h"
 #include "opc/xml_lookup.h"
-#include "pptx/write/markup_color.h"
-#include "pptx/write/markup_links.h"
-#include "pptx/write/markup_parts.h"
+#include "pptx/markup/markup_color.h"
+#include "pptx/markup/markup_parts.h"
 #include "pptx/read/color_map_override.h"
 #include "pptx/write/layout_markup.h"
+#include "pptx/write/markup_links.h"
+#include "pptx/write/markup_patch.h"
 #include "pptx/write/new_elements.h"
 #include "pptx/write/notes_slide.h"
 #include "pptx/write/origin_markup.h"
 #include "pptx/write/shape_ids.h"
 #include "pptx/write/shape_tree_patch.h"
 #include "pptx/write/slide_relationships.h"
-#include "pptx/write/markup_patch.h"
 #include "pptx/write/slide_timing.h"
 #include "pptx/write/timing_writer.h"
 
@@ -150,7 +150,7 @@ SaveResult<void> patch_color_map(SaveContext& context, std::string_view part, co
   const opc::XmlDocument document = SLIDES_TRY(parse_part_xml(part, text));
   if (color_map_override(document) == slide.colorMap) return {};
   const opc::XmlNode root = document.root_element();
-  const std::string markup_text = write_color_map_override(markup::prefixes_of_root(root), slide.colorMap);
+  const std::string markup_text = markup::write_color_map_override(markup::prefixes_of_root(root), slide.colorMap);
   opc::XmlPatch patch(text);
   if (opc::XmlNode existing = opc::find_child(root, kPresentationML, "clrMapOvr")) {
     opc::patch_replace(patch, existing.start(), existing.end(), markup_text);
@@ -341,7 +341,7 @@ SaveResult<NewSlidePart> write_new_slide(SaveContext& context, const SlideWriter
   opc::put_part(context.output, part,
                 markup::write_new_slide_root({slide.hidden, slide.hidesMasterShapes}, background_of(slide, picture_id), shapes,
                                              transition.value_or(std::string()), timing,
-                                             write_color_map_override(markup::default_prefixes(), slide.colorMap),
+                                             markup::write_color_map_override(markup::default_prefixes(), slide.colorMap),
                                              copied));
   SLIDES_TRY(set_output_content_type(context, part, kSlideContentType));
   if (!slide.notes.empty()) {

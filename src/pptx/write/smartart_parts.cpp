@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "opc/xml_patch.h"
-#include "pptx/write/markup_body.h"
-#include "pptx/write/markup_color.h"
-#include "pptx/write/markup_frame.h"
+#include "pptx/markup/markup_body.h"
+#include "pptx/markup/markup_color.h"
+#include "pptx/markup/markup_frame.h"
 #include "pptx/write/markup_line.h"
 #include "pptx/write/markup_shapes.h"
 #include "pptx/write/text_pieces.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "model/element.h"
-#include "pptx/write/markup_prefixes.h"
+#include "pptx/markup/markup_prefixes.h"
 
 namespace slides::pptx {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "opc/xml_lookup.h"
+#include "pptx/markup/markup_prefixes.h"
 #include "pptx/read/markup_queries.h"
 #include "pptx/read/node_helpers.h"
-#include "pptx/write/markup_prefixes.h"
 
 namespace slides::pptx {
 

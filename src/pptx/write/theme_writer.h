@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "model/deck.h"
+#include "pptx/markup/markup_prefixes.h"
 #include "pptx/write/fragments.h"
-#include "pptx/write/markup_prefixes.h"
 #include "pptx/write/save_context.h"
 
 namespace slides::catalogue {

@@ -8,7 +8,7 @@
 #include "base/text.h"
 #include "model/effect_vocabulary.h"
 #include "opc/xml_patch.h"
-#include "pptx/write/markup_prefixes.h"
+#include "pptx/markup/markup_prefixes.h"
 #include "pptx/write/text_pieces.h"
 
 namespace slides::pptx {

@@ -6,7 +6,7 @@
 #include "model/transition_vocabulary.h"
 #include "opc/xml_lookup.h"
 #include "opc/xml_patch.h"
-#include "pptx/write/markup_prefixes.h"
+#include "pptx/markup/markup_prefixes.h"
 #include "pptx/write/text_pieces.h"
 
 namespace slides::pptx {

@@ -11,7 +11,7 @@
 
 #include "opc/xml.h"
 #include "opc/xml_patch.h"
-#include "pptx/write/markup_prefixes.h"
+#include "pptx/markup/markup_prefixes.h"
 #include "pptx/write/markup_shape_tree.h"
 #include "pptx/write/save_context.h"
 

@@ -2,7 +2,7 @@
 // small patchers of fills, outlines, effect lists and locks.
 #include <gtest/gtest.h>
 
-#include "pptx/write/markup_prefixes.h"
+#include "pptx/markup/markup_prefixes.h"
 #include "slide_save_support.h"
 
 namespace slides::pptx {

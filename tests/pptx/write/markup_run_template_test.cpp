@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "markup_support.h"
-#include "pptx/write/markup_run.h"
+#include "pptx/markup/markup_run.h"
 #include "pptx/write/markup_run_template.h"
 
 namespace slides::pptx::markup {

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "opc/xml.h"
-#include "pptx/write/markup_prefixes.h"
+#include "pptx/markup/markup_prefixes.h"
 
 namespace slides::pptx::markup::testing {
 

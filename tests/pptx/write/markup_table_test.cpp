@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "markup_support.h"
-#include "pptx/write/markup_body.h"
+#include "pptx/markup/markup_body.h"
 #include "pptx/write/markup_table.h"
 
 namespace slides::pptx::markup {

@@ -2,9 +2,9 @@
 // header and footer settings, in existing masters and in masters created for them.
 #include <gtest/gtest.h>
 
+#include "pptx/markup/markup_parts.h"
+#include "pptx/markup/markup_prefixes.h"
 #include "pptx/read/notes_masters.h"
-#include "pptx/write/markup_parts.h"
-#include "pptx/write/markup_prefixes.h"
 #include "pptx/write/notes_masters.h"
 #include "save_fixture.h"
 #include "support/package_faults.h"

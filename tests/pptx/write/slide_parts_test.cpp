@@ -4,7 +4,7 @@
 
 #include "base/format.h"
 #include "opc/relationships.h"
-#include "pptx/write/markup_parts.h"
+#include "pptx/markup/markup_parts.h"
 #include "pptx/write/notes_masters.h"
 #include "slide_save_support.h"
 

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "base/format.h"
+#include "interop_keep.h"
 #include "model/effect_vocabulary.h"
-#include "pptx/write/markup_prefixes.h"
+#include "pptx/markup/markup_prefixes.h"
 #include "pptx/write/media_nodes.h"
 #include "pptx/write/timing_behaviours.h"
-#include "interop_keep.h"
 #include "save_fixture.h"
 
 namespace slides::pptx {

@@ -1,10 +1,10 @@
-#include "pptx/write/markup_color.h"
+#include "pptx/markup/markup_color.h"
 
 #include <vector>
 
 #include "opc/xml_patch.h"
+#include "pptx/markup/markup_lists.h"
 #include "pptx/read/inkml.h"
-#include "pptx/write/markup_lists.h"
 
 namespace slides::pptx::markup {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "model/text.h"
-#include "pptx/write/markup_prefixes.h"
+#include "pptx/markup/markup_prefixes.h"
 
 namespace slides::pptx::markup {
 

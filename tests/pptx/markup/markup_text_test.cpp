@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "../write/markup_support.h"
 #include "base/guids.h"
-#include "markup_support.h"
-#include "pptx/write/markup_lists.h"
-#include "pptx/write/markup_text.h"
+#include "pptx/markup/markup_lists.h"
+#include "pptx/markup/markup_text.h"
 
 namespace slides::pptx::markup {
 namespace {

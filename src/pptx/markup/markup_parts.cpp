@@ -1,10 +1,10 @@
-#include "pptx/write/markup_parts.h"
+#include "pptx/markup/markup_parts.h"
 
 #include <array>
 
-#include "pptx/write/markup_color.h"
-#include "pptx/write/markup_frame.h"
-#include "pptx/write/markup_text.h"
+#include "pptx/markup/markup_color.h"
+#include "pptx/markup/markup_frame.h"
+#include "pptx/markup/markup_text.h"
 
 namespace slides::pptx::markup {
 

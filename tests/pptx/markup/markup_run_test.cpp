@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "markup_support.h"
-#include "pptx/write/markup_run.h"
+#include "../write/markup_support.h"
+#include "pptx/markup/markup_run.h"
 
 namespace slides::pptx::markup {
 namespace {

@@ -1,9 +1,9 @@
-#include "pptx/write/markup_frame.h"
+#include "pptx/markup/markup_frame.h"
 
 #include <variant>
 
 #include "opc/xml_patch.h"
-#include "pptx/write/markup_lists.h"
+#include "pptx/markup/markup_lists.h"
 
 namespace slides::pptx::markup {
 
@@ -218,6 +218,17 @@ std::string_view align_token(model::ParagraphAlign align) {
     case model::ParagraphAlign::Justify: return "just";
   }
   return "l";
+}
+
+std::string spacing_markup(std::string_view a, std::string_view name, const model::TextSpacing& spacing) {
+  std::string inner;
+  if (const double* share = std::get_if<double>(&spacing)) {
+    inner = "<" + std::string(a) + "spcPct val=\"" + i64_to_string(nearest(*share * 100000.0)) + "\"/>";
+  } else {
+    double points = std::get<model::SpacingPoints>(spacing).points;
+    inner = "<" + std::string(a) + "spcPts val=\"" + i64_to_string(nearest(points * 100.0)) + "\"/>";
+  }
+  return "<" + std::string(a) + std::string(name) + ">" + inner + "</" + std::string(a) + std::string(name) + ">";
 }
 
 }  // namespace slides::pptx::markup

@@ -1,9 +1,9 @@
-#include "pptx/write/markup_source.h"
+#include "pptx/markup/markup_source.h"
 
 #include <algorithm>
 
 #include "opc/xml_patch.h"
-#include "pptx/write/markup_prefixes.h"
+#include "pptx/markup/markup_prefixes.h"
 
 namespace slides::pptx::markup {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "markup_support.h"
-#include "pptx/write/markup_parts.h"
+#include "../write/markup_support.h"
+#include "pptx/markup/markup_parts.h"
 
 namespace slides::pptx::markup {
 namespace {

@@ -1,4 +1,4 @@
-#include "pptx/write/markup_prefixes.h"
+#include "pptx/markup/markup_prefixes.h"
 
 #include <iterator>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "pptx/write/markup_text.h"
+#include "pptx/markup/markup_text.h"
 
 #include <algorithm>
 #include <optional>
@@ -7,8 +7,8 @@
 #include "base/guids.h"
 #include "base/utf8.h"
 #include "opc/xml_patch.h"
+#include "pptx/markup/markup_lists.h"
 #include "pptx/read/run_props.h"
-#include "pptx/write/markup_lists.h"
 
 namespace slides::pptx::markup {
 

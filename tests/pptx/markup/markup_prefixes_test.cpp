@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "markup_support.h"
-#include "pptx/write/markup_color.h"
-#include "pptx/write/markup_prefixes.h"
+#include "../write/markup_support.h"
+#include "pptx/markup/markup_color.h"
+#include "pptx/markup/markup_prefixes.h"
 
 namespace slides::pptx::markup {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "model/element.h"
 #include "model/fill.h"
-#include "pptx/write/markup_prefixes.h"
+#include "pptx/markup/markup_prefixes.h"
 
 namespace slides::pptx::markup {
 

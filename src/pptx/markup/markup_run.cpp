@@ -1,11 +1,11 @@
-#include "pptx/write/markup_run.h"
+#include "pptx/markup/markup_run.h"
 
 #include <algorithm>
 
 #include "base/text.h"
 #include "opc/xml_patch.h"
-#include "pptx/write/markup_color.h"
-#include "pptx/write/markup_frame.h"
+#include "pptx/markup/markup_color.h"
+#include "pptx/markup/markup_frame.h"
 
 namespace slides::pptx::markup {
 

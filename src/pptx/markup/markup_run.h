@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "model/text.h"
-#include "pptx/write/markup_prefixes.h"
-#include "pptx/write/markup_source.h"
+#include "pptx/markup/markup_prefixes.h"
+#include "pptx/markup/markup_source.h"
 
 namespace slides::pptx::markup {
 

@@ -1,4 +1,4 @@
-#include "pptx/write/markup_body.h"
+#include "pptx/markup/markup_body.h"
 
 namespace slides::pptx::markup {
 

@@ -12,7 +12,7 @@
 
 #include "model/deck.h"
 #include "model/fill.h"
-#include "pptx/write/markup_prefixes.h"
+#include "pptx/markup/markup_prefixes.h"
 
 namespace slides::pptx::markup {
 

@@ -1,7 +1,8 @@
 // The small fragments around every shape-tree item: transforms with rotation
 // and flips, the non-visual drawing properties (p:cNvPr with description,
-// hidden flag, click link and decorative extension), click links and the
-// locking element of each element kind.
+// hidden flag, click link and decorative extension), click links, the
+// locking element of each element kind, and the anchor, alignment and spacing
+// words of text bodies and paragraphs.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,7 @@
 #include <string_view>
 
 #include "model/element.h"
-#include "pptx/write/markup_prefixes.h"
+#include "pptx/markup/markup_prefixes.h"
 
 namespace slides::pptx::markup {
 
@@ -91,5 +92,9 @@ std::string graphic_frame_locks(const MarkupPrefixes& prefixes, bool no_select, 
 // The anchor and alignment words of text bodies and paragraphs.
 std::string_view anchor_token(model::TextAnchor anchor);
 std::string_view align_token(model::ParagraphAlign align);
+
+// One spacing element (lnSpc, spcBef or spcAft, named by `name`): a share of
+// the line as spcPct, points as spcPts.
+std::string spacing_markup(std::string_view a, std::string_view name, const model::TextSpacing& spacing);
 
 }  // namespace slides::pptx::markup

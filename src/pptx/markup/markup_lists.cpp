@@ -1,4 +1,4 @@
-#include "pptx/write/markup_lists.h"
+#include "pptx/markup/markup_lists.h"
 
 #include <cctype>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "base/text.h"
 #include "base/utf8.h"
 #include "opc/xml_patch.h"
-#include "pptx/write/markup_prefixes.h"
+#include "pptx/markup/markup_prefixes.h"
 
 namespace slides::pptx::markup {
 

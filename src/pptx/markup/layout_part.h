@@ -1,0 +1,63 @@
+// The texts of slide layouts and of the placeholder shapes of layouts and
+// masters, written from the records alone: a whole layout part around the
+// shapes given, one placeholder shape with its list style, and the colour-map
+// override of a layout or slide. What a placeholder states is what its record
+// and the caller's look say; none of them works out what a level inherits.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "model/deck.h"
+#include "pptx/markup/markup_prefixes.h"
+
+namespace slides::pptx::markup {
+
+// The text colour of a placeholder's first level: a colour text or a theme
+// colour reference; none leaves the colour to inheritance.
+// (The same type as the theme designs' ink.)
+using PlaceholderLook = std::optional<std::variant<model::ThemeColorRef, std::string>>;
+
+// The theme colour a layout's solid background is written through: the one
+// it follows, unless its colour is a slot name of its own (a layout's
+// background reads back as the colour a scheme colour resolves to, with its
+// link).
+const model::ThemeColorRef* layout_background_link(const model::Layout& layout);
+
+// A font size in points as the "sz" value: hundredths, to the nearest whole
+// number (halves away from zero).
+std::string font_size_value(double points);
+
+// <a:lvl1pPr algn sz>{defRPr with the look}</a:lvl1pPr>, or the empty text
+// when the placeholder has no alignment, no font size, no look and no own
+// first level; then one element for each further level the placeholder
+// states (margins, indent, alignment, spacing, size, bold, italic, capitals
+// and Latin font), so that a layout written whole keeps its levels.
+std::string write_placeholder_list_style(const MarkupPrefixes& prefixes, const model::Placeholder& placeholder,
+                                         const PlaceholderLook& look);
+
+// One placeholder shape (p:sp) named after its kind and id. A forced idx is
+// written whatever its value; otherwise the placeholder's own idx when it is
+// not 0.
+std::string write_placeholder_shape(const MarkupPrefixes& prefixes, uint32_t id, const model::Placeholder& placeholder,
+                                    std::optional<uint32_t> forced_idx, const PlaceholderLook& look,
+                                    const std::optional<model::TextBody>& body = std::nullopt,
+                                    const std::optional<model::TextBody>& inherited_body = std::nullopt);
+
+// <p:clrMapOvr> holding a:masterClrMapping without an override, else
+// a:overrideClrMapping with its four mapped slots (the others map to
+// themselves).
+std::string write_color_map_override(const MarkupPrefixes& prefixes,
+                                     const std::optional<model::ColorMapping>& override_map);
+
+// The whole text of a layout part: the background text as the first child of
+// p:cSld, the placeholder shapes given (written with the default prefixes),
+// the colour-map override. The layout's other elements are not written (the
+// caller reports them).
+std::string write_layout_part(const model::Layout& layout, std::string_view background, std::string_view shapes,
+                              const std::optional<model::ColorMapping>& override_map);
+
+}  // namespace slides::pptx::markup
