@@ -125,7 +125,7 @@ std::optional<std::string> design_place_color(const ThemeLayoutCatalogue& catalo
   if (!ink) return std::nullopt;
   if (const auto* rgb = std::get_if<std::string>(&*ink)) return *rgb;
   const auto& ref = std::get<model::ThemeColorRef>(*ink);
-  return resolve_slot_color(ref.slot, ref.ops, theme.colors);
+  return drawingml::resolve_theme_color_ref(ref, theme.colors);
 }
 
 std::optional<std::string> design_place_color(const model::Theme& theme, const model::Layout& layout,
@@ -151,17 +151,6 @@ std::optional<std::string> design_text_styles_text(std::string_view key) {
   return set == nullptr ? std::nullopt : set->textStyles;
 }
 
-std::optional<std::string> resolve_slot_color(std::string_view slot, const std::vector<model::ColorOp>& ops,
-                                              const model::ThemeColors& colors) {
-  std::optional<std::string> base = drawingml::theme_color_by_slot(colors, slot);
-  if (!base) return std::nullopt;
-  std::vector<drawingml::ColorModifier> modifiers;
-  for (const model::ColorOp& op : ops) modifiers.push_back(drawingml::ColorModifier{op.op, op.value});
-  auto applied = drawingml::apply_color_transforms(*base, modifiers);
-  if (!applied.ok()) return std::nullopt;
-  return std::move(applied).value();
-}
-
 std::vector<model::Layout> theme_layouts_to_layouts(std::span<const model::ThemeLayout> layouts,
                                                     std::string_view master_id,
                                                     const model::ThemeColors& colors) {
@@ -176,7 +165,8 @@ std::vector<model::Layout> theme_layouts_to_layouts(std::span<const model::Theme
     if (design.background) {
       // A layout's background is the colour its theme colour gives, and keeps
       // the link, as a package's layout reads.
-      layout.background = resolve_slot_color(*design.background, design.backgroundOps, colors);
+      layout.background =
+          drawingml::resolve_theme_color_ref(model::ThemeColorRef{*design.background, design.backgroundOps, {}}, colors);
       if (layout.background) {
         layout.provenance->backgroundTheme =
             model::ThemeColorRef{*design.background, design.backgroundOps, std::nullopt};

@@ -87,11 +87,6 @@ bool design_has_layout(std::string_view key, const model::Layout& layout);
 std::optional<std::string> design_format_scheme_text(std::string_view key);
 std::optional<std::string> design_text_styles_text(std::string_view key);
 
-// The slot's colour with the transforms applied in order; absent for a name
-// that is not one of the twelve slots or a transform that cannot be applied.
-std::optional<std::string> resolve_slot_color(std::string_view slot, const std::vector<model::ColorOp>& ops,
-                                              const model::ThemeColors& colors);
-
 // One layout per design layout, in order: no id, the given master, the
 // design layout's name, type, colour map, background (its transforms applied
 // against the colours), hidesMasterShapes and placeholders, and no elements.

@@ -13,8 +13,10 @@
 #include "drawingml/color_map.h"
 #include "model/chart_defaults.h"
 #include "model/placeholder_binding.h"
+#include "pptx/read/placeholder_element.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/shape_text_defaults.h"
+#include "pptx/read/text_levels.h"
 #include "pptx/read/text_style.h"
 
 namespace slides::document {
@@ -132,7 +134,7 @@ std::optional<catalogue::DesignInk> stated_design_ink(const model::Deck& deck, c
   const std::string_view color = title ? design->title_color : design->body_color;
   if (master != nullptr) {
     const model::ThemeColorRef text{master_color_map(deck, master).tx1, {}, std::string("tx1")};
-    if (catalogue::resolve_slot_color(text.slot, text.ops, theme.colors) == color) return text;
+    if (pptx::resolve_theme_color_ref(text, theme.colors) == color) return text;
   }
   return std::string(color);
 }
@@ -171,7 +173,7 @@ std::optional<catalogue::DesignInk> designed_ink(const model::Deck& deck, const 
 std::string ink_color(const model::Theme& theme, const catalogue::DesignInk& ink) {
   if (const auto* text = std::get_if<std::string>(&ink)) return *text;
   const auto& ref = std::get<model::ThemeColorRef>(ink);
-  return catalogue::resolve_slot_color(ref.slot, ref.ops, theme.colors).value_or(ref.slot);
+  return pptx::resolve_theme_color_ref(ref, theme.colors).value_or(ref.slot);
 }
 
 // The placeholder shape of the layout's part, left out of the list, that
@@ -298,7 +300,7 @@ model::PassedOnLook unbound_look(model::TextStyle designed, const model::Deck& d
   std::optional<model::ThemeColorRef> named;
   if (styled != nullptr && !styled->colorUnstated && styled->style.colorTheme) {
     named = styled->style.colorTheme->scheme
-                ? mapped_ref(*styled->style.colorTheme, effective_color_map(deck, layout_id, std::nullopt))
+                ? pptx::mapped_ref(*styled->style.colorTheme, effective_color_map(deck, layout_id, std::nullopt))
                 : *styled->style.colorTheme;
   }
   const std::optional<std::string> named_color =
@@ -343,11 +345,6 @@ model::PassedOnLook look_of_no_binding(const model::Deck& deck, const model::Mas
 
 }  // namespace
 
-model::ThemeColorRef mapped_ref(model::ThemeColorRef ref, const model::ColorMapping& mapping) {
-  if (ref.scheme) ref.slot = model::map_color_mapping_slot(mapping, *ref.scheme);
-  return ref;
-}
-
 void follow_theme_color(std::string& color, std::optional<model::ThemeColorRef>& link, const model::Theme& theme,
                         const model::ColorMapping& mapping) {
   pptx::follow_theme_link(color, link, theme.colors, mapping);
@@ -356,7 +353,7 @@ void follow_theme_color(std::string& color, std::optional<model::ThemeColorRef>&
 std::optional<TextInk> slide_mapped_ink(const model::ThemeColorRef& link, const model::Theme& theme,
                                         const model::ColorMapping& slide_map) {
   if (!link.scheme) return std::nullopt;
-  model::ThemeColorRef ref = mapped_ref(link, slide_map);
+  model::ThemeColorRef ref = pptx::mapped_ref(link, slide_map);
   std::optional<std::string> color = pptx::resolve_theme_color_ref(ref, theme.colors);
   if (!color) return std::nullopt;
   return TextInk{std::move(*color), pptx::style_color_link(std::move(ref))};
@@ -581,8 +578,9 @@ ReadPlacement read_placement(const model::Deck& deck, std::string_view layout_id
   const auto on_layout = read_binding(layout->placeholders, own_idx, kind);
   const auto on_master = master != nullptr ? master_binding(*master, kind) : model::ListBinding<model::Placeholder>{};
   if (on_layout.ambiguous || on_master.ambiguous) return {false, true};
-  for (const model::Placeholder* bound : {on_layout.bound, on_master.bound}) {
-    if (bound != nullptr && bound->transform) return {true, false, bound->transform};
+  const std::array<const model::Placeholder*, 2> bound{on_layout.bound, on_master.bound};
+  if (std::optional<model::Transform> box = pptx::first_stated(bound, &model::Placeholder::transform)) {
+    return {true, false, std::move(box)};
   }
   return {};
 }
@@ -643,10 +641,9 @@ std::pair<model::ParagraphAlign, model::TextAnchor> inherited_placeholder_look(c
   const model::Placeholder* own = layout_placeholder_of(*layout, ref.idx, *ref.kind);
   const model::Master* master = catalogue::master_of_layout(deck, *layout);
   const model::Placeholder* inherited = master != nullptr ? master_placeholder_of_kind(*master, *ref.kind) : nullptr;
-  if (own != nullptr && own->align) look.first = *own->align;
-  else if (inherited != nullptr && inherited->align) look.first = *inherited->align;
-  if (own != nullptr && own->anchor) look.second = *own->anchor;
-  else if (inherited != nullptr && inherited->anchor) look.second = *inherited->anchor;
+  const std::array<const model::Placeholder*, 2> bound{own, inherited};
+  look.first = pptx::first_stated(bound, &model::Placeholder::align).value_or(look.first);
+  look.second = pptx::first_stated(bound, &model::Placeholder::anchor).value_or(look.second);
   return look;
 }
 
@@ -718,12 +715,10 @@ TextInk text_box_ink(const model::Deck& deck, const model::Theme& theme, const m
   const std::string scheme = named.value_or("tx1");
   const model::ThemeColorRef text{model::map_color_mapping_slot(map, scheme), {}, scheme};
   TextInk ink;
-  if (std::optional<std::string> color = pptx::resolve_theme_color_ref(text, theme.colors)) {
-    ink.color = std::move(*color);
-    if (named) ink.colorTheme = pptx::style_color_link(text);
-  } else {
-    ink.color = theme.colors.dk1;
-  }
+  ink.color = pptx::unstated_text_color(theme.colors, text);
+  // A scheme colour the default text style names stays linked where it
+  // resolves.
+  if (named && pptx::resolve_theme_color_ref(text, theme.colors)) ink.colorTheme = pptx::style_color_link(text);
   return ink;
 }
 
@@ -854,30 +849,9 @@ model::TextStyle designed_text_style(const model::Deck& deck, const PlaceholderR
 
 namespace {
 
-// What the level styles of a binding give the runs of one paragraph level.
-struct LevelFlags {
-  std::optional<bool> bold;
-  std::optional<bool> italic;
-  std::optional<model::TextCap> cap;
-  std::optional<bool> underline;
-  bool operator==(const LevelFlags&) const = default;
-};
-
-using BindingFlags = std::array<LevelFlags, 9>;
-
-std::optional<model::TextCap> level_cap(const model::LevelStyle& level) {
-  if (!level.caps) return std::nullopt;
-  if (*level.caps) return model::TextCap::All;
-  return level.provenance->smallCaps ? model::TextCap::Small : model::TextCap::None;
-}
-
-// What `given` gives, put under `into` where it gives nothing yet.
-void take_flags(LevelFlags& into, const LevelFlags& given) {
-  if (!into.bold) into.bold = given.bold;
-  if (!into.italic) into.italic = given.italic;
-  if (!into.cap) into.cap = given.cap;
-  if (!into.underline) into.underline = given.underline;
-}
+// What the level styles of a binding give the runs of each paragraph level:
+// bold, italic, capitals and underline, as a read takes them.
+using BindingFlags = std::array<model::TextRun, 9>;
 
 // The level styles a placeholder of the reference binds to, first to last.
 BindingFlags binding_flags(const model::Deck& deck, const PlaceholderRef& ref) {
@@ -886,28 +860,14 @@ BindingFlags binding_flags(const model::Deck& deck, const PlaceholderRef& ref) {
     if (levels == nullptr) continue;
     for (const model::LevelStyle& level : *levels) {
       if (level.level >= out.size()) continue;
-      take_flags(out[level.level], LevelFlags{level.bold, level.italic, level_cap(level), level.provenance->underline});
+      pptx::take_level_flags(out[level.level], pptx::level_flags_of(pptx::level_flag_properties(level)));
     }
   }
   return out;
 }
 
-// What a read pins on a run stating no flag of its own: on where its level
-// gives it, off where only the style does, else nothing.
-std::optional<bool> pinned_flag(std::optional<bool> level, std::optional<bool> style) {
-  if (level == true) return true;
-  if (style == true) return false;
-  return std::nullopt;
-}
-
 bool shows_capitals(std::optional<model::TextCap> cap) {
   return cap == model::TextCap::All || cap == model::TextCap::Small;
-}
-
-std::optional<model::TextCap> pinned_cap(std::optional<model::TextCap> level, std::optional<bool> style) {
-  if (shows_capitals(level)) return level;
-  if (style == true) return model::TextCap::None;
-  return std::nullopt;
 }
 
 // What a run stating no flag of its own must say so as to show what its level
@@ -981,14 +941,6 @@ void edit_runs_by_level(model::TextElement& element, Edit edit) {
   });
 }
 
-// What each level of a list of level runs gives, put under `flags`.
-void take_level_flags(BindingFlags& flags, const std::vector<model::TextRun>& levels) {
-  for (size_t level = 0; level < std::min(levels.size(), flags.size()); ++level) {
-    const model::TextRun& given = levels[level];
-    take_flags(flags[level], LevelFlags{given.bold, given.italic, given.cap, given.underline});
-  }
-}
-
 }  // namespace
 
 void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle& old_style,
@@ -1002,12 +954,15 @@ void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle
   }
   const model::TextStyle& style = element.style;
   edit_runs_by_level(element, [&](model::TextRun& piece, size_t level) {
-    follow_pin(piece.bold, pinned_flag(was[level].bold, old_style.bold), shown_flag(now[level].bold, style.bold));
-    follow_pin(piece.italic, pinned_flag(was[level].italic, old_style.italic),
+    // What a read pinned on a run stating no flag of its own.
+    follow_pin(piece.bold, pptx::run_flag_as_read(std::nullopt, was[level].bold, old_style.bold),
+               shown_flag(now[level].bold, style.bold));
+    follow_pin(piece.italic, pptx::run_flag_as_read(std::nullopt, was[level].italic, old_style.italic),
                shown_flag(now[level].italic, style.italic));
-    follow_pin(piece.cap, pinned_cap(was[level].cap, old_style.caps), shown_cap(now[level].cap, style.caps));
+    follow_pin(piece.cap, pptx::run_cap_as_read(std::nullopt, was[level].cap, old_style.caps),
+               shown_cap(now[level].cap, style.caps));
     // No element style underlines: a run shows what its level gives.
-    follow_pin(piece.underline, pinned_flag(was[level].underline, std::nullopt),
+    follow_pin(piece.underline, pptx::run_flag_as_read(std::nullopt, was[level].underline, std::nullopt),
                shown_flag(now[level].underline, std::nullopt));
   });
 }
@@ -1020,10 +975,13 @@ namespace {
 BindingFlags element_level_flags(const model::TextElement& element, const model::Deck& deck,
                                  const PlaceholderRef& ref) {
   BindingFlags flags{};
-  take_level_flags(flags, element.provenance->levelFlags);
+  const std::vector<model::TextRun>& own = element.provenance->levelFlags;
+  for (size_t level = 0; level < std::min(own.size(), flags.size()); ++level) {
+    pptx::take_level_flags(flags[level], own[level]);
+  }
   if (element.placeholder) {
     const BindingFlags bound = binding_flags(deck, ref);
-    for (size_t level = 0; level < flags.size(); ++level) take_flags(flags[level], bound[level]);
+    for (size_t level = 0; level < flags.size(); ++level) pptx::take_level_flags(flags[level], bound[level]);
   }
   return flags;
 }
@@ -1032,16 +990,8 @@ BindingFlags element_level_flags(const model::TextElement& element, const model:
 
 std::vector<model::TextRun> level_run_defaults(const model::TextElement& element, const model::Deck& deck,
                                                const PlaceholderRef& ref) {
-  std::vector<model::TextRun> out;
-  for (const LevelFlags& flags : element_level_flags(element, deck, ref)) {
-    model::TextRun run;
-    run.bold = flags.bold;
-    run.italic = flags.italic;
-    run.cap = flags.cap;
-    run.underline = flags.underline;
-    out.push_back(std::move(run));
-  }
-  return out;
+  const BindingFlags flags = element_level_flags(element, deck, ref);
+  return std::vector<model::TextRun>(flags.begin(), flags.end());
 }
 
 void follow_paragraph_levels(model::TextElement& element, const std::vector<model::ParagraphFormat>& old_paragraphs,
@@ -1067,8 +1017,8 @@ void follow_paragraph_levels(model::TextElement& element, const std::vector<mode
   };
   edit_runs_by_paragraph(element, [&](model::TextRun& piece, size_t paragraph) {
     if (paragraph >= was.size() || paragraph >= now.size() || was[paragraph] == now[paragraph]) return;
-    const LevelFlags& from = flags[was[paragraph]];
-    const LevelFlags& to = flags[now[paragraph]];
+    const model::TextRun& from = flags[was[paragraph]];
+    const model::TextRun& to = flags[now[paragraph]];
     follow(piece.bold, from.bold, to.bold, style.bold);
     follow(piece.italic, from.italic, to.italic, style.italic);
     follow(piece.underline, from.underline, to.underline, std::nullopt);
@@ -1094,7 +1044,7 @@ LevelFlagsUnshown level_flags_unshown(const model::TextElement& element, const m
                                       const PlaceholderRef& ref) {
   LevelFlagsUnshown out;
   const BindingFlags flags = binding_flags(deck, ref);
-  if (std::none_of(flags.begin(), flags.end(), [](const LevelFlags& f) {
+  if (std::none_of(flags.begin(), flags.end(), [](const model::TextRun& f) {
         return f.bold == true || f.italic == true || f.underline == true || shows_capitals(f.cap);
       })) {
     return out;
@@ -1104,7 +1054,7 @@ LevelFlagsUnshown level_flags_unshown(const model::TextElement& element, const m
   edit_runs_by_level(pieces, [&](model::TextRun& piece, size_t level) {
     // Only drawn characters: a paragraph's end keeps what its level gives.
     if (piece.text.find_first_not_of('\n') == std::string::npos) return;
-    const LevelFlags& given = flags[level];
+    const model::TextRun& given = flags[level];
     if (given.bold == true && !piece.bold.value_or(style.bold == true)) out.bold[level] = true;
     if (given.italic == true && !piece.italic.value_or(style.italic == true)) out.italic[level] = true;
     if (given.underline == true && piece.underline != true) out.underline[level] = true;
@@ -1168,7 +1118,7 @@ void keep_own_style_color_link(const model::Deck& deck, const model::TextElement
   if (stated.styleColor) {
     // The theme colour it states, through the colour map in force there.
     const model::ThemeColorRef mapped =
-        mapped_ref(*stated.styleColor, effective_color_map(deck, now_ref.layoutId, slide_map));
+        pptx::mapped_ref(*stated.styleColor, effective_color_map(deck, now_ref.layoutId, slide_map));
     if (auto color = pptx::resolve_theme_color_ref(mapped, catalogue::theme_of_layout(deck, now_ref.layoutId).colors)) {
       out.color = std::move(*color);
       out.colorTheme = pptx::style_color_link(mapped);

@@ -50,10 +50,6 @@ std::string inherited_placeholder_string(const model::Deck& deck, std::string_vi
 std::string inherited_placeholder_font(const model::Deck& deck, std::string_view layout_id, uint32_t idx,
                                        model::PlaceholderKind kind);
 
-// A theme colour named by its scheme name (bg1, tx1, ...) takes the slot the
-// mapping gives that name, as a package read under it does.
-model::ThemeColorRef mapped_ref(model::ThemeColorRef ref, const model::ColorMapping& mapping);
-
 // A colour with a theme link takes the colour of the link's slot under the
 // mapping, and the link that slot; unchanged without a link or where the
 // theme has no such slot.

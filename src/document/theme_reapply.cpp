@@ -238,7 +238,7 @@ void refresh_text_look(model::TextElement& text, const InheritedLook& now, const
   model::ThemeLookSources& stated = text.provenance->themeLooks;
   if (!style.gradient && !stated.colorStated) {
     if (stated.styleColor) {
-      model::ThemeColorRef mapped = mapped_ref(*stated.styleColor, mapping);
+      model::ThemeColorRef mapped = pptx::mapped_ref(*stated.styleColor, mapping);
       if (auto next = pptx::resolve_theme_color_ref(mapped, new_colors)) {
         style.color = *next;
         style.colorTheme = pptx::style_color_link(mapped);
@@ -266,20 +266,20 @@ struct Retheme {
 
   void operator()(std::optional<std::string>& stored, std::optional<model::ThemeColorRef>& ref) const {
     if (!ref) return;
-    model::ThemeColorRef mapped = mapped_ref(*ref, mapping);
     // A slide keeps a plain theme colour as its slot name: it names the slot
     // the new mapping gives.
     if (ref->ops.empty() && stored == ref->slot) {
+      model::ThemeColorRef mapped = pptx::mapped_ref(*ref, mapping);
       stored = mapped.slot;
       ref = std::move(mapped);
       return;
     }
-    const std::optional<std::string> old = pptx::resolve_theme_color_ref(*ref, old_colors);
-    if (old != stored) return;
-    if (auto next = pptx::resolve_theme_color_ref(mapped, new_colors)) {
-      stored = std::move(next);
-      ref = std::move(mapped);
-    }
+    // A colour no longer what its link gave under the old theme was set
+    // since: it stays.
+    if (pptx::resolve_theme_color_ref(*ref, old_colors) != stored) return;
+    std::string color = stored.value_or(std::string());
+    pptx::follow_theme_link(color, ref, new_colors, mapping);
+    if (stored || !color.empty()) stored = std::move(color);
   }
 
   void operator()(std::string& stored, std::optional<model::ThemeColorRef>& ref) const {
@@ -320,15 +320,7 @@ void refresh_picture_fill(model::Box<model::PictureFill>& fill, const Retheme& r
 // one the new mapping gives), a colour text takes the new theme's colour,
 // each only where it still is what the old theme gave.
 void refresh_style_fill(std::optional<model::StyleFill>& fill, const Retheme& retheme) {
-  if (!fill || !fill->provenance->colorTheme) return;
-  std::optional<model::ThemeColorRef>& ref = fill->provenance->colorTheme;
-  if (ref->ops.empty() && fill->color == ref->slot) {
-    model::ThemeColorRef mapped = mapped_ref(*ref, retheme.mapping);
-    fill->color = mapped.slot;
-    ref = std::move(mapped);
-    return;
-  }
-  retheme(fill->color, ref);
+  if (fill) retheme(fill->color, fill->provenance->colorTheme);
 }
 
 // The theme and colour map the table styles are read under: the first

@@ -1,5 +1,6 @@
 #include "drawingml/color_map.h"
 
+#include <algorithm>
 #include <array>
 
 #include "base/format.h"
@@ -230,6 +231,29 @@ std::optional<BlipFill> theme_background_picture_for_ref(const ParsedTheme& them
     substitute_placeholder_color(out.duotone->second, *reference.color);
   }
   return out;
+}
+
+namespace {
+
+// "#RRGGBB" in capitals: what working out a colour with no modifiers gives back.
+bool is_plain_hex(std::string_view text) {
+  if (text.size() != 7 || text[0] != '#') return false;
+  return std::all_of(text.begin() + 1, text.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
+}
+
+}  // namespace
+
+std::optional<std::string> resolve_theme_color_ref(const model::ThemeColorRef& ref,
+                                                   const model::ThemeColors& colors) {
+  std::optional<std::string> base = theme_color_by_slot(colors, ref.slot);
+  if (!base) return std::nullopt;
+  if (ref.ops.empty() && is_plain_hex(*base)) return base;
+  std::vector<ColorModifier> modifiers;
+  for (const model::ColorOp& op : ref.ops) modifiers.push_back(ColorModifier{op.op, op.value});
+  auto applied = apply_color_transforms(*base, modifiers);
+  if (!applied.ok()) return std::nullopt;
+  return std::move(applied).value();
 }
 
 }  // namespace slides::drawingml

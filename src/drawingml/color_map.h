@@ -15,6 +15,7 @@
 #include "drawingml/color.h"
 #include "drawingml/fill.h"
 #include "drawingml/theme.h"
+#include "model/fill.h"
 #include "model/theme.h"
 #include "opc/xml.h"
 
@@ -41,6 +42,12 @@ using LineResolution = Result<std::optional<ResolvedLineStyle>, std::string>;
 // The colour of one of the twelve slots by its exact name; none for any other
 // name ("bg1", "tx1", "phClr" included).
 std::optional<std::string> theme_color_by_slot(const model::ThemeColors& colors, std::string_view slot);
+
+// The slot's colour with the reference's modifiers applied in order; none for
+// a name that is not one of the twelve slots or a modifier the arithmetic does
+// not know.
+std::optional<std::string> resolve_theme_color_ref(const model::ThemeColorRef& ref,
+                                                   const model::ThemeColors& colors);
 
 // bg1 -> lt1, tx1 -> dk1, bg2 -> lt2, tx2 -> dk2.
 ColorMap default_color_map();

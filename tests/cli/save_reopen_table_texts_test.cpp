@@ -28,6 +28,18 @@ std::string cell(const std::string& run_properties, const std::string& text, con
          "</a:t></a:r></a:p></a:txBody><a:tcPr" + properties + "</a:tc>";
 }
 
+// A deck whose one slide holds a table of two columns with the rows given.
+pptx::testing::DeckFixture two_column_table_deck(const std::string& rows) {
+  pptx::testing::DeckFixture fixture;
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+      R"(<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="2" name="Table 1"/><p:cNvGraphicFramePr/><p:nvPr/>)"
+      R"(</p:nvGraphicFramePr><p:xfrm><a:off x="457200" y="457200"/><a:ext cx="3657600" cy="741680"/></p:xfrm>)"
+      R"(<a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/table"><a:tbl>)"
+      R"(<a:tblGrid><a:gridCol w="1828800"/><a:gridCol w="1828800"/></a:tblGrid>)" +
+      rows + "</a:tbl></a:graphicData></a:graphic></p:graphicFrame>");
+  return fixture;
+}
+
 pptx::testing::DeckFixture table_deck() {
   const std::string head = cell(R"( b="1"><a:solidFill><a:schemeClr val="accent1"/></a:solidFill><a:latin typeface="+mj-lt"/></a:rPr>)",
                                 "Head");
@@ -39,15 +51,8 @@ pptx::testing::DeckFixture table_deck() {
                                  R"(<a:solidFill><a:schemeClr val="accent1"><a:lumMod val="40000"/>)"
                                  R"(<a:lumOff val="60000"/></a:schemeClr></a:solidFill></a:tcPr>)");
   const std::string plain = cell("/>", "plain");
-  pptx::testing::DeckFixture fixture;
-  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
-      R"(<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="2" name="Table 1"/><p:cNvGraphicFramePr/><p:nvPr/>)"
-      R"(</p:nvGraphicFramePr><p:xfrm><a:off x="457200" y="457200"/><a:ext cx="3657600" cy="741680"/></p:xfrm>)"
-      R"(<a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/table"><a:tbl>)"
-      R"(<a:tblGrid><a:gridCol w="1828800"/><a:gridCol w="1828800"/></a:tblGrid><a:tr h="370840">)" +
-      head + small + R"(</a:tr><a:tr h="370840">)" + plain + plain +
-      "</a:tr></a:tbl></a:graphicData></a:graphic></p:graphicFrame>");
-  return fixture;
+  return two_column_table_deck(R"(<a:tr h="370840">)" + head + small + R"(</a:tr><a:tr h="370840">)" + plain + plain +
+                               "</a:tr>");
 }
 
 const model::TableElement& table_of(const Session& session) {
@@ -83,6 +88,28 @@ TEST(TableTextsSave, CellFormattingIsShownKeptAndReadBack) {
     }
     EXPECT_TRUE(bold) << trail;
     expect_save_keeps_deck(session, trail);
+  }
+}
+
+// A cell whose first paragraph has no paragraph end of its own (its break
+// shows its run's theme font, as a read takes it) written again under a theme
+// or font change: the break reads back in the typeface the session shows.
+TEST(TableTextsSave, ACellsParagraphBreakKeepsItsTypefaceUnderAThemeOrFontChange) {
+  const std::string run = R"(<a:r><a:rPr lang="en-US"><a:latin typeface="+mn-lt"/></a:rPr><a:t>)";
+  const std::string two_paragraphs = R"(<a:tc><a:txBody><a:bodyPr/><a:lstStyle/><a:p>)" + run +
+                                     R"(one</a:t></a:r></a:p><a:p>)" + run +
+                                     R"(two</a:t></a:r></a:p></a:txBody><a:tcPr/></a:tc>)";
+  const pptx::testing::DeckFixture fixture =
+      two_column_table_deck(R"(<a:tr h="370840">)" + two_paragraphs + cell("/>", "plain") + "</a:tr>");
+  const std::vector<std::pair<std::string, std::string>> edits = {
+      {"theme_apply", R"({"themeId":"berlin"})"},
+      {"theme_fonts", R"({"fontsId":"georgia"})"},
+      {"fonts_replace", R"({"from":"Calibri","to":"Georgia"})"},
+  };
+  for (const auto& [op, params] : edits) {
+    Session session = session_of(fixture);
+    take(session, op, params);
+    expect_save_keeps_deck(session, "a cell's paragraph break: " + op + " " + params);
   }
 }
 

@@ -28,6 +28,7 @@ using theme_edits::one_theme_deck;
 using theme_edits::default_text_style_deck;
 using theme_edits::one_font_deck;
 using theme_edits::text_box;
+using theme_edits::two_theme_deck;
 
 // Runs naming the heading font of a theme whose fonts were one part from the
 // body text when the fonts part and keep naming the heading font through a
@@ -128,6 +129,27 @@ TEST(ThemeEditsSave, FontsReplaceKeepsEachRunsBoldness) {
     }
     expect_save_keeps_deck(session, c.name);
   }
+}
+
+// fonts_replace of the deck theme's body font that the second master's theme
+// has as well: a body on that master whose runs name the theme's body font
+// shows the new typeface, and its saved runs state it (the second theme,
+// which a read of them would follow, keeps the old one).
+TEST(ThemeEditsSave, FontsReplaceReachesRunsNamingAnotherMastersThemeFont) {
+  DeckFixture fixture = two_theme_deck();
+  fixture.replace("/ppt/theme/theme2.xml", R"(typeface="Verdana")", R"(typeface="Calibri")");
+  const std::string named = R"(<a:latin typeface="+mn-lt"/>)";
+  fixture.parts["/ppt/slides/slide2.xml"] = pptx::testing::slide_xml(pptx::testing::placeholder_sp(
+      "3", R"(<p:ph idx="1"/>)",
+      R"(<a:p><a:r><a:rPr lang="en-US">)" + named + R"(</a:rPr><a:t>Body</a:t></a:r><a:r><a:rPr lang="en-US" b="1">)" +
+          named + "</a:rPr><a:t> text</a:t></a:r></a:p>"));
+  Session session = session_of(fixture);
+  ASSERT_EQ(std::get<model::TextElement>(session.document.deck->slides.at(1).elements.at(0)).style.fontFamily,
+            "Calibri");
+  take(session, "fonts_replace", R"({"from":"Calibri","to":"Tahoma"})");
+  EXPECT_EQ(std::get<model::TextElement>(session.document.deck->slides.at(1).elements.at(0)).style.fontFamily,
+            "Tahoma");
+  expect_save_keeps_deck(session, "fonts_replace reaching runs naming the second master's theme font");
 }
 
 // A text box of a master or a layout whose runs state a typeface or a colour

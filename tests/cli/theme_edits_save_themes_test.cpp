@@ -18,6 +18,7 @@
 #include "cli/session.h"
 #include "cli/layout_reopen_fixtures.h"
 #include "cli/theme_edit_fixtures.h"
+#include "drawingml/color_map.h"
 #include "model/chart_defaults.h"
 #include "pptx/read/fixture.h"
 #include "pptx/read/run_props.h"
@@ -172,8 +173,9 @@ TEST(ThemeEditsSave, ThemeWideEditsShowTheNewThemesLooks) {
        {"theme_colors", R"({"colorsId":"blue"})"},
        [](const model::Deck& deck) {
          const auto& title = std::get<model::TextElement>(deck.slides[0].elements[0]);
-         EXPECT_EQ(title.fill, catalogue::resolve_slot_color(
-                                   "accent1", {{"lumMod", 20000}, {"lumOff", 80000}}, deck.theme.colors));
+         EXPECT_EQ(title.fill,
+                   drawingml::resolve_theme_color_ref(
+                       model::ThemeColorRef{"accent1", {{"lumMod", 20000}, {"lumOff", 80000}}, {}}, deck.theme.colors));
        }},
       {"a run naming the heading font of a theme whose fonts were one", one_font_deck(),
        {"theme_fonts", R"({"fontsId":"office-2013-2022"})"},

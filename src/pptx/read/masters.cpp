@@ -302,18 +302,13 @@ class LayoutKindLooks final : public model::KindLooksSource {
     PlaceholderTemplate t;
     t.transform = made.transform;
     drawingml::CharacterProperties first;
-    first.size = made.fontSize;
     for (const model::LevelStyle& level : made.levels) {
       if (level.level != 0) continue;
-      first.bold = level.bold;
-      first.italic = level.italic;
-      if (level.caps) first.cap = *level.caps ? "all" : level.provenance->smallCaps ? "small" : "none";
-      if (level.provenance->underline) {
-        first.underline = *level.provenance->underline;
-        first.underline_style = *level.provenance->underline ? "sng" : "none";
-      }
+      first = level_flag_properties(level);
+      if (first.underline) first.underline_style = *first.underline ? "sng" : "none";
       first.latin = level.font;
     }
+    first.size = made.fontSize;
     if (ink) first.color = ink_color(*ink);
     t.levels.push_back(std::move(first));
     t.anchor = made.anchor;

@@ -132,12 +132,8 @@ model::PassedOnLook passed_on_look(const ReadContext& context, const std::vector
     look.fontTheme = theme_font_of(*entry->latin);
     break;
   }
-  std::optional<model::ParagraphAlign> align;
-  std::optional<model::TextAnchor> anchor;
-  for (const PlaceholderTemplate* t : templates) {
-    if (!align) align = t->align;
-    if (!anchor) anchor = t->anchor;
-  }
+  std::optional<model::ParagraphAlign> align = first_stated(templates, &PlaceholderTemplate::align);
+  const std::optional<model::TextAnchor> anchor = first_stated(templates, &PlaceholderTemplate::anchor);
   if (!align && master_style != nullptr) align = master_style->align;
   look.align = align.value_or(model::ParagraphAlign::Left);
   look.anchor = anchor.value_or(model::TextAnchor::Top);

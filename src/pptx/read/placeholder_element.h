@@ -77,6 +77,18 @@ std::optional<std::vector<const PlaceholderTemplate*>> find_bound_placeholders(c
                                                                                 std::string_view type,
                                                                                 std::optional<uint32_t> idx);
 
+// What the placeholders a placeholder binds to (its layout's first, then its
+// master's; null entries skipped) give it of a field it states none of: the
+// first of them that states it. Templates over markup and the model's
+// placeholders alike.
+template <class Range, class Bound, class Field>
+std::optional<Field> first_stated(const Range& bound, std::optional<Field> Bound::*field) {
+  for (const Bound* placeholder : bound) {
+    if (placeholder != nullptr && placeholder->*field) return placeholder->*field;
+  }
+  return std::nullopt;
+}
+
 // The shape's own body properties with every unset value taken from the first
 // template that sets it (the autofit as one unit).
 BodyProperties merge_body_properties(BodyProperties own, const std::vector<const PlaceholderTemplate*>& templates);

@@ -40,14 +40,32 @@ bool is_theme_slot(std::string_view name) {
   return false;
 }
 
-std::optional<model::TextCap> cap_of(const std::optional<std::string>& value) {
+}  // namespace
+
+std::optional<model::TextCap> text_cap_of(const std::optional<std::string>& value) {
   if (value == "all") return model::TextCap::All;
   if (value == "small") return model::TextCap::Small;
   if (value == "none") return model::TextCap::None;
   return std::nullopt;
 }
 
-}  // namespace
+std::optional<bool> run_flag_as_read(std::optional<bool> own, std::optional<bool> level, std::optional<bool> style) {
+  const std::optional<bool> effective = own ? own : level;
+  if (effective == true) return true;
+  if (level == true || style == true) return false;
+  return std::nullopt;
+}
+
+std::optional<model::TextCap> run_cap_as_read(std::optional<model::TextCap> own, std::optional<model::TextCap> level,
+                                              std::optional<bool> style_caps) {
+  const auto capitals = [](std::optional<model::TextCap> cap) {
+    return cap == model::TextCap::All || cap == model::TextCap::Small;
+  };
+  const std::optional<model::TextCap> effective = own ? own : level;
+  if (capitals(effective)) return effective;
+  if (capitals(level) || style_caps == true) return model::TextCap::None;
+  return std::nullopt;
+}
 
 bool is_known_underline_style(std::string_view value) {
   static constexpr std::string_view styles[] = {
@@ -102,13 +120,6 @@ std::optional<model::ThemeColorRef> slot_reached(const drawingml::Color& color, 
   return ref;
 }
 
-// "#RRGGBB" in capitals: what working out a colour with no modifiers gives back.
-bool is_plain_hex(std::string_view text) {
-  if (text.size() != 7 || text[0] != '#') return false;
-  return std::all_of(text.begin() + 1, text.end(),
-                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
-}
-
 }  // namespace
 
 std::optional<model::ThemeColorRef> theme_slot_of_style_color(const drawingml::Color& color,
@@ -116,27 +127,19 @@ std::optional<model::ThemeColorRef> theme_slot_of_style_color(const drawingml::C
   return slot_reached(color, map, false);
 }
 
+model::ThemeColorRef mapped_ref(model::ThemeColorRef ref, const model::ColorMapping& mapping) {
+  if (ref.scheme) ref.slot = model::map_color_mapping_slot(mapping, *ref.scheme);
+  return ref;
+}
+
 void follow_theme_link(std::string& color, std::optional<model::ThemeColorRef>& link,
                        const model::ThemeColors& colors, const model::ColorMapping& mapping) {
   if (!link) return;
-  model::ThemeColorRef ref = *link;
-  if (ref.scheme) ref.slot = model::map_color_mapping_slot(mapping, *ref.scheme);
+  model::ThemeColorRef ref = mapped_ref(*link, mapping);
   if (auto resolved = resolve_theme_color_ref(ref, colors)) {
     color = std::move(*resolved);
     link = std::move(ref);
   }
-}
-
-std::optional<std::string> resolve_theme_color_ref(const model::ThemeColorRef& ref,
-                                                   const model::ThemeColors& colors) {
-  std::optional<std::string> base = drawingml::theme_color_by_slot(colors, ref.slot);
-  if (!base) return std::nullopt;
-  if (ref.ops.empty() && is_plain_hex(*base)) return base;
-  std::vector<drawingml::ColorModifier> modifiers;
-  for (const model::ColorOp& op : ref.ops) modifiers.push_back(drawingml::ColorModifier{op.op, op.value});
-  auto applied = drawingml::apply_color_transforms(*base, modifiers);
-  if (!applied.ok()) return std::nullopt;
-  return std::move(applied).value();
 }
 
 std::optional<model::ThemeColorRef> linked_theme_color(const drawingml::Color& color, std::string_view hex,
@@ -211,24 +214,10 @@ model::TextRun read_run(const ReadContext& context, const model::TextStyle* styl
     if (face && !face->empty()) (script == "ea" ? run.eastAsianFont : run.complexFont) = std::string(*face);
   }
 
-  auto relative = [](std::optional<bool> own_flag, std::optional<bool> inherited_flag,
-                     std::optional<bool> style_flag) -> std::optional<bool> {
-    std::optional<bool> effective = own_flag ? own_flag : inherited_flag;
-    if (effective == true) return true;
-    if (inherited_flag == true || style_flag == true) return false;
-    return std::nullopt;
-  };
-  run.bold = relative(own.bold, from.bold, style ? style->bold : std::nullopt);
-  run.italic = relative(own.italic, from.italic, style ? style->italic : std::nullopt);
-
-  {
-    std::optional<bool> effective = own.underline ? own.underline : from.underline;
-    if (effective == true) {
-      run.underline = true;
-    } else if (effective == false && from.underline == true) {
-      run.underline = false;
-    }
-  }
+  run.bold = run_flag_as_read(own.bold, from.bold, style ? style->bold : std::nullopt);
+  run.italic = run_flag_as_read(own.italic, from.italic, style ? style->italic : std::nullopt);
+  // No element style underlines.
+  run.underline = run_flag_as_read(own.underline, from.underline, std::nullopt);
   if (!own.underline_style) {
     run.underlineStyle = from.underlineStyle;
   } else if (is_known_underline_style(*own.underline_style)) {
@@ -242,16 +231,7 @@ model::TextRun read_run(const ReadContext& context, const model::TextStyle* styl
     }
   }
 
-  {
-    std::optional<model::TextCap> own_cap = cap_of(own.cap);
-    std::optional<model::TextCap> effective = own_cap ? own_cap : from.cap;
-    if (effective == model::TextCap::All || effective == model::TextCap::Small) {
-      run.cap = effective;
-    } else if (from.cap == model::TextCap::All || from.cap == model::TextCap::Small ||
-               (style && style->caps == true)) {
-      run.cap = model::TextCap::None;
-    }
-  }
+  run.cap = run_cap_as_read(text_cap_of(own.cap), from.cap, style ? style->caps : std::nullopt);
 
   if (own.fill_none) run.fillNone = true;
 

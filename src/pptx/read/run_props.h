@@ -62,10 +62,12 @@ std::optional<model::ThemeColorRef> linked_theme_color(const drawingml::Color& c
 // through the colour map, with the colour's modifiers; none otherwise.
 std::optional<model::ThemeColorRef> theme_slot_of_style_color(const drawingml::Color& color,
                                                               const drawingml::ColorMap& map);
-// The slot's colour with the reference's modifiers applied; none for an
-// unknown slot or a modifier the arithmetic does not know.
-std::optional<std::string> resolve_theme_color_ref(const model::ThemeColorRef& ref,
-                                                   const model::ThemeColors& colors);
+// The slot's colour with the reference's modifiers applied (one rule, below
+// the catalogue's design colours).
+using drawingml::resolve_theme_color_ref;
+// A theme colour named by its scheme name (bg1, tx1, ...) takes the slot the
+// mapping gives that name, as a package read under it does.
+model::ThemeColorRef mapped_ref(model::ThemeColorRef ref, const model::ColorMapping& mapping);
 // A colour with a theme link takes the colour of the link's slot under the
 // mapping (a scheme name takes the slot the mapping gives it), and the link
 // that slot; unchanged without a link or where the colours have no such slot.
@@ -79,6 +81,20 @@ drawingml::ColorResolution resolve_run_color(const ReadContext& context, const d
 // The run defaults a paragraph's list level gives; only bold, italic,
 // underline, underlineStyle and cap are read.
 using InheritedRuns = std::vector<model::TextRun>;
+
+// The capitals a cap attribute names ("all", "small", "none"); none for any
+// other value.
+std::optional<model::TextCap> text_cap_of(const std::optional<std::string>& value);
+
+// What a read gives a run of one flag (bold, italic; underline with no style
+// flag): on where the run's own markup, else its list level, turns it on; off
+// where that level or the element's style turns it on and the run's own
+// markup does not; else nothing.
+std::optional<bool> run_flag_as_read(std::optional<bool> own, std::optional<bool> level, std::optional<bool> style);
+// The same for capitals: capitals the run's own markup, else its level, shows;
+// none where its level or its style shows capitals; else nothing.
+std::optional<model::TextCap> run_cap_as_read(std::optional<model::TextCap> own, std::optional<model::TextCap> level,
+                                              std::optional<bool> style_caps);
 
 // One run's formatting from its character properties (or the null node), the
 // paragraph's inherited record (entry `paragraph`, a blank run past the end)

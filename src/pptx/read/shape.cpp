@@ -191,18 +191,12 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
       record_fallback_note(notes, context.owner_id, "placeholder-ambiguous", c.nv.name);
       return;
     }
-    const PlaceholderTemplate* with_box = nullptr;
-    for (const PlaceholderTemplate* t : *bound) {
-      if (t->transform) {
-        with_box = t;
-        break;
-      }
-    }
-    if (!with_box) {
+    const std::optional<model::Transform> box = first_stated(*bound, &PlaceholderTemplate::transform);
+    if (!box) {
       record_fallback_note(notes, context.owner_id, "placeholder-without-geometry", c.nv.name);
       return;
     }
-    e.transform = *with_box->transform;
+    e.transform = *box;
     e.inherited = true;
   }
   const std::vector<const PlaceholderTemplate*> templates = bound.value_or(std::vector<const PlaceholderTemplate*>{});
@@ -237,14 +231,10 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
   // Alignment: the body's own level 1, the templates, the master style, left.
   std::optional<model::ParagraphAlign> align;
   if (c.body) align = read_level1_alignment(opc::find_child(c.body, opc::ns::kDrawingML, "lstStyle"));
-  for (const PlaceholderTemplate* t : templates) {
-    if (!align) align = t->align;
-  }
+  if (!align) align = first_stated(templates, &PlaceholderTemplate::align);
   if (!align && master_style) align = master_style->align;
   std::optional<model::TextAnchor> anchor = c.body ? body_anchor(c.body) : std::nullopt;
-  for (const PlaceholderTemplate* t : templates) {
-    if (!anchor) anchor = t->anchor;
-  }
+  if (!anchor) anchor = first_stated(templates, &PlaceholderTemplate::anchor);
   e.anchor = anchor.value_or(model::TextAnchor::Top);
   std::vector<model::ParagraphFormat> formats = c.body ? read_paragraph_formats(e.text, c.body)
                                                        : std::vector<model::ParagraphFormat>{};

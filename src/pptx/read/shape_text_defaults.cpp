@@ -24,30 +24,37 @@ std::optional<std::string> known_underline_style(const drawingml::CharacterPrope
   return std::nullopt;
 }
 
-namespace {
+model::TextRun level_flags_of(const drawingml::CharacterProperties& level) {
+  model::TextRun run;
+  run.bold = level.bold;
+  run.italic = level.italic;
+  run.underline = level.underline;
+  if (level.underline) run.underlineStyle = known_underline_style(level);
+  run.cap = text_cap_of(level.cap);
+  return run;
+}
 
-// What the first list that sets each flag at the level gives.
+void take_level_flags(model::TextRun& into, const model::TextRun& given) {
+  if (!into.bold) into.bold = given.bold;
+  if (!into.italic) into.italic = given.italic;
+  if (!into.underline && given.underline) {
+    into.underline = given.underline;
+    into.underlineStyle = given.underlineStyle;
+  }
+  if (!into.cap) into.cap = given.cap;
+}
+
 model::TextRun level_flag_run(std::span<const LevelList> chain, size_t level) {
   model::TextRun run;
-  bool underline_decided = false;
   for (LevelList list : chain) {
     if (!list || level >= list->size()) continue;
     const drawingml::CharacterProperties& record = (*list)[level];
-    if (!run.bold && record.bold) run.bold = record.bold;
-    if (!run.italic && record.italic) run.italic = record.italic;
-    if (!run.underline && record.underline) run.underline = record.underline;
-    if (!underline_decided && record.underline) {
-      underline_decided = true;
-      run.underlineStyle = known_underline_style(record);
-    }
-    if (!run.cap && record.cap) {
-      if (*record.cap == "all") run.cap = model::TextCap::All;
-      if (*record.cap == "none") run.cap = model::TextCap::None;
-      if (*record.cap == "small") run.cap = model::TextCap::Small;
-    }
+    if (record.bold || record.italic || record.underline || record.cap) take_level_flags(run, level_flags_of(record));
   }
   return run;
 }
+
+namespace {
 
 // Whether any level of the lists states bold, italic, underline or capitals:
 // where none does, every level gives runs nothing, and no run is worked out.

@@ -27,6 +27,19 @@ size_t paragraph_level(opc::XmlNode paragraph);
 // The level's raw underline value when it is a known underline type.
 std::optional<std::string> known_underline_style(const drawingml::CharacterProperties& level);
 
+// What one list level's run properties give the runs of its paragraphs
+// that state none of their own: bold, italic, underline (with its style, when
+// a known one) and capitals.
+model::TextRun level_flags_of(const drawingml::CharacterProperties& level);
+
+// What `given` gives, put under `into` where `into` gives nothing yet: the
+// nearest list that sets a flag at a level gives it, an underline's style
+// coming with its underline.
+void take_level_flags(model::TextRun& into, const model::TextRun& given);
+
+// What the first list of the chain that sets each flag at the level gives.
+model::TextRun level_flag_run(std::span<const LevelList> chain, size_t level);
+
 // What each level of the lists (first list first) gives runs stating none of
 // their own: bold, italic, underline, underline style and capitals, level 1
 // first; empty when no level gives any.

@@ -110,6 +110,15 @@ std::optional<model::LevelStyle> read_list_level(opc::XmlNode list_style, size_t
   return out;
 }
 
+drawingml::CharacterProperties level_flag_properties(const model::LevelStyle& level) {
+  drawingml::CharacterProperties props;
+  props.bold = level.bold;
+  props.italic = level.italic;
+  if (level.caps) props.cap = *level.caps ? "all" : level.provenance->smallCaps ? "small" : "none";
+  props.underline = level.provenance->underline;
+  return props;
+}
+
 std::vector<model::LevelStyle> read_list_levels(opc::XmlNode list_style, size_t first, size_t last) {
   std::vector<model::LevelStyle> out;
   for (size_t i = first; i <= last && i < LIST_LEVELS; ++i) {

@@ -30,6 +30,11 @@ std::vector<model::LevelStyle> read_list_levels(opc::XmlNode list_style, size_t 
 // Level i (0 to 8), or none when the element is missing or sets nothing.
 std::optional<model::LevelStyle> read_list_level(opc::XmlNode list_style, size_t level);
 
+// The flags a level style read from a list level states, as the run
+// properties of that level's markup state them: bold, italic, capitals and
+// underline (its style is not kept).
+drawingml::CharacterProperties level_flag_properties(const model::LevelStyle& level);
+
 // lnSpc, spcBef or spcAft: a:spcPts in points (hundredths, rounded) or a:spcPct
 // as a proportion in whole percents; none when neither reads.
 std::optional<model::TextSpacing> read_spacing_value(opc::XmlNode spacing);

@@ -47,12 +47,17 @@ std::vector<opc::XmlNode> run_nodes(opc::XmlNode body) {
 
 }  // namespace
 
+std::string unstated_text_color(const model::ThemeColors& colors, const model::ThemeColorRef& text) {
+  return resolve_theme_color_ref(text, colors).value_or(colors.dk1);
+}
+
 std::string default_text_color(const ReadContext& context) {
-  auto resolved = resolve_run_color(context, drawingml::scheme_color("tx1"));
-  if (resolved.ok()) return resolved.value();
-  if (context.theme_colors) return context.theme_colors->dk1;
-  if (context.theme) return context.theme->colors.dk1;
-  return "#000000";
+  const model::ThemeColors* colors =
+      context.theme_colors ? context.theme_colors : context.theme ? &context.theme->colors : nullptr;
+  if (colors == nullptr) return "#000000";
+  static const drawingml::ColorMap fallback = drawingml::default_color_map();
+  const drawingml::ColorMap& map = context.color_map ? *context.color_map : fallback;
+  return unstated_text_color(*colors, model::ThemeColorRef{drawingml::map_scheme_color(map, "tx1"), {}, "tx1"});
 }
 
 std::optional<model::ThemeColorRef> level_color_theme(const ReadContext& context, PropertiesChain chain,

@@ -20,8 +20,14 @@ using PropertiesChain = std::span<const drawingml::CharacterProperties* const>;
 
 inline constexpr double kDefaultFontSize = 18.0;
 
-// The scheme colour tx1 through the context's colour map and theme, or the
-// theme's dk1 as stored when that does not resolve.
+// The colour of a text that nothing it inherits gives one: the theme colour
+// `text` (tx1, or the scheme colour the presentation's default text style
+// names, through the colour map in force), or the theme's dk1 as stored when
+// that does not resolve.
+std::string unstated_text_color(const model::ThemeColors& colors, const model::ThemeColorRef& text);
+
+// That colour for tx1 through the context's colour map and theme; black
+// without a theme.
 std::string default_text_color(const ReadContext& context);
 
 // The style of a chain with `own` as the formatting of an empty body (or

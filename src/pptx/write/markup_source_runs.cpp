@@ -81,7 +81,17 @@ SourceRunPositions source_run_positions(std::string_view source, opc::XmlNode bo
   };
   opc::XmlNode previous;
   for (opc::XmlNode paragraph : source_paragraphs(body)) {
-    if (previous) add(opc::find_child(previous, uri::kDrawingML, "endParaRPr"), std::nullopt);
+    if (previous) {
+      const opc::XmlNode end = opc::find_child(previous, uri::kDrawingML, "endParaRPr");
+      if (end || out.fonts.empty()) {
+        add(end, std::nullopt);
+      } else {
+        // A paragraph end stating nothing reads as a copy of the run before
+        // it: its break stands in for that run's characters.
+        out.fonts.push_back(out.fonts.back());
+        out.own.push_back(out.own.back());
+      }
+    }
     previous = paragraph;
     for (opc::XmlNode child : paragraph.element_children()) {
       if (is_drawingml(child, "br")) {

@@ -12,6 +12,7 @@
 #include "drawingml/character.h"
 #include "drawingml/fill.h"
 #include "opc/xml_lookup.h"
+#include "pptx/read/placeholder_element.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/shape_text_defaults.h"
 #include "pptx/read/text_body.h"
@@ -315,13 +316,21 @@ BaseRunTable run_defaults(const KindStep& step, const model::TextElement& b, con
 }
 
 // Whether the runs of the source text (its paragraph end, without runs)
-// state a Latin typeface of their own.
-bool source_runs_font(opc::XmlNode node) {
-  const opc::XmlNode body = opc::find_child(node, kPresentationML, "txBody");
+// state a Latin typeface of their own that gives the text's typeface in the
+// saved deck.
+bool source_runs_font(const KindStep& step, const model::TextElement& n) {
+  const opc::XmlNode body = opc::find_child(step.node, kPresentationML, "txBody");
   if (!body) return false;
   const std::vector<drawingml::CharacterProperties> runs = drawingml::collect_run_properties(body, true);
-  return std::any_of(runs.begin(), runs.end(),
-                     [](const drawingml::CharacterProperties& run) { return run.latin.has_value(); });
+  const model::Deck* deck = step.input.writers.deck;
+  return std::any_of(runs.begin(), runs.end(), [&](const drawingml::CharacterProperties& run) {
+    if (!run.latin) return false;
+    // A theme font states the text's typeface only where the theme of the
+    // text's master still gives it: another master's theme keeps its own.
+    if (deck == nullptr || !theme_font_of(*run.latin)) return true;
+    return resolve_typeface(catalogue::theme_of_layout(*deck, step.input.layout_id).fonts, *run.latin) ==
+           n.style.fontFamily;
+  });
 }
 
 // A style font that the source runs leave to what the text inherits is
@@ -330,7 +339,7 @@ bool source_runs_font(opc::XmlNode node) {
 // presentation's default text style or of another theme stays where the
 // deck's theme fonts change).
 bool style_font_to_state(const KindStep& step, const model::TextElement& b, const model::TextElement& n) {
-  if (b.style.fontFamily == n.style.fontFamily || source_runs_font(step.node)) return false;
+  if (b.style.fontFamily == n.style.fontFamily || source_runs_font(step, n)) return false;
   const std::optional<model::TextStyle> was =
       spliced_inherited_style(step, step.input.writers.base_deck, step.input.base_layout_id, b);
   const std::optional<model::TextStyle> now =

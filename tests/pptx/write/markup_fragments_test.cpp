@@ -64,7 +64,9 @@ TEST(MarkupSourceRuns, PositionsOfASourceBody) {
   const std::vector<KeptChild> latin = {{"latin", R"(<a:latin typeface="X"/>)"}};
   EXPECT_EQ(positions[0], latin);
   EXPECT_EQ(positions[1], latin);
-  EXPECT_TRUE(positions[2].empty());  // the first paragraph has no endParaRPr
+  // The first paragraph has no endParaRPr: its break reads as a copy of the
+  // run before it.
+  EXPECT_EQ(positions[2], latin);
   EXPECT_TRUE(positions[3].empty());
   EXPECT_EQ(positions[4], (std::vector<KeptChild>{{"sym", R"(<a:sym typeface="S"/>)"}}));
   EXPECT_EQ(positions[5], (std::vector<KeptChild>{{"ea", R"(<a:ea typeface="E"/>)"}}));
