@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
@@ -20,13 +21,17 @@ namespace slides::pptx {
 // part's name so.
 class FileNameSearch {
  public:
-  explicit FileNameSearch(std::string_view file)
-      : file_(file),
-        searcher_(file_.begin(), file_.end(), [](char c) { return std::hash<char>()(lower(c)); },
-                  [](char a, char b) { return lower(a) == lower(b); }) {}
-  // The searcher holds iterators into the name.
-  FileNameSearch(const FileNameSearch&) = delete;
-  FileNameSearch& operator=(const FileNameSearch&) = delete;
+  explicit FileNameSearch(std::string_view file) : file_(file) {
+    for (char& c : file_) c = lower(c);
+    // How far the name may move on past a text character that its last
+    // character is not compared with (Horspool's table), in either case.
+    skip_.fill(file_.size());
+    for (size_t i = 0; i + 1 < file_.size(); ++i) {
+      const char c = file_[i];
+      skip_[static_cast<unsigned char>(c)] = file_.size() - 1 - i;
+      if (c >= 'a' && c <= 'z') skip_[static_cast<unsigned char>(c - 'a' + 'A')] = file_.size() - 1 - i;
+    }
+  }
 
   // Whether the text may hold a target that resolves to a part whose name
   // ends in the file: it names the file, or writes some character by a
@@ -36,15 +41,20 @@ class FileNameSearch {
     if (file_.empty() || text.find('%') != std::string_view::npos || text.find('&') != std::string_view::npos) {
       return true;
     }
-    return std::search(text.begin(), text.end(), searcher_) != text.end();
+    const size_t length = file_.size();
+    for (size_t at = 0; at + length <= text.size();
+         at += skip_[static_cast<unsigned char>(text[at + length - 1])]) {
+      size_t i = length;
+      while (i > 0 && lower(text[at + i - 1]) == file_[i - 1]) --i;
+      if (i == 0) return true;
+    }
+    return false;
   }
 
  private:
   static char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-  using Hash = size_t (*)(char);
-  using Equal = bool (*)(char, char);
   std::string file_;
-  std::boyer_moore_horspool_searcher<std::string::const_iterator, Hash, Equal> searcher_;
+  std::array<size_t, 256> skip_{};
 };
 
 // The relationship type of the authors part of modern comments.

@@ -419,6 +419,20 @@ std::optional<std::set<std::string>> internal_targets(const opc::Package& packag
   return targets;
 }
 
+// The internal targets of parts' relationships, each read once.
+class TargetsRead {
+ public:
+  const std::optional<std::set<std::string>>& of(const opc::Package& package, const std::string& part) {
+    auto key = std::pair(&package, part);
+    auto at = read_.find(key);
+    if (at == read_.end()) at = read_.emplace(std::move(key), internal_targets(package, part)).first;
+    return at->second;
+  }
+
+ private:
+  std::map<std::pair<const opc::Package*, std::string>, std::optional<std::set<std::string>>> read_;
+};
+
 // Whether the output still has every part of the source.
 bool keeps_every_part(const opc::Package& source, const opc::Package& output) {
   // Both part maps are in name order.
@@ -435,36 +449,23 @@ bool keeps_every_part(const opc::Package& source, const opc::Package& output) {
 // relationships part that is new or changed (`touched`, as changed_parts gives
 // it) still leads to every part it led to in the source, so that each path of
 // the source's walk is one of the output's too. Relationships only added,
-// as for new slides, take nothing out of reach.
+// as for new slides, take nothing out of reach. `read` keeps the targets read
+// for the search that follows when this cannot be told.
 bool reach_unchanged(const opc::Package& source, const opc::Package& output,
-                     const std::vector<std::string>& touched) {
+                     const std::vector<std::string>& touched, TargetsRead& read) {
   if (!keeps_every_part(source, output)) return false;
   for (const std::string& name : touched) {
     if (!name.ends_with(".rels") || !opc::has_part(source, name)) continue;
     const std::optional<std::string> part = opc::part_of_relationships(name);
     if (!part) return false;
-    const auto before = internal_targets(source, *part);
-    const auto after = internal_targets(output, *part);
+    const auto& before = read.of(source, *part);
+    const auto& after = read.of(output, *part);
     if (!before || !after || !std::includes(after->begin(), after->end(), before->begin(), before->end())) {
       return false;
     }
   }
   return true;
 }
-
-// The internal targets of parts' relationships, each read once.
-class TargetsRead {
- public:
-  const std::optional<std::set<std::string>>& of(const opc::Package& package, const std::string& part) {
-    auto key = std::pair(&package, part);
-    auto at = read_.find(key);
-    if (at == read_.end()) at = read_.emplace(std::move(key), internal_targets(package, part)).first;
-    return at->second;
-  }
-
- private:
-  std::map<std::pair<const opc::Package*, std::string>, std::optional<std::set<std::string>>> read_;
-};
 
 // Whether a relationship of one of the package's relationships parts leads to
 // the part: each part whose relationships may name its file is read.
@@ -515,9 +516,9 @@ std::optional<bool> in_reach_going_back(const opc::Package& package, const std::
 // (through a part that led to it there); in name order. None where this
 // cannot be told.
 std::optional<std::vector<std::string>> parts_out_of_reach(const opc::Package& source, const opc::Package& output,
-                                                           const std::vector<std::string>& touched) {
+                                                           const std::vector<std::string>& touched,
+                                                           TargetsRead& read) {
   if (!keeps_every_part(source, output)) return std::nullopt;
-  TargetsRead read;
   // Each part no longer led to, with the parts that led to it.
   std::map<std::string, std::vector<std::string>> dropped;
   for (const std::string& name : touched) {
@@ -813,9 +814,10 @@ SaveResult<SaveOutcome> save_held_deck(const OpenSource& held, const model::Deck
 
   SaveOutcome outcome;
   outcome.touched = changed_parts(context.source, context.output);
-  if (!reach_unchanged(context.source, context.output, outcome.touched)) {
-    SLIDES_TRY(remove_unreachable_parts(context, outcome.removed,
-                                        parts_out_of_reach(context.source, context.output, outcome.touched)));
+  TargetsRead targets_read;
+  if (!reach_unchanged(context.source, context.output, outcome.touched, targets_read)) {
+    SLIDES_TRY(remove_unreachable_parts(
+        context, outcome.removed, parts_out_of_reach(context.source, context.output, outcome.touched, targets_read)));
     outcome.touched = changed_parts(context.source, context.output);
   }
   if (SLIDES_TRY(declare_new_relationships_parts(context, outcome.touched))) {

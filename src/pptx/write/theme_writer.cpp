@@ -209,22 +209,20 @@ SaveResult<void> patch_theme_part(SaveContext& context, std::string_view part, c
 SaveResult<std::vector<std::pair<std::string, std::vector<std::string>>>> sources_of(const opc::Package& package,
                                                                                      std::string_view part) {
   std::vector<std::pair<std::string, std::vector<std::string>>> out;
-  std::vector<std::string> names{std::string(opc::PACKAGE_ROOT)};
-  for (const auto& entry : package.parts) names.push_back(entry.first);
   const FileNameSearch file(part.substr(part.rfind('/') + 1));
-  for (const std::string& source : names) {
-    const std::string rels = opc::rels_part_name(source);
-    if (!opc::has_part(package, rels)) continue;
+  for (const auto& [rels, bytes] : package.parts) {
     // Most parts' relationships lead elsewhere: only those that may name the
     // part are read.
-    if (!file.may_name(SLIDES_TRY(package_step(opc::part_bytes(package, rels))))) continue;
+    if (!rels.ends_with(".rels") || !file.may_name(bytes)) continue;
+    const std::optional<std::string> source = opc::part_of_relationships(rels);
+    if (!source || (*source != opc::PACKAGE_ROOT && !opc::has_part(package, *source))) continue;
     const std::vector<opc::Relationship> relationships =
-        SLIDES_TRY(package_step(opc::read_relationships(package, source)));
+        SLIDES_TRY(package_step(opc::read_relationships(package, *source)));
     std::vector<std::string> ids;
     for (const opc::Relationship& r : relationships) {
       if (r.target_mode == opc::TargetMode::Internal && r.target == part) ids.push_back(r.id);
     }
-    if (!ids.empty()) out.emplace_back(source, std::move(ids));
+    if (!ids.empty()) out.emplace_back(*source, std::move(ids));
   }
   return out;
 }

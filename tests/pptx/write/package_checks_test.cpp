@@ -218,6 +218,33 @@ TEST(RelationshipLookups, FindByTypeIdAndMasterTargets) {
   EXPECT_EQ(find_relationship_by_id(rels, "rId60"), nullptr);
 }
 
+TEST(RelationshipLookups, FileNameSearchFindsTheNameInAnyCaseOrAnEscapeThatMayHideIt) {
+  struct Case {
+    std::string_view file;
+    std::string_view text;
+    bool may_name;
+  };
+  const Case cases[] = {
+      {"theme1.xml", R"(<Relationship Target="../theme/theme1.xml"/>)", true},
+      {"theme1.xml", R"(<Relationship Target="../theme/THEME1.XML"/>)", true},
+      {"Theme1.xml", R"(<Relationship Target="../theme/tHeMe1.xMl"/>)", true},
+      {"theme1.xml", "theme1.xml", true},
+      {"theme1.xml", "heme1.xml", false},
+      {"theme1.xml", R"(<Relationship Target="../theme/theme11.xml"/>)", false},
+      {"theme1.xml", R"(<Relationship Target="../theme/theme2.xml"/>)", false},
+      {"theme1.xml", "themetheme1.xmltheme", true},
+      {"aab", "aaab", true},
+      {"aab", "abaaa", false},
+      {"theme1.xml", "", false},
+      {"theme1.xml", R"(<Relationship Target="../theme/th%65me1.xml"/>)", true},
+      {"theme1.xml", R"(<Relationship Target="../theme/th&#101;me1.xml"/>)", true},
+      {"", "anything", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FileNameSearch(c.file).may_name(c.text), c.may_name) << c.file << " in " << c.text;
+  }
+}
+
 class Verification : public ::testing::Test {
  protected:
   static opc::Package with_extra_part() {
