@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/base64.h"
+#include "base/digest.h"
 #include "base/json/write.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/theme_edit_fixtures.h"
@@ -169,11 +170,13 @@ std::vector<json::Value> frames_of(const json::Value& deck) {
   return frames;
 }
 
-// The element as pasted: its own id and group left out.
+// The element as pasted: its own id and group left out, and the digest of
+// the part it embeds in its own package, which a frame written anew has not.
 json::Value pasted_form(json::Value element) {
   if (!element.is_object()) return element;
   element.as_object().erase("id");
   element.as_object().erase("groupId");
+  element.as_object().erase("digest");
   return element;
 }
 
@@ -543,6 +546,14 @@ DeckFixture bar_chart_deck() {
 
 // A deck whose first slide holds a text box under cNvPr id 5, the id the
 // diagram deck gives its diagram.
+// The deck's chart part drawn with rounded corners, which the chart's view
+// does not show.
+DeckFixture with_rounded_corners(DeckFixture fixture) {
+  std::string& chart = fixture.parts.at("/ppt/charts/chart3.xml");
+  chart.insert(chart.find("<c:chart>"), R"(<c:roundedCorners val="1"/>)");
+  return fixture;
+}
+
 DeckFixture text_deck() {
   DeckFixture fixture;
   fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
@@ -623,7 +634,8 @@ json::Value reopened_deck(const opc::Package& package) {
 
 // A chart or a diagram pasted from another deck whose snapshot names it by an
 // id that this deck gives to a frame of other content (a column chart where a
-// bar or line chart is pasted) or to a text box is no copy of what this deck
+// bar or line chart is pasted, a chart of the same view whose part draws it
+// with rounded corners) or to a text box is no copy of what this deck
 // holds under that id: it is written from the model and reads back as the
 // session shows it (a line chart, which the model does not write, is reported
 // unsaved), and the deck's own element keeps its parts. Pasted from its own
@@ -647,6 +659,8 @@ TEST(PasteFrames, AFramePastedFromAnotherDeckIsNoCopyOfWhatThisDeckHoldsUnderIts
        "/ppt/charts/chart31.xml", false, false, true},
       {"a line chart onto a column chart's id", line_chart_deck(), charts, "/ppt/charts/chart3.xml",
        "/ppt/charts/chart31.xml", false, false, false},
+      {"a chart of other markup onto a chart of the same id, title and view", with_rounded_corners(bar_chart_deck()),
+       bar_chart_deck(), "/ppt/charts/chart3.xml", "/ppt/charts/chart31.xml", false, false, true},
       {"a diagram onto a text box's id", diagrams, text_deck(), "/ppt/slides/slide1.xml",
        "/ppt/diagrams/drawing11.xml", false, false, true},
       {"a chart of the deck itself", charts, charts, "/ppt/charts/chart3.xml", "/ppt/charts/chart31.xml", true,
@@ -736,11 +750,13 @@ json::Value media_named(const DeckFixture& fixture, const std::string& name) {
 }
 
 // An OLE object pasted from another deck whose snapshot shows what this deck
-// shows under the same id (the title, the picture's name) is another object
-// where the paste carries another picture under that name: it is no copy of
-// this deck's object, which the save would write in its place, and as the
-// model cannot write it the paste warns and the save reports it unsaved. The
-// deck's own object pasted, with its picture or without, is copied.
+// shows under the same id (the title, the picture's name, even the picture's
+// bytes) is another object where it embeds other bytes, as the digest its
+// snapshot shows says, or where the paste carries another picture under that
+// name: it is no copy of this deck's object, which the save would write in its
+// place, and as the model cannot write it the paste warns and the save reports
+// it unsaved. So is a snapshot that shows no digest. The deck's own object
+// pasted, with its picture or without, is copied.
 TEST(PasteFrames, AnOleObjectOfAnotherDeckIsNoCopyOfThisDecksObjectOfItsId) {
   const DeckFixture target = ole_deck("the target's object", 3);
   struct Case {
@@ -748,24 +764,36 @@ TEST(PasteFrames, AnOleObjectOfAnotherDeckIsNoCopyOfThisDecksObjectOfItsId) {
     DeckFixture source;
     bool upload;
     bool copied;
+    bool without_digest = false;
   };
   const Case cases[] = {
       {"another deck's object, its picture sent", ole_deck("another object", 2), true, false},
+      {"another deck's object of the same picture", ole_deck("another object", 3), false, false},
+      {"another deck's object of the same picture, sent", ole_deck("another object", 3), true, false},
       {"the deck's own object", target, false, true},
       {"the deck's own object, its picture sent", target, true, true},
+      {"the deck's own object shown without its digest", target, false, false, true},
   };
   for (const Case& c : cases) {
     for (const bool whole_slide : {false, true}) {
       const std::string trail = c.name + (whole_slide ? " (slide_paste)" : " (element_paste)");
       Session source = session_of(c.source);
       const json::Value source_deck = snapshot_deck(source);
-      const std::vector<json::Value> frames = frames_of(source_deck);
+      std::vector<json::Value> frames = frames_of(source_deck);
       ASSERT_EQ(frames.size(), 1u) << trail;
       ASSERT_EQ(*frames[0].get("preview"), json::Value("/ppt/media/image1.png")) << trail;
+      ASSERT_EQ(json::to_compact(*frames[0].get("digest")),
+                json::to_compact(json::Value(digest::sha256_hex(c.source.parts.at("/ppt/embeddings/object1.bin")))))
+          << trail;
+      json::Value shown_slide = source_deck.get("slides")->as_array().front();
+      if (c.without_digest) {
+        frames[0].as_object().erase("digest");
+        for (json::Value& element : shown_slide.as_object()["elements"].as_array()) element.as_object().erase("digest");
+      }
       Session session = session_of(target);
       json::Object params;
       if (whole_slide) {
-        params = json::Object{{"slides", json::Value(json::Array{source_deck.get("slides")->as_array().front()})}};
+        params = json::Object{{"slides", json::Value(json::Array{shown_slide})}};
       } else {
         const std::string added = take(session, "slide_add", "{}").get("slide")->get("id")->as_string();
         params = json::Object{{"slideId", json::Value(added)}, {"elements", json::Value(json::Array{frames[0]})}};
