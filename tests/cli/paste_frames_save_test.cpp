@@ -14,6 +14,7 @@
 #include "cli/save_roundtrip_harness.h"
 #include "cli/theme_edit_fixtures.h"
 #include "cli/session.h"
+#include "model/table_grid.h"
 #include "opc/package.h"
 #include "pptx/read/chart_markup.h"
 #include "pptx/read/fixture.h"
@@ -862,6 +863,81 @@ TEST(PasteFrames, APasteWarnsOfTheFramesASaveWillNotWrite) {
     saved_package(session, &unsaved);
     EXPECT_EQ(json::to_compact(unsaved).find("opaque-origin") == std::string::npos, c.written)
         << c.name << " " << json::to_compact(unsaved);
+  }
+}
+
+// A table drawn in a style its deck defines, pasted into a deck that does not
+// define it, still names the style and draws without it (a paste carries no
+// deck's table styles): the paste warns and the save reports it unsaved, as it
+// does the other losses of a paste. Pasted where the style is defined, or in the
+// default style, nothing is said.
+TEST(PasteFrames, ATablePastedWhereItsStyleIsNotDefinedIsReported) {
+  Session source = session_of(theme_edits::two_theme_table_deck());
+  const json::Value source_deck = snapshot_deck(source);
+  json::Value slide = source_deck.get("slides")->as_array().front();
+  json::Value* shown_table = nullptr;
+  for (json::Value& element : slide.as_object()["elements"].as_array()) {
+    if (element.get("kind")->as_string() == "table") shown_table = &element;
+  }
+  ASSERT_NE(shown_table, nullptr);
+  ASSERT_EQ(*shown_table->get("style"), json::Value("{3C2FFA5D-87B4-456A-9821-1D502468CF0F}"));
+  struct Case {
+    std::string name;
+    DeckFixture target;
+    bool default_style;
+    bool reported;
+  };
+  const Case cases[] = {
+      {"into a deck without the style", theme_edits::one_theme_deck(), false, true},
+      {"into its own deck", theme_edits::two_theme_table_deck(), false, false},
+      {"in the default style into a deck without styles", theme_edits::one_theme_deck(), true, false},
+  };
+  for (const Case& c : cases) {
+    for (const bool whole_slide : {false, true}) {
+      const std::string trail = c.name + (whole_slide ? " (slide_paste)" : " (element_paste)");
+      json::Value pasted_slide = slide;
+      for (json::Value& element : pasted_slide.as_object()["elements"].as_array()) {
+        if (c.default_style && element.get("kind")->as_string() == "table") {
+          element.as_object().insert_or_assign("style", json::Value(std::string(model::kNewTableStyle)));
+        }
+      }
+      Session session = session_of(c.target);
+      json::Object params;
+      std::string op = "slide_paste";
+      if (whole_slide) {
+        params = json::Object{{"slides", json::Value(json::Array{pasted_slide})}, {"layouts", layouts_of(source_deck)}};
+      } else {
+        op = "element_paste";
+        json::Value table;
+        for (const json::Value& element : pasted_slide.get("elements")->as_array()) {
+          if (element.get("kind")->as_string() == "table") table = element;
+        }
+        const std::string added = take(session, "slide_add", "{}").get("slide")->get("id")->as_string();
+        params = json::Object{{"slideId", json::Value(added)}, {"elements", json::Value(json::Array{table})}};
+      }
+      const json::Value pasted = reply(session, request(op, std::move(params)));
+      ASSERT_TRUE(ok(pasted)) << trail << " " << json::to_compact(pasted).substr(0, 400);
+      const json::Array& elements = whole_slide ? pasted.get("slides")->as_array().front().get("elements")->as_array()
+                                                : pasted.get("elements")->as_array();
+      std::string id;
+      for (const json::Value& element : elements) {
+        if (element.get("kind")->as_string() == "table") id = element.get("id")->as_string();
+      }
+      ASSERT_FALSE(id.empty()) << trail;
+      const std::string slide_id = id.substr(0, id.find('-'));
+      const std::string warning = "\"unsaved " + slide_id + ": table-style " + id + "\"";
+      const std::string warnings = pasted.get("warnings") != nullptr ? json::to_compact(*pasted.get("warnings")) : "[]";
+      EXPECT_EQ(warnings.find(warning) != std::string::npos, c.reported) << trail << " " << warnings;
+      EXPECT_EQ(warnings.find("table-style") != std::string::npos, c.reported) << trail << " " << warnings;
+      json::Value unsaved;
+      saved_package(session, &unsaved);
+      const std::string note = R"({"kind":"table-style","location":")" + slide_id + R"(","name":")" + id + R"("})";
+      EXPECT_EQ(json::to_compact(unsaved).find(note) != std::string::npos, c.reported)
+          << trail << " " << json::to_compact(unsaved);
+      EXPECT_EQ(json::to_compact(unsaved).find("table-style") != std::string::npos, c.reported)
+          << trail << " " << json::to_compact(unsaved);
+      expect_save_keeps_deck(session, trail);
+    }
   }
 }
 
