@@ -291,7 +291,6 @@ void show_frame_made_anew(model::OpaqueElement& frame) {
                     (frame.part == model::OpaqueKind::Smartart && !frame.shapes.empty());
   if (!made) return;
   frame.preview.reset();
-  frame.digest.reset();
   if (frame.part == model::OpaqueKind::Equation) frame.reason = model::NoPreviewReason{};
 }
 

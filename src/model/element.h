@@ -348,10 +348,8 @@ struct OpaqueElement {
   std::optional<std::string> equation;
   Box<ChartView> chart;
   std::optional<OpaqueReason> reason;
-  // The SHA-256 (lower-case hexadecimal) of the part the frame embeds, as the
-  // package it was read from holds it: the chart part of a chart, the object
-  // part of an OLE object. None for a frame made in the session, whose part a
-  // save writes afresh.
+  // The SHA-256 (lower-case hexadecimal) of the object part an OLE frame
+  // embeds, as the package it was read from holds it; none for other frames.
   std::optional<std::string> digest;
   SLIDES_RECORD_MEMBERS(OpaqueElement)
 };

@@ -547,14 +547,6 @@ DeckFixture bar_chart_deck() {
 
 // A deck whose first slide holds a text box under cNvPr id 5, the id the
 // diagram deck gives its diagram.
-// The deck's chart part drawn with rounded corners, which the chart's view
-// does not show.
-DeckFixture with_rounded_corners(DeckFixture fixture) {
-  std::string& chart = fixture.parts.at("/ppt/charts/chart3.xml");
-  chart.insert(chart.find("<c:chart>"), R"(<c:roundedCorners val="1"/>)");
-  return fixture;
-}
-
 DeckFixture text_deck() {
   DeckFixture fixture;
   fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
@@ -635,8 +627,7 @@ json::Value reopened_deck(const opc::Package& package) {
 
 // A chart or a diagram pasted from another deck whose snapshot names it by an
 // id that this deck gives to a frame of other content (a column chart where a
-// bar or line chart is pasted, a chart of the same view whose part draws it
-// with rounded corners) or to a text box is no copy of what this deck
+// bar or line chart is pasted) or to a text box is no copy of what this deck
 // holds under that id: it is written from the model and reads back as the
 // session shows it (a line chart, which the model does not write, is reported
 // unsaved), and the deck's own element keeps its parts. Pasted from its own
@@ -660,8 +651,6 @@ TEST(PasteFrames, AFramePastedFromAnotherDeckIsNoCopyOfWhatThisDeckHoldsUnderIts
        "/ppt/charts/chart31.xml", false, false, true},
       {"a line chart onto a column chart's id", line_chart_deck(), charts, "/ppt/charts/chart3.xml",
        "/ppt/charts/chart31.xml", false, false, false},
-      {"a chart of other markup onto a chart of the same id, title and view", with_rounded_corners(bar_chart_deck()),
-       bar_chart_deck(), "/ppt/charts/chart3.xml", "/ppt/charts/chart31.xml", false, false, true},
       {"a diagram onto a text box's id", diagrams, text_deck(), "/ppt/slides/slide1.xml",
        "/ppt/diagrams/drawing11.xml", false, false, true},
       {"a chart of the deck itself", charts, charts, "/ppt/charts/chart3.xml", "/ppt/charts/chart31.xml", true,

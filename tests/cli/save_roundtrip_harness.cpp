@@ -527,16 +527,8 @@ void expect_same_decks(const json::Value& shown_form, const json::Value& saved_f
     for (size_t k = 0; k < elements.size(); ++k) {
       if (elements[k] == saved_elements[k] || is_noted(elements[k])) continue;
       const std::string& element_id = elements[k].get("id")->as_string();
-      json::Value shown_element = without_inert_fields(elements[k]);
-      json::Value saved_element = without_inert_fields(saved_elements[k]);
-      // A frame's digest the session does not show is that of a part the save
-      // wrote afresh; a chart's is so wherever the save draws the chart anew
-      // from its view (on a slide of other colours), whose view is compared.
-      const json::Value* part = shown_element.get("part");
-      if (part != nullptr && *part == json::Value("chart")) {
-        shown_element = without(std::move(shown_element), {"digest"});
-      }
-      if (shown_element.get("digest") == nullptr) saved_element = without(std::move(saved_element), {"digest"});
+      const json::Value shown_element = without_inert_fields(elements[k]);
+      const json::Value saved_element = without_inert_fields(saved_elements[k]);
       const std::string difference = has_text(shown_element) && has_text(saved_element)
                                          ? text_difference(shown_element, saved_element)
                                          : diff_text(shown_element, saved_element);

@@ -423,37 +423,6 @@ std::string id_text(const json::Value& record) {
   return id.is_null() ? (record.get("id") != nullptr ? "None" : "") : json::to_compact(id);
 }
 
-// A frame's digest that the deck shown does not give is that of a part the
-// save wrote afresh (a chart made in the session or written from its view):
-// the one read back is left out. So is a chart's on both sides: a save draws a
-// chart anew from its view where a copy of its part would draw it in other
-// colours (on a slide of another theme), and the view is compared.
-void digest_form(json::Value& shown, json::Value& read) {
-  // Each element of the deck's slides, layouts and masters, by owner and element id.
-  const auto each_element = [](json::Value& deck, const auto& visit) {
-    for (std::string_view list : {"slides", "layouts", "masters"}) {
-      json::Array* owners = array_member(deck, list);
-      if (owners == nullptr) continue;
-      for (json::Value& owner : *owners) {
-        json::Array* elements = array_member(owner, "elements");
-        if (elements == nullptr) continue;
-        for (json::Value& element : *elements) {
-          if (element.is_object()) visit(id_text(owner) + " " + id_text(element), element.as_object());
-        }
-      }
-    }
-  };
-  const json::Value chart("chart");
-  std::set<std::string> undigested;
-  each_element(shown, [&](const std::string& place, json::Object& element) {
-    if (same(at(element, "part"), chart)) element.erase("digest");
-    if (at(element, "digest").is_null()) undigested.insert(place);
-  });
-  each_element(read, [&](const std::string& place, json::Object& element) {
-    if (undigested.contains(place) || same(at(element, "part"), chart)) element.erase("digest");
-  });
-}
-
 // The deck without the slides, layouts and masters a declared loss names
 // ("presentation": the deck-level keys).
 json::Value without_places(const json::Value& deck, const std::set<std::string>& places) {
@@ -603,7 +572,6 @@ std::vector<std::string> read_back_differences(json::Value shown, json::Value re
   json::Value b = compared_form(std::move(read_back));
   design_formats_form(a, b);
   variant_form(a, b);
-  digest_form(a, b);
   std::vector<std::string> found = differences(a, b);
   if (found.empty() || unsaved.empty()) return found;
   std::set<std::string> places;

@@ -369,29 +369,6 @@ def variant_form(session_deck, reopened_deck):
             master.pop("colorMap", None)
 
 
-def digest_form(session_deck, reopened_deck):
-    """A frame's digest that the session does not show is that of a part the save wrote afresh (a chart made in the
-    session or written from its view): the reopened deck's is left out. So is a chart's on both sides: a save draws a
-    chart anew from its view where a copy of its part would draw it in other colours, and the view is compared."""
-    lists = ("slides", "layouts", "masters")
-    undigested = set()
-    for key in lists:
-        for owner in session_deck.get(key) or []:
-            for element in (owner.get("elements") or []) if isinstance(owner, dict) else []:
-                if not isinstance(element, dict):
-                    continue
-                if element.get("part") == "chart":
-                    element.pop("digest", None)
-                if element.get("digest") is None:
-                    undigested.add((owner.get("id"), element.get("id")))
-    for key in lists:
-        for owner in reopened_deck.get(key) or []:
-            for element in (owner.get("elements") or []) if isinstance(owner, dict) else []:
-                if isinstance(element, dict) and ((owner.get("id"), element.get("id")) in undigested
-                                                  or element.get("part") == "chart"):
-                    element.pop("digest", None)
-
-
 # (design id, variant) -> the format scheme a file the program writes for that design reads back with
 DESIGN_FORMATS = {}
 
@@ -1545,7 +1522,6 @@ def run_instance(session, name, data, requests, normal_form, by_character=True):
     b = inherited_maps_form(looks(normal_form(strip(reopened.get("deck")))))
     design_formats_form(session, a, b)
     variant_form(a, b)
-    digest_form(a, b)
     found = diffs(a, b)
     unsaved = saved.get("unsaved") or []
     if found and unsaved:

@@ -75,14 +75,15 @@ std::optional<std::string> embedded_target(const std::vector<opc::Relationship>&
   return r->target;
 }
 
-// The digest of the part a chart or OLE frame embeds, worked out once per
-// part a load reads; none for other frames and for a part the package lacks.
+// The digest of the object part an OLE frame embeds, worked out once per part
+// a load reads; none for other frames and for a part the package lacks. A
+// chart's part has none: a save writes a chart afresh from its view wherever
+// the view changed, so a digest of it would not stay what the session shows.
 std::optional<std::string> embedded_part_digest(const ReadContext& context, XmlNode frame, model::OpaqueKind part,
                                                 LoadNotes& notes) {
   if (!context.package) return std::nullopt;
-  std::optional<std::string> target;
-  if (part == model::OpaqueKind::Chart) target = chart_reference_target(context_relationships(context), frame);
-  if (part == model::OpaqueKind::Ole) target = embedded_target(context_relationships(context), frame, "oleObj");
+  if (part != model::OpaqueKind::Ole) return std::nullopt;
+  std::optional<std::string> target = embedded_target(context_relationships(context), frame, "oleObj");
   if (!target) return std::nullopt;
   if (auto known = notes.part_digests.find(*target); known != notes.part_digests.end()) return known->second;
   auto bytes = opc::part_bytes(*context.package, *target);
