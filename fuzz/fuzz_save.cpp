@@ -1,7 +1,9 @@
 // Opens arbitrary bytes as a deck in a session, applies a few edits chosen from
 // the bytes (operations that have handlers, with the ids of the deck's own
 // slides and elements) and saves. The save either gives a package that reads
-// back as a deck, or fails with a save error that has a text; nothing else.
+// back as a deck and holds together as a package (no fault the opened package
+// had not: tests/support/package_faults.h), or fails with a save error that has
+// a text; nothing else.
 // The mutator is that of the snapshot target: it mutates one part of the package.
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include "opc/package.h"
 #include "package_mutator.h"
 #include "pptx/read/presentation.h"
+#include "support/package_faults.h"
 
 namespace {
 
@@ -149,6 +152,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   check(pptx::read_deck(saved->bytes, "saved").ok());
+  auto source = opc::open_package(bytes);
+  auto written = opc::open_package(saved->bytes);
+  check(source.ok() && written.ok());
+  check(testing::new_package_faults(source.value(), written.value()).empty());
   return 0;
 }
 

@@ -245,7 +245,7 @@ Check check_table_snapshot(const json::Object& object) {
 
 Check check_opaque_snapshot(const json::Object& object, SnapshotUse use) {
   if (!is_string_among(object.find("part"), kOpaqueKinds)) return fill("part must be one of {}", join_names(kOpaqueKinds));
-  for (std::string_view key : {"title", "preview"}) {
+  for (std::string_view key : {"title", "preview", "digest"}) {
     if (const json::Value* text = object.find(key); text != nullptr && !text->is_string()) {
       return fill("{} must be a string", key);
     }

@@ -89,8 +89,9 @@ const model::Slide* slide_of_document(const CoreDocument& document, std::string_
 // A pasted frame that copies none of this document and that a save makes anew
 // from what the session holds (an equation of its text, a chart of its view, a
 // diagram of its shapes): the picture that showed it in its own package is
-// none of the new frame's, and an equation written anew shows no picture, as
-// one put in does. Other frames, which a save cannot make, stay as pasted.
+// none of the new frame's, nor is the digest of the part it embedded there,
+// and an equation written anew shows no picture, as one put in does. Other
+// frames, which a save cannot make, stay as pasted.
 void show_frame_made_anew(model::OpaqueElement& frame);
 
 }  // namespace slides::document

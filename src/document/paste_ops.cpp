@@ -227,16 +227,24 @@ bool pastes_slide_of_document(const CoreDocument& document, const model::Slide& 
   return laid == pasted;
 }
 
-// What a save of the deck will not write of a pasted frame, as pasted, that
-// copies none of this document's frames: the whole frame where the model
+// What a save of the deck will not write of a pasted element, as pasted, that
+// copies none of this document's elements: the whole frame where the model
 // cannot make it (another chart than a column or bar chart, an OLE object, a
 // diagram without shapes), as the save's note says ("opaque-origin"); the
 // picture that showed an equation to those that draw no math, which an
-// equation written anew shows as its text ("equation-fallback"). None where
-// it writes it all.
-std::optional<std::string_view> unwritten_of_frame(const model::Element& element, bool copied) {
+// equation written anew shows as its text ("equation-fallback"); the style of
+// a table that this deck does not define, which the table then draws without
+// ("table-style"; a paste carries no deck's table styles). None where it
+// writes it all.
+std::optional<std::string_view> unwritten_of_pasted(const model::Deck& deck, const model::Element& element,
+                                                    bool copied) {
+  if (copied) return std::nullopt;
+  if (const auto* table = std::get_if<model::TableElement>(&element)) {
+    if (model::names_undefined_table_style(deck, *table)) return "table-style";
+    return std::nullopt;
+  }
   const auto* frame = std::get_if<model::OpaqueElement>(&element);
-  if (frame == nullptr || copied) return std::nullopt;
+  if (frame == nullptr) return std::nullopt;
   if (!model::frame_made_from_model(*frame)) return "opaque-origin";
   if (frame->part == model::OpaqueKind::Equation && frame->preview) return "equation-fallback";
   return std::nullopt;
@@ -317,12 +325,15 @@ DocResult<json::Object> handle_element_paste(CoreDocument& document, const Eleme
     if (copies_frame) record_element_origin(document, id.value(), snapshot.get("id")->as_string());
     const model::Slide& target = open_deck(document).slides[slide_index.value()];
     model::Element element = parse_slide_snapshot(document, target, snapshot, std::move(id).value(), std::move(group));
+    bool copies_element = false;
     if (auto shown = model::from_json<model::Element>(snapshot);
         shown.ok() && !names_media_of(snapshot, foreign_media) &&
         keep_origin(document, shown.value(), target.layoutId, target.colorMap, element)) {
       record_element_origin(document, model::element_id(element), model::element_id(shown.value()));
+      copies_element = true;
     }
-    warn_unwritten(warnings, unwritten_of_frame(element, copies_frame), slide_id, model::element_id(element));
+    warn_unwritten(warnings, unwritten_of_pasted(open_deck(document), element, copies_frame || copies_element),
+                   slide_id, model::element_id(element));
     if (auto* frame = std::get_if<model::OpaqueElement>(&element); frame && !copies_frame) show_frame_made_anew(*frame);
     rename_element_media(element, renames);
     if (!copies_frame) rename_frame_media(element, renames);
@@ -475,7 +486,7 @@ DocResult<json::Object> handle_slide_paste(CoreDocument& document, const SlidePa
     std::vector<std::optional<std::string_view>> unwritten;
     for (model::Element& element : slide.elements) {
       const bool copies = copied[i].contains(model::element_id(element));
-      unwritten.push_back(unwritten_of_frame(element, copies));
+      unwritten.push_back(unwritten_of_pasted(open_deck(document), element, copies));
       if (!copies) rename_frame_media(element, renames);
     }
     rename_media_ids(slide, renames);

@@ -1,5 +1,9 @@
 #include "model/deck.h"
 
+#include <algorithm>
+
+#include "model/table_grid.h"
+
 namespace slides::model {
 
 const Theme& theme_of_master(const Deck& deck, const Master& master) {
@@ -8,6 +12,12 @@ const Theme& theme_of_master(const Deck& deck, const Master& master) {
     if (t.id == master.themeId) return t;
   }
   return deck.theme;
+}
+
+bool names_undefined_table_style(const Deck& deck, const TableElement& table) {
+  if (!table.style || *table.style == kNewTableStyle) return false;
+  return std::none_of(deck.tableStyles.begin(), deck.tableStyles.end(),
+                      [&table](const TableStyle& style) { return style.id == *table.style; });
 }
 
 }  // namespace slides::model

@@ -348,6 +348,9 @@ struct OpaqueElement {
   std::optional<std::string> equation;
   Box<ChartView> chart;
   std::optional<OpaqueReason> reason;
+  // The SHA-256 (lower-case hexadecimal) of the object part an OLE frame
+  // embeds, as the package it was read from holds it; none for other frames.
+  std::optional<std::string> digest;
   SLIDES_RECORD_MEMBERS(OpaqueElement)
 };
 
@@ -556,7 +559,7 @@ inline auto describe(Tag<OpaqueElement>) {
       // the tag is an unknown key of the shape record and is passed over.
       field("shapes", &E::shapes).omit_empty().tag_items("kind", "shape"),
       field("equation", &E::equation).omit_none(), field("chart", &E::chart).omit_none(),
-      field("reason", &E::reason).omit_none());
+      field("reason", &E::reason).omit_none(), field("digest", &E::digest).omit_none());
 }
 inline auto describe(Tag<Element>) {
   return internally_tagged<Element>("Element", "kind",

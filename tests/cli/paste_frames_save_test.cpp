@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "base/base64.h"
+#include "base/digest.h"
 #include "base/json/write.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/theme_edit_fixtures.h"
 #include "cli/session.h"
+#include "model/table_grid.h"
 #include "opc/package.h"
 #include "pptx/read/chart_markup.h"
 #include "pptx/read/fixture.h"
@@ -169,11 +171,13 @@ std::vector<json::Value> frames_of(const json::Value& deck) {
   return frames;
 }
 
-// The element as pasted: its own id and group left out.
+// The element as pasted: its own id and group left out, and the digest of
+// the part it embeds in its own package, which a frame written anew has not.
 json::Value pasted_form(json::Value element) {
   if (!element.is_object()) return element;
   element.as_object().erase("id");
   element.as_object().erase("groupId");
+  element.as_object().erase("digest");
   return element;
 }
 
@@ -736,11 +740,13 @@ json::Value media_named(const DeckFixture& fixture, const std::string& name) {
 }
 
 // An OLE object pasted from another deck whose snapshot shows what this deck
-// shows under the same id (the title, the picture's name) is another object
-// where the paste carries another picture under that name: it is no copy of
-// this deck's object, which the save would write in its place, and as the
-// model cannot write it the paste warns and the save reports it unsaved. The
-// deck's own object pasted, with its picture or without, is copied.
+// shows under the same id (the title, the picture's name, even the picture's
+// bytes) is another object where it embeds other bytes, as the digest its
+// snapshot shows says, or where the paste carries another picture under that
+// name: it is no copy of this deck's object, which the save would write in its
+// place, and as the model cannot write it the paste warns and the save reports
+// it unsaved. So is a snapshot that shows no digest. The deck's own object
+// pasted, with its picture or without, is copied.
 TEST(PasteFrames, AnOleObjectOfAnotherDeckIsNoCopyOfThisDecksObjectOfItsId) {
   const DeckFixture target = ole_deck("the target's object", 3);
   struct Case {
@@ -748,24 +754,36 @@ TEST(PasteFrames, AnOleObjectOfAnotherDeckIsNoCopyOfThisDecksObjectOfItsId) {
     DeckFixture source;
     bool upload;
     bool copied;
+    bool without_digest = false;
   };
   const Case cases[] = {
       {"another deck's object, its picture sent", ole_deck("another object", 2), true, false},
+      {"another deck's object of the same picture", ole_deck("another object", 3), false, false},
+      {"another deck's object of the same picture, sent", ole_deck("another object", 3), true, false},
       {"the deck's own object", target, false, true},
       {"the deck's own object, its picture sent", target, true, true},
+      {"the deck's own object shown without its digest", target, false, false, true},
   };
   for (const Case& c : cases) {
     for (const bool whole_slide : {false, true}) {
       const std::string trail = c.name + (whole_slide ? " (slide_paste)" : " (element_paste)");
       Session source = session_of(c.source);
       const json::Value source_deck = snapshot_deck(source);
-      const std::vector<json::Value> frames = frames_of(source_deck);
+      std::vector<json::Value> frames = frames_of(source_deck);
       ASSERT_EQ(frames.size(), 1u) << trail;
       ASSERT_EQ(*frames[0].get("preview"), json::Value("/ppt/media/image1.png")) << trail;
+      ASSERT_EQ(json::to_compact(*frames[0].get("digest")),
+                json::to_compact(json::Value(digest::sha256_hex(c.source.parts.at("/ppt/embeddings/object1.bin")))))
+          << trail;
+      json::Value shown_slide = source_deck.get("slides")->as_array().front();
+      if (c.without_digest) {
+        frames[0].as_object().erase("digest");
+        for (json::Value& element : shown_slide.as_object()["elements"].as_array()) element.as_object().erase("digest");
+      }
       Session session = session_of(target);
       json::Object params;
       if (whole_slide) {
-        params = json::Object{{"slides", json::Value(json::Array{source_deck.get("slides")->as_array().front()})}};
+        params = json::Object{{"slides", json::Value(json::Array{shown_slide})}};
       } else {
         const std::string added = take(session, "slide_add", "{}").get("slide")->get("id")->as_string();
         params = json::Object{{"slideId", json::Value(added)}, {"elements", json::Value(json::Array{frames[0]})}};
@@ -834,6 +852,81 @@ TEST(PasteFrames, APasteWarnsOfTheFramesASaveWillNotWrite) {
     saved_package(session, &unsaved);
     EXPECT_EQ(json::to_compact(unsaved).find("opaque-origin") == std::string::npos, c.written)
         << c.name << " " << json::to_compact(unsaved);
+  }
+}
+
+// A table drawn in a style its deck defines, pasted into a deck that does not
+// define it, still names the style and draws without it (a paste carries no
+// deck's table styles): the paste warns and the save reports it unsaved, as it
+// does the other losses of a paste. Pasted where the style is defined, or in the
+// default style, nothing is said.
+TEST(PasteFrames, ATablePastedWhereItsStyleIsNotDefinedIsReported) {
+  Session source = session_of(theme_edits::two_theme_table_deck());
+  const json::Value source_deck = snapshot_deck(source);
+  json::Value slide = source_deck.get("slides")->as_array().front();
+  json::Value* shown_table = nullptr;
+  for (json::Value& element : slide.as_object()["elements"].as_array()) {
+    if (element.get("kind")->as_string() == "table") shown_table = &element;
+  }
+  ASSERT_NE(shown_table, nullptr);
+  ASSERT_EQ(*shown_table->get("style"), json::Value("{3C2FFA5D-87B4-456A-9821-1D502468CF0F}"));
+  struct Case {
+    std::string name;
+    DeckFixture target;
+    bool default_style;
+    bool reported;
+  };
+  const Case cases[] = {
+      {"into a deck without the style", theme_edits::one_theme_deck(), false, true},
+      {"into its own deck", theme_edits::two_theme_table_deck(), false, false},
+      {"in the default style into a deck without styles", theme_edits::one_theme_deck(), true, false},
+  };
+  for (const Case& c : cases) {
+    for (const bool whole_slide : {false, true}) {
+      const std::string trail = c.name + (whole_slide ? " (slide_paste)" : " (element_paste)");
+      json::Value pasted_slide = slide;
+      for (json::Value& element : pasted_slide.as_object()["elements"].as_array()) {
+        if (c.default_style && element.get("kind")->as_string() == "table") {
+          element.as_object().insert_or_assign("style", json::Value(std::string(model::kNewTableStyle)));
+        }
+      }
+      Session session = session_of(c.target);
+      json::Object params;
+      std::string op = "slide_paste";
+      if (whole_slide) {
+        params = json::Object{{"slides", json::Value(json::Array{pasted_slide})}, {"layouts", layouts_of(source_deck)}};
+      } else {
+        op = "element_paste";
+        json::Value table;
+        for (const json::Value& element : pasted_slide.get("elements")->as_array()) {
+          if (element.get("kind")->as_string() == "table") table = element;
+        }
+        const std::string added = take(session, "slide_add", "{}").get("slide")->get("id")->as_string();
+        params = json::Object{{"slideId", json::Value(added)}, {"elements", json::Value(json::Array{table})}};
+      }
+      const json::Value pasted = reply(session, request(op, std::move(params)));
+      ASSERT_TRUE(ok(pasted)) << trail << " " << json::to_compact(pasted).substr(0, 400);
+      const json::Array& elements = whole_slide ? pasted.get("slides")->as_array().front().get("elements")->as_array()
+                                                : pasted.get("elements")->as_array();
+      std::string id;
+      for (const json::Value& element : elements) {
+        if (element.get("kind")->as_string() == "table") id = element.get("id")->as_string();
+      }
+      ASSERT_FALSE(id.empty()) << trail;
+      const std::string slide_id = id.substr(0, id.find('-'));
+      const std::string warning = "\"unsaved " + slide_id + ": table-style " + id + "\"";
+      const std::string warnings = pasted.get("warnings") != nullptr ? json::to_compact(*pasted.get("warnings")) : "[]";
+      EXPECT_EQ(warnings.find(warning) != std::string::npos, c.reported) << trail << " " << warnings;
+      EXPECT_EQ(warnings.find("table-style") != std::string::npos, c.reported) << trail << " " << warnings;
+      json::Value unsaved;
+      saved_package(session, &unsaved);
+      const std::string note = R"({"kind":"table-style","location":")" + slide_id + R"(","name":")" + id + R"("})";
+      EXPECT_EQ(json::to_compact(unsaved).find(note) != std::string::npos, c.reported)
+          << trail << " " << json::to_compact(unsaved);
+      EXPECT_EQ(json::to_compact(unsaved).find("table-style") != std::string::npos, c.reported)
+          << trail << " " << json::to_compact(unsaved);
+      expect_save_keeps_deck(session, trail);
+    }
   }
 }
 

@@ -9,6 +9,8 @@
 // in turn, so that every point at which a request can fail is seen to be
 // undone.
 //
+// Every save is checked as in the other test programs (support/save_checks.h).
+//
 // The program replaces the allocation functions (for the failures it makes,
 // and because under AddressSanitizer operator new would end the process rather
 // than throw); it is a program of its own so that no other test runs with them.
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <functional>
 #include <new>
+#include <string_view>
 
 #include "base/base64.h"
 #include "base/format.h"
@@ -33,7 +36,9 @@
 #include "model/json_write.h"
 #include "opc/package.h"
 #include "pptx/read/fixture.h"
+#include "pptx/write/save.h"
 #include "support/macro_deck.h"
+#include "support/save_checks.h"
 
 namespace {
 
@@ -499,3 +504,27 @@ End Sub
 
 }  // namespace
 }  // namespace slides::cli
+
+namespace {
+
+// Every save is checked as the other test programs check theirs (the package
+// holds together), with no allocation made to fail, and none counted, while
+// the check runs: the allocations a request makes are numbered as without it.
+void check_saved_package_uncounted(const slides::pptx::VerifiedSave& save) {
+  const uint64_t fail_at = g_fail_at.exchange(0, std::memory_order_relaxed);
+  const uint64_t made = g_allocations.load(std::memory_order_relaxed);
+  slides::testing::check_saved_package(save);
+  g_allocations.store(made, std::memory_order_relaxed);
+  g_fail_at.store(fail_at, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  const char* setting = std::getenv("SLIDES_SAVE_CHECKS");
+  if (setting == nullptr || std::string_view(setting) != "off") {
+    slides::pptx::set_save_check(&check_saved_package_uncounted);
+  }
+  return RUN_ALL_TESTS();
+}

@@ -49,7 +49,7 @@ TEST(ElementKeys, RecordsListTheirKeysInDeclarationOrder) {
                                          "altText", "decorative", "hidden", "noSelect"}));
   EXPECT_EQ(keys_of<OpaqueElement>(),
             (Keys{"id", "transform", "part", "flipH", "flipV", "title", "preview", "groupId", "altText",
-                  "decorative", "hidden", "noSelect", "shapes", "equation", "chart", "reason"}));
+                  "decorative", "hidden", "noSelect", "shapes", "equation", "chart", "reason", "digest"}));
   EXPECT_EQ(keys_of<Transform>(), (Keys{"x", "y", "width", "height", "rotation"}));
   EXPECT_EQ(keys_of<ShapePath>(), (Keys{"d", "fill", "stroke"}));
   EXPECT_EQ(keys_of<PathCurve>(), (Keys{"x1", "y1", "x2", "y2", "x", "y"}));

@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <utility>
 
+#include "base/base64.h"
+#include "base/json/parse.h"
 #include "base/json/write.h"
 #include "base/utf8.h"
 #include "document/core_document.h"
@@ -591,6 +597,79 @@ void check_save(const pptx::VerifiedSave& save) {
   std::string text;
   for (size_t i = 0; i < found.size() && i < 12; ++i) text += "\n  " + found[i];
   ADD_FAILURE() << "the saved deck reads back otherwise than it was saved (shown | read back):" << text;
+}
+
+namespace {
+
+// The bytes of a regular file that can hold a package; none for anything
+// else (a device, a pipe the run has read already, a folder).
+std::optional<std::string> package_file_bytes(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+  const uintmax_t size = std::filesystem::file_size(path, error);
+  if (error || size > opc::MAX_PACKAGE_FILE_BYTES) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The package of a line's "data" (of its "params" too): what a deck_open
+// sends and a deck_save answers; none where the line holds no package.
+std::optional<opc::Package> package_of_line(std::string_view line) {
+  if (line.find("\"data\"") == std::string_view::npos) return std::nullopt;
+  auto value = json::parse(line);
+  if (!value.ok() || !value.value().is_object()) return std::nullopt;
+  const json::Value* data = value.value().get("data");
+  if (data == nullptr || !data->is_string()) {
+    const json::Value* params = value.value().get("params");
+    data = params != nullptr ? params->get("data") : nullptr;
+  }
+  if (data == nullptr || !data->is_string() || !data->as_string().starts_with("UEsD")) return std::nullopt;
+  auto bytes = base64::decode(data->as_string());
+  if (!bytes.ok()) return std::nullopt;
+  auto package = opc::open_package(bytes.value());
+  if (!package.ok()) return std::nullopt;
+  return std::move(package).value();
+}
+
+std::vector<opc::Package> packages_of_lines(std::string_view text) {
+  std::vector<opc::Package> packages;
+  while (!text.empty()) {
+    const size_t end = std::min(text.find('\n'), text.size());
+    if (auto package = package_of_line(text.substr(0, end))) packages.push_back(std::move(*package));
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+  return packages;
+}
+
+}  // namespace
+
+void check_program_saves(const std::vector<std::string>& args, const std::string& input, const ProgramRun& run) {
+  if (!g_checks_on) return;
+  std::vector<opc::Package> sources = packages_of_lines(input);
+  std::vector<opc::Package> saved = packages_of_lines(run.out);
+  const auto add_file = [](std::vector<opc::Package>& to, const std::string& path) {
+    const std::optional<std::string> bytes = package_file_bytes(path);
+    if (!bytes) return;
+    auto package = opc::open_package(*bytes);
+    if (package.ok()) to.push_back(std::move(package).value());
+  };
+  for (size_t i = 0; i + 1 < args.size(); ++i) {
+    if (args[i] == "--open") add_file(sources, args[i + 1]);
+  }
+  if (args.size() >= 3 && args[0] == "save") {
+    add_file(sources, args[1]);
+    if (run.exit_code == 0) add_file(saved, args[2]);
+  }
+  for (const opc::Package& package : saved) {
+    std::vector<std::string> faults = package_faults(package);
+    for (const opc::Package& source : sources) {
+      const std::vector<std::string> made = new_package_faults(source, package);
+      std::erase_if(faults, [&made](const std::string& fault) {
+        return std::find(made.begin(), made.end(), fault) == made.end();
+      });
+    }
+    for (const std::string& fault : faults) ADD_FAILURE() << "a package the program saved: " << fault;
+  }
 }
 
 ReadBackChecksOff::ReadBackChecksOff() { ++g_read_back_off; }

@@ -12,6 +12,7 @@
 #include "base/json/value.h"
 #include "pptx/read/reader_types.h"
 #include "pptx/write/save.h"
+#include "support/test_support.h"
 
 namespace slides::testing {
 
@@ -27,6 +28,12 @@ std::vector<std::string> read_back_differences(json::Value shown, json::Value re
 // read back, for the saves of sessions.
 void check_saved_package(const pptx::VerifiedSave& save);
 void check_save(const pptx::VerifiedSave& save);
+
+// The package check of every package a run of the `slides` program saved (to
+// the destination of its save command, or in a session's reply as base64),
+// once the run has ended: the faults that none of the packages it opened (the
+// source file, the --open file, a deck_open's data) had already.
+void check_program_saves(const std::vector<std::string>& args, const std::string& input, const ProgramRun& run);
 
 // While one lives, the deck a save reads back is not compared with the deck
 // saved (the package still is): for a test whose save shows a difference that

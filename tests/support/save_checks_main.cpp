@@ -1,6 +1,7 @@
 // The main of the test programs whose tests save: every save they make is
 // checked (support/save_checks.h), the package alone or, built with
-// SLIDES_CHECK_READ_BACK, with the deck read back too; none is checked where
+// SLIDES_CHECK_READ_BACK, with the deck read back too, and so is every package
+// a run of the `slides` program they start saves; none is checked where
 // SLIDES_SAVE_CHECKS is "off" (to measure what the checks cost).
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
 #else
     slides::pptx::set_save_check(&slides::testing::check_saved_package);
 #endif
+    slides::testing::set_program_run_check(&slides::testing::check_program_saves);
   }
   return RUN_ALL_TESTS();
 }

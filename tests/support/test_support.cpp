@@ -43,9 +43,17 @@ std::string read_file(const std::string& path) {
   return ss.str();
 }
 
+namespace {
+ProgramRunCheck g_program_run_check = nullptr;
+}  // namespace
+
+void set_program_run_check(ProgramRunCheck check) { g_program_run_check = check; }
+
 ProgramRun run_slides(const std::vector<std::string>& args, const std::string& input,
                       const std::vector<std::string>& env) {
-  return run_program(SLIDES_BINARY_DIR "/slides", args, input, env);
+  ProgramRun run = run_program(SLIDES_BINARY_DIR "/slides", args, input, env);
+  if (g_program_run_check != nullptr) g_program_run_check(args, input, run);
+  return run;
 }
 
 ProgramRun run_program(const std::string& program, const std::vector<std::string>& args, const std::string& input,

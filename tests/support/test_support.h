@@ -22,6 +22,12 @@ struct ProgramRun {
 // standard input. `env` entries ("NAME=value") are added to the environment.
 ProgramRun run_slides(const std::vector<std::string>& args, const std::string& input = "",
                       const std::vector<std::string>& env = {});
+// What a test program checks of every run of the built `slides` program once
+// it has ended (the packages it saved, say): set by the test program's main;
+// none by default.
+using ProgramRunCheck = void (*)(const std::vector<std::string>& args, const std::string& input,
+                                 const ProgramRun& run);
+void set_program_run_check(ProgramRunCheck check);
 // The same for another program, named by its path.
 ProgramRun run_program(const std::string& program, const std::vector<std::string>& args,
                        const std::string& input = "", const std::vector<std::string>& env = {});

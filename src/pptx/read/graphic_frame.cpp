@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/digest.h"
 #include "drawingml/color_map.h"
 #include "drawingml/theme.h"
 #include "opc/package.h"
@@ -61,6 +62,35 @@ std::optional<drawingml::ParsedTheme> chart_theme_override(const opc::Package& p
   return std::nullopt;
 }
 
+// The internal target of the r:id of the frame's first element of that local
+// name (a chart's c:chart, an OLE object's p:oleObj); none for an external one.
+std::optional<std::string> embedded_target(const std::vector<opc::Relationship>& relationships, XmlNode frame,
+                                           std::string_view local_name) {
+  XmlNode holder = first_in_subtree(frame, [local_name](XmlNode e) { return e.local_name() == local_name; });
+  if (!holder) return std::nullopt;
+  std::optional<std::string_view> id = holder.attribute(opc::ns::kRelationships, "id");
+  if (!id) return std::nullopt;
+  const opc::Relationship* r = relationship_by_id(relationships, *id);
+  if (!r || r->target_mode != opc::TargetMode::Internal) return std::nullopt;
+  return r->target;
+}
+
+// The digest of the object part an OLE frame embeds, worked out once per part
+// a load reads; none for other frames and for a part the package lacks. A
+// chart's part has none: a save writes a chart afresh from its view wherever
+// the view changed, so a digest of it would not stay what the session shows.
+std::optional<std::string> embedded_part_digest(const ReadContext& context, XmlNode frame, model::OpaqueKind part,
+                                                LoadNotes& notes) {
+  if (!context.package) return std::nullopt;
+  if (part != model::OpaqueKind::Ole) return std::nullopt;
+  std::optional<std::string> target = embedded_target(context_relationships(context), frame, "oleObj");
+  if (!target) return std::nullopt;
+  if (auto known = notes.part_digests.find(*target); known != notes.part_digests.end()) return known->second;
+  auto bytes = opc::part_bytes(*context.package, *target);
+  if (!bytes.ok()) return std::nullopt;
+  return notes.part_digests.emplace(std::move(*target), digest::sha256_hex(bytes.value())).first->second;
+}
+
 model::OpaqueReason reason_without_view(const ReadContext& context, XmlNode frame, model::OpaqueKind part) {
   switch (part) {
     case model::OpaqueKind::Smartart:
@@ -117,13 +147,7 @@ std::string math_text(XmlNode frame) {
 
 std::optional<std::string> chart_reference_target(const std::vector<opc::Relationship>& relationships,
                                                   XmlNode frame) {
-  XmlNode chart = first_in_subtree(frame, [](XmlNode e) { return e.local_name() == "chart"; });
-  if (!chart) return std::nullopt;
-  std::optional<std::string_view> id = chart.attribute(opc::ns::kRelationships, "id");
-  if (!id) return std::nullopt;
-  const opc::Relationship* r = relationship_by_id(relationships, *id);
-  if (!r || r->target_mode != opc::TargetMode::Internal) return std::nullopt;
-  return r->target;
+  return embedded_target(relationships, frame, "chart");
 }
 
 std::optional<std::string_view> chart_part_text(const ReadContext& context, XmlNode frame) {
@@ -248,6 +272,8 @@ void read_graphic_frame(const ReadContext& context, XmlNode node, const std::opt
     default:
       break;
   }
+
+  element.digest = embedded_part_digest(context, frame, element.part, notes);
 
   if (!element.chart && !element.preview && element.shapes.empty()) {
     element.reason =

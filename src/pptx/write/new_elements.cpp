@@ -294,6 +294,11 @@ struct ElementWriter {
 
   SaveResult<std::optional<std::string>> operator()(const model::TableElement& given) {
     const model::TableElement table = linked_for_slide(given);
+    // A style the deck does not define (a table pasted from a deck that does)
+    // is named still, and the table draws without it.
+    if (writers.deck != nullptr && model::names_undefined_table_style(*writers.deck, table)) {
+      note("table-style", table.id);
+    }
     return std::optional<std::string>(markup::write_new_table(prefixes, id, table));
   }
 

@@ -1,7 +1,4 @@
-#include <openssl/sha.h>
-
-#include <array>
-
+#include "base/digest.h"
 #include "base/format.h"
 #include "vba/frontend/module_parser.h"
 #include "vba/host/macros.h"
@@ -37,18 +34,7 @@ IrModule compile_one(const MacroModule& module) {
 
 }  // namespace
 
-std::string project_identity(std::string_view part_bytes) {
-  std::array<unsigned char, SHA256_DIGEST_LENGTH> digest{};
-  SHA256(reinterpret_cast<const unsigned char*>(part_bytes.data()), part_bytes.size(), digest.data());
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(digest.size() * 2);
-  for (unsigned char byte : digest) {
-    hex.push_back(kDigits[byte >> 4]);
-    hex.push_back(kDigits[byte & 15]);
-  }
-  return hex;
-}
+std::string project_identity(std::string_view part_bytes) { return digest::sha256_hex(part_bytes); }
 
 Result<MacroProject, std::string> load_vba_project(std::string_view part_bytes) {
   auto read = project::read_vba_project(part_bytes, std::string(kVbaProjectPartName));

@@ -1,9 +1,12 @@
 // The relationship lookups, the pruning of unused image relationships, and the
 // verification of a saved package.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
+#include "base/base64.h"
 #include "opc/part_name.h"
 #include "opc/relationships.h"
 #include "pptx/read/presentation.h"
@@ -11,6 +14,8 @@
 #include "pptx/write/verify.h"
 #include "save_fixture.h"
 #include "support/package_faults.h"
+#include "support/run_folder.h"
+#include "support/save_checks.h"
 
 namespace slides::pptx {
 namespace {
@@ -82,6 +87,56 @@ TEST(PackageFaults, EachKindOfFaultIsFoundAndNamed) {
     EXPECT_EQ(slides::testing::package_faults(broken), c.faults) << c.label;
     EXPECT_EQ(slides::testing::new_package_faults(DeckFixture().package(), broken), c.faults) << c.label;
     EXPECT_EQ(slides::testing::new_package_faults(broken, broken), std::vector<std::string>{}) << c.label;
+  }
+}
+
+// A run of the program is checked once it has ended: a package it saved (to
+// the save command's destination, or as a session's reply) with a fault that
+// no package it opened had fails the test that ran it; a fault the package
+// opened had already, or a failed save command, does not.
+TEST(PackageFaults, APackageTheProgramSavedIsChecked) {
+  static const slides::testing::RunFolder folder("program_saves");
+  DeckFixture broken_fixture;
+  broken_fixture.parts["/ppt/media/image1.gif"] = "gif";
+  const std::string sound = zip_of(DeckFixture().package());
+  const std::string broken = zip_of(broken_fixture.package());
+  const auto file = [](const std::string& name, const std::string& bytes) {
+    const std::string path = (folder.path() / name).string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  };
+  const std::string sound_file = file("sound.pptx", sound);
+  const std::string broken_file = file("broken.pptx", broken);
+  const auto open_line = [](const std::string& bytes) {
+    return R"({"op":"deck_open","params":{"data":")" + base64::encode(bytes) + "\"}}\n";
+  };
+  const auto saved_line = [](const std::string& bytes) {
+    return R"({"ok":true,"data":")" + base64::encode(bytes) + "\"}\n";
+  };
+  struct Case {
+    std::string label;
+    std::vector<std::string> args;
+    std::string input;
+    slides::testing::ProgramRun run;
+    bool fails;
+  };
+  const Case cases[] = {
+      {"a save command that breaks the package", {"save", sound_file, broken_file}, "", {0, "", ""}, true},
+      {"a save command whose source has the fault", {"save", broken_file, broken_file}, "", {0, "", ""}, false},
+      {"a save command that failed", {"save", sound_file, broken_file}, "", {1, "", ""}, false},
+      {"a session that opened a sound deck", {"session"}, open_line(sound), {0, saved_line(broken), ""}, true},
+      {"a session that opened the fault", {"session"}, open_line(broken), {0, saved_line(broken), ""}, false},
+      {"a session opened on a sound file", {"session", "--open", sound_file}, "", {0, saved_line(broken), ""}, true},
+      {"a session that saved a sound deck", {"session"}, open_line(broken), {0, saved_line(sound), ""}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    if (c.fails) {
+      EXPECT_NONFATAL_FAILURE(slides::testing::check_program_saves(c.args, c.input, c.run),
+                              "a package the program saved: /ppt/media/image1.gif: no content type");
+    } else {
+      slides::testing::check_program_saves(c.args, c.input, c.run);
+    }
   }
 }
 
