@@ -203,11 +203,13 @@ ThemeState capture_theme_state(const model::Deck& deck, bool looks, bool styles)
   if (looks) {
     for (const model::Master& m : deck.masters) {
       state.masters.push_back(MasterLook{m.colorMap, m.name, m.themeId, m.background, m.backgroundGradient,
-                                         m.backgroundPicture, m.backgroundStyle, m.provenance->backgroundTheme});
+                                         m.backgroundPicture, m.backgroundStyle, m.provenance->backgroundTheme,
+                                         m.provenance->backgroundRef});
     }
     for (const model::Layout& l : deck.layouts) {
       state.layouts.push_back(
-          LayoutLook{l.background, l.backgroundGradient, l.backgroundPicture, l.provenance->backgroundTheme});
+          LayoutLook{l.background, l.backgroundGradient, l.backgroundPicture, l.provenance->backgroundTheme,
+                     l.provenance->backgroundRef});
     }
   }
   if (!styles) return state;
@@ -254,6 +256,7 @@ void restore_theme_state(const ThemeState& state, model::Deck& deck) {
     m.backgroundPicture = std::move(look.backgroundPicture);
     m.backgroundStyle = look.backgroundStyle;
     m.provenance->backgroundTheme = std::move(look.backgroundTheme);
+    m.provenance->backgroundRef = std::move(look.backgroundRef);
   }
   for (size_t i = 0; i < layouts.size(); ++i) {
     model::Layout& l = deck.layouts[i];
@@ -261,6 +264,7 @@ void restore_theme_state(const ThemeState& state, model::Deck& deck) {
     l.backgroundGradient = std::move(layouts[i].backgroundGradient);
     l.backgroundPicture = std::move(layouts[i].backgroundPicture);
     l.provenance->backgroundTheme = std::move(layouts[i].backgroundTheme);
+    l.provenance->backgroundRef = std::move(layouts[i].backgroundRef);
   }
   for (auto& [text, style] : styles) text->style = std::move(style);
 }

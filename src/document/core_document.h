@@ -61,6 +61,7 @@ struct MasterLook {
   std::optional<model::PictureFill> backgroundPicture;
   std::optional<uint8_t> backgroundStyle;
   std::optional<model::ThemeColorRef> backgroundTheme;
+  std::optional<model::StyleReference> backgroundRef;
   bool operator==(const MasterLook&) const = default;
 };
 
@@ -70,6 +71,7 @@ struct LayoutLook {
   std::optional<model::BackgroundGradient> backgroundGradient;
   std::optional<model::PictureFill> backgroundPicture;
   std::optional<model::ThemeColorRef> backgroundTheme;
+  std::optional<model::StyleReference> backgroundRef;
   bool operator==(const LayoutLook&) const = default;
 };
 

@@ -244,6 +244,7 @@ DocResult<json::Object> handle_slide_set_background(CoreDocument& document, cons
       model::Slide edited = slide;
       edited.background = value;
       edited.provenance->backgroundTheme.reset();
+      edited.provenance->backgroundRef.reset();
       edited.backgroundGradient.reset();
       edited.backgroundPicture.reset();
       replace.after.push_back(std::make_shared<const model::Slide>(std::move(edited)));

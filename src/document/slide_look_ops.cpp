@@ -351,6 +351,7 @@ DocResult<json::Object> handle_slide_background_gradient(CoreDocument& document,
     edited.backgroundGradient = gradient;
     edited.background = first;
     edited.provenance->backgroundTheme.reset();
+    edited.provenance->backgroundRef.reset();
     edited.backgroundPicture.reset();
     return edited;
   });
@@ -380,6 +381,7 @@ DocResult<json::Object> handle_slide_background_picture(CoreDocument& document, 
     model::Slide edited = slide;
     edited.background = slide.background && !slide.backgroundGradient ? *slide.background : std::string("lt1");
     edited.provenance->backgroundTheme.reset();
+    edited.provenance->backgroundRef.reset();
     edited.backgroundGradient.reset();
     edited.backgroundPicture = fill_record;
     return edited;

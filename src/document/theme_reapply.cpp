@@ -12,6 +12,7 @@
 #include "document/text_runs.h"
 #include "drawingml/color_map.h"
 #include "model/chart_defaults.h"
+#include "pptx/read/backgrounds.h"
 #include "pptx/read/chart.h"
 #include "pptx/read/placeholder_element.h"
 #include "pptx/read/run_props.h"
@@ -181,6 +182,7 @@ void restyle_title_layouts(model::Deck& deck, const model::Theme& old) {
     // The colour of the design's slot, linked to it, as a package's layout reads.
     layout.background.reset();
     layout.provenance->backgroundTheme.reset();
+    layout.provenance->backgroundRef.reset();
     if (new_title) {
       if (auto color = drawingml::theme_color_by_slot(deck.theme.colors, *new_title)) {
         layout.background = *color;
@@ -215,6 +217,7 @@ void install_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
     if (!request) continue;
     master.background = request->color;
     master.provenance->backgroundTheme.reset();
+    master.provenance->backgroundRef.reset();
     master.backgroundGradient.reset();
     master.backgroundPicture.reset();
     master.backgroundStyle = request->explicitStyle ? std::optional<uint8_t>(request->style) : std::nullopt;
@@ -604,10 +607,42 @@ void restyle_trees(const std::vector<ShapeTree>& trees, const StyledTrees& befor
   }
 }
 
-// A background's colour and gradient stops given as theme colours follow the
-// new theme, where they are still what the old one gave.
+void take_ref_color(std::optional<std::string>& background, std::optional<std::string> color, const model::Theme&) {
+  background = std::move(color);
+}
+// A master always shows a background: the theme's first light colour where
+// its reference draws none, as the reader gives it.
+void take_ref_color(std::string& background, std::optional<std::string> color, const model::Theme& theme) {
+  background = color.value_or(theme.colors.lt1);
+}
+
+// A background drawn through a reference into the theme's fill styles (not
+// its background fills) is what that reference draws under the new theme and
+// colour map, by the reader's rule: a fill style that was a gradient the
+// reader leaves unresolved may now be a plain colour, and the other way.
 template <class Background>
-void refresh_background(Background& owner, const Retheme& retheme) {
+bool reread_background_ref(Background& owner, const model::Theme& theme, const model::ColorMapping& mapping,
+                           bool keep_slot) {
+  const std::optional<model::StyleReference>& reference = std::as_const(owner).provenance->backgroundRef;
+  if (!reference || !pptx::names_fill_style(*reference)) return false;
+  const drawingml::ParsedTheme parsed = pptx::parsed_theme_of(theme);
+  const drawingml::ColorMap map = pptx::color_map_of(mapping);
+  const pptx::BackgroundContext context{&parsed, &map, nullptr, nullptr, keep_slot};
+  pptx::LoadNotes notes;
+  pptx::ParsedBackground read = pptx::background_of_ref(pptx::drawing_style_ref(*reference), context, "", notes);
+  take_ref_color(owner.background, std::move(read.color), theme);
+  owner.provenance->backgroundTheme = std::move(read.colorTheme);
+  owner.backgroundGradient = std::move(read.gradient);
+  owner.backgroundPicture = std::move(read.picture);
+  return true;
+}
+
+// A background's colour and gradient stops given as theme colours follow the
+// new theme, where they are still what the old one gave; one drawn through a
+// fill style reference is drawn afresh from it.
+template <class Background>
+void refresh_background(Background& owner, const Retheme& retheme, const model::Theme& theme, bool keep_slot) {
+  if (reread_background_ref(owner, theme, retheme.mapping, keep_slot)) return;
   if (std::as_const(owner.provenance)->backgroundTheme) retheme(owner.background, owner.provenance->backgroundTheme);
   if (owner.backgroundGradient) refresh_stops(owner.backgroundGradient->gradient.stops, retheme);
   if (owner.backgroundPicture) refresh_duotone(*owner.backgroundPicture, retheme);
@@ -652,7 +687,7 @@ void refresh_tree_elements(const model::Deck& deck, std::vector<model::Element>&
 template <class Owner>
 void refresh_tree(const model::Deck& deck, Owner& owner, const model::ThemeColors& was, const model::Theme& theme,
                   const model::ColorMapping& mapping) {
-  refresh_background(owner, Retheme{mapping, was, theme.colors});
+  refresh_background(owner, Retheme{mapping, was, theme.colors}, theme, false);
   refresh_tree_elements(deck, owner.elements, was, theme, mapping);
 }
 
@@ -678,7 +713,7 @@ void follow_slide_colors(model::Slide& slide, const model::Theme& old_theme, con
   const std::vector<ShapeTree> after{{&slide.elements, &new_theme, new_map, true}};
   restyle_trees(after, styled_trees(before), styled_trees(after));
   const Retheme retheme{new_map, old_theme.colors, new_theme.colors};
-  refresh_background(slide, retheme);
+  refresh_background(slide, retheme, new_theme, true);
   for (model::Element& element : slide.elements) {
     refresh_element(element, new_theme.fonts, retheme);
     // A text's own colour that names a theme colour follows it as its runs' do.
@@ -745,7 +780,7 @@ void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
       if (text != nullptr) refresh_text_look(*text, inherited_look(deck, slide, *text), now.colors, mapping);
     }
     const Retheme retheme{mapping, old_colors[s], now.colors};
-    refresh_background(slide, retheme);
+    refresh_background(slide, retheme, now, true);
     for (model::Element& element : slide.elements) refresh_element(element, now.fonts, retheme);
   }
 }

@@ -275,6 +275,10 @@ struct SlideProvenance {
   // The theme colour a plain background colour was read from: read by theme
   // changes and by the writer.
   std::optional<ThemeColorRef> backgroundTheme;
+  // The reference to the theme's fills (p:bgRef) the background was read
+  // from: read by theme changes, which take the background afresh from the
+  // fill it names in the new theme. Dropped by an edit of the background.
+  std::optional<StyleReference> backgroundRef;
   // The colour map the slide's part states where it equals the one the slide
   // inherits (colorMap then leaves it out): read by the writer, so that the
   // part keeps stating it when what the slide inherits changes.
@@ -330,6 +334,10 @@ struct LayoutProvenance {
   // The theme colour a plain background colour was read from: read by theme
   // changes and by the writer.
   std::optional<ThemeColorRef> backgroundTheme;
+  // The reference to the theme's fills (p:bgRef) the background was read
+  // from: read by theme changes, which take the background afresh from the
+  // fill it names in the new theme. Dropped by an edit of the background.
+  std::optional<StyleReference> backgroundRef;
   // The layout's placeholder shapes that are no placeholder of the list (a
   // table or chart placeholder, say): a new placeholder takes none of their
   // idx, as its part holds them, and a read binds a placeholder of that idx
@@ -374,6 +382,10 @@ struct MasterProvenance {
   // The theme colour a plain background colour was read from: read by theme
   // changes and by the writer.
   std::optional<ThemeColorRef> backgroundTheme;
+  // The reference to the theme's fills (p:bgRef) the background was read
+  // from: read by theme changes, which take the background afresh from the
+  // fill it names in the new theme. Dropped by an edit of the background.
+  std::optional<StyleReference> backgroundRef;
   // What a slide placeholder of each kind that binds to no placeholder shows
   // from the master's text style of its kind alone, as the package reader
   // works it out; empty for a master that was not read. Read where slide

@@ -1,5 +1,7 @@
 // Saving from a session (deck_save) a picture that a master and a layout show
-// as their backgrounds: the layout's survives a new design.
+// as their backgrounds: the layout's survives a new design. Backgrounds drawn
+// through a reference to the theme's fill styles follow a new design as the
+// saved file draws them.
 #include <gtest/gtest.h>
 
 #include "base/base64.h"
@@ -66,6 +68,61 @@ TEST(DeckSave, APictureBackgroundOfALayoutSurvivesANewDesign) {
     return json::to_compact(layouts);
   };
   EXPECT_EQ(layouts_of(reply(reread, R"({"op":"deck_snapshot"})")), layouts_of(snapshot));
+}
+
+// The fixture whose content layout and slide draw their backgrounds through
+// the theme's second fill style, a gradient (which the reader leaves
+// unresolved for a fill style reference: they show no background).
+std::string fill_style_backgrounds() {
+  DeckFixture fixture;
+  const std::string solid = R"(<a:solidFill><a:schemeClr val="phClr"/></a:solidFill>)";
+  fixture.replace("/ppt/theme/theme1.xml", "<a:fillStyleLst>" + solid + solid,
+                  "<a:fillStyleLst>" + solid +
+                      R"(<a:gradFill><a:gsLst><a:gs pos="0"><a:schemeClr val="phClr"/></a:gs>)"
+                      R"(<a:gs pos="100000"><a:schemeClr val="phClr"><a:shade val="50000"/></a:schemeClr></a:gs>)"
+                      R"(</a:gsLst><a:lin ang="5400000" scaled="0"/></a:gradFill>)");
+  const std::string reference = R"(<p:bg><p:bgRef idx="2"><a:schemeClr val="accent5"/></p:bgRef></p:bg>)";
+  fixture.parts["/ppt/slideLayouts/slideLayout1.xml"] = pptx::testing::layout_xml("Title and Content");
+  fixture.replace("/ppt/slideLayouts/slideLayout1.xml", R"( type="title")", R"( type="obj")");
+  fixture.replace("/ppt/slideLayouts/slideLayout1.xml", "<p:spTree>", reference + "<p:spTree>");
+  fixture.replace("/ppt/slides/slide1.xml", "<p:spTree>", reference + "<p:spTree>");
+  return zip_of(fixture);
+}
+
+TEST(DeckSave, ABackgroundThroughAFillStyleFollowsANewDesign) {
+  // Designs whose second fill style is a plain colour: the layout and the
+  // slide now show it in the design's accent 5, as the saved parts draw it.
+  for (const char* design : {"droplet", "wisp"}) {
+    SCOPED_TRACE(design);
+    Session session = open_fixture(fill_style_backgrounds());
+    ASSERT_FALSE(session.document.deck->layouts.at(0).background);
+    ASSERT_FALSE(session.document.deck->slides.at(0).background);
+    const json::Value applied =
+        reply(session, std::string(R"({"op":"theme_apply","params":{"themeId":")") + design + R"("}})");
+    ASSERT_EQ(code_of(applied), "ok") << json::to_compact(applied);
+    const model::Deck& deck = *session.document.deck;
+    ASSERT_TRUE(deck.layouts.at(0).background);
+    ASSERT_TRUE(deck.slides.at(0).background);
+    const json::Value snapshot = reply(session, R"({"op":"deck_snapshot"})");
+    json::Value saved = reply(session, R"({"op":"deck_save"})");
+    ASSERT_EQ(code_of(saved), "ok") << json::to_compact(saved);
+    auto bytes = base64::decode(saved.get("data")->as_string());
+    ASSERT_TRUE(bytes.ok());
+    // The parts keep drawing through the reference.
+    const opc::Package package = opened(bytes.value());
+    for (const char* part : {"/ppt/slideLayouts/slideLayout1.xml", "/ppt/slides/slide1.xml"}) {
+      EXPECT_NE(package.parts.at(part).str().find(R"(<p:bgRef idx="2">)"), std::string::npos) << part;
+    }
+    Session reread = open_fixture(bytes.value());
+    const json::Value again = reply(reread, R"({"op":"deck_snapshot"})");
+    for (const char* kind : {"layouts", "slides"}) {
+      const json::Value& was = snapshot.get("deck")->get(kind)->as_array().at(0);
+      const json::Value& now = again.get("deck")->get(kind)->as_array().at(0);
+      ASSERT_NE(now.get("background"), nullptr) << kind;
+      ASSERT_NE(was.get("background"), nullptr) << kind;
+      EXPECT_EQ(json::to_compact(*now.get("background")), json::to_compact(*was.get("background"))) << kind;
+    }
+  }
 }
 
 }  // namespace

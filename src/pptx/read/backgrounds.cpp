@@ -7,6 +7,7 @@
 #include "opc/xml_lookup.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/shape_tree_services.h"
+#include "pptx/read/style_sources.h"
 
 namespace slides::pptx {
 
@@ -98,74 +99,109 @@ std::optional<model::ThemeColorRef> background_theme_link(const opc::XmlDocument
   return linked_theme_color(*drawn, *color, theme.colors, map);
 }
 
+namespace {
+
+// The gradient of a background, where its stops resolve.
+bool take_gradient(const std::optional<drawingml::GradFill>& grad, const BackgroundContext& context,
+                   ParsedBackground& out) {
+  if (!grad) return false;
+  std::optional<model::BackgroundGradient> gradient = build_gradient(*grad, context);
+  if (!gradient) return false;
+  out.color = gradient->gradient.stops.front().color;
+  out.colorTheme = gradient->gradient.stops.front().provenance->colorTheme;
+  out.gradient = std::move(gradient);
+  return true;
+}
+
+// The picture of a background, bound through `rels`, with the colour under it.
+bool take_picture(const std::optional<drawingml::BlipFill>& blip, const std::vector<opc::Relationship>* rels,
+                  const BackgroundContext& context, std::string_view location, LoadNotes& notes,
+                  ParsedBackground& out) {
+  if (!blip || !rels) return false;
+  auto picture = read_picture_fill(*blip, *rels, *context.theme, *context.color_map);
+  if (!picture.ok()) return false;
+  if (has_picture_effects(*blip)) record_fidelity_note(notes, location, "picture-fill-effect", "");
+  out.picture = std::move(picture).value();
+  // The colour under a picture is the background colour the colour map
+  // names; where slots are kept it stays that slot ("lt1"), the form the
+  // picture background operation stores.
+  const drawingml::Color bg1 = drawingml::scheme_color("bg1");
+  auto color = context.keep_slot
+                   ? drawingml::resolve_color_keep_slot(context.theme->colors, bg1, *context.color_map)
+                   : drawingml::resolve_color(context.theme->colors, bg1, *context.color_map);
+  out.color = color.ok() ? *color : (context.keep_slot ? std::string("lt1") : context.theme->colors.lt1);
+  // That colour follows the theme and the colour map as bg1 does: a
+  // colour by its link, a kept slot where it is the slot bg1 names.
+  if (color.ok() && !context.keep_slot) {
+    out.colorTheme = linked_theme_color(bg1, *out.color, context.theme->colors, *context.color_map);
+  } else if (color.ok()) {
+    std::optional<model::ThemeColorRef> link = theme_slot_of_style_color(bg1, *context.color_map);
+    if (link && link->ops.empty() && link->slot == *out.color) out.colorTheme = std::move(link);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<drawingml::StyleRef> background_style_ref(const opc::XmlDocument& document) {
+  const opc::XmlNode bg = find_bg(document);
+  if (!bg || opc::find_child(bg, ns::kPresentationML, "bgPr")) return std::nullopt;
+  const opc::XmlNode bg_ref = opc::find_child(bg, ns::kPresentationML, "bgRef");
+  if (!bg_ref) return std::nullopt;
+  return drawingml::read_style_ref(bg_ref);
+}
+
+std::optional<model::StyleReference> background_reference(const opc::XmlDocument& document) {
+  std::optional<drawingml::StyleRef> reference = background_style_ref(document);
+  return reference ? model_style_reference(*reference) : std::nullopt;
+}
+
+ParsedBackground background_of_ref(const drawingml::StyleRef& reference, const BackgroundContext& context,
+                                   std::string_view location, LoadNotes& notes) {
+  ParsedBackground out;
+  drawingml::FillResolution resolved = drawingml::resolve_fill_ref(*context.theme, reference, *context.color_map);
+  if (resolved.ok() && resolved.value()) {
+    out.color = std::move(resolved).value();
+    if (std::optional<drawingml::Color> drawn = drawingml::fill_color_for_ref(*context.theme, std::nullopt, reference)) {
+      out.colorTheme = linked_theme_color(*drawn, *out.color, context.theme->colors, *context.color_map);
+    }
+    return out;
+  }
+  if (take_gradient(drawingml::theme_background_gradient_for_ref(*context.theme, reference), context, out)) return out;
+  if (take_picture(drawingml::theme_background_picture_for_ref(*context.theme, reference),
+                   context.theme_relationships, context, location, notes, out)) {
+    return out;
+  }
+  out.unresolved = true;
+  return out;
+}
+
 ParsedBackground read_background(const opc::XmlDocument& document, const BackgroundContext& context,
                                  std::string_view location, LoadNotes& notes) {
   ParsedBackground out;
-  BackgroundColorOutcome outcome = read_background_color(document, *context.theme, *context.color_map, context.keep_slot);
-  if (std::holds_alternative<NoBackground>(outcome)) return out;
-
-  opc::XmlNode bg = find_bg(document);
-  opc::XmlNode bg_pr = opc::find_child(bg, ns::kPresentationML, "bgPr");
-  opc::XmlNode bg_ref = bg_pr ? opc::XmlNode() : opc::find_child(bg, ns::kPresentationML, "bgRef");
-
-  if (const auto* plain = std::get_if<BackgroundColor>(&outcome); plain && plain->color) {
-    out.color = plain->color;
-    if (bg_pr) {
-      std::optional<int64_t> alpha;
-      std::optional<drawingml::DrawingFill> fill = fill_without_alpha(bg_pr, &alpha);
-      if (fill && std::holds_alternative<drawingml::SolidFill>(*fill)) out.alpha = alpha;
+  const opc::XmlNode bg = find_bg(document);
+  if (!bg) return out;
+  const opc::XmlNode bg_pr = opc::find_child(bg, ns::kPresentationML, "bgPr");
+  if (!bg_pr) {
+    if (std::optional<drawingml::StyleRef> reference = background_style_ref(document)) {
+      return background_of_ref(*reference, context, location, notes);
     }
-    out.colorTheme = background_theme_link(document, *context.theme, *context.color_map, out.color);
+    out.unresolved = true;
     return out;
   }
 
-  std::optional<drawingml::GradFill> grad;
-  if (bg_pr) {
-    grad = drawingml::read_gradient_child(bg_pr);
-  } else if (bg_ref) {
-    grad = drawingml::theme_background_gradient_for_ref(*context.theme, drawingml::read_style_ref(bg_ref));
+  BackgroundColorOutcome outcome = read_background_color(document, *context.theme, *context.color_map, context.keep_slot);
+  if (const auto* plain = std::get_if<BackgroundColor>(&outcome); plain && plain->color) {
+    out.color = plain->color;
+    std::optional<int64_t> alpha;
+    std::optional<drawingml::DrawingFill> fill = fill_without_alpha(bg_pr, &alpha);
+    if (fill && std::holds_alternative<drawingml::SolidFill>(*fill)) out.alpha = alpha;
+    out.colorTheme = background_theme_link(document, *context.theme, *context.color_map, out.color);
+    return out;
   }
-  if (grad) {
-    if (std::optional<model::BackgroundGradient> gradient = build_gradient(*grad, context)) {
-      out.color = gradient->gradient.stops.front().color;
-      out.colorTheme = gradient->gradient.stops.front().provenance->colorTheme;
-      out.gradient = std::move(gradient);
-      return out;
-    }
-  }
-
-  std::optional<drawingml::BlipFill> blip;
-  const std::vector<opc::Relationship>* rels = nullptr;
-  if (bg_pr) {
-    blip = drawingml::read_blip_fill_child(bg_pr);
-    rels = context.part_relationships;
-  } else if (bg_ref) {
-    blip = drawingml::theme_background_picture_for_ref(*context.theme, drawingml::read_style_ref(bg_ref));
-    rels = context.theme_relationships;
-  }
-  if (blip && rels) {
-    auto picture = read_picture_fill(*blip, *rels, *context.theme, *context.color_map);
-    if (picture.ok()) {
-      if (has_picture_effects(*blip)) record_fidelity_note(notes, location, "picture-fill-effect", "");
-      out.picture = std::move(picture).value();
-      // The colour under a picture is the background colour the colour map
-      // names; where slots are kept it stays that slot ("lt1"), the form the
-      // picture background operation stores.
-      const drawingml::Color bg1 = drawingml::scheme_color("bg1");
-      auto color = context.keep_slot
-                       ? drawingml::resolve_color_keep_slot(context.theme->colors, bg1, *context.color_map)
-                       : drawingml::resolve_color(context.theme->colors, bg1, *context.color_map);
-      out.color = color.ok() ? *color : (context.keep_slot ? std::string("lt1") : context.theme->colors.lt1);
-      // That colour follows the theme and the colour map as bg1 does: a
-      // colour by its link, a kept slot where it is the slot bg1 names.
-      if (color.ok() && !context.keep_slot) {
-        out.colorTheme = linked_theme_color(bg1, *out.color, context.theme->colors, *context.color_map);
-      } else if (color.ok()) {
-        std::optional<model::ThemeColorRef> link = theme_slot_of_style_color(bg1, *context.color_map);
-        if (link && link->ops.empty() && link->slot == *out.color) out.colorTheme = std::move(link);
-      }
-      return out;
-    }
+  if (take_gradient(drawingml::read_gradient_child(bg_pr), context, out)) return out;
+  if (take_picture(drawingml::read_blip_fill_child(bg_pr), context.part_relationships, context, location, notes, out)) {
+    return out;
   }
   out.unresolved = true;
   return out;

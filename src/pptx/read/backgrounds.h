@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -70,6 +71,35 @@ std::optional<model::ThemeColorRef> background_theme_link(const opc::XmlDocument
                                                           const drawingml::ParsedTheme& theme,
                                                           const drawingml::ColorMap& map,
                                                           const std::optional<std::string>& color);
+
+// The reference to the theme's fills (p:bgRef) a part's background is drawn
+// through; none for a background of its own or none.
+std::optional<drawingml::StyleRef> background_style_ref(const opc::XmlDocument& document);
+// The same in the model's form, as a part's provenance keeps it; none where
+// its colour is not one the model keeps.
+std::optional<model::StyleReference> background_reference(const opc::XmlDocument& document);
+
+// Whether a background reference names one of the theme's fill styles (not
+// its background fills, from 1001): a theme change draws such a background
+// afresh from the fill style it names, as a read of the part does.
+inline bool names_fill_style(const model::StyleReference& reference) {
+  return reference.idx >= 1 && reference.idx <= 999;
+}
+
+// Whether a part's background is still drawn through the fill style
+// reference its read part (`base`) holds: an edit of the background drops the
+// reference, so the part's markup draws it under any theme it is saved with.
+template <class Part>
+bool background_follows_reference(const Part& base, const Part& now) {
+  const std::optional<model::StyleReference>& reference = std::as_const(now).provenance->backgroundRef;
+  return reference && names_fill_style(*reference) && reference == std::as_const(base).provenance->backgroundRef;
+}
+
+// What a p:bgRef draws under the context's theme and colour map: the solid
+// colour of the fill it names, or its gradient, or its picture (bound through
+// the theme's relationships); unresolved where none of them comes of it.
+ParsedBackground background_of_ref(const drawingml::StyleRef& reference, const BackgroundContext& context,
+                                   std::string_view location, LoadNotes& notes);
 
 // The whole background; records "picture-fill-effect" when a picture loses effects.
 ParsedBackground read_background(const opc::XmlDocument& document, const BackgroundContext& context,

@@ -530,6 +530,7 @@ void read_layout(ReadState& state, const MasterEntry& master, const opc::Relatio
   ParsedBackground background = read_background(*doc, bg, layout.id, state.notes);
   layout.background = background.color;
   layout.provenance->backgroundTheme = background.colorTheme;
+  if (auto reference = background_reference(*doc)) layout.provenance->backgroundRef = std::move(reference);
   layout.backgroundGradient = background.gradient;
   layout.backgroundPicture = background.picture;
   entry->background_approximated = background.unresolved;
@@ -687,6 +688,7 @@ ReadResult<void> read_master_entry(ReadState& state, std::string_view master_par
     master.background = "#FFFFFF";
   }
 
+  if (auto reference = background_reference(*doc)) master.provenance->backgroundRef = std::move(reference);
   master.colorMap = resolve_color_mapping(entry->color_map);
   master.name = read_csld_name(*doc).value_or(master.id);
   master.themeId = part_base_name(*theme_part);

@@ -49,6 +49,7 @@ ReadResult<void> build_slide(ReadState& state, std::string_view slide_part, std:
   }
   slide.background = background.color;
   if (background.colorTheme) slide.provenance->backgroundTheme = std::move(background.colorTheme);
+  if (auto reference = background_reference(*doc)) slide.provenance->backgroundRef = std::move(reference);
   slide.backgroundGradient = std::move(background.gradient);
   slide.backgroundAlpha = background.alpha;
   slide.backgroundPicture = std::move(background.picture);

@@ -26,6 +26,7 @@
 #include "opc/xml_lookup.h"
 #include "opc/xml_patch.h"
 #include "pptx/markup/markup_prefixes.h"
+#include "pptx/read/backgrounds.h"
 #include "pptx/read/part_access.h"
 #include "pptx/write/layout_markup.h"
 #include "pptx/write/layout_patches.h"
@@ -72,7 +73,9 @@ SaveResult<Indexes> part_indexes(const SaveContext& context, std::string_view pr
   return out;
 }
 
+// `a` is the layout as its part was read.
 bool different_backgrounds(const model::Layout& a, const model::Layout& b) {
+  if (pptx::background_follows_reference(a, b)) return false;
   return a.background != b.background || a.backgroundGradient != b.backgroundGradient ||
          a.backgroundPicture != b.backgroundPicture;
 }

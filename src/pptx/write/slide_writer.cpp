@@ -13,6 +13,7 @@
 #include "opc/xml_lookup.h"
 #include "pptx/markup/markup_color.h"
 #include "pptx/markup/markup_parts.h"
+#include "pptx/read/backgrounds.h"
 #include "pptx/read/color_map_override.h"
 #include "pptx/write/layout_markup.h"
 #include "pptx/write/markup_links.h"
@@ -40,6 +41,7 @@ SaveResult<std::string> output_text(const SaveContext& context, std::string_view
 }
 
 bool background_changed(const model::Slide& base, const model::Slide& slide) {
+  if (pptx::background_follows_reference(base, slide)) return false;
   return base.background != slide.background || !(base.backgroundGradient == slide.backgroundGradient) ||
          base.backgroundAlpha != slide.backgroundAlpha || !(base.backgroundPicture == slide.backgroundPicture);
 }

@@ -26,6 +26,7 @@
 #include "opc/xml_lookup.h"
 #include "opc/xml_patch.h"
 #include "pptx/markup/markup_color.h"
+#include "pptx/read/backgrounds.h"
 #include "pptx/read/part_access.h"
 #include "pptx/write/look_equality.h"
 #include "pptx/write/markup_patch.h"
@@ -410,10 +411,11 @@ SaveResult<void> patch_master(SaveContext& context, const MasterPass& pass, cons
   const opc::XmlNode common = opc::find_child(root, ns::kPresentationML, "cSld");
   if (master.name != base.name && common) patch_attribute(patch, common, "name", master.name);
 
-  const bool same_background = master.background == base.background &&
-                               master.backgroundGradient == base.backgroundGradient &&
-                               master.backgroundPicture == base.backgroundPicture &&
-                               master.backgroundStyle == base.backgroundStyle;
+  const bool same_background = pptx::background_follows_reference(base, master) ||
+                               (master.background == base.background &&
+                                master.backgroundGradient == base.backgroundGradient &&
+                                master.backgroundPicture == base.backgroundPicture &&
+                                master.backgroundStyle == base.backgroundStyle);
   const bool rewrite_background = !same_background || pass.design != nullptr;
   if (rewrite_background) SLIDES_TRY(patch_master_background(context, pass, patch, master, part, common, prefixes));
   store_if_changed(context, part, source, opc::finish_patch(std::move(patch)));
