@@ -260,6 +260,14 @@ TEST(LayoutSaveReopen, AMasterPlaceholderEditAfterANewPageSizeReachesLayoutsWith
       EXPECT_EQ(field(shown, s, 1, "align"), R"("center")") << page << " slide " << s;
     }
     expect_save_keeps_deck(session, std::string("a master body edit after the page size ") + page);
+    // Undone, the slide shows the master's old size again; redone, the new one.
+    take(session, "history_undo", "{}");
+    take(session, "history_undo", "{}");
+    EXPECT_NE(field(snapshot_deck(session), 0, 1, "style").find(R"("fontSize":28.0)"), std::string::npos) << page;
+    take(session, "history_redo", "{}");
+    take(session, "history_redo", "{}");
+    EXPECT_EQ(field(snapshot_deck(session), 1, 1, "style"), field(shown, 1, 1, "style")) << page;
+    expect_save_keeps_deck(session, std::string("the edits undone and redone after the page size ") + page);
   }
 }
 
