@@ -60,6 +60,9 @@ class StrictEquality {
   StrictEquality(const StrictEquality&) = delete;
   StrictEquality& operator=(const StrictEquality&) = delete;
 
+  // Whether one lives on this thread.
+  static bool on() { return detail::t_strict_equality; }
+
  private:
   bool outer_;
 };

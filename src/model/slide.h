@@ -208,9 +208,13 @@ struct PassedOnAs {
     return held;
   }
   // Two still to be worked out by one source for one placeholder are alike
-  // without working them out.
+  // without working them out. Compared strictly, two of other sources differ
+  // however alike their looks: an edit works a part's looks out again from
+  // the source it holds (over its master's renewed source, found by the
+  // source that one was renewed from), so the history gives back the source.
   bool operator==(const PassedOnAs& other) const {
     if (source && source == other.source && index == other.index) return true;
+    if (StrictEquality::on() && (source != other.source || index != other.index)) return false;
     return looks() == other.looks();
   }
 };
@@ -224,8 +228,11 @@ struct TextStyleLooks {
   KindLooks held;
 
   const KindLooks& looks() const { return source ? source->text_style_looks() : held; }
+  // Compared strictly, as PassedOnAs's.
   bool operator==(const TextStyleLooks& other) const {
-    return (source && source == other.source) || looks() == other.looks();
+    if (source && source == other.source) return true;
+    if (StrictEquality::on() && source != other.source) return false;
+    return looks() == other.looks();
   }
 };
 

@@ -233,5 +233,43 @@ TEST(LayoutSaveReopen, PlaceholderEditsReachEveryLookALayoutPassesOnAsTheSavedPa
   }
 }
 
+// A new page size rescales the master's boxes; a later edit of the master's
+// body then reaches a layout body that states no box of its own, as it does
+// on the page the deck was read with: its slides and a slide added on it show
+// the new size and alignment, as a read of the saved parts gives them.
+TEST(LayoutSaveReopen, AMasterPlaceholderEditAfterANewPageSizeReachesLayoutsWithoutBoxes) {
+  const std::string master_tree =
+      placeholder_sp("2", R"(<p:ph type="title"/>)", "", kTitleBox) +
+      placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)",
+                     R"(<a:lstStyle><a:lvl1pPr algn="l"><a:defRPr sz="2800"/></a:lvl1pPr></a:lstStyle><a:p><a:endParaRPr/></a:p>)",
+                     kBodyBox);
+  const std::string slide = placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title")) +
+                            placeholder_sp("3", R"(<p:ph idx="1"/>)", text_body("Body"));
+  const std::string bytes = deck_of({{"Title and Content", kContentTree}}, slide,
+                                    "<p:titleStyle/><p:bodyStyle/><p:otherStyle/>", master_tree);
+  for (const char* page : {R"({"width":6858000,"height":9144000})", R"({"width":9144000,"height":6858000})"}) {
+    Session session = open(bytes);
+    take(session, "page_size_set", page);
+    take(session, "placeholder_update",
+         R"({"target":{"kind":"master","id":"slideMaster1"},"kind":"body","fontSize":13,"align":"center"})");
+    take(session, "slide_add", R"({"layoutId":"slideLayout1"})");
+    const json::Value shown = snapshot_deck(session);
+    for (size_t s : {0u, 1u}) {
+      EXPECT_NE(field(shown, s, 1, "style").find(R"("fontSize":13.0)"), std::string::npos)
+          << page << " slide " << s << ": " << field(shown, s, 1, "style");
+      EXPECT_EQ(field(shown, s, 1, "align"), R"("center")") << page << " slide " << s;
+    }
+    expect_save_keeps_deck(session, std::string("a master body edit after the page size ") + page);
+    // Undone, the slide shows the master's old size again; redone, the new one.
+    take(session, "history_undo", "{}");
+    take(session, "history_undo", "{}");
+    EXPECT_NE(field(snapshot_deck(session), 0, 1, "style").find(R"("fontSize":28.0)"), std::string::npos) << page;
+    take(session, "history_redo", "{}");
+    take(session, "history_redo", "{}");
+    EXPECT_EQ(field(snapshot_deck(session), 1, 1, "style"), field(shown, 1, 1, "style")) << page;
+    expect_save_keeps_deck(session, std::string("the edits undone and redone after the page size ") + page);
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli
