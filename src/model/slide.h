@@ -216,9 +216,12 @@ struct PassedOnAs {
     return held;
   }
   // Two still to be worked out by one source for one placeholder are alike
-  // without working them out.
+  // without working them out. Where records must be told apart exactly (the
+  // history), two worked out by different sources are not alike even where
+  // their looks are: later edits work the looks out again from the source.
   bool operator==(const PassedOnAs& other) const {
     if (source && source == other.source && index == other.index) return true;
+    if (detail::t_strict_equality && (source || other.source)) return false;
     return looks() == other.looks();
   }
 };
@@ -232,8 +235,12 @@ struct TextStyleLooks {
   KindLooks held;
 
   const KindLooks& looks() const { return source ? source->text_style_looks() : held; }
+  // As PassedOnAs's: told apart by their sources where records must be told
+  // apart exactly.
   bool operator==(const TextStyleLooks& other) const {
-    return (source && source == other.source) || looks() == other.looks();
+    if (source && source == other.source) return true;
+    if (detail::t_strict_equality && (source || other.source)) return false;
+    return looks() == other.looks();
   }
 };
 
