@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -181,6 +182,13 @@ class KindLooksSource {
   // unchanged. None where this source is not a layout's of `was`.
   virtual std::shared_ptr<const KindLooksSource> over_master(const KindLooksSource& was,
                                                              const KindLooksSource& now) const = 0;
+  // The same part with its placeholder at `index` as `markup` states it: one
+  // placeholder shape (p:sp) as the saved part writes it, its prefixes a, p
+  // and r those of DrawingML, PresentationML and relationships unless it
+  // declares them, read as the reader reads a package's part, and every look
+  // worked out again from there. None where the index is no placeholder of
+  // the part's list or the markup is not one placeholder shape of a kind.
+  virtual std::shared_ptr<const KindLooksSource> reread(size_t index, std::string_view markup) const = 0;
   // What a placeholder made here on a layout of this part's master passes on
   // to a slide placeholder of `kind` bound to it, its part stating what the
   // saved part states (its box, its first level's size, alignment, bold,

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -37,6 +38,7 @@ using layout_reopen::field;
 using layout_reopen::expect_same_fields;
 using layout_reopen::kContentTree;
 using layout_reopen::saved_part;
+using layout_reopen::saved_package;
 
 // A title placeholder inserted on a layout that had none takes its typeface
 // from the master's title style, as a reopen reads it, not the theme's
@@ -268,6 +270,61 @@ TEST(LayoutSaveReopen, AMasterPlaceholderEditAfterANewPageSizeReachesLayoutsWith
     take(session, "history_redo", "{}");
     EXPECT_EQ(field(snapshot_deck(session), 1, 1, "style"), field(shown, 1, 1, "style")) << page;
     expect_save_keeps_deck(session, std::string("the edits undone and redone after the page size ") + page);
+  }
+}
+
+// A layout whose placeholders state no box of their own (those of a design,
+// saved and opened again) passes on the same looks after a new page size, but
+// over its master's placeholders as the new size gives them: a later edit of
+// the master's body still reaches the layout and its slides, as the saved
+// parts read back, and so after an undo.
+TEST(LayoutSaveReopen, AMasterEditAfterANewPageSizeReachesALayoutThatStatesNoBox) {
+  std::string bytes;
+  {
+    Session made = new_session();
+    take(made, "deck_new", R"({"themeId":"bjorn"})");
+    const json::Value deck = snapshot_deck(made);
+    std::string layout;
+    for (const json::Value& each : deck.get("layouts")->as_array()) {
+      if (each.get("name")->as_string() == "Title and Content") layout = each.get("id")->as_string();
+    }
+    ASSERT_FALSE(layout.empty());
+    take(made, "slide_add", R"({"layoutId":")" + layout + R"("})");
+    auto zipped = opc::package_to_zip(saved_package(made));
+    ASSERT_TRUE(zipped.ok());
+    bytes = std::move(zipped).value();
+  }
+  const std::string page = R"({"width":6858000,"height":9144000})";
+  const std::string master_body = R"({"target":{"kind":"master","id":"master1"},"kind":"body","idx":1,)";
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> steps;
+    double size;  // the body's size on the new slide after them
+  };
+  const Case cases[] = {
+      {{{"page_size_set", page}, {"placeholder_update", master_body + R"("fontSize":13,"align":"center"})"}}, 13.0},
+      {{{"placeholder_update", master_body + R"("fontSize":13,"align":"center"})"}, {"page_size_set", page}}, 13.0},
+      {{{"page_size_set", page},
+        {"placeholder_update", master_body + R"("fontSize":13})"},
+        {"history_undo", "{}"},
+        {"placeholder_update", master_body + R"("fontSize":20})"}},
+       20.0},
+  };
+  for (const Case& c : cases) {
+    Session session = open(bytes);
+    std::string trail;
+    for (const auto& [operation, params] : c.steps) {
+      take(session, operation, params);
+      trail += operation + " ";
+    }
+    const json::Value shown = snapshot_deck(session);
+    const size_t last = shown.get("slides")->as_array().size() - 1;
+    std::optional<double> size;
+    for (const json::Value& element : elements_of(shown, last)) {
+      const json::Value* kind = element.get("placeholder");
+      if (kind != nullptr && kind->as_string() == "body") size = element.get("style")->get("fontSize")->to_f64();
+    }
+    EXPECT_EQ(size, c.size) << trail;
+    expect_save_keeps_deck(session, "a design's layout stating no box after " + trail);
   }
 }
 

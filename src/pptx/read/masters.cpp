@@ -238,18 +238,32 @@ class LayoutKindLooks final : public model::KindLooksSource {
     if (index >= template_of_.size()) return nullptr;
     std::vector<PlaceholderTemplate> templates = *templates_;
     restate(templates[template_of_[index]], before, now);
-    std::shared_ptr<const MasterKindInputs> master = master_;
-    std::shared_ptr<const std::vector<PlaceholderTemplate>> shared;
-    if (master_level_) {
-      // A master's placeholders are what its layouts bind to as well.
-      auto inputs = std::make_shared<MasterKindInputs>(*master_);
-      inputs->templates = std::move(templates);
-      master = inputs;
-      shared = {master, &master->templates};
-    } else {
-      shared = std::make_shared<const std::vector<PlaceholderTemplate>>(std::move(templates));
-    }
-    return copy_with(std::move(master), std::move(shared), color_map_);
+    auto out = copy_with(master_, templates_, color_map_);
+    out->rebind(std::move(templates));
+    return out;
+  }
+
+  std::shared_ptr<const model::KindLooksSource> reread(size_t index, std::string_view markup) const override {
+    if (index >= template_of_.size()) return nullptr;
+    const std::string text = "<p:spTree xmlns:a=\"" + std::string(ns::kDrawingML) + "\" xmlns:p=\"" +
+                             std::string(ns::kPresentationML) + "\" xmlns:r=\"" + std::string(ns::kRelationships) +
+                             "\">" + std::string(markup) + "</p:spTree>";
+    auto doc = opc::parse_xml(text);
+    if (!doc.ok()) return nullptr;
+    const opc::XmlNode tree = doc->root_element();
+    size_t children = 0;
+    for ([[maybe_unused]] opc::XmlNode child : tree.element_children()) ++children;
+    const std::vector<PlaceholderShape> shapes = read_placeholder_shapes(tree);
+    if (children != 1 || shapes.size() != 1 || !placeholder_kind_from_type(shapes.front().type)) return nullptr;
+    LoadNotes notes;
+    std::vector<PlaceholderTemplate> read = placeholder_templates(context(), tree, shapes, notes);
+    if (read.size() != 1) return nullptr;
+    std::vector<PlaceholderTemplate> templates = *templates_;
+    templates[template_of_[index]] = std::move(read.front());
+    auto out = copy_with(master_, templates_, color_map_);
+    out->types_[index] = shapes.front().type;
+    out->rebind(std::move(templates));
+    return out;
   }
 
   std::shared_ptr<const model::KindLooksSource> over_master(const model::KindLooksSource& was,
@@ -336,6 +350,19 @@ class LayoutKindLooks final : public model::KindLooksSource {
         drawingml::is_plain_preset_outline(t.preset, t.paths, before.transform->width, before.transform->height)) {
       t.paths = drawingml::preset_outline(t.preset, {}, now.transform->width, now.transform->height).paths;
       t.transform = now.transform;
+    }
+  }
+
+  // Works its looks out from `templates` in place of those it was made
+  // with; a master's placeholders are what its layouts bind to as well.
+  void rebind(std::vector<PlaceholderTemplate> templates) {
+    if (master_level_) {
+      auto inputs = std::make_shared<MasterKindInputs>(*master_);
+      inputs->templates = std::move(templates);
+      master_ = inputs;
+      templates_ = {master_, &master_->templates};
+    } else {
+      templates_ = std::make_shared<const std::vector<PlaceholderTemplate>>(std::move(templates));
     }
   }
 

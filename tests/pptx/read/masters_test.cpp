@@ -352,5 +352,122 @@ TEST(Masters, LooksPassedOnToAnotherKindAreWorkedOutOnFirstAsk) {
   EXPECT_FALSE(others == kept);
 }
 
+// A master with a title, a body and a date placeholder and a layout with a
+// title and a body, their shapes as given (in that order).
+DeckFixture placeholder_deck(const std::vector<std::string>& master, const std::vector<std::string>& layout) {
+  DeckFixture f;
+  f.replace(kMaster, "<p:txStyles><p:titleStyle/><p:bodyStyle/>",
+            R"(<p:txStyles><p:titleStyle><a:lvl1pPr algn="ctr"><a:defRPr sz="4400"><a:solidFill><a:schemeClr val="tx1"/></a:solidFill><a:latin typeface="+mj-lt"/></a:defRPr></a:lvl1pPr></p:titleStyle><p:bodyStyle><a:lvl1pPr><a:defRPr sz="2800"><a:latin typeface="+mn-lt"/></a:defRPr></a:lvl1pPr></p:bodyStyle>)");
+  std::string master_shapes;
+  for (const std::string& shape : master) master_shapes += shape;
+  std::string layout_shapes;
+  for (const std::string& shape : layout) layout_shapes += shape;
+  f.replace(kMaster, "<p:grpSpPr/>", "<p:grpSpPr/>" + master_shapes);
+  f.replace(kLayout, "<p:grpSpPr/>", "<p:grpSpPr/>" + layout_shapes);
+  return f;
+}
+
+std::string box(int x, int y, int cx, int cy, std::string_view more = "") {
+  return "<p:spPr><a:xfrm><a:off x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\"/><a:ext cx=\"" +
+         std::to_string(cx) + "\" cy=\"" + std::to_string(cy) + "\"/></a:xfrm>" + std::string(more) + "</p:spPr>";
+}
+
+// What a part's placeholder passes on, read again from its shape's markup
+// alone over the part's source, is what a read of the package whose part
+// holds that markup gives: its own kind's look and the looks of other kinds,
+// and for a master's, what its layout's placeholders pass on over it.
+TEST(Masters, APlaceholderReadAgainFromItsMarkupPassesOnWhatAPackageReadGives) {
+  using testing::placeholder_sp;
+  const std::vector<std::string> master{
+      placeholder_sp("2", R"(<p:ph type="title"/>)", "<a:p/>", box(10, 20, 3000, 400)),
+      placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)",
+                     R"(<a:lstStyle><a:lvl1pPr><a:defRPr b="1"><a:solidFill><a:schemeClr val="accent2"/></a:solidFill></a:defRPr></a:lvl1pPr></a:lstStyle><a:p/>)",
+                     box(10, 500, 3000, 2000)),
+      placeholder_sp("4", R"(<p:ph type="dt" sz="half" idx="10"/>)", "<a:p/>", box(10, 2600, 900, 100))};
+  const std::vector<std::string> layout{
+      placeholder_sp("2", R"(<p:ph type="title"/>)", "<a:p/>"),
+      placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)",
+                     R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="2000"/></a:lvl1pPr></a:lstStyle><a:p/>)",
+                     box(5, 6, 700, 800))};
+  struct Case {
+    std::string name;
+    bool on_master;
+    size_t index;
+    std::string markup;
+  };
+  const std::vector<Case> cases{
+      {"a layout title as read", false, 0, layout[0]},
+      {"a layout body as read", false, 1, layout[1]},
+      {"a master body as read", true, 1, master[1]},
+      {"a layout body with a size and an alignment of its own", false, 1,
+       placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)",
+                      R"(<a:lstStyle><a:lvl1pPr algn="r"><a:defRPr sz="3600"/></a:lvl1pPr></a:lstStyle><a:p/>)",
+                      box(5, 6, 700, 800))},
+      {"a layout title anchored and inset", false, 0,
+       "<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"Title\"/><p:cNvSpPr/><p:nvPr><p:ph type=\"title\"/></p:nvPr>"
+       "</p:nvSpPr><p:spPr/><p:txBody><a:bodyPr anchor=\"b\" lIns=\"0\"><a:normAutofit/></a:bodyPr><a:p/>"
+       "</p:txBody></p:sp>"},
+      {"a layout title with a colour, a typeface and flags", false, 0,
+       placeholder_sp("2", R"(<p:ph type="title"/>)",
+                      R"(<a:lstStyle><a:lvl1pPr><a:defRPr b="1" i="1" cap="all"><a:solidFill><a:srgbClr val="336699"/></a:solidFill><a:latin typeface="Georgia"/></a:defRPr></a:lvl1pPr></a:lstStyle><a:p/>)")},
+      {"a layout body with a geometry and a theme fill", false, 1,
+       placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "<a:p/>",
+                      box(5, 6, 700, 800,
+                          R"(<a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom><a:solidFill><a:schemeClr val="accent1"><a:lumMod val="75000"/></a:schemeClr></a:solidFill>)"))},
+      {"a master title with a size, an anchor and a new box", true, 0,
+       placeholder_sp("2", R"(<p:ph type="title"/>)",
+                      R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="5400"/></a:lvl1pPr></a:lstStyle><a:p/>)",
+                      box(40, 50, 2000, 600))},
+      {"a master body stating nothing of its text", true, 1,
+       placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "<a:p/>", box(10, 500, 3000, 2000))},
+      {"a master date with its own alignment", true, 2,
+       placeholder_sp("4", R"(<p:ph type="dt" sz="half" idx="10"/>)",
+                      R"(<a:lstStyle><a:lvl1pPr algn="r"><a:defRPr sz="1000"/></a:lvl1pPr></a:lstStyle><a:p/>)",
+                      box(10, 2600, 900, 100))},
+  };
+  const LoadResult base = read_ok(placeholder_deck(master, layout));
+  ASSERT_EQ(base.deck.masters[0].placeholders.size(), 3u);
+  ASSERT_EQ(base.deck.layouts[0].placeholders.size(), 2u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> edited_master = master;
+    std::vector<std::string> edited_layout = layout;
+    (c.on_master ? edited_master : edited_layout)[c.index] = c.markup;
+    const LoadResult expected = read_ok(placeholder_deck(edited_master, edited_layout));
+    const model::Master& was_master = base.deck.masters[0];
+    const model::Layout& was_layout = base.deck.layouts[0];
+    const std::vector<model::Placeholder>& was = c.on_master ? was_master.placeholders : was_layout.placeholders;
+    const model::PassedOnAs& as = was[c.index].provenance->passedOnAs;
+    ASSERT_NE(as.source, nullptr);
+    const std::shared_ptr<const model::KindLooksSource> again = as.source->reread(as.index, c.markup);
+    ASSERT_NE(again, nullptr);
+    const std::vector<model::Placeholder>& read = c.on_master ? expected.deck.masters[0].placeholders
+                                                              : expected.deck.layouts[0].placeholders;
+    EXPECT_EQ(again->own_look(as.index), *read[c.index].provenance->passedOn);
+    EXPECT_EQ(again->looks(as.index), read[c.index].provenance->passedOnAs.looks());
+    if (!c.on_master) continue;
+    EXPECT_EQ(again->text_style_looks(), expected.deck.masters[0].provenance->textStyleLooks.looks());
+    // The layout's placeholders over the master so read again.
+    for (size_t p = 0; p < was_layout.placeholders.size(); ++p) {
+      const model::PassedOnAs& on_layout = was_layout.placeholders[p].provenance->passedOnAs;
+      const auto over = on_layout.source->over_master(*as.source, *again);
+      ASSERT_NE(over, nullptr);
+      const model::Placeholder& layout_read = expected.deck.layouts[0].placeholders[p];
+      EXPECT_EQ(over->own_look(on_layout.index), *layout_read.provenance->passedOn);
+      EXPECT_EQ(over->looks(on_layout.index), layout_read.provenance->passedOnAs.looks());
+    }
+  }
+  // What is not one placeholder shape of a kind, or no placeholder of the
+  // part's list, reads as nothing.
+  const model::PassedOnAs& title = base.deck.layouts[0].placeholders[0].provenance->passedOnAs;
+  for (const std::string& markup :
+       {std::string("<p:sp>"), std::string(), layout[0] + layout[1],
+        std::string(R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="Box"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr/></p:sp>)"),
+        placeholder_sp("2", R"(<p:ph type="chart" idx="3"/>)", "<a:p/>")}) {
+    EXPECT_EQ(title.source->reread(title.index, markup), nullptr) << markup;
+  }
+  EXPECT_EQ(title.source->reread(9, layout[0]), nullptr);
+}
+
 }  // namespace
 }  // namespace slides::pptx
