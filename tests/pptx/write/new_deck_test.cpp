@@ -8,12 +8,12 @@
 #include "catalogue/theme_catalogue.h"
 #include "base/json/parse.h"
 #include "document/core_document.h"
-#include "document/inheritance.h"
 #include "document/request.h"
 #include "opc/relationships.h"
 #include "pptx/read/presentation.h"
 #include "pptx/write/save.h"
 #include "pptx/write/interop_keep.h"
+#include "pptx/write/passed_on_checks.h"
 #include "pptx/write/save_fixture.h"
 
 namespace slides::pptx {
@@ -172,8 +172,6 @@ TEST(NewPackage, NewDecksOfEveryDesignSaveAndReadBack) {
 // or by kind alone, or to nothing) the look the session shows it: typeface,
 // size, colour, bold, italic and capitals; for every design of the catalogue.
 TEST(NewPackage, DesignedPartsReadBackPassOnTheLooksTheSessionShows) {
-  using K = model::PlaceholderKind;
-  constexpr K kKinds[] = {K::Title, K::Subtitle, K::Body, K::Picture, K::Date, K::Footer, K::Number};
   std::vector<std::string> designs = {""};
   for (const catalogue::ThemeDesign& design : catalogue::theme_design_catalogue()) designs.emplace_back(design.id);
   for (const std::string& design : designs) {
@@ -187,26 +185,8 @@ TEST(NewPackage, DesignedPartsReadBackPassOnTheLooksTheSessionShows) {
     auto read = read_presentation(skeleton.value().package, "deck");
     ASSERT_TRUE(read.ok()) << design;
     const model::Deck& back = read.value().deck;
-    ASSERT_EQ(back.layouts.size(), deck.layouts.size()) << design;
-    for (size_t n = 0; n < deck.layouts.size(); ++n) {
-      std::vector<std::pair<uint32_t, K>> refs;
-      for (const model::Placeholder& placeholder : deck.layouts[n].placeholders) {
-        if (placeholder.kind) refs.emplace_back(placeholder.idx, *placeholder.kind);
-      }
-      for (K kind : kKinds) refs.emplace_back(document::kNoIdx, kind);
-      for (const auto& [idx, kind] : refs) {
-        const model::TextStyle shown = document::resolve_text_style(deck, {deck.layouts[n].id, idx, kind});
-        const model::TextStyle read_back = document::resolve_text_style(back, {back.layouts[n].id, idx, kind});
-        const std::string where =
-            fill("{} / {} / idx {} kind {}", design, deck.layouts[n].name, idx, static_cast<int>(kind));
-        EXPECT_EQ(read_back.fontFamily, shown.fontFamily) << where;
-        EXPECT_EQ(read_back.fontSize, shown.fontSize) << where;
-        EXPECT_EQ(read_back.color, shown.color) << where;
-        EXPECT_EQ(read_back.bold.value_or(false), shown.bold.value_or(false)) << where;
-        EXPECT_EQ(read_back.italic.value_or(false), shown.italic.value_or(false)) << where;
-        EXPECT_EQ(read_back.caps.value_or(false), shown.caps.value_or(false)) << where;
-      }
-    }
+    EXPECT_EQ(testing::passed_on_differences(deck, back, design.empty() ? "(none)" : design),
+              std::vector<std::string>{});
   }
 }
 
