@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 #include "base/json/parse.h"
@@ -622,6 +623,48 @@ TEST(LayoutsWriter, DesignedLayoutsReadBackPassOnTheLooksTheSessionShows) {
       EXPECT_EQ(testing::passed_on_differences(*session.deck, back, where), std::vector<std::string>{});
     }
   }
+}
+
+// After a design or new theme fonts, the master's text styles and the
+// layouts a design keeps pass on to every binding what the saved deck reads
+// back: a master with no placeholders and no text styles of its own (a slide
+// placeholder bound to nothing shows the new theme's font and text colour),
+// and a layout kept on another master than the one it was read under, whose
+// date, footer and number showed its old master's typeface. Crafted decks,
+// skipped where they are absent.
+TEST(LayoutsWriter, KeptPartsPassOnAfterADesignWhatTheSavedDeckReadsBack) {
+  const std::optional<std::string> shared = slides::testing::shared_dir();
+  if (!shared) GTEST_SKIP() << "no shared corpus";
+  const struct {
+    const char* deck;
+    const char* op;
+    const char* params;
+  } cases[] = {
+      {"variants/txt-font-props--bare-masters.pptx", "theme_apply", R"({"themeId":"archway"})"},
+      {"variants/txt-font-props--bare-masters.pptx", "theme_apply", R"({"themeId":"berlin"})"},
+      {"variants/txt-font-props--bare-masters.pptx", "theme_fonts", R"({"fontsId":"georgia"})"},
+      {"lo/Beehive--lo.pptx", "theme_apply", R"({"themeId":"office-2013-2022-theme"})"},
+  };
+  size_t found = 0;
+  for (const auto& c : cases) {
+    const std::string path = *shared + "/../sweep-decks/" + c.deck;
+    if (!std::filesystem::is_regular_file(path)) continue;
+    ++found;
+    const std::string bytes = slides::testing::read_file(path);
+    auto read = read_deck(bytes, "deck");
+    ASSERT_TRUE(read.ok()) << c.deck;
+    document::CoreDocument session = document::empty_document(
+        [](std::string_view) { return std::optional<document::OperationFlags>(document::OperationFlags{true, false}); });
+    session.deck = std::move(read.value().deck);
+    const std::string where = std::string(c.deck) + " " + c.op + " " + c.params;
+    ASSERT_TRUE(document::apply_request(session, c.op, json::parse(c.params).value()).ok()) << where;
+    auto saved = save_deck(bytes, *session.deck, {}, {});
+    ASSERT_TRUE(saved.ok()) << where;
+    const model::Deck back = read_deck_of(saved.value().bytes);
+    EXPECT_EQ(testing::passed_on_differences(*session.deck, back, where),
+              std::vector<std::string>{});
+  }
+  if (found == 0) GTEST_SKIP() << "no crafted decks";
 }
 
 }  // namespace
