@@ -163,6 +163,35 @@ void fill_layout_looks(model::Deck& working, const std::vector<std::string>& kep
   }
 }
 
+// A layout a design keeps, moved from the master it was read under to
+// another, keeps the typeface by name its placeholders passed on there: where
+// a read of its part on the new master would give a placeholder another (the
+// new master lacks the placeholder that gave it), its first level states the
+// typeface, as its saved part then does.
+void keep_moved_typefaces(model::Deck& working, const model::Deck& deck) {
+  for (model::Layout& layout : working.layouts) {
+    const model::Layout* was = find_layout(deck, layout.id);
+    if (was == nullptr || was->masterId == layout.masterId) continue;
+    const model::Master* master = catalogue::master_of_layout(working, layout);
+    if (master == nullptr || !master->provenance->textStyleLooks.source) continue;
+    const model::KindLooksSource& source = *master->provenance->textStyleLooks.source;
+    const model::ColorMapping map = effective_color_map(working, layout.id, std::nullopt);
+    for (model::Placeholder& placeholder : layout.placeholders) {
+      const std::optional<model::PassedOnLook>& look = placeholder.provenance->passedOn;
+      if (!placeholder.kind || !placeholder.provenance->fromPackage || !look || look->fontTheme) continue;
+      auto first = std::find_if(placeholder.levels.begin(), placeholder.levels.end(),
+                                [](const model::LevelStyle& level) { return level.level == 0; });
+      if (first != placeholder.levels.end() && first->font) continue;
+      const std::string& shown = look->style.fontFamily;
+      if (source.made_look(placeholder, *placeholder.kind, map, std::nullopt).style.fontFamily == shown) continue;
+      if (first == placeholder.levels.end()) {
+        first = placeholder.levels.insert(placeholder.levels.begin(), model::LevelStyle{});
+      }
+      first->font = shown;
+    }
+  }
+}
+
 DeckChange theme_state_change(const model::Deck& before, const model::Deck& after, bool looks, bool styles) {
   return DeckChange{change::SetThemeState{std::make_shared<const ThemeState>(capture_theme_state(before, looks, styles)),
                                           std::make_shared<const ThemeState>(capture_theme_state(after, looks, styles))}};
@@ -194,10 +223,10 @@ DeckChange theme_and_slides_change(const model::Deck& deck, const model::Deck& w
   return DeckChange{std::move(batch)};
 }
 
-// Whether the masters' text styles, what their and the layouts' placeholders
-// pass on (not part of the records' equality), their own shapes, the
-// layouts' colour maps or what the shapes their lists leave out draw differ
-// between the two decks: the theme state holds none of them.
+// Whether the masters' text styles, what they and the masters' and the
+// layouts' placeholders pass on (not part of the records' equality), their
+// own shapes, the layouts' colour maps or what the shapes their lists leave
+// out draw differ between the two decks: the theme state holds none of them.
 bool inherited_looks_differ(const model::Deck& deck, const model::Deck& working) {
   const auto placeholders_differ = [](const std::vector<model::Placeholder>& a, const std::vector<model::Placeholder>& b) {
     if (a.size() != b.size()) return true;
@@ -212,6 +241,7 @@ bool inherited_looks_differ(const model::Deck& deck, const model::Deck& working)
   if (deck.masters.size() != working.masters.size() || deck.layouts.size() != working.layouts.size()) return true;
   for (size_t i = 0; i < deck.masters.size(); ++i) {
     if (!(deck.masters[i].textStyles == working.masters[i].textStyles)) return true;
+    if (!(deck.masters[i].provenance->textStyleLooks == working.masters[i].provenance->textStyleLooks)) return true;
     if (placeholders_differ(deck.masters[i].placeholders, working.masters[i].placeholders)) return true;
     if (!(deck.masters[i].elements == working.masters[i].elements)) return true;
   }
@@ -244,7 +274,10 @@ uint64_t commit_theme_change(CoreDocument& document, std::optional<ThemeProposal
   model::Deck working = structural ? std::move(proposal->deck) : model::Deck(deck);
   const std::vector<std::string> kept = structural ? std::move(proposal->keptMasters) : std::vector<std::string>{};
   reapply_theme(working, std::move(theme), request);
-  if (structural) fill_layout_looks(working, kept);
+  if (structural) {
+    fill_layout_looks(working, kept);
+    keep_moved_typefaces(working, deck);
+  }
   restore_kept_masters(deck, working, kept);
   // The layouts change carries the masters, layouts and slides whole; the theme
   // state carries what it leaves: the theme and the master themes.

@@ -47,11 +47,11 @@ std::string flag_attribute(std::string_view name, const std::optional<bool>& fla
   return flag ? fill(" {}=\"{}\"", name, *flag ? "1" : "0") : std::string();
 }
 
-// One lvlNpPr of a placeholder's list style. The first level takes its
-// alignment, size and colour from the placeholder itself (a level read from a
-// package keeps neither alignment nor size at the first level).
-std::string level_element(std::string_view a, const model::LevelStyle& level, std::optional<model::ParagraphAlign> align,
-                          std::optional<double> size, const PlaceholderLook& look) {
+}  // namespace
+
+std::string write_list_level(std::string_view a, const model::LevelStyle& level,
+                             std::optional<model::ParagraphAlign> align, std::optional<double> size,
+                             const PlaceholderLook& look) {
   std::string attributes;
   if (level.marginLeft) attributes += fill(" marL=\"{}\"", i64_to_string(*level.marginLeft));
   if (level.indent) attributes += fill(" indent=\"{}\"", i64_to_string(*level.indent));
@@ -77,8 +77,6 @@ std::string level_element(std::string_view a, const model::LevelStyle& level, st
   return fill("<{}lvl{}pPr{}>{}</{}lvl{}pPr>", a, number, attributes, children, a, number);
 }
 
-}  // namespace
-
 const model::ThemeColorRef* layout_background_link(const model::Layout& layout) {
   const std::optional<model::ThemeColorRef>& link = layout.provenance->backgroundTheme;
   if (!link || !layout.background || is_theme_slot(*layout.background)) return nullptr;
@@ -94,10 +92,10 @@ std::string write_placeholder_list_style(const MarkupPrefixes& prefixes, const m
   for (const model::LevelStyle& level : placeholder.levels) {
     if (level.level == 0) first = level;
   }
-  std::string out = level_element(a, first, placeholder.align, placeholder.fontSize, look);
+  std::string out = write_list_level(a, first, placeholder.align, placeholder.fontSize, look);
   for (const model::LevelStyle& level : placeholder.levels) {
     if (level.level == 0 || level.level > 8) continue;
-    out += level_element(a, level, level.align, level.size, std::nullopt);
+    out += write_list_level(a, level, level.align, level.size, std::nullopt);
   }
   return out;
 }
@@ -132,12 +130,14 @@ std::string write_color_map_override(const MarkupPrefixes& prefixes,
   const std::string& p = prefixes.p;
   const std::string& a = prefixes.a;
   if (!override_map) return fill("<{}clrMapOvr><{}masterClrMapping/></{}clrMapOvr>", p, a, p);
+  return fill("<{}clrMapOvr><{}overrideClrMapping{}/></{}clrMapOvr>", p, a, color_map_attributes(*override_map), p);
+}
+
+std::string color_map_attributes(const model::ColorMapping& map) {
   return fill(
-      "<{}clrMapOvr><{}overrideClrMapping bg1=\"{}\" tx1=\"{}\" bg2=\"{}\" tx2=\"{}\" accent1=\"accent1\" "
-      "accent2=\"accent2\" accent3=\"accent3\" accent4=\"accent4\" accent5=\"accent5\" accent6=\"accent6\" "
-      "hlink=\"hlink\" folHlink=\"folHlink\"/></{}clrMapOvr>",
-      p, a, opc::escape_xml(override_map->bg1), opc::escape_xml(override_map->tx1), opc::escape_xml(override_map->bg2),
-      opc::escape_xml(override_map->tx2), p);
+      " bg1=\"{}\" tx1=\"{}\" bg2=\"{}\" tx2=\"{}\" accent1=\"accent1\" accent2=\"accent2\" accent3=\"accent3\" "
+      "accent4=\"accent4\" accent5=\"accent5\" accent6=\"accent6\" hlink=\"hlink\" folHlink=\"folHlink\"",
+      opc::escape_xml(map.bg1), opc::escape_xml(map.tx1), opc::escape_xml(map.bg2), opc::escape_xml(map.tx2));
 }
 
 std::string write_layout_part(const model::Layout& layout, std::string_view background, std::string_view shapes,

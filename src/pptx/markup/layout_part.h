@@ -31,6 +31,14 @@ const model::ThemeColorRef* layout_background_link(const model::Layout& layout);
 // number (halves away from zero).
 std::string font_size_value(double points);
 
+// One lvlNpPr of a list style: the level's margins, indent, spacing, bold,
+// italic, capitals, underline and Latin font, with the alignment, size and
+// text colour given (a first level of a placeholder takes them from the
+// placeholder); the empty text when it states nothing.
+std::string write_list_level(std::string_view a, const model::LevelStyle& level,
+                             std::optional<model::ParagraphAlign> align, std::optional<double> size,
+                             const PlaceholderLook& look);
+
 // <a:lvl1pPr algn sz>{defRPr with the look}</a:lvl1pPr>, or the empty text
 // when the placeholder has no alignment, no font size, no look and no own
 // first level; then one element for each further level the placeholder
@@ -52,6 +60,10 @@ std::string write_placeholder_shape(const MarkupPrefixes& prefixes, uint32_t id,
 // themselves).
 std::string write_color_map_override(const MarkupPrefixes& prefixes,
                                      const std::optional<model::ColorMapping>& override_map);
+
+// The attributes of a colour map (blank-led): bg1, tx1, bg2 and tx2 as the
+// mapping gives them, the accents and links mapped to themselves.
+std::string color_map_attributes(const model::ColorMapping& map);
 
 // The whole text of a layout part: the background text as the first child of
 // p:cSld, the placeholder shapes given (written with the default prefixes),

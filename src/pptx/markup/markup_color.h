@@ -10,9 +10,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "model/element.h"
 #include "model/fill.h"
+#include "model/theme.h"
 #include "pptx/markup/markup_prefixes.h"
 
 namespace slides::pptx::markup {
@@ -71,5 +73,12 @@ std::string write_blip_fill(const MarkupPrefixes& prefixes, const model::Picture
 // else <a:noFill/>.
 std::string write_element_fill(const MarkupPrefixes& prefixes, const model::ShapeElement& shape,
                                std::optional<std::string_view> picture_relationship_id);
+
+// <a:{slot}><a:srgbClr val="{hex}"/></a:{slot}> per slot, the theme's colour
+// ("#000000" when it has none) without its "#" characters, escaped.
+void append_theme_color_slots(std::span<const std::string_view> slots, const model::ThemeColors& colors,
+                              std::string& out);
+// <a:gs pos="{nearest(position x 1000)}">{colour markup}</a:gs> per stop.
+void append_gradient_stops(std::span<const std::pair<std::string, double>> stops, std::string& out);
 
 }  // namespace slides::pptx::markup

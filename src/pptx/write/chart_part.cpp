@@ -12,7 +12,7 @@
 #include "pptx/markup/markup_parts.h"
 #include "pptx/read/chart.h"
 #include "pptx/write/fragments.h"
-#include "pptx/write/new_theme_part.h"
+#include "pptx/markup/theme_part.h"
 #include "pptx/write/text_pieces.h"
 #include "pptx/write/timing_behaviours.h"
 
@@ -399,16 +399,16 @@ std::string write_chart_theme_override(const model::Theme& theme, const std::vec
                           &colors.accent4, &colors.accent5, &colors.accent6};
   for (size_t i = 0; i < std::size(slots) && i < accents.size(); ++i) *slots[i] = accents[i];
   const std::string name = opc::escape_xml(theme.name);
-  const FormatTexts formats = theme_format_texts(theme.formats);
+  const markup::FormatTexts formats = markup::theme_format_texts(theme.formats);
   const std::string placeholder = "<a:solidFill><a:schemeClr val=\"phClr\"/></a:solidFill>";
   return fill(
       "{}<a:themeOverride xmlns:a=\"{}\"><a:clrScheme name=\"{}\">{}</a:clrScheme><a:fontScheme name=\"{}\">{}{}"
       "</a:fontScheme><a:fmtScheme name=\"{}\"><a:fillStyleLst>{}</a:fillStyleLst><a:lnStyleLst>{}</a:lnStyleLst>"
       "<a:effectStyleLst>{}</a:effectStyleLst><a:bgFillStyleLst>{}{}{}</a:bgFillStyleLst></a:fmtScheme>"
       "</a:themeOverride>",
-      markup::kXmlDeclaration, markup::uri::kDrawingML, name, theme_color_scheme_markup(colors), name,
-      font_collection_xml("majorFont", theme.fonts.major, theme.fonts.majorScripts),
-      font_collection_xml("minorFont", theme.fonts.minor, theme.fonts.minorScripts), name,
+      markup::kXmlDeclaration, markup::uri::kDrawingML, name, markup::theme_color_scheme_markup(colors), name,
+      markup::font_collection_xml("majorFont", theme.fonts.major, theme.fonts.majorScripts),
+      markup::font_collection_xml("minorFont", theme.fonts.minor, theme.fonts.minorScripts), name,
       formats.fills, formats.lines, formats.effects, placeholder, placeholder, placeholder);
 }
 

@@ -8,13 +8,6 @@
 
 namespace slides::pptx {
 
-namespace {
-
-constexpr std::string_view kSlots[] = {"dk1",     "lt1",     "dk2",     "lt2",     "accent1", "accent2",
-                                       "accent3", "accent4", "accent5", "accent6", "hlink",   "folHlink"};
-
-}  // namespace
-
 std::string comment_text_paragraphs(std::string_view text) {
   std::string out;
   for (std::string_view piece : markup::split_lines(text)) {
@@ -36,30 +29,6 @@ std::string comment_replies_markup(const std::vector<model::CommentReply>& repli
                 guids::hashed_guid(fill("{}:{}:{}", slide.id, reply.id, reply.created)), author_id(reply.author),
                 opc::escape_xml(reply.created), comment_text_body(reply.text));
   }
-  return out;
-}
-
-std::string script_fonts_markup(const std::vector<model::ScriptFont>& fonts, std::string_view prefix) {
-  std::string out;
-  for (const model::ScriptFont& font : fonts) {
-    out += fill("<{}font script=\"{}\" typeface=\"{}\"/>", prefix, opc::escape_xml(font.script),
-                opc::escape_xml(font.typeface));
-  }
-  return out;
-}
-
-std::string gradient_stops_markup(const std::vector<model::ThemeStop>& stops, const StyleColorMarkup& color) {
-  std::vector<std::pair<std::string, double>> written;
-  written.reserve(stops.size());
-  for (const model::ThemeStop& stop : stops) written.emplace_back(color(stop.color), stop.position);
-  std::string out;
-  markup::append_gradient_stops(written, out);
-  return out;
-}
-
-std::string theme_color_scheme_markup(const model::ThemeColors& colors) {
-  std::string out;
-  markup::append_theme_color_slots(kSlots, colors, out);
   return out;
 }
 

@@ -1,7 +1,7 @@
 // Small stateless markup pieces that the writers of a save build their parts
-// from: comment replies and comment text, script fonts, theme gradient stops and
-// colour schemes, chart category points and colour-map attributes. None of them
-// looks at a package; the caller decides where the text goes.
+// from: comment replies and comment text, chart category points and colour-map
+// attributes. None of them looks at a package; the caller decides where the
+// text goes.
 #pragma once
 
 #include <cstdint>
@@ -31,18 +31,6 @@ using AuthorIdOf = std::function<std::string(std::string_view author)>;
 // "{slide id}:{reply id}:{reply created}".
 std::string comment_replies_markup(const std::vector<model::CommentReply>& replies, const model::Slide& slide,
                                    const AuthorIdOf& author_id);
-
-// One <{prefix}font script="…" typeface="…"/> per font, escaped.
-std::string script_fonts_markup(const std::vector<model::ScriptFont>& fonts, std::string_view prefix);
-
-// The markup of one theme style colour.
-using StyleColorMarkup = std::function<std::string(const model::StyleColor&)>;
-// One <a:gs pos="{position × 1000}"> per stop with the stop's colour.
-std::string gradient_stops_markup(const std::vector<model::ThemeStop>& stops, const StyleColorMarkup& color);
-
-// The twelve slots of a colour scheme as sRGB colours (a slot without colour
-// gives 000000; leading "#" are dropped).
-std::string theme_color_scheme_markup(const model::ThemeColors& colors);
 
 // One <c:pt idx="…"><c:v>…</c:v></c:pt> per text, the index counting from `start`.
 std::string chart_category_points(const std::vector<std::string>& texts, uint64_t start);

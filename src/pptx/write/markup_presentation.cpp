@@ -134,25 +134,6 @@ void append_flag_attributes(std::span<const std::pair<std::string_view, bool>> f
   }
 }
 
-void append_theme_color_slots(std::span<const std::string_view> slots, const model::ThemeColors& colors,
-                              std::string& out) {
-  for (std::string_view slot : slots) {
-    // A slot without a colour (none, or an empty text) is written black.
-    std::string color = drawingml::theme_color_by_slot(colors, slot).value_or("");
-    if (color.empty()) color = "#000000";
-    const size_t start = color.find_first_not_of('#');
-    color = start == std::string::npos ? std::string() : color.substr(start);
-    const std::string name(slot);
-    out += "<a:" + name + "><a:srgbClr val=\"" + opc::escape_xml(color) + "\"/></a:" + name + ">";
-  }
-}
-
-void append_gradient_stops(std::span<const std::pair<std::string, double>> stops, std::string& out) {
-  for (const auto& [color, position] : stops) {
-    out += "<a:gs pos=\"" + i64_to_string(nearest(position * 1000.0)) + "\">" + color + "</a:gs>";
-  }
-}
-
 void append_string_points(std::span<const std::string> texts, uint64_t first, std::string& out) {
   uint64_t index = first;
   for (const std::string& text : texts) {

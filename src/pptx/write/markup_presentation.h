@@ -71,12 +71,6 @@ std::optional<std::vector<uint64_t>> assign_slide_ids(std::span<const SlideListE
 
 // ` {name}="1"` or ` {name}="0"` per pair.
 void append_flag_attributes(std::span<const std::pair<std::string_view, bool>> flags, std::string& out);
-// <a:{slot}><a:srgbClr val="{hex}"/></a:{slot}> per slot, the theme's colour
-// ("#000000" when it has none) without its "#" characters, escaped.
-void append_theme_color_slots(std::span<const std::string_view> slots, const model::ThemeColors& colors,
-                              std::string& out);
-// <a:gs pos="{nearest(position x 1000)}">{colour markup}</a:gs> per stop.
-void append_gradient_stops(std::span<const std::pair<std::string, double>> stops, std::string& out);
 // <c:pt idx="{n}"><c:v>{escaped text}</c:v></c:pt> per text, n from `first`.
 void append_string_points(std::span<const std::string> texts, uint64_t first, std::string& out);
 

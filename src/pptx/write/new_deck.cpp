@@ -11,8 +11,9 @@
 #include "opc/relationships.h"
 #include "opc/xml_patch.h"
 #include "pptx/markup/markup_parts.h"
+#include "pptx/markup/master_part.h"
+#include "pptx/markup/theme_part.h"
 #include "pptx/write/layout_markup.h"
-#include "pptx/write/new_theme_part.h"
 #include "pptx/write/save.h"
 #include "pptx/write/theme_writer.h"
 
@@ -45,19 +46,6 @@ SaveResult<void> put_part_with_content_type(opc::Package& package, const std::st
 SaveResult<std::string> relate(opc::Package& package, std::string_view from, std::string_view kind,
                                std::string_view to) {
   return package_step(opc::add_internal_relationship(package, from, relationship_uri(kind), to));
-}
-
-std::string text_styles() {
-  auto level = [](std::string_view font) {
-    return fill(
-        "<a:lvl1pPr><a:defRPr><a:solidFill><a:schemeClr val=\"tx1\"/></a:solidFill><a:latin typeface=\"{}\"/>"
-        "</a:defRPr></a:lvl1pPr>",
-        font);
-  };
-  return fill(
-      "<p:txStyles><p:titleStyle>{}</p:titleStyle><p:bodyStyle>{}</p:bodyStyle><p:otherStyle>{}</p:otherStyle>"
-      "</p:txStyles>",
-      level("+mj-lt"), level("+mn-lt"), level("+mn-lt"));
 }
 
 struct Skeleton {
@@ -107,20 +95,17 @@ SaveResult<void> write_master(Skeleton& skeleton, const model::Deck& deck, const
 
   const catalogue::DesignVariant* design = catalogue::theme_design_variant(deck.theme.id, deck.theme.variant);
   const std::string background = write_master_bg_element(prefixes, MasterBackground{deck, master, design}, skeleton.unsaved);
-  std::string shapes;
-  uint32_t shape_id = 2;
+  std::vector<markup::PlaceholderLook> looks;
+  looks.reserve(master.placeholders.size());
   for (const model::Placeholder& placeholder : master.placeholders) {
-    shapes += markup::write_placeholder_shape(
-        prefixes, shape_id++, placeholder, std::nullopt,
+    looks.push_back(
         document::designed_master_placeholder_ink(deck, master, placeholder.kind.value_or(model::PlaceholderKind::Body)));
   }
-  std::string text = fill(
-      "{}<p:sldMaster {}{}><p:cSld name=\"{}\">{}<p:spTree>{}{}</p:spTree></p:cSld><p:clrMap{}/>"
-      "<p:sldLayoutIdLst>{}</p:sldLayoutIdLst>{}</p:sldMaster>",
-      markup::kXmlDeclaration, markup::root_namespace_declarations(), master.preserve ? " preserve=\"1\"" : "",
-      opc::escape_xml(master.name), background, markup::empty_group_properties(prefixes), shapes,
-      attribute_pairs_markup(color_map_pairs(map)), layouts, text_styles());
-  SLIDES_TRY(put_part_with_content_type(skeleton.package, part, std::move(text),
+  // Every text style of a new master states the text colour tx1 at its first level.
+  const markup::PlaceholderLook text = model::ThemeColorRef{map.tx1, {}, std::string("tx1")};
+  std::string text_part = markup::write_master_part(master, map, looks, markup::MasterTextLooks{text, text, text},
+                                                    markup::MasterPartPieces{background, layouts});
+  SLIDES_TRY(put_part_with_content_type(skeleton.package, part, std::move(text_part),
                                         fill("{}.slideMaster+xml", kPresentationMLTypes)));
   const std::string id = SLIDES_TRY(relate(skeleton.package, kPresentationPart, "slideMaster", part));
   skeleton.master_list += fill("<p:sldMasterId id=\"{}\" r:id=\"{}\"/>", master_id, id);
@@ -155,9 +140,9 @@ std::string SkeletonPartNames::name_for(std::string_view id) {
 SaveResult<NewPackage> new_package_skeleton(const model::Deck& deck) {
   Skeleton skeleton;
   const std::string theme_part = skeleton.themes.name_for(deck.theme.id);
-  SLIDES_TRY(put_part_with_content_type(skeleton.package, theme_part, write_new_theme_part(deck.theme),
+  SLIDES_TRY(put_part_with_content_type(skeleton.package, theme_part, markup::write_theme_part(deck.theme),
                                         "application/vnd.openxmlformats-officedocument.theme+xml"));
-  if (!format_scheme_described(catalogue::master_format_scheme(deck.theme))) {
+  if (!markup::format_scheme_described(catalogue::master_format_scheme(deck.theme))) {
     skeleton.unsaved.push_back(LoadNote{"presentation", "theme-format-scheme", deck.theme.name});
   }
   for (const model::Master& master : deck.masters) SLIDES_TRY(write_master(skeleton, deck, master, theme_part));

@@ -26,11 +26,11 @@
 #include "opc/xml_lookup.h"
 #include "opc/xml_patch.h"
 #include "pptx/markup/markup_color.h"
+#include "pptx/markup/theme_part.h"
 #include "pptx/read/backgrounds.h"
 #include "pptx/read/part_access.h"
 #include "pptx/write/look_equality.h"
 #include "pptx/write/markup_patch.h"
-#include "pptx/write/new_theme_part.h"
 #include "pptx/write/relationship_lookups.h"
 #include "pptx/write/slide_relationships.h"
 #include "pptx/write/theme_layout_comment_writers.h"
@@ -105,7 +105,7 @@ void patch_font_collection(SaveContext& context, opc::XmlPatch& patch, opc::XmlN
 
   const model::ScriptFonts stored = drawingml::read_script_fonts(collection);
   if (stored == fonts) return;
-  const FontCollectionTexts texts = font_collection_texts(own_prefix(collection), fonts);
+  const markup::FontCollectionTexts texts = markup::font_collection_texts(own_prefix(collection), fonts);
 
   std::string missing;
   const std::array<std::pair<std::string_view, const std::optional<std::string>*>, 2> scripts = {
@@ -147,7 +147,7 @@ void patch_font_collection(SaveContext& context, opc::XmlPatch& patch, opc::XmlN
 // noted.
 void patch_format_lists(SaveContext& context, opc::XmlPatch& patch, opc::XmlNode formats, const model::Theme& theme) {
   const std::optional<model::ThemeFormats> scheme = catalogue::master_format_scheme(theme);
-  const FormatTexts texts = theme_format_texts(scheme);
+  const markup::FormatTexts texts = markup::theme_format_texts(scheme);
   const std::array<std::pair<std::string_view, const std::string*>, 3> lists = {
       std::pair{std::string_view("fillStyleLst"), &texts.fills}, std::pair{std::string_view("lnStyleLst"), &texts.lines},
       std::pair{std::string_view("effectStyleLst"), &texts.effects}};
@@ -162,7 +162,7 @@ void patch_format_lists(SaveContext& context, opc::XmlPatch& patch, opc::XmlNode
     opc::patch_replace(patch, list.start(), list.end(), fitted_fragment(list, markup));
   }
   if (formats) patch_attribute(patch, formats, "name", theme.name);
-  if (!written || !format_scheme_described(scheme)) {
+  if (!written || !markup::format_scheme_described(scheme)) {
     record_fallback_note(context, "presentation", "theme-format-scheme", theme.name);
   }
 }
@@ -191,7 +191,7 @@ SaveResult<void> patch_theme_part(SaveContext& context, std::string_view part, c
 
   if (const opc::XmlNode elements = opc::find_child(root, ns::kDrawingML, "themeElements")) {
     if (design_change) patch_format_scheme(context, patch, elements, theme, format_scheme);
-    const SchemeNames names = scheme_display_names(theme);
+    const markup::SchemeNames names = markup::scheme_display_names(theme);
     if (const opc::XmlNode colors = opc::find_child(elements, ns::kDrawingML, "clrScheme")) {
       patch_color_slots(context, patch, colors, theme, names.colors);
     }
@@ -307,8 +307,8 @@ SaveResult<std::string> new_master_theme_part(SaveContext& context, const model:
   }
   claim_part(context, *part);
   claim_part(context, opc::CONTENT_TYPES_PART);
-  opc::put_part(context.output, *part, write_new_theme_part(theme));
-  if (!format_scheme_described(catalogue::master_format_scheme(theme))) {
+  opc::put_part(context.output, *part, markup::write_theme_part(theme));
+  if (!markup::format_scheme_described(catalogue::master_format_scheme(theme))) {
     record_fallback_note(context, "presentation", "theme-format-scheme", theme.name);
   }
   SLIDES_TRY(package_step(opc::set_content_type_override(context.output, *part, kThemeContentType)));
@@ -440,19 +440,6 @@ SaveResult<void> run_master_pass(SaveContext& context, const MasterPass& pass) {
 }
 
 }  // namespace
-
-SchemeNames scheme_display_names(const model::Theme& theme) {
-  const catalogue::ColorScheme* colors = catalogue::color_scheme_by_id(theme.colorsId);
-  const catalogue::FontScheme* fonts = catalogue::font_scheme_by_id(theme.fontsId);
-  return {colors != nullptr ? std::string(colors->name) : theme.name,
-          fonts != nullptr ? std::string(fonts->name) : theme.name};
-}
-
-FontCollectionTexts font_collection_texts(std::string_view prefix, const model::ScriptFonts& fonts) {
-  return {fill("<{}ea typeface=\"{}\"/>", prefix, opc::escape_xml(fonts.eastAsian.value_or(""))),
-          fill("<{}cs typeface=\"{}\"/>", prefix, opc::escape_xml(fonts.complex.value_or(""))),
-          script_fonts_markup(fonts.scripts, prefix)};
-}
 
 std::string write_bg_element(const markup::MarkupPrefixes& prefixes, const AttributePairs& pairs,
                              const model::ThemeColors& colors, std::string_view background,

@@ -1,6 +1,5 @@
-// The theme writer's pieces that other writers share: the scheme names a theme
-// part carries, the texts of a font collection's script fonts, and the p:bg of
-// a master or layout written from its background colour or gradient.
+// The theme writer's pieces that other writers share: the p:bg of a master or
+// layout written from its background colour or gradient.
 #pragma once
 
 #include <cstdint>
@@ -21,23 +20,6 @@ struct DesignVariant;
 namespace slides::pptx {
 
 inline constexpr std::string_view kThemeContentType = "application/vnd.openxmlformats-officedocument.theme+xml";
-
-// The display names of the colour and font schemes of a theme: the catalogue
-// names of its colorsId and fontsId, else the theme's own name.
-struct SchemeNames {
-  std::string colors;
-  std::string fonts;
-};
-SchemeNames scheme_display_names(const model::Theme& theme);
-
-// The ea, cs and script-font texts of a font collection, with a prefix such
-// as "a:" (or ""); every value escaped, an absent typeface written empty.
-struct FontCollectionTexts {
-  std::string east_asian;
-  std::string complex;
-  std::string scripts;
-};
-FontCollectionTexts font_collection_texts(std::string_view prefix, const model::ScriptFonts& fonts);
 
 // <p:bg><p:bgPr>{fill}<a:effectLst/></p:bgPr></p:bg>: a picture fill when its
 // relationship id is given, else the gradient, else the solid colour; a theme

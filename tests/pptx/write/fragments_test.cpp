@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/guids.h"
+#include "pptx/markup/theme_part.h"
 #include "pptx/write/fragments.h"
 
 namespace slides::pptx {
@@ -32,19 +33,19 @@ TEST(Fragments, ThemePieces) {
   model::ThemeColors colors;
   colors.accent1 = "#4472C4";
   colors.dk1 = "##112233";
-  const std::string scheme = theme_color_scheme_markup(colors);
+  const std::string scheme = markup::theme_color_scheme_markup(colors);
   EXPECT_EQ(scheme.rfind("<a:dk1><a:srgbClr val=\"112233\"/></a:dk1><a:lt1><a:srgbClr val=\"000000\"/></a:lt1>", 0),
             0u);
   EXPECT_NE(scheme.find("<a:accent1><a:srgbClr val=\"4472C4\"/></a:accent1>"), std::string::npos);
   EXPECT_TRUE(scheme.ends_with("<a:folHlink><a:srgbClr val=\"000000\"/></a:folHlink>"));
 
   std::vector<model::ThemeStop> stops = {{12.5, {}}, {-1.0, {}}, {std::nan(""), {}}, {50.0, {}}};
-  EXPECT_EQ(gradient_stops_markup(stops, [](const model::StyleColor&) { return std::string("<c/>"); }),
+  EXPECT_EQ(markup::gradient_stops_markup(stops, [](const model::StyleColor&) { return std::string("<c/>"); }),
             R"(<a:gs pos="12500"><c/></a:gs><a:gs pos="-1000"><c/></a:gs><a:gs pos="0"><c/></a:gs>)"
             R"(<a:gs pos="50000"><c/></a:gs>)");
-  EXPECT_EQ(script_fonts_markup({{"Jpan", "MS <Gothic>"}, {"Hang", "Gulim"}}, "a:"),
+  EXPECT_EQ(markup::script_fonts_markup({{"Jpan", "MS <Gothic>"}, {"Hang", "Gulim"}}, "a:"),
             R"(<a:font script="Jpan" typeface="MS &lt;Gothic&gt;"/><a:font script="Hang" typeface="Gulim"/>)");
-  EXPECT_EQ(script_fonts_markup({}, "a:"), "");
+  EXPECT_EQ(markup::script_fonts_markup({}, "a:"), "");
 }
 
 TEST(Fragments, ChartPointsAndColourMaps) {

@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
+#include "base/json/parse.h"
 #include "catalogue/builtin_themes.h"
 #include "catalogue/theme_catalogue.h"
+#include "document/core_document.h"
 #include "document/inheritance.h"
+#include "document/request.h"
 #include "document/theme_reapply.h"
 #include "model/element_owner.h"
 #include "pptx/write/interop_keep.h"
+#include "pptx/write/passed_on_checks.h"
 #include "pptx/write/save_fixture.h"
 #include "support/package_faults.h"
+#include "support/test_support.h"
 
 namespace slides::pptx {
 namespace {
@@ -590,6 +596,75 @@ TEST(LayoutsWriter, ANewPlaceholderReadsBackWithTheColourTheSessionShows) {
       EXPECT_EQ(document::resolve_text_style(reread, {layout_id, 1, model::PlaceholderKind::Title}).color, shown) << what;
     }
   }
+}
+
+
+// After a catalogue design with layouts of its own replaces a deck's, the
+// saved layouts read back pass on to each placeholder of theirs (bound by
+// idx, or by kind alone, or to nothing) the look the session shows it; for
+// every design over a spread of the corpus.
+TEST(LayoutsWriter, DesignedLayoutsReadBackPassOnTheLooksTheSessionShows) {
+  const std::vector<std::string> corpus = slides::testing::corpus_decks();
+  if (corpus.empty()) GTEST_SKIP() << "no shared corpus";
+  for (size_t d = 0; d < corpus.size(); d += 16) {
+    const std::string bytes = slides::testing::read_file(corpus[d]);
+    for (const catalogue::ThemeDesign& design : catalogue::theme_design_catalogue()) {
+      auto read = read_deck(bytes, "deck");
+      ASSERT_TRUE(read.ok()) << corpus[d];
+      document::CoreDocument session = document::empty_document(
+          [](std::string_view) { return std::optional<document::OperationFlags>(document::OperationFlags{true, false}); });
+      session.deck = std::move(read.value().deck);
+      const std::string params = R"({"themeId":")" + std::string(design.id) + R"("})";
+      ASSERT_TRUE(document::apply_request(session, "theme_apply", json::parse(params).value()).ok()) << design.id;
+      auto saved = save_deck(bytes, *session.deck, {}, {});
+      ASSERT_TRUE(saved.ok()) << corpus[d] << " " << design.id;
+      const model::Deck back = read_deck_of(saved.value().bytes);
+      const std::string where = corpus[d].substr(corpus[d].rfind('/') + 1) + " " + std::string(design.id);
+      EXPECT_EQ(testing::passed_on_differences(*session.deck, back, where), std::vector<std::string>{});
+    }
+  }
+}
+
+// After a design or new theme fonts, the master's text styles and the
+// layouts a design keeps pass on to every binding what the saved deck reads
+// back: a master with no placeholders and no text styles of its own (a slide
+// placeholder bound to nothing shows the new theme's font and text colour),
+// and a layout kept on another master than the one it was read under, whose
+// date, footer and number showed its old master's typeface. Crafted decks,
+// skipped where they are absent.
+TEST(LayoutsWriter, KeptPartsPassOnAfterADesignWhatTheSavedDeckReadsBack) {
+  const std::optional<std::string> shared = slides::testing::shared_dir();
+  if (!shared) GTEST_SKIP() << "no shared corpus";
+  const struct {
+    const char* deck;
+    const char* op;
+    const char* params;
+  } cases[] = {
+      {"variants/txt-font-props--bare-masters.pptx", "theme_apply", R"({"themeId":"archway"})"},
+      {"variants/txt-font-props--bare-masters.pptx", "theme_apply", R"({"themeId":"berlin"})"},
+      {"variants/txt-font-props--bare-masters.pptx", "theme_fonts", R"({"fontsId":"georgia"})"},
+      {"lo/Beehive--lo.pptx", "theme_apply", R"({"themeId":"office-2013-2022-theme"})"},
+  };
+  size_t found = 0;
+  for (const auto& c : cases) {
+    const std::string path = *shared + "/../sweep-decks/" + c.deck;
+    if (!std::filesystem::is_regular_file(path)) continue;
+    ++found;
+    const std::string bytes = slides::testing::read_file(path);
+    auto read = read_deck(bytes, "deck");
+    ASSERT_TRUE(read.ok()) << c.deck;
+    document::CoreDocument session = document::empty_document(
+        [](std::string_view) { return std::optional<document::OperationFlags>(document::OperationFlags{true, false}); });
+    session.deck = std::move(read.value().deck);
+    const std::string where = std::string(c.deck) + " " + c.op + " " + c.params;
+    ASSERT_TRUE(document::apply_request(session, c.op, json::parse(c.params).value()).ok()) << where;
+    auto saved = save_deck(bytes, *session.deck, {}, {});
+    ASSERT_TRUE(saved.ok()) << where;
+    const model::Deck back = read_deck_of(saved.value().bytes);
+    EXPECT_EQ(testing::passed_on_differences(*session.deck, back, where),
+              std::vector<std::string>{});
+  }
+  if (found == 0) GTEST_SKIP() << "no crafted decks";
 }
 
 }  // namespace

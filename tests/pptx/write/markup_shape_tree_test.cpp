@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "markup_support.h"
+#include "pptx/markup/markup_color.h"
 #include "pptx/write/markup_presentation.h"
 #include "pptx/write/markup_shape_tree.h"
 

@@ -6,9 +6,14 @@
 #include "base/format.h"
 #include "catalogue/builtin_themes.h"
 #include "catalogue/theme_catalogue.h"
+#include "base/json/parse.h"
+#include "document/core_document.h"
+#include "document/request.h"
 #include "opc/relationships.h"
+#include "pptx/read/presentation.h"
 #include "pptx/write/save.h"
 #include "pptx/write/interop_keep.h"
+#include "pptx/write/passed_on_checks.h"
 #include "pptx/write/save_fixture.h"
 
 namespace slides::pptx {
@@ -158,6 +163,30 @@ TEST(NewPackage, NewDecksOfEveryDesignSaveAndReadBack) {
       EXPECT_EQ(back.layouts[n].name, deck.layouts[n].name);
       EXPECT_EQ(back.layouts[n].placeholders.size(), deck.layouts[n].placeholders.size()) << deck.layouts[n].name;
     }
+  }
+}
+
+
+// The parts a new deck's design makes, rendered as its package states them
+// and read back, pass on to each placeholder of their layouts (bound by idx,
+// or by kind alone, or to nothing) the look the session shows it: typeface,
+// size, colour, bold, italic and capitals; for every design of the catalogue.
+TEST(NewPackage, DesignedPartsReadBackPassOnTheLooksTheSessionShows) {
+  std::vector<std::string> designs = {""};
+  for (const catalogue::ThemeDesign& design : catalogue::theme_design_catalogue()) designs.emplace_back(design.id);
+  for (const std::string& design : designs) {
+    document::CoreDocument session = document::empty_document(
+        [](std::string_view) { return std::optional<document::OperationFlags>(document::OperationFlags{true, false}); });
+    const std::string params = design.empty() ? "{}" : R"({"themeId":")" + design + R"("})";
+    ASSERT_TRUE(document::apply_request(session, "deck_new", json::parse(params).value()).ok()) << design;
+    const model::Deck& deck = *session.deck;
+    auto skeleton = new_package_skeleton(deck);
+    ASSERT_TRUE(skeleton.ok()) << design;
+    auto read = read_presentation(skeleton.value().package, "deck");
+    ASSERT_TRUE(read.ok()) << design;
+    const model::Deck& back = read.value().deck;
+    EXPECT_EQ(testing::passed_on_differences(deck, back, design.empty() ? "(none)" : design),
+              std::vector<std::string>{});
   }
 }
 

@@ -1,21 +1,22 @@
-#include "pptx/write/new_theme_part.h"
+#include "pptx/markup/theme_part.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/format.h"
 #include "catalogue/format_schemes.h"
+#include "catalogue/theme_catalogue.h"
 #include "opc/xml_patch.h"
 #include "pptx/markup/markup_color.h"
 #include "pptx/markup/markup_parts.h"
 #include "pptx/markup/markup_prefixes.h"
-#include "pptx/write/fragments.h"
-#include "pptx/write/theme_writer.h"
 
-namespace slides::pptx {
+namespace slides::pptx::markup {
 
 namespace {
 
-using markup::nearest;
+constexpr std::string_view kSlots[] = {"dk1",     "lt1",     "dk2",     "lt2",     "accent1", "accent2",
+                                       "accent3", "accent4", "accent5", "accent6", "hlink",   "folHlink"};
 
 constexpr std::string_view kPlaceholderFill = "<a:solidFill><a:schemeClr val=\"phClr\"/></a:solidFill>";
 constexpr std::string_view kDefaultLine = "<a:ln w=\"6350\"><a:solidFill><a:schemeClr val=\"phClr\"/></a:solidFill></a:ln>";
@@ -39,6 +40,43 @@ std::string gradient_xml(const model::ThemeFillGradient& gradient) {
 
 }  // namespace
 
+SchemeNames scheme_display_names(const model::Theme& theme) {
+  const catalogue::ColorScheme* colors = catalogue::color_scheme_by_id(theme.colorsId);
+  const catalogue::FontScheme* fonts = catalogue::font_scheme_by_id(theme.fontsId);
+  return {colors != nullptr ? std::string(colors->name) : theme.name,
+          fonts != nullptr ? std::string(fonts->name) : theme.name};
+}
+
+std::string script_fonts_markup(const std::vector<model::ScriptFont>& fonts, std::string_view prefix) {
+  std::string out;
+  for (const model::ScriptFont& font : fonts) {
+    out += fill("<{}font script=\"{}\" typeface=\"{}\"/>", prefix, opc::escape_xml(font.script),
+                opc::escape_xml(font.typeface));
+  }
+  return out;
+}
+
+std::string gradient_stops_markup(const std::vector<model::ThemeStop>& stops, const StyleColorMarkup& color) {
+  std::vector<std::pair<std::string, double>> written;
+  written.reserve(stops.size());
+  for (const model::ThemeStop& stop : stops) written.emplace_back(color(stop.color), stop.position);
+  std::string out;
+  append_gradient_stops(written, out);
+  return out;
+}
+
+std::string theme_color_scheme_markup(const model::ThemeColors& colors) {
+  std::string out;
+  append_theme_color_slots(kSlots, colors, out);
+  return out;
+}
+
+FontCollectionTexts font_collection_texts(std::string_view prefix, const model::ScriptFonts& fonts) {
+  return {fill("<{}ea typeface=\"{}\"/>", prefix, opc::escape_xml(fonts.eastAsian.value_or(""))),
+          fill("<{}cs typeface=\"{}\"/>", prefix, opc::escape_xml(fonts.complex.value_or(""))),
+          script_fonts_markup(fonts.scripts, prefix)};
+}
+
 FormatTexts theme_format_texts(const std::optional<model::ThemeFormats>& formats) {
   if (!formats) return {times3(kPlaceholderFill), times3(kDefaultLine), times3(kEmptyEffect)};
   FormatTexts out;
@@ -59,10 +97,10 @@ std::string style_color_xml(const model::StyleColor& color) {
   for (const model::StyleColorOp& op : color.ops) {
     modifiers += fill("<a:{} val=\"{}\"/>", opc::escape_xml(op.op), op.value);
   }
-  if (color.alpha) modifiers += fill("<a:alpha val=\"{}\"/>", markup::scaled(*color.alpha, 1000));
+  if (color.alpha) modifiers += fill("<a:alpha val=\"{}\"/>", scaled(*color.alpha, 1000));
   if (!color.color) return fill("<a:schemeClr val=\"phClr\">{}</a:schemeClr>", modifiers);
   if (color.color->starts_with('#')) {
-    return fill("<a:srgbClr val=\"{}\">{}</a:srgbClr>", markup::srgb_value(*color.color), modifiers);
+    return fill("<a:srgbClr val=\"{}\">{}</a:srgbClr>", srgb_value(*color.color), modifiers);
   }
   return fill("<a:schemeClr val=\"{}\">{}</a:schemeClr>", opc::escape_xml(*color.color), modifiers);
 }
@@ -98,7 +136,7 @@ std::string effect_style_xml(const model::ThemeEffectStyle& effect) {
     inner += fill(
         "<a:reflection blurRad=\"{}\" stA=\"{}\" endPos=\"{}\" dist=\"{}\" dir=\"5400000\" sy=\"-100000\" "
         "algn=\"bl\" rotWithShape=\"0\"/>",
-        reflection.blur, markup::scaled(reflection.alpha, 1000), markup::scaled(reflection.size, 1000),
+        reflection.blur, scaled(reflection.alpha, 1000), scaled(reflection.size, 1000),
         reflection.distance);
   }
   if (effect.softEdges) inner += fill("<a:softEdge rad=\"{}\"/>", effect.softEdges->radius);
@@ -111,7 +149,7 @@ std::string font_collection_xml(std::string_view element, std::string_view latin
               texts.complex, texts.scripts, element);
 }
 
-std::string write_new_theme_part(const model::Theme& theme) {
+std::string write_theme_part(const model::Theme& theme) {
   const SchemeNames names = scheme_display_names(theme);
   const FormatTexts formats = theme_format_texts(catalogue::master_format_scheme(theme));
   const std::string name = opc::escape_xml(theme.name);
@@ -120,10 +158,10 @@ std::string write_new_theme_part(const model::Theme& theme) {
       "<a:fontScheme name=\"{}\">{}{}</a:fontScheme><a:fmtScheme name=\"{}\"><a:fillStyleLst>{}</a:fillStyleLst>"
       "<a:lnStyleLst>{}</a:lnStyleLst><a:effectStyleLst>{}</a:effectStyleLst><a:bgFillStyleLst>{}</a:bgFillStyleLst>"
       "</a:fmtScheme></a:themeElements><a:objectDefaults/><a:extraClrSchemeLst/></a:theme>",
-      markup::kXmlDeclaration, markup::uri::kDrawingML, name, opc::escape_xml(names.colors), theme_color_scheme_markup(theme.colors),
+      kXmlDeclaration, uri::kDrawingML, name, opc::escape_xml(names.colors), theme_color_scheme_markup(theme.colors),
       opc::escape_xml(names.fonts), font_collection_xml("majorFont", theme.fonts.major, theme.fonts.majorScripts),
       font_collection_xml("minorFont", theme.fonts.minor, theme.fonts.minorScripts), name, formats.fills,
       formats.lines, formats.effects, times3(kPlaceholderFill));
 }
 
-}  // namespace slides::pptx
+}  // namespace slides::pptx::markup
