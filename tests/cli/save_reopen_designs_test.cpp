@@ -304,5 +304,43 @@ TEST(SaveReopen, ALayoutADesignWritesAnewShowsTheDesignsLookThoughEqualToTheOneR
   }
 }
 
+// A design that takes over a read layout's part writes its placeholders into
+// the part's shapes: the body properties a read title stated (insets, autofit,
+// wrap, columns, direction, anchor) were that title's look, which a new slide
+// on the layout no longer shows, and the saved part states none of them. The
+// read title stands elsewhere than the design's, so that its shape is patched.
+TEST(SaveReopen, ADesignsPlaceholderKeepsNoBodyPropertiesOfTheShapeItTakesOver) {
+  Session made = new_session();
+  take(made, "deck_new", R"({"themeId":"vapor-trail"})");
+  take(made, "slide_add", R"({"layoutId":"title-and-content"})");
+  pptx::testing::DeckFixture read;
+  read.parts.clear();
+  for (const auto& [name, part] : roundtrip::saved_package(made).parts) read.parts[name] = part.str();
+  const char* const stated[] = {
+      R"(<a:bodyPr lIns="0" tIns="0" rIns="0" bIns="0"/>)",
+      R"(<a:bodyPr><a:normAutofit fontScale="90000" lnSpcReduction="10000"/></a:bodyPr>)",
+      R"(<a:bodyPr><a:spAutoFit/></a:bodyPr>)",
+      R"(<a:bodyPr wrap="none"/>)",
+      R"(<a:bodyPr numCol="2" spcCol="91440"/>)",
+      R"(<a:bodyPr vert="vert"/>)",
+      R"(<a:bodyPr anchor="b"/>)",
+  };
+  for (const char* body : stated) {
+    for (const char* design : {"office-theme", "office-2013-2022-theme"}) {
+      SCOPED_TRACE(std::string(design) + " over a title stating " + body);
+      pptx::testing::DeckFixture fixture = read;
+      fixture.replace("/ppt/slideLayouts/title-and-content.xml",
+                      R"(<p:ph type="title"/></p:nvPr></p:nvSpPr><p:spPr></p:spPr><p:txBody><a:bodyPr/>)",
+                      std::string(R"(<p:ph type="title"/></p:nvPr></p:nvSpPr><p:spPr><a:xfrm><a:off x="457200" )"
+                                  R"(y="274638"/><a:ext cx="8229600" cy="1143000"/></a:xfrm></p:spPr><p:txBody>)") +
+                          body);
+      Session session = session_of(fixture);
+      take(session, "theme_apply", std::string(R"({"themeId":")") + design + R"("})");
+      take(session, "slide_add", R"({"layoutId":"title-and-content"})");
+      expect_save_keeps_deck(session, std::string(design) + " over a title stating " + body);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli
