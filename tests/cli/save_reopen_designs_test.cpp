@@ -279,17 +279,23 @@ TEST(SaveReopen, ADesignKeepsTheLooksOfTheLayoutsItGivesBackUnchanged) {
   }
 }
 
+// The parts of a saved vapor-trail deck with a slide on title-and-content.
+pptx::testing::DeckFixture saved_vapor_trail_deck() {
+  Session made = new_session();
+  take(made, "deck_new", R"({"themeId":"vapor-trail"})");
+  take(made, "slide_add", R"({"layoutId":"title-and-content"})");
+  pptx::testing::DeckFixture out;
+  out.parts.clear();
+  for (const auto& [name, part] : roundtrip::saved_package(made).parts) out.parts[name] = part.str();
+  return out;
+}
+
 // A design whose own layout set holds a layout of the read deck writes that
 // layout anew in the design's look, though the design gives it back equal to
 // the one read: a body the read layout draws as a filled rounded rectangle
 // shows the design's plain body in the session, as the saved deck draws it.
 TEST(SaveReopen, ALayoutADesignWritesAnewShowsTheDesignsLookThoughEqualToTheOneRead) {
-  Session made = new_session();
-  take(made, "deck_new", R"({"themeId":"vapor-trail"})");
-  take(made, "slide_add", R"({"layoutId":"title-and-content"})");
-  pptx::testing::DeckFixture fixture;
-  fixture.parts.clear();
-  for (const auto& [name, part] : roundtrip::saved_package(made).parts) fixture.parts[name] = part.str();
+  pptx::testing::DeckFixture fixture = saved_vapor_trail_deck();
   fixture.replace("/ppt/slideLayouts/title-and-content.xml",
                   R"(<p:ph type="body" idx="1"/></p:nvPr></p:nvSpPr><p:spPr></p:spPr>)",
                   R"(<p:ph type="body" idx="1"/></p:nvPr></p:nvSpPr><p:spPr><a:prstGeom prst="roundRect"><a:avLst/>)"
@@ -310,12 +316,7 @@ TEST(SaveReopen, ALayoutADesignWritesAnewShowsTheDesignsLookThoughEqualToTheOneR
 // on the layout no longer shows, and the saved part states none of them. The
 // read title stands elsewhere than the design's, so that its shape is patched.
 TEST(SaveReopen, ADesignsPlaceholderKeepsNoBodyPropertiesOfTheShapeItTakesOver) {
-  Session made = new_session();
-  take(made, "deck_new", R"({"themeId":"vapor-trail"})");
-  take(made, "slide_add", R"({"layoutId":"title-and-content"})");
-  pptx::testing::DeckFixture read;
-  read.parts.clear();
-  for (const auto& [name, part] : roundtrip::saved_package(made).parts) read.parts[name] = part.str();
+  const pptx::testing::DeckFixture read = saved_vapor_trail_deck();
   const char* const stated[] = {
       R"(<a:bodyPr lIns="0" tIns="0" rIns="0" bIns="0"/>)",
       R"(<a:bodyPr><a:normAutofit fontScale="90000" lnSpcReduction="10000"/></a:bodyPr>)",
