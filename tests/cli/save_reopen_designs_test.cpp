@@ -279,17 +279,23 @@ TEST(SaveReopen, ADesignKeepsTheLooksOfTheLayoutsItGivesBackUnchanged) {
   }
 }
 
+// The parts of a saved vapor-trail deck with a slide on title-and-content.
+pptx::testing::DeckFixture saved_vapor_trail_deck() {
+  Session made = new_session();
+  take(made, "deck_new", R"({"themeId":"vapor-trail"})");
+  take(made, "slide_add", R"({"layoutId":"title-and-content"})");
+  pptx::testing::DeckFixture out;
+  out.parts.clear();
+  for (const auto& [name, part] : roundtrip::saved_package(made).parts) out.parts[name] = part.str();
+  return out;
+}
+
 // A design whose own layout set holds a layout of the read deck writes that
 // layout anew in the design's look, though the design gives it back equal to
 // the one read: a body the read layout draws as a filled rounded rectangle
 // shows the design's plain body in the session, as the saved deck draws it.
 TEST(SaveReopen, ALayoutADesignWritesAnewShowsTheDesignsLookThoughEqualToTheOneRead) {
-  Session made = new_session();
-  take(made, "deck_new", R"({"themeId":"vapor-trail"})");
-  take(made, "slide_add", R"({"layoutId":"title-and-content"})");
-  pptx::testing::DeckFixture fixture;
-  fixture.parts.clear();
-  for (const auto& [name, part] : roundtrip::saved_package(made).parts) fixture.parts[name] = part.str();
+  pptx::testing::DeckFixture fixture = saved_vapor_trail_deck();
   fixture.replace("/ppt/slideLayouts/title-and-content.xml",
                   R"(<p:ph type="body" idx="1"/></p:nvPr></p:nvSpPr><p:spPr></p:spPr>)",
                   R"(<p:ph type="body" idx="1"/></p:nvPr></p:nvSpPr><p:spPr><a:prstGeom prst="roundRect"><a:avLst/>)"
@@ -301,6 +307,39 @@ TEST(SaveReopen, ALayoutADesignWritesAnewShowsTheDesignsLookThoughEqualToTheOneR
     if (copy) take(session, "layout_duplicate", R"({"layoutId":"two-content"})");
     take(session, "theme_apply", R"({"themeId":"office-theme"})");
     expect_save_keeps_deck(session, "office-theme over a rounded layout body");
+  }
+}
+
+// A design that takes over a read layout's part writes its placeholders into
+// the part's shapes: the body properties a read title stated (insets, autofit,
+// wrap, columns, direction, anchor) were that title's look, which a new slide
+// on the layout no longer shows, and the saved part states none of them. The
+// read title stands elsewhere than the design's, so that its shape is patched.
+TEST(SaveReopen, ADesignsPlaceholderKeepsNoBodyPropertiesOfTheShapeItTakesOver) {
+  const pptx::testing::DeckFixture read = saved_vapor_trail_deck();
+  const char* const stated[] = {
+      R"(<a:bodyPr lIns="0" tIns="0" rIns="0" bIns="0"/>)",
+      R"(<a:bodyPr><a:normAutofit fontScale="90000" lnSpcReduction="10000"/></a:bodyPr>)",
+      R"(<a:bodyPr><a:spAutoFit/></a:bodyPr>)",
+      R"(<a:bodyPr wrap="none"/>)",
+      R"(<a:bodyPr numCol="2" spcCol="91440"/>)",
+      R"(<a:bodyPr vert="vert"/>)",
+      R"(<a:bodyPr anchor="b"/>)",
+  };
+  for (const char* body : stated) {
+    for (const char* design : {"office-theme", "office-2013-2022-theme"}) {
+      SCOPED_TRACE(std::string(design) + " over a title stating " + body);
+      pptx::testing::DeckFixture fixture = read;
+      fixture.replace("/ppt/slideLayouts/title-and-content.xml",
+                      R"(<p:ph type="title"/></p:nvPr></p:nvSpPr><p:spPr></p:spPr><p:txBody><a:bodyPr/>)",
+                      std::string(R"(<p:ph type="title"/></p:nvPr></p:nvSpPr><p:spPr><a:xfrm><a:off x="457200" )"
+                                  R"(y="274638"/><a:ext cx="8229600" cy="1143000"/></a:xfrm></p:spPr><p:txBody>)") +
+                          body);
+      Session session = session_of(fixture);
+      take(session, "theme_apply", std::string(R"({"themeId":")") + design + R"("})");
+      take(session, "slide_add", R"({"layoutId":"title-and-content"})");
+      expect_save_keeps_deck(session, std::string(design) + " over a title stating " + body);
+    }
   }
 }
 

@@ -119,14 +119,20 @@ void edit_text_body(opc::XmlPatch& patch, opc::XmlNode body, const markup::Marku
                     const model::Placeholder& before, const model::Placeholder& now,
                     const AddedPlaceholderLook& look_of, bool redesigned) {
   const opc::XmlNode body_properties = opc::find_child(body, ns::kDrawingML, "bodyPr");
-  if (before.anchor != now.anchor) {
-    const std::optional<std::string> anchor =
-        now.anchor ? std::optional<std::string>(std::string(markup::anchor_token(*now.anchor))) : std::nullopt;
+  const std::optional<std::string> anchor =
+      now.anchor ? std::optional<std::string>(std::string(markup::anchor_token(*now.anchor))) : std::nullopt;
+  const std::string anchor_only =
+      fill("<{}bodyPr{}/>", prefixes.a, anchor ? fill(" anchor=\"{}\"", *anchor) : std::string());
+  if (body_properties && drops_read_look(before, now, redesigned)) {
+    // The shape's insets, autofit, wrap, columns and direction were the read
+    // look's, which the slides no longer show: the body properties state what
+    // a layout written whole states, the anchor alone.
+    opc::patch_replace(patch, body_properties.start(), body_properties.end(), anchor_only);
+  } else if (before.anchor != now.anchor) {
     if (body_properties) {
       patch_attribute(patch, body_properties, "anchor", anchor);
     } else {
-      insert_first_child(patch, body,
-                         fill("<{}bodyPr{}/>", prefixes.a, anchor ? fill(" anchor=\"{}\"", *anchor) : std::string()));
+      insert_first_child(patch, body, anchor_only);
     }
   }
   // A placeholder that no longer has list levels of its own, or no longer
