@@ -224,6 +224,45 @@ TEST(SaveReopen, ABodyOverAColourlessBodyStyleShowsTheTextColourWithoutALink) {
   expect_save_keeps_deck(session, "a body over a colourless body style after film-burn");
 }
 
+// A master whose placeholders draw a fill in a theme colour, kept by a
+// design that keeps the deck's layouts: a slide on a layout made here (bound
+// by kind, or with a body placeholder of its own), added after the design or
+// before it, shows the fill in the design's colour and the text box of the
+// outline, as the saved deck reads them, not the colour it had under the
+// theme as read.
+TEST(SaveReopen, ALayoutMadeHerePassesOnTheMastersFillInTheDesignsColour) {
+  const std::string filled = R"(<p:spPr><a:xfrm><a:off x="457200" y="274638"/><a:ext cx="8229600" cy="1143000"/>)"
+                             R"(</a:xfrm><a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom>)"
+                             R"(<a:solidFill><a:schemeClr val="accent1"/></a:solidFill></p:spPr>)";
+  pptx::testing::DeckFixture fixture;
+  fixture.replace("/ppt/slideMasters/slideMaster1.xml", "<p:grpSpPr/>",
+                  "<p:grpSpPr/>" + pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "", filled) +
+                      pptx::testing::placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "", filled));
+  for (const char* design : {"celestial", "orange-experience"}) {
+    for (const auto& [body, first] : {std::pair{false, false}, std::pair{true, false}, std::pair{false, true},
+                                      std::pair{true, true}}) {
+      SCOPED_TRACE(std::string(design) + (body ? " with a body" : "") + (first ? ", the slide first" : ""));
+      Session session = session_of(fixture);
+      const std::string apply = std::string(R"({"themeId":")") + design + R"("})";
+      if (!first) take(session, "theme_apply", apply);
+      const json::Value layout = take(session, "layout_insert", "{}");
+      const std::string id = layout.get("layout")->get("id")->as_string();
+      if (body) take(session, "placeholder_insert", R"({"layoutId":")" + id + R"(","kind":"body"})");
+      take(session, "slide_add", R"({"layoutId":")" + id + R"("})");
+      if (first) take(session, "theme_apply", apply);
+      const model::Deck& deck = *session.document.deck;
+      for (const model::PlaceholderKind kind : {model::PlaceholderKind::Title, model::PlaceholderKind::Body}) {
+        if (kind == model::PlaceholderKind::Body && !body) continue;
+        const model::TextElement* text = roundtrip::placeholder_text(deck.slides.back(), kind);
+        ASSERT_NE(text, nullptr);
+        ASSERT_TRUE(model::visual_of(*text).has_value());
+        EXPECT_EQ(model::visual_of(*text)->fill, deck.theme.colors.accent1);
+      }
+      expect_save_keeps_deck(session, std::string("a new layout's slide after ") + design);
+    }
+  }
+}
+
 // A design applied to a read deck gives back layouts equal to those it has:
 // where the save keeps their parts (office-2013-2022-theme, whose layout set
 // the catalogue does not carry) they keep the looks their parts pass on,

@@ -282,8 +282,13 @@ class LayoutKindLooks final : public model::KindLooksSource {
     const drawingml::ColorMap map = color_map_of(layout_map);
     read.color_map = &map;
     // The layout's placeholder binds to the master's of the slide's type, as a
-    // slide's binding reads them.
-    return look_bound_as(read, made_template(made, ink), &master_->templates, master_->styles, type);
+    // slide's binding reads them. The geometry and fill it shows are the
+    // master placeholder's, read under the theme as read: under another, a
+    // fill written as a theme colour takes that colour's slot there.
+    model::PassedOnLook look =
+        look_bound_as(read, made_template(made, ink), &master_->templates, master_->styles, type);
+    if (theme_ && look.drawn) follow_visual_theme(*look.drawn, theme_->colors, layout_map);
+    return look;
   }
 
  private:
