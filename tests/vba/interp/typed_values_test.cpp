@@ -9,15 +9,15 @@
 namespace slides::vba::testing {
 namespace {
 
-struct Case {
+struct TypedValueCase {
   const char* declarations;
   const char* body;
   const char* expected;
 };
 
-void run_table(const std::vector<Case>& cases) {
+void run_table(const std::vector<TypedValueCase>& cases) {
   const RunEnvironment environment = library_environment();
-  for (const Case& c : cases) {
+  for (const TypedValueCase& c : cases) {
     const std::string source =
         std::string(c.declarations) + "\nFunction Main()\n" + c.body + "\nEnd Function\n";
     EXPECT_EQ(outcome_text(run_module(source, "Main", environment)), c.expected) << c.declarations << " | " << c.body;
