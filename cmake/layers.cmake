@@ -141,7 +141,11 @@ endfunction()
 # functions and templates they instantiate; a batch pays for them once. The
 # batch sizes are chosen per library by measurement (src/CMakeLists.txt), so
 # that a batch stays within half a minute of compile time. The files of such a
-# library must therefore not define two file-local things of the same name.
+# library must therefore not define two file-local things of the same name;
+# the same holds for the files of a test program, which the checking build
+# compiles in batches too (SLIDES_TEST_UNITY): a helper of a test file takes a
+# name of its own, and a using-declaration or a namespace name that another
+# file's helpers could hide is written out in full (::testing::, slides::testing::).
 function(slides_unity target batch)
   if(SLIDES_UNITY AND batch GREATER 1)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
@@ -221,6 +225,7 @@ function(slides_layer name dir)
                             GTest::gtest GTest::gmock ${test_main})
       target_compile_options(test_${tname} PRIVATE ${SLIDES_WARNINGS} ${SLIDES_TEST_FLAGS})
       slides_precompile(test_${tname} ${tsrcs})
+      slides_unity(test_${tname} "${SLIDES_TEST_UNITY}")
       if(NOT L_SHARDS)
         set(L_SHARDS 1)
       endif()
