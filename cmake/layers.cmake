@@ -115,9 +115,20 @@ endfunction()
 # Precompiles a target's common headers when SLIDES_PCH is on. They are listed
 # in one generated header, rewritten only when the list changes: CMake gives its
 # own list file the time of the newest header it names, so a list that changes
-# to older headers would leave a stale precompiled header behind.
+# to older headers would leave a stale precompiled header behind. A target that
+# compiles in batches (slides_unity, called first) all in one unit compiles
+# without: its one unit would read the headers once anyway, and precompiling
+# them also instantiates every template they declare.
 function(slides_precompile target)
   if(SLIDES_PCH)
+    get_target_property(unity ${target} UNITY_BUILD)
+    if(unity)
+      get_target_property(batch ${target} UNITY_BUILD_BATCH_SIZE)
+      list(LENGTH ARGN count)
+      if(count LESS_EQUAL batch)
+        return()
+      endif()
+    endif()
     slides_common_headers(headers ${ARGN})
     if(headers)
       set(text "")
@@ -141,7 +152,11 @@ endfunction()
 # functions and templates they instantiate; a batch pays for them once. The
 # batch sizes are chosen per library by measurement (src/CMakeLists.txt), so
 # that a batch stays within half a minute of compile time. The files of such a
-# library must therefore not define two file-local things of the same name.
+# library must therefore not define two file-local things of the same name;
+# the same holds for the files of a test program, which the checking build
+# compiles in batches too (SLIDES_TEST_UNITY): a helper of a test file takes a
+# name of its own, and a using-declaration or a namespace name that another
+# file's helpers could hide is written out in full (::testing::, slides::testing::).
 function(slides_unity target batch)
   if(SLIDES_UNITY AND batch GREATER 1)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
@@ -197,8 +212,8 @@ function(slides_layer name dir)
     target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
     target_link_libraries(${name} PUBLIC ${L_DEPS} ${L_LIBS})
     target_compile_options(${name} PRIVATE ${SLIDES_WARNINGS} ${SLIDES_COVERAGE_FLAGS})
-    slides_precompile(${name} ${srcs})
     slides_unity(${name} "${L_UNITY}")
+    slides_precompile(${name} ${srcs})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}/src")
@@ -220,6 +235,7 @@ function(slides_layer name dir)
       target_link_libraries(test_${tname} PRIVATE ${name} slides_test_support ${L_TEST_LIBS}
                             GTest::gtest GTest::gmock ${test_main})
       target_compile_options(test_${tname} PRIVATE ${SLIDES_WARNINGS} ${SLIDES_TEST_FLAGS})
+      slides_unity(test_${tname} "${SLIDES_TEST_UNITY}")
       slides_precompile(test_${tname} ${tsrcs})
       if(NOT L_SHARDS)
         set(L_SHARDS 1)

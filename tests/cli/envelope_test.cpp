@@ -110,8 +110,8 @@ TEST(Envelope, EveryRefusalAsWholeLines) {
   };
   for (const auto& [line, reply] : cases) {
     auto replies = serve(line);
-    ASSERT_EQ(replies.size(), 1u) << testing::PrintToString(line);
-    EXPECT_EQ(replies[0], reply) << testing::PrintToString(line);
+    ASSERT_EQ(replies.size(), 1u) << ::testing::PrintToString(line);
+    EXPECT_EQ(replies[0], reply) << ::testing::PrintToString(line);
   }
 }
 

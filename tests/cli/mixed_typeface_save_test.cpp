@@ -48,7 +48,7 @@ DeckFixture mixed_deck(const std::string& list_style) {
   return fixture;
 }
 
-const model::TextElement& last_text(const Session& session, size_t slide) {
+const model::TextElement& last_typeface_text(const Session& session, size_t slide) {
   return std::get<model::TextElement>(session.document.deck->slides.at(slide).elements.back());
 }
 
@@ -56,7 +56,7 @@ const model::TextElement& last_text(const Session& session, size_t slide) {
 // and opened again; empty when the save notes a loss or does not reopen.
 std::string saved_style_typeface(Session& session) {
   std::optional<Session> again = save_reopen::saved_session(session);
-  return again ? last_text(*again, 0).style.fontFamily : std::string();
+  return again ? last_typeface_text(*again, 0).style.fontFamily : std::string();
 }
 
 json::Object replace_font(const std::string& from, const std::string& to) {
@@ -87,10 +87,10 @@ TEST(MixedTypefaceSave, AReplacedStyleTypefaceOfRunsThatNameSeveralReadsBack) {
   };
   for (const Case& c : cases) {
     Session session = session_of(mixed_deck(c.list_style));
-    ASSERT_EQ(last_text(session, 0).style.fontFamily, c.from) << c.name;
+    ASSERT_EQ(last_typeface_text(session, 0).style.fontFamily, c.from) << c.name;
     const json::Value answer = reply(session, request("fonts_replace", replace_font(c.from, "Tahoma")));
     ASSERT_TRUE(ok(answer)) << c.name << " " << json::to_compact(answer);
-    ASSERT_EQ(last_text(session, 0).style.fontFamily, "Tahoma") << c.name;
+    ASSERT_EQ(last_typeface_text(session, 0).style.fontFamily, "Tahoma") << c.name;
     EXPECT_EQ(saved_style_typeface(session), "Tahoma") << c.name;
     expect_save_keeps_deck(session, c.name);
   }
@@ -113,7 +113,7 @@ TEST(MixedTypefaceSave, APastedTextOfSeveralTypefacesKeepsItsStyleTypeface) {
   paste.insert_or_assign("elements", json::Value(std::move(elements)));
   const json::Value answer = reply(session, request("element_paste", paste));
   ASSERT_TRUE(ok(answer)) << json::to_compact(answer);
-  const model::TextElement& pasted = last_text(session, 0);
+  const model::TextElement& pasted = last_typeface_text(session, 0);
   ASSERT_NE(pasted.style.fontFamily, "Arial");
   ASSERT_EQ(pasted.runs.size(), 3u);
   EXPECT_EQ(pasted.runs[0].font, "Georgia");
@@ -140,7 +140,7 @@ TEST(MixedTypefaceSave, ARunOfTheDefaultLanguageAfterAnArabicOneKeepsItsLanguage
   ASSERT_TRUE(ok(answer)) << json::to_compact(answer);
   std::optional<Session> again = save_reopen::saved_session(session);
   ASSERT_TRUE(again);
-  const model::TextElement& saved = last_text(*again, 0);
+  const model::TextElement& saved = last_typeface_text(*again, 0);
   ASSERT_EQ(saved.runs.size(), 2u);
   EXPECT_EQ(saved.runs[0].lang, std::optional<std::string>("ar-SA"));
   EXPECT_EQ(saved.runs[1].lang, std::nullopt);

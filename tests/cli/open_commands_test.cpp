@@ -23,7 +23,7 @@ using testing::run_slides;
 
 // Writes bytes to a fresh file in this run's temporary folder and gives its path. The folder is named
 // by the process so that test runs side by side never read each other's files, and goes when the run ends.
-std::string temp_file(const std::string& name, const std::string& bytes) {
+std::string temp_deck_file(const std::string& name, const std::string& bytes) {
   static const testing::RunFolder folder("slides_open_commands");
   std::filesystem::create_directories(folder.path());
   std::filesystem::path path = folder.path() / name;
@@ -93,9 +93,9 @@ TEST(SnapshotCommand, FailuresNameThePath) {
   fixture.parts["/ppt/title.xml"] = "";
   opc::Package no_presentation;
   opc::put_part(no_presentation, "/[Content_Types].xml", pptx::testing::kContentTypes);
-  const std::string not_zip = temp_file("notes.pptx", "plain text, no package");
-  const std::string empty_zip = temp_file("empty.pptx", opc::package_to_zip(no_presentation).value());
-  const std::string good = temp_file("plan.final.pptx", opc::package_to_zip(fixture.package()).value());
+  const std::string not_zip = temp_deck_file("notes.pptx", "plain text, no package");
+  const std::string empty_zip = temp_deck_file("empty.pptx", opc::package_to_zip(no_presentation).value());
+  const std::string good = temp_deck_file("plan.final.pptx", opc::package_to_zip(fixture.package()).value());
   struct Case {
     std::string path;
     std::string err_start;
@@ -124,14 +124,14 @@ TEST(SessionCommand, OpensAFileOrSaysWhyNot) {
   EXPECT_EQ(missing.out, "");
   EXPECT_EQ(missing.err.substr(0, 24), "/nonexistent/deck.pptx: ");
 
-  const std::string not_zip = temp_file("session.pptx", "plain text");
+  const std::string not_zip = temp_deck_file("session.pptx", "plain text");
   auto broken = run_slides({"session", "--open", not_zip}, R"({"op":"deck_snapshot"})");
   EXPECT_EQ(broken.exit_code, 1);
   EXPECT_EQ(broken.out, "");
   EXPECT_EQ(broken.err.substr(0, not_zip.size() + 2), not_zip + ": ");
 
   pptx::testing::DeckFixture fixture;
-  const std::string good = temp_file("good.pptx", opc::package_to_zip(fixture.package()).value());
+  const std::string good = temp_deck_file("good.pptx", opc::package_to_zip(fixture.package()).value());
   auto run = run_slides({"session", "--open", good}, "{\"op\":\"deck_snapshot\"}\n{\"op\":\"slide_add\"}\n");
   ASSERT_EQ(run.exit_code, 0) << run.err;
   auto lines = lines_of(run.out);

@@ -156,7 +156,7 @@ std::vector<std::string> props_of(const std::vector<size_t>& numbers) {
   return out;
 }
 
-struct Edit {
+struct ParagraphEdit {
   std::string name;
   std::string op;
   std::string params;  // "{id}" stands for the edited element's cNvPr id
@@ -170,7 +170,7 @@ std::string with_id(std::string text, std::string_view id) {
 
 // Runs the edit on a fresh session, checks the saved paragraphs of the part's
 // element and that the saved deck reads back as shown.
-void expect_kept(const std::string& bytes, const Edit& edit, const std::string& part, std::string_view id) {
+void expect_kept(const std::string& bytes, const ParagraphEdit& edit, const std::string& part, std::string_view id) {
   auto opened = open_session(bytes, "corpus", std::nullopt);
   ASSERT_TRUE(opened.ok());
   Session session = std::move(opened).value();
@@ -185,7 +185,7 @@ TEST(ParagraphPropsSave, EditsKeepEachParagraphsOwnProperties) {
   const std::string bytes = fixture_bytes();
   // The text is "Alpha\nBeta\nGamma\nDelta\nEpsilon\nZeta".
   const std::string splice = R"({"slideId":"slide1","elementId":"slide1-{id}",)";
-  const Edit edits[] = {
+  const ParagraphEdit edits[] = {
       {"a letter typed at the start", "text_splice", splice + R"("at":0,"insert":"X"})", {0, 1, 2, 3, 4, 5}},
       {"a letter typed inside a paragraph", "text_splice", splice + R"("at":13,"insert":"X"})", {0, 1, 2, 3, 4, 5}},
       {"a letter typed at the end", "text_splice", splice + R"("at":35,"insert":"X"})", {0, 1, 2, 3, 4, 5}},
@@ -205,7 +205,7 @@ TEST(ParagraphPropsSave, EditsKeepEachParagraphsOwnProperties) {
       {"a font replaced", "fonts_replace", R"({"from":"Verdana","to":"Georgia"})", {0, 1, 2, 3, 4, 5}},
       {"the theme's fonts changed", "theme_fonts", R"({"fontsId":"arial"})", {0, 1, 2, 3, 4, 5}},
   };
-  for (const Edit& edit : edits) {
+  for (const ParagraphEdit& edit : edits) {
     for (std::string_view id : {"2", "3"}) expect_kept(bytes, edit, kSlidePart, id);
   }
   // The picture bullet keeps the relationship it names.
@@ -221,13 +221,13 @@ TEST(ParagraphPropsSave, EditsKeepEachParagraphsOwnProperties) {
 TEST(ParagraphPropsSave, TableCellsAndNotesKeepEachParagraphsOwnProperties) {
   const std::string bytes = fixture_bytes();
   const std::string cell = R"({"slideId":"slide1","elementId":"slide1-4","cell":{"row":0,"column":0},"text":)";
-  const Edit cells[] = {
+  const ParagraphEdit cells[] = {
       {"a letter typed at the start of a cell", "element_update", cell + R"("XOne\nTwo\nThree"})", {0, 1, 3}},
       {"a cell's paragraph split", "element_update", cell + R"("One\nT\nwo\nThree"})", {0, 1, 1, 3}},
       {"a cell's paragraphs joined", "element_update", cell + R"("OneTwo\nThree"})", {0, 3}},
   };
-  for (const Edit& edit : cells) expect_kept(bytes, edit, kSlidePart, "4");
-  const Edit notes[] = {
+  for (const ParagraphEdit& edit : cells) expect_kept(bytes, edit, kSlidePart, "4");
+  const ParagraphEdit notes[] = {
       {"a letter typed at the start of the notes", "notes_set", R"({"slideId":"slide1","notes":"XOne\nTwo\nThree"})",
        {0, 2, 4}},
       {"a paragraph added to the notes", "notes_set", R"({"slideId":"slide1","notes":"One\nTwo\nThree\nFour"})",
@@ -235,7 +235,7 @@ TEST(ParagraphPropsSave, TableCellsAndNotesKeepEachParagraphsOwnProperties) {
       {"the first paragraph removed from the notes", "notes_set", R"({"slideId":"slide1","notes":"Two\nThree"})",
        {2, 4}},
   };
-  for (const Edit& edit : notes) expect_kept(bytes, edit, kNotesPart, "3");
+  for (const ParagraphEdit& edit : notes) expect_kept(bytes, edit, kNotesPart, "3");
 }
 
 }  // namespace

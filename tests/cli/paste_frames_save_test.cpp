@@ -594,7 +594,7 @@ json::Value paste_first_frame(Session& session, const json::Value& source, bool 
 }
 
 // The element of this id in a deck snapshot; null when there is none.
-json::Value element_of(const json::Value& deck, const std::string& id) {
+json::Value frame_element_of(const json::Value& deck, const std::string& id) {
   for (const json::Value& slide : deck.get("slides")->as_array()) {
     for (const json::Value& element : slide.get("elements")->as_array()) {
       if (*element.get("id") == json::Value(id)) return element;
@@ -670,7 +670,7 @@ TEST(PasteFrames, AFramePastedFromAnotherDeckIsNoCopyOfWhatThisDeckHoldsUnderIts
       const json::Value before = snapshot_deck(session);
       // The target gives the frame's id to an element of its own.
       const std::string own_id = shown_frame.get("id")->as_string();
-      ASSERT_TRUE(element_of(before, own_id).is_object()) << trail;
+      ASSERT_TRUE(frame_element_of(before, own_id).is_object()) << trail;
       if (c.cut) take(session, "element_remove", R"({"slideId":"slide1","elementId":")" + own_id + R"("})");
       const json::Value pasted = paste_first_frame(session, source_deck, whole_slide);
       ASSERT_TRUE(pasted.is_object()) << trail;
@@ -703,7 +703,7 @@ TEST(PasteFrames, AFramePastedFromAnotherDeckIsNoCopyOfWhatThisDeckHoldsUnderIts
         EXPECT_NE(json::to_compact(unsaved).find(note), std::string::npos) << trail << " " << json::to_compact(unsaved);
       }
       if (!c.cut) {
-        EXPECT_EQ(json::to_compact(element_of(reopened, own_id)), json::to_compact(element_of(before, own_id))) << trail;
+        EXPECT_EQ(json::to_compact(frame_element_of(reopened, own_id)), json::to_compact(frame_element_of(before, own_id))) << trail;
       }
       expect_save_keeps_deck(session, trail);
     }

@@ -57,7 +57,7 @@ DeckFixture four_by_three_deck() {
   return fixture;
 }
 
-Session blank_deck() {
+Session blank_placeholder_deck() {
   Session session = new_session();
   EXPECT_TRUE(ok(reply(session, request("deck_new", {}))));
   return session;
@@ -114,7 +114,7 @@ std::string part_holding(const opc::Package& package, std::string_view text) {
   return "<none>";
 }
 
-json::Value reopened_deck(const opc::Package& package) {
+json::Value reopened_placeholder_deck(const opc::Package& package) {
   auto zip = opc::package_to_zip(package);
   EXPECT_TRUE(zip.ok());
   auto session = open_session(zip.value(), "reopened", std::nullopt);
@@ -140,7 +140,7 @@ TEST(PastePlaceholders, ASlideOfAnotherPageSizeDrawsItsBoxesAndLooks) {
   EXPECT_EQ(copied[0].bold, "true");
   EXPECT_EQ(copied[0].size, "40.0");
 
-  Session session = blank_deck();
+  Session session = blank_placeholder_deck();
   const json::Value pasted = slide_paste(session, slide, from.get("layouts"));
   const std::string id = pasted.get("slides")->as_array().front().get("id")->as_string();
   const std::vector<Shown> shown = placeholders_of(snapshot_deck(session), id);
@@ -155,7 +155,7 @@ TEST(PastePlaceholders, ASlideOfAnotherPageSizeDrawsItsBoxesAndLooks) {
   const std::string part = part_holding(package, "Pasted title");
   EXPECT_NE(part.find(kTitleBox), std::string::npos) << part;
   EXPECT_NE(part.find(kBodyBox), std::string::npos) << part;
-  const json::Value reopened = reopened_deck(package);
+  const json::Value reopened = reopened_placeholder_deck(package);
   ASSERT_NE(reopened.get("slides"), nullptr);
   std::vector<Shown> read;
   for (const json::Value& s : reopened.get("slides")->as_array()) {

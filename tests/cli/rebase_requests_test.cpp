@@ -18,7 +18,7 @@ namespace {
 
 using rebasing::compact;
 
-struct Conversation {
+struct RequestConversation {
   Session session = new_session();
   json::Value value(std::string_view line) {
     auto reply = reply_to_raw_line(std::string(line) + "\n", session);
@@ -37,7 +37,7 @@ std::string notes(std::string_view slide, std::string_view text, std::optional<u
 }
 
 TEST(RevisionCheck, RefusesWhatCannotBeRebased) {
-  Conversation c;
+  RequestConversation c;
   // With no deck open every expected revision passes.
   EXPECT_EQ(c.value(R"({"op":"deck_snapshot","expectedRevision":3})").get("code")->as_string(), "no-deck");
   EXPECT_EQ(c.value(R"({"op":"deck_new","expectedRevision":3})").get("ok")->as_bool(), true);
@@ -75,7 +75,7 @@ TEST(RevisionCheck, RefusesWhatCannotBeRebased) {
 }
 
 TEST(Rebase, StaleRequestsRunWhenNothingTheyTouchChanged) {
-  Conversation c;
+  RequestConversation c;
   c.send(R"({"op":"deck_new"})");
   c.send(R"({"op":"slide_add"})");
   c.send(R"({"op":"slide_add"})");
@@ -107,7 +107,7 @@ TEST(Rebase, StaleRequestsRunWhenNothingTheyTouchChanged) {
 }
 
 TEST(Rebase, AStaleRequestThatFailsNowIsRefusedWithTheInnerReason) {
-  Conversation c;
+  RequestConversation c;
   c.send(R"({"op":"deck_new"})");
   c.send(R"({"op":"slide_add"})");
   const uint64_t base = c.rev();
@@ -127,7 +127,7 @@ TEST(Rebase, AStaleRequestThatFailsNowIsRefusedWithTheInnerReason) {
 }
 
 TEST(Rebase, AFailedOpenKeepsTheHistoriesThatJudgeStaleRequests) {
-  Conversation c;
+  RequestConversation c;
   c.send(R"({"op":"deck_new"})");
   c.send(R"({"op":"slide_add"})");
   const uint64_t base = c.rev();
@@ -139,7 +139,7 @@ TEST(Rebase, AFailedOpenKeepsTheHistoriesThatJudgeStaleRequests) {
 }
 
 TEST(Rebase, AStaleTextEditOfATextChangedWithoutRecordIsRefused) {
-  Conversation c;
+  RequestConversation c;
   c.send(R"({"op":"deck_new"})");
   const uint64_t base = c.rev();
   const std::string& slide_id = c.session.document.deck->slides.front().id;
@@ -165,7 +165,7 @@ TEST(Rebase, AStaleTextEditOfATextChangedWithoutRecordIsRefused) {
 }
 
 TEST(Rebase, StaleTextSplicesAreShiftedOverTheEditsMadeSince) {
-  Conversation c;
+  RequestConversation c;
   c.send(R"({"op":"deck_new"})");
   const std::string slide_id = c.session.document.deck->slides.front().id;
   std::string element_id;
@@ -212,7 +212,7 @@ TEST(Rebase, StaleTextSplicesAreShiftedOverTheEditsMadeSince) {
 // since and on one untouched, of an element gone with its slide and back with
 // an undo) come out as from a history that took every text at the first request.
 TEST(Rebase, AHistoryStartedFromTheOpenedSlidesJudgesAsOneTakenWhole) {
-  Conversation maker;
+  RequestConversation maker;
   maker.send(R"({"op":"deck_new"})");
   maker.send(R"({"op":"slide_add"})");
   maker.send(R"({"op":"slide_add"})");
@@ -233,11 +233,11 @@ TEST(Rebase, AHistoryStartedFromTheOpenedSlidesJudgesAsOneTakenWhole) {
   auto opened_lazily = open_session(bytes.value(), "texts", std::nullopt);
   auto opened_whole = open_session(bytes.value(), "texts", std::nullopt);
   ASSERT_TRUE(opened_lazily.ok() && opened_whole.ok());
-  Conversation lazy{std::move(opened_lazily).value()};
-  Conversation whole{std::move(opened_whole).value()};
+  RequestConversation lazy{std::move(opened_lazily).value()};
+  RequestConversation whole{std::move(opened_whole).value()};
   // As a date field refreshed at the open does, the open changed a text of the
   // second slide, which the opened slides kept first.
-  for (Conversation* c : {&lazy, &whole}) {
+  for (RequestConversation* c : {&lazy, &whole}) {
     document::CoreDocument& opened = c->session.document;
     opened.openedSlides->keep(*opened.deck, texts[1].first);
     for (model::Slide& slide : opened.deck->slides) {
@@ -271,7 +271,7 @@ TEST(Rebase, AHistoryStartedFromTheOpenedSlidesJudgesAsOneTakenWhole) {
       splice(0, 0, "overlapping", base + 1),
   };
   // The two sessions' answers, but for the key each session draws for its document.
-  auto answer = [](Conversation& c, const std::string& line) {
+  auto answer = [](RequestConversation& c, const std::string& line) {
     json::Value reply = c.value(line);
     if (json::Object* object = reply.if_object()) object->erase("documentKey");
     return compact(reply);
@@ -283,7 +283,7 @@ TEST(Rebase, AHistoryStartedFromTheOpenedSlidesJudgesAsOneTakenWhole) {
 }
 
 TEST(Rebase, TwoStaleSlideChangesFromOneBaseRefuseTheSecond) {
-  Conversation c;
+  RequestConversation c;
   c.send(R"({"op":"deck_new"})");
   c.send(R"({"op":"slide_add"})");
   const uint64_t base = c.rev();

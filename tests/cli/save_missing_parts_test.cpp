@@ -22,7 +22,6 @@ using pptx::testing::DeckFixture;
 using saving::code_of;
 using saving::open_fixture;
 using saving::opened;
-using saving::reply;
 using saving::zip_of;
 
 constexpr std::string_view kPresentationRels = "/ppt/_rels/presentation.xml.rels";
@@ -143,8 +142,8 @@ TEST(DeckSave, EditsThroughARelationshipToAMissingPartSaveAndReadBack) {
     DeckFixture fixture;
     c.make(fixture);
     Session session = open_fixture(zip_of(fixture));
-    ASSERT_EQ(code_of(reply(session, c.request)), "ok");
-    const json::Value saved = reply(session, R"({"op":"deck_save"})");
+    ASSERT_EQ(code_of(saving::reply(session, c.request)), "ok");
+    const json::Value saved = saving::reply(session, R"({"op":"deck_save"})");
     ASSERT_EQ(code_of(saved), "ok") << json::to_compact(saved);
     auto bytes = base64::decode(saved.get("data")->as_string());
     ASSERT_TRUE(bytes.ok());

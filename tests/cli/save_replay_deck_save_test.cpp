@@ -16,7 +16,6 @@ namespace slides::cli {
 namespace {
 
 using saving::kSource;
-using saving::reply;
 using saving::code_of;
 
 // The save command's replay and a session's deck_save after the same requests
@@ -45,8 +44,8 @@ TEST(Replay, SavesWhatDeckSaveAnswersAfterTheSameRequests) {
     ASSERT_EQ(replayed.ok(), opened_session.ok()) << conversation;
     if (!replayed.ok()) continue;
     Session session = std::move(opened_session).value();
-    for (const std::string& line : c.lines) ASSERT_EQ(code_of(reply(session, line)), "ok") << line;
-    json::Value saved = reply(session, R"({"op":"deck_save"})");
+    for (const std::string& line : c.lines) ASSERT_EQ(code_of(saving::reply(session, line)), "ok") << line;
+    json::Value saved = saving::reply(session, R"({"op":"deck_save"})");
     ASSERT_EQ(code_of(saved), "ok") << conversation;
     auto data = base64::decode(saved.get("data")->as_string());
     ASSERT_TRUE(data.ok());

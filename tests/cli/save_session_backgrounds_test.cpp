@@ -17,7 +17,6 @@ namespace {
 
 using pptx::testing::DeckFixture;
 using saving::zip_of;
-using saving::reply;
 using saving::code_of;
 using saving::opened;
 using saving::open_fixture;
@@ -46,10 +45,10 @@ TEST(DeckSave, APictureBackgroundOfALayoutSurvivesANewDesign) {
   ASSERT_TRUE(session.document.deck->layouts.at(0).backgroundPicture);
   // The design rewrites the layout whole, which keeps its picture, and gives
   // the master a plain background, which lets its picture go.
-  ASSERT_EQ(code_of(reply(session, R"({"op":"theme_apply","params":{"themeId":"berlin"}})")), "ok");
+  ASSERT_EQ(code_of(saving::reply(session, R"({"op":"theme_apply","params":{"themeId":"berlin"}})")), "ok");
   ASSERT_TRUE(session.document.deck->layouts.at(0).backgroundPicture);
-  const json::Value snapshot = reply(session, R"({"op":"deck_snapshot"})");
-  json::Value saved = reply(session, R"({"op":"deck_save"})");
+  const json::Value snapshot = saving::reply(session, R"({"op":"deck_snapshot"})");
+  json::Value saved = saving::reply(session, R"({"op":"deck_save"})");
   ASSERT_EQ(code_of(saved), "ok") << json::to_compact(saved);
   EXPECT_EQ(json::to_compact(*saved.get("unsaved")).find("picture"), std::string::npos)
       << json::to_compact(*saved.get("unsaved"));
@@ -67,7 +66,7 @@ TEST(DeckSave, APictureBackgroundOfALayoutSurvivesANewDesign) {
     for (json::Value& layout : layouts.as_array()) layout.as_object().erase("background");
     return json::to_compact(layouts);
   };
-  EXPECT_EQ(layouts_of(reply(reread, R"({"op":"deck_snapshot"})")), layouts_of(snapshot));
+  EXPECT_EQ(layouts_of(saving::reply(reread, R"({"op":"deck_snapshot"})")), layouts_of(snapshot));
 }
 
 // The fixture whose content layout and slide draw their backgrounds through
@@ -98,13 +97,13 @@ TEST(DeckSave, ABackgroundThroughAFillStyleFollowsANewDesign) {
     ASSERT_FALSE(session.document.deck->layouts.at(0).background);
     ASSERT_FALSE(session.document.deck->slides.at(0).background);
     const json::Value applied =
-        reply(session, std::string(R"({"op":"theme_apply","params":{"themeId":")") + design + R"("}})");
+        saving::reply(session, std::string(R"({"op":"theme_apply","params":{"themeId":")") + design + R"("}})");
     ASSERT_EQ(code_of(applied), "ok") << json::to_compact(applied);
     const model::Deck& deck = *session.document.deck;
     ASSERT_TRUE(deck.layouts.at(0).background);
     ASSERT_TRUE(deck.slides.at(0).background);
-    const json::Value snapshot = reply(session, R"({"op":"deck_snapshot"})");
-    json::Value saved = reply(session, R"({"op":"deck_save"})");
+    const json::Value snapshot = saving::reply(session, R"({"op":"deck_snapshot"})");
+    json::Value saved = saving::reply(session, R"({"op":"deck_save"})");
     ASSERT_EQ(code_of(saved), "ok") << json::to_compact(saved);
     auto bytes = base64::decode(saved.get("data")->as_string());
     ASSERT_TRUE(bytes.ok());
@@ -114,7 +113,7 @@ TEST(DeckSave, ABackgroundThroughAFillStyleFollowsANewDesign) {
       EXPECT_NE(package.parts.at(part).str().find(R"(<p:bgRef idx="2">)"), std::string::npos) << part;
     }
     Session reread = open_fixture(bytes.value());
-    const json::Value again = reply(reread, R"({"op":"deck_snapshot"})");
+    const json::Value again = saving::reply(reread, R"({"op":"deck_snapshot"})");
     for (const char* kind : {"layouts", "slides"}) {
       const json::Value& was = snapshot.get("deck")->get(kind)->as_array().at(0);
       const json::Value& now = again.get("deck")->get(kind)->as_array().at(0);

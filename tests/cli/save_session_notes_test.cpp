@@ -14,7 +14,6 @@ namespace {
 
 using pptx::testing::DeckFixture;
 using saving::zip_of;
-using saving::reply;
 using saving::code_of;
 using saving::open_fixture;
 
@@ -53,8 +52,8 @@ TEST(DeckSave, NotesSharedBySlidesStayTheOthersWhenOneSlidesNotesChange) {
     ASSERT_EQ(slides.size(), 3u);
     for (const model::Slide& slide : slides) ASSERT_EQ(slide.notes, "Shared");
     const std::string set = R"({"op":"notes_set","params":{"slideId":")" + slides[1].id + R"(","notes":")" + notes + R"("}})";
-    ASSERT_EQ(code_of(reply(session, set)), "ok") << notes;
-    const json::Value saved = reply(session, R"({"op":"deck_save"})");
+    ASSERT_EQ(code_of(saving::reply(session, set)), "ok") << notes;
+    const json::Value saved = saving::reply(session, R"({"op":"deck_save"})");
     ASSERT_EQ(code_of(saved), "ok") << json::to_compact(saved);
     EXPECT_EQ(json::to_compact(*saved.get("unsaved")), "[]");
     auto bytes = base64::decode(saved.get("data")->as_string());

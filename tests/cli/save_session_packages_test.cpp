@@ -13,7 +13,6 @@ namespace {
 
 using pptx::testing::DeckFixture;
 using saving::zip_of;
-using saving::reply;
 using saving::code_of;
 using saving::open_fixture;
 
@@ -23,14 +22,14 @@ TEST(DeckSave, NewDecksSaveIntoANewPackage) {
   for (std::string_view create : {R"({"op":"deck_new","params":{"title":"Plan <\"A\"> & B"}})",
                                   R"({"op":"deck_new","params":{"themeId":"facet"}})"}) {
     Session fresh = new_session();
-    ASSERT_EQ(code_of(reply(fresh, create)), "ok") << create;
-    json::Value saved = reply(fresh, R"({"op":"deck_save"})");
+    ASSERT_EQ(code_of(saving::reply(fresh, create)), "ok") << create;
+    json::Value saved = saving::reply(fresh, R"({"op":"deck_save"})");
     ASSERT_EQ(code_of(saved), "ok") << json::to_compact(saved);
     auto bytes = base64::decode(saved.get("data")->as_string());
     ASSERT_TRUE(bytes.ok());
     Session reopened = open_fixture(bytes.value());
-    json::Value before = reply(fresh, R"({"op":"deck_snapshot"})");
-    json::Value after = reply(reopened, R"({"op":"deck_snapshot"})");
+    json::Value before = saving::reply(fresh, R"({"op":"deck_snapshot"})");
+    json::Value after = saving::reply(reopened, R"({"op":"deck_snapshot"})");
     ASSERT_NE(before.get("deck"), nullptr);
     ASSERT_NE(after.get("deck"), nullptr);
     const json::Value* title_before = before.get("deck")->get("title");
@@ -50,7 +49,7 @@ TEST(DeckSave, AMacroEnabledPackageIsReportedAsSuch) {
   fixture.replace("/[Content_Types].xml", "application/vnd.openxmlformats-officedocument.ms-powerpoint",
                   "application/vnd.ms-powerpoint");
   Session session = open_fixture(zip_of(fixture));
-  json::Value saved = reply(session, R"({"op":"deck_save"})");
+  json::Value saved = saving::reply(session, R"({"op":"deck_save"})");
   ASSERT_EQ(code_of(saved), "ok") << json::to_compact(saved);
   EXPECT_EQ(saved.get("extension")->as_string(), "pptm");
 }

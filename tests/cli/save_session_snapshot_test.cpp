@@ -13,7 +13,6 @@
 namespace slides::cli {
 namespace {
 
-using saving::reply;
 using saving::code_of;
 using saving::open_fixture;
 
@@ -24,7 +23,7 @@ TEST(DeckSave, SavesWhatTheDeckOfASnapshotReadsBackAs) {
   for (bool finite : {true, false}) {
     SCOPED_TRACE(finite);
     Session session = open_fixture();
-    ASSERT_EQ(code_of(reply(session, R"({"op":"notes_set","params":{"slideId":"slide1","notes":"n"}})")), "ok");
+    ASSERT_EQ(code_of(saving::reply(session, R"({"op":"notes_set","params":{"slideId":"slide1","notes":"n"}})")), "ok");
     model::Placeholder placeholder;
     placeholder.kind = model::PlaceholderKind::Body;
     placeholder.fontSize = finite ? 31.5 : std::numeric_limits<double>::quiet_NaN();

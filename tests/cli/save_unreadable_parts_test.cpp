@@ -22,7 +22,6 @@ using pptx::testing::DeckFixture;
 using saving::code_of;
 using saving::open_fixture;
 using saving::opened;
-using saving::reply;
 using saving::zip_of;
 
 constexpr std::string_view kPresentationRels = "/ppt/_rels/presentation.xml.rels";
@@ -73,7 +72,7 @@ std::string refusal(std::string_view what, std::string_view part, bool lost) {
 }
 
 std::string deck_save_data(Session& session) {
-  const json::Value saved = reply(session, R"({"op":"deck_save"})");
+  const json::Value saved = saving::reply(session, R"({"op":"deck_save"})");
   EXPECT_EQ(code_of(saved), "ok") << json::to_compact(saved);
   if (code_of(saved) != "ok") return {};
   auto bytes = base64::decode(saved.get("data")->as_string());
@@ -136,7 +135,7 @@ TEST(DeckSave, EditsASaveWouldWriteIntoAPartThatDoesNotReadAreRefused) {
     c.more(fixture);
     Session session = open_fixture(zip_of(fixture));
     const uint64_t rev = session.document.deck->rev;
-    const json::Value refused = reply(session, c.request);
+    const json::Value refused = saving::reply(session, c.request);
     EXPECT_EQ(code_of(refused), "save-failed") << json::to_compact(refused);
     EXPECT_EQ(refused.get("reason") ? refused.get("reason")->as_string() : "", refusal(c.what, c.part, c.lost));
     EXPECT_EQ(session.document.deck->rev, rev);
@@ -144,7 +143,7 @@ TEST(DeckSave, EditsASaveWouldWriteIntoAPartThatDoesNotReadAreRefused) {
     EXPECT_TRUE(session.document.deck->slides[0].comments ==
                 open_fixture(zip_of(fixture)).document.deck->slides[0].comments);
     // The session goes on, and saves with the part as it was.
-    ASSERT_EQ(code_of(reply(session, R"({"op":"slide_add"})")), "ok");
+    ASSERT_EQ(code_of(saving::reply(session, R"({"op":"slide_add"})")), "ok");
     const std::string bytes = deck_save_data(session);
     ASSERT_FALSE(bytes.empty());
     EXPECT_EQ(opc::part_bytes(opened(bytes), c.part).value_or(""), kNotXml);
@@ -157,8 +156,8 @@ TEST(DeckSave, NotesSlidesMadeBesideANotesMasterThatDoesNotReadSave) {
   DeckFixture fixture;
   unreadable(kNotesMaster, "notesMaster")(fixture);
   Session session = open_fixture(zip_of(fixture));
-  ASSERT_EQ(code_of(reply(session, R"({"op":"notes_set","params":{"slideId":"slide1","notes":"Kept"}})")), "ok");
-  ASSERT_EQ(code_of(reply(session, R"({"op":"slide_duplicate","params":{"slideId":"slide1"}})")), "ok");
+  ASSERT_EQ(code_of(saving::reply(session, R"({"op":"notes_set","params":{"slideId":"slide1","notes":"Kept"}})")), "ok");
+  ASSERT_EQ(code_of(saving::reply(session, R"({"op":"slide_duplicate","params":{"slideId":"slide1"}})")), "ok");
   const std::string bytes = deck_save_data(session);
   ASSERT_FALSE(bytes.empty());
   EXPECT_EQ(opc::part_bytes(opened(bytes), kNotesMaster).value_or(""), kNotXml);

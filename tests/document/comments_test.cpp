@@ -9,7 +9,7 @@ using testing::edit_document;
 using testing::probe;
 using testing::shape;
 
-struct Step {
+struct CommentStep {
   std::string op;
   std::string params;
   std::string key;
@@ -18,8 +18,8 @@ struct Step {
   bool records = true;
 };
 
-void run_steps(CoreDocument& document, const std::vector<Step>& steps) {
-  for (const Step& step : steps) {
+void run_steps(CoreDocument& document, const std::vector<CommentStep>& steps) {
+  for (const CommentStep& step : steps) {
     const size_t undo = document.undo.size();
     const uint64_t rev = document.deck->rev;
     EXPECT_EQ(probe(document, step.op, step.params, step.key), step.expected) << step.op << " " << step.params;

@@ -14,7 +14,7 @@ using testing::run_value;
 
 constexpr std::string_view kBox = R"("transform":{"x":0,"y":0,"width":100,"height":100,"rotation":0})";
 
-std::string shape(std::string_view extra = "") {
+std::string shape_json(std::string_view extra = "") {
   return fill(R"({"kind":"shape","preset":"rect",{},"fill":null,"text":""{}})", kBox, extra);
 }
 
@@ -23,13 +23,13 @@ CoreDocument two_shape_document() {
   CoreDocument document = testing::slides_document(2);
   document.deck->slides[1].elements.clear();
   document.element_counters["slide3"] = 1;
-  run_value(document, "element_insert", fill(R"({"slideId":"slide3","element":{}})", shape()));
-  run_value(document, "element_insert", fill(R"({"slideId":"slide3","element":{}})", shape(R"(,"text2":"b")")));
+  run_value(document, "element_insert", fill(R"({"slideId":"slide3","element":{}})", shape_json()));
+  run_value(document, "element_insert", fill(R"({"slideId":"slide3","element":{}})", shape_json(R"(,"text2":"b")")));
   document.undo.clear();
   return document;
 }
 
-std::string slide_json(const CoreDocument& document, size_t index) {
+std::string element_slide_json(const CoreDocument& document, size_t index) {
   return json::to_compact(model::to_json(document.deck->slides.at(index)));
 }
 
@@ -41,13 +41,13 @@ std::string element_ids(const CoreDocument& document, size_t index) {
 
 // Runs a writing request, then checks that undo gives back the slide before and redo the slide after.
 void expect_undo_redo(CoreDocument& document, size_t index, std::string_view op, std::string_view params) {
-  const std::string before = slide_json(document, index);
+  const std::string before = element_slide_json(document, index);
   ASSERT_NE(run(document, op, params).find("\"rev\""), std::string::npos) << op << " " << params;
-  const std::string after = slide_json(document, index);
+  const std::string after = element_slide_json(document, index);
   run_value(document, "history_undo");
-  EXPECT_EQ(slide_json(document, index), before) << op;
+  EXPECT_EQ(element_slide_json(document, index), before) << op;
   run_value(document, "history_redo");
-  EXPECT_EQ(slide_json(document, index), after) << op;
+  EXPECT_EQ(element_slide_json(document, index), after) << op;
 }
 
 struct Case {
@@ -100,7 +100,7 @@ TEST(ElementInsert, BuildsEachKindAtTheTopOfTheSlide) {
 TEST(ElementInsert, OnASlideWithRepeatedIdsRecordsTheWholeSlide) {
   CoreDocument document = two_shape_document();
   model::element_id(document.deck->slides[1].elements[1]) = "slide3-2";
-  expect_undo_redo(document, 1, "element_insert", fill(R"({"slideId":"slide3","element":{}})", shape()));
+  expect_undo_redo(document, 1, "element_insert", fill(R"({"slideId":"slide3","element":{}})", shape_json()));
   EXPECT_TRUE(std::holds_alternative<change::ReplaceSlide>(document.undo.back().change.kind));
   EXPECT_EQ(element_ids(document, 1), "slide3-2 slide3-2 slide3-4 ");
 }
@@ -147,14 +147,14 @@ TEST(ElementUpdate, LaysThePatchOverTheElementAndAlwaysCommits) {
   CoreDocument document = two_shape_document();
   expect_undo_redo(document, 1, "element_update",
                    R"({"slideId":"slide3","elementId":"slide3-3","text":"new","fill":"#abc","transform":{"x":7},"line":{"head":{"kind":"arrow","width":"med","length":"lg"}}})");
-  const auto& shape = std::get<model::ShapeElement>(document.deck->slides[1].elements[1]);
-  EXPECT_EQ(shape.text, "new");
-  EXPECT_EQ(shape.fill, "#abc");
-  EXPECT_EQ(shape.transform.x, 7);
-  EXPECT_EQ(shape.transform.width, 100);
-  ASSERT_TRUE(shape.line);
-  EXPECT_EQ(shape.line->width, 9525);
-  EXPECT_EQ(shape.lineHead->kind, "arrow");
+  const auto& shape_json = std::get<model::ShapeElement>(document.deck->slides[1].elements[1]);
+  EXPECT_EQ(shape_json.text, "new");
+  EXPECT_EQ(shape_json.fill, "#abc");
+  EXPECT_EQ(shape_json.transform.x, 7);
+  EXPECT_EQ(shape_json.transform.width, 100);
+  ASSERT_TRUE(shape_json.line);
+  EXPECT_EQ(shape_json.line->width, 9525);
+  EXPECT_EQ(shape_json.lineHead->kind, "arrow");
   // The step holds the one element, before and after, where it stands.
   {
     const auto& edit = std::get<change::EditElements>(document.undo.back().change.kind);
@@ -308,7 +308,7 @@ TEST(ElementRemove, CommentsOfARemovedElementStayOnTheSlide) {
 
 TEST(ElementArrange, MovesOneElementAndRecordsTheWholeOrder) {
   CoreDocument document = two_shape_document();
-  run_value(document, "element_insert", fill(R"({"slideId":"slide3","element":{}})", shape()));
+  run_value(document, "element_insert", fill(R"({"slideId":"slide3","element":{}})", shape_json()));
   const uint64_t rev = document.deck->rev;
   for (std::string_view no_move : {R"("to":"front","elementId":"slide3-4")", R"("to":"back","elementId":"slide3-2")",
                                    R"("to":"forward","elementId":"slide3-4")", R"("to":"backward","elementId":"slide3-2")"}) {

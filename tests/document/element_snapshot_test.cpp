@@ -15,7 +15,7 @@ namespace {
 
 using testing::parse;
 
-constexpr std::string_view kBox = R"("transform":{"x":0,"y":0,"width":100,"height":100,"rotation":0})";
+constexpr std::string_view kSnapshotBox = R"("transform":{"x":0,"y":0,"width":100,"height":100,"rotation":0})";
 
 // The element a checked snapshot stands for on the deck's first slide.
 model::Element parsed(const CoreDocument& document, const json::Value& snapshot, std::string id) {
@@ -45,44 +45,44 @@ TEST(ElementSnapshot, RefusesTheFirstFaultOfEachKind) {
       {R"({"kind":"shape","preset":"line","transform":{"x":0,"y":0,"width":0,"height":100,"rotation":0},"fill":null,"text":""})", "ok"},
       {R"({"kind":"shape","preset":"rect","transform":{"x":0,"y":0,"width":0,"height":100,"rotation":0},"fill":null,"text":""})",
        "width and height must be positive"},
-      {fill(R"({"kind":"shape","preset":"rect",{},"text":""})", kBox), "fill must be a #RRGGBB colour, a theme colour slot or null"},
-      {fill(R"({"kind":"text",{},"text":""})", kBox), "ok"},
-      {fill(R"({"kind":"shape","preset":"custGeom",{},"fill":null,"text":"","paths":[]})", kBox), "paths must be a list of { d }"},
-      {fill(R"({"kind":"shape","preset":"custGeom",{},"fill":null,"text":""})", kBox), "custGeom shape needs paths"},
-      {fill(R"({"kind":"text",{},"text":"","paths":null})", kBox), "paths must be a list of { d }"},
-      {fill(R"({"kind":"shape","preset":"rect",{},"fill":null,"text":"","lineHead":null})", kBox),
+      {fill(R"({"kind":"shape","preset":"rect",{},"text":""})", kSnapshotBox), "fill must be a #RRGGBB colour, a theme colour slot or null"},
+      {fill(R"({"kind":"text",{},"text":""})", kSnapshotBox), "ok"},
+      {fill(R"({"kind":"shape","preset":"custGeom",{},"fill":null,"text":"","paths":[]})", kSnapshotBox), "paths must be a list of { d }"},
+      {fill(R"({"kind":"shape","preset":"custGeom",{},"fill":null,"text":""})", kSnapshotBox), "custGeom shape needs paths"},
+      {fill(R"({"kind":"text",{},"text":"","paths":null})", kSnapshotBox), "paths must be a list of { d }"},
+      {fill(R"({"kind":"shape","preset":"rect",{},"fill":null,"text":"","lineHead":null})", kSnapshotBox),
        "lineHead must name kind (triangle, stealth, diamond, oval, arrow), width and length (sm, med, lg)"},
-      {fill(R"({"kind":"text",{},"text":"","fillTheme":null})", kBox),
+      {fill(R"({"kind":"text",{},"text":"","fillTheme":null})", kSnapshotBox),
        "fillTheme and lineTheme must name a theme colour slot and whole modifiers of { op, value }"},
       {fill(R"({"kind":"table","transform":{"x":0,"y":0,"width":201,"height":100,"rotation":0},"columns":[100,100],"rows":[{"height":100,"cells":[{"text":""},{"text":""}]}],"firstRow":true,"bandRow":false})", ""),
        "table columns and rows must add up to its transform"},
       {fill(R"({"kind":"table","transform":{"x":0,"y":0,"width":200,"height":100,"rotation":0},{},"firstRow":true,"bandRow":false})", table_rows),
        "gridSpan and rowSpan must be whole numbers from 2 within the grid, hMerge and vMerge must be true"},
-      {fill(R"({"kind":"opaque",{},"part":"diagram"})", kBox), "part must be one of chart, smartart, equation, ole, other"},
-      {fill(R"({"kind":"opaque",{},"part":"chart","shapes":[]})", kBox), "ok"},
-      {fill(R"({"kind":"opaque",{},"part":"chart","shapes":[{"kind":"text"}]})", kBox), "shapes must be a list of snapshot shapes"},
-      {fill(R"({"kind":"ink",{},"path":{"width":10,"height":10},"points":[{"x":0,"y":0}],"color":"dk1","width":1})", kBox),
+      {fill(R"({"kind":"opaque",{},"part":"diagram"})", kSnapshotBox), "part must be one of chart, smartart, equation, ole, other"},
+      {fill(R"({"kind":"opaque",{},"part":"chart","shapes":[]})", kSnapshotBox), "ok"},
+      {fill(R"({"kind":"opaque",{},"part":"chart","shapes":[{"kind":"text"}]})", kSnapshotBox), "shapes must be a list of snapshot shapes"},
+      {fill(R"({"kind":"ink",{},"path":{"width":10,"height":10},"points":[{"x":0,"y":0}],"color":"dk1","width":1})", kSnapshotBox),
        "points must be a list of at least 2 points"},
-      {fill(R"({"kind":"ink",{},"path":{"width":10,"height":10},"points":[{"x":0,"y":0},{"x":10,"y":10}],"color":null,"width":1})", kBox),
+      {fill(R"({"kind":"ink",{},"path":{"width":10,"height":10},"points":[{"x":0,"y":0},{"x":10,"y":10}],"color":null,"width":1})", kSnapshotBox),
        "color must be a #RRGGBB colour or a theme colour slot"},
-      {fill(R"({"kind":"ink",{},"path":{"width":10,"height":10},"points":[{"x":0,"y":0},{"x":10,"y":10}],"color":"dk1","width":1,"lockAspect":"yes","flipH":1})", kBox),
+      {fill(R"({"kind":"ink",{},"path":{"width":10,"height":10},"points":[{"x":0,"y":0},{"x":10,"y":10}],"color":"dk1","width":1,"lockAspect":"yes","flipH":1})", kSnapshotBox),
        "lockAspect must be a boolean"},
       // The field check.
-      {fill(R"({"kind":"shape","preset":"rect",{},"fill":null,"text":"abc","runs":[{"text":"ab"},{"text":"c"}]})", kBox), "ok"},
-      {fill(R"({"kind":"shape","preset":"rect",{},"fill":null,"text":"abd","runs":[{"text":"ab"},{"text":"c"}]})", kBox),
+      {fill(R"({"kind":"shape","preset":"rect",{},"fill":null,"text":"abc","runs":[{"text":"ab"},{"text":"c"}]})", kSnapshotBox), "ok"},
+      {fill(R"({"kind":"shape","preset":"rect",{},"fill":null,"text":"abd","runs":[{"text":"ab"},{"text":"c"}]})", kSnapshotBox),
        "runs must be fragments with known text properties covering the text"},
-      {fill(R"({"kind":"shape","preset":"rect",{},"fill":null,"text":"a","runs":[{"text":"a","bold":null}]})", kBox),
+      {fill(R"({"kind":"shape","preset":"rect",{},"fill":null,"text":"a","runs":[{"text":"a","bold":null}]})", kSnapshotBox),
        "runs must be fragments with known text properties covering the text"},
-      {fill(R"({"kind":"shape","preset":"rect",{},"fill":null,"text":"a","runs":[{"text":"a","fontTheme":"major"}]})", kBox), "ok"},
-      {fill(R"({"kind":"shape","preset":"rect",{},"fill":null,"text":"a","runs":[{"text":"a","colorAlpha":50.0}]})", kBox),
+      {fill(R"({"kind":"shape","preset":"rect",{},"fill":null,"text":"a","runs":[{"text":"a","fontTheme":"major"}]})", kSnapshotBox), "ok"},
+      {fill(R"({"kind":"shape","preset":"rect",{},"fill":null,"text":"a","runs":[{"text":"a","colorAlpha":50.0}]})", kSnapshotBox),
        "runs must be fragments with known text properties covering the text"},
-      {fill(R"({"kind":"text",{},"text":"","placeholder":"title"})", kBox), "style of a placeholder must name a font, a size and a #RRGGBB colour"},
-      {fill(R"({"kind":"text",{},"text":"","placeholder":"picture"})", kBox),
+      {fill(R"({"kind":"text",{},"text":"","placeholder":"title"})", kSnapshotBox), "style of a placeholder must name a font, a size and a #RRGGBB colour"},
+      {fill(R"({"kind":"text",{},"text":"","placeholder":"picture"})", kSnapshotBox),
        "placeholder must be title, subtitle, body, date, footer, number or null"},
-      {fill(R"({"kind":"text",{},"text":"","line":null})", kBox), "line of a snapshot must carry color, width and dash"},
-      {fill(R"({"kind":"picture",{},"mediaId":"m","crop":{"left":0,"top":0,"right":0}})", kBox), "crop must carry four finite shares"},
-      {fill(R"({"kind":"picture",{},"mediaId":"m","media":{"kind":"audio"}})", kBox), "media must carry kind video or audio and a mediaId"},
-      {fill(R"({"kind":"picture",{},"mediaId":"m","effects":{}})", kBox), "effects of a snapshot must carry at least one effect"},
+      {fill(R"({"kind":"text",{},"text":"","line":null})", kSnapshotBox), "line of a snapshot must carry color, width and dash"},
+      {fill(R"({"kind":"picture",{},"mediaId":"m","crop":{"left":0,"top":0,"right":0}})", kSnapshotBox), "crop must carry four finite shares"},
+      {fill(R"({"kind":"picture",{},"mediaId":"m","media":{"kind":"audio"}})", kSnapshotBox), "media must carry kind video or audio and a mediaId"},
+      {fill(R"({"kind":"picture",{},"mediaId":"m","effects":{}})", kSnapshotBox), "effects of a snapshot must carry at least one effect"},
   };
   for (const Case& c : cases) EXPECT_EQ(verdict(c.snapshot), c.expected) << c.snapshot;
 }
@@ -93,7 +93,7 @@ TEST(ElementSnapshot, ReaderFallsBackFieldByField) {
       R"({"kind":"text",{},"text":"ab","hidden":false,"noSelect":true,"altText":"","fillAlpha":100,"lineAlpha":99,)"
       R"("placeholder":"title","style":{"fontFamily":"Serif","fontSize":40,"color":"#112233"},"runs":[{"text":"ab","font":"Own"}],)"
       R"("effects":{},"groupId":"ignored","id":"ignored"})",
-      kBox));
+      kSnapshotBox));
   auto element = std::get<model::TextElement>(parsed(document, snapshot, "new-1"));
   EXPECT_EQ(element.id, "new-1");
   EXPECT_FALSE(element.groupId);
@@ -126,7 +126,7 @@ TEST(ElementSnapshot, ReaderFallsBackFieldByField) {
 TEST(ElementSnapshot, APastedTextKeepsItsRunsLooks) {
   CoreDocument document = testing::new_deck_document();
   const model::TextStyle plain =
-      std::get<model::TextElement>(parsed(document, parse(fill(R"({"kind":"text",{},"text":"ab"})", kBox)), "p")).style;
+      std::get<model::TextElement>(parsed(document, parse(fill(R"({"kind":"text",{},"text":"ab"})", kSnapshotBox)), "p")).style;
   struct Case {
     std::string name;
     std::string fields;
@@ -158,7 +158,7 @@ TEST(ElementSnapshot, APastedTextKeepsItsRunsLooks) {
       {"an empty text", placeholder + R"("text":"")", R"([{"color":"#112233","font":"Serif","size":40.0,"text":""}])"},
   };
   for (const Case& c : cases) {
-    const json::Value snapshot = parse(fill(R"({"kind":"text",{},{}})", kBox, c.fields));
+    const json::Value snapshot = parse(fill(R"({"kind":"text",{},{}})", kSnapshotBox, c.fields));
     const auto element = std::get<model::TextElement>(parsed(document, snapshot, "p"));
     EXPECT_EQ(element.style, plain) << c.name;
     EXPECT_EQ(json::to_compact(model::to_json(element.runs)), c.runs) << c.name;
@@ -202,7 +202,7 @@ TEST(ElementSnapshot, ChartViewsAreReadWholeOrNotAtAll) {
   CoreDocument document = testing::new_deck_document();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    json::Value snapshot = parse(fill(R"({"kind":"opaque",{},"part":"chart"})", kBox));
+    json::Value snapshot = parse(fill(R"({"kind":"opaque",{},"part":"chart"})", kSnapshotBox));
     snapshot.as_object().insert_or_assign("chart", c.chart);
     EXPECT_EQ(verdict(json::to_compact(snapshot)), c.expected);
     const auto element = std::get<model::OpaqueElement>(parsed(document, snapshot, "o"));
@@ -214,10 +214,10 @@ TEST(ElementSnapshot, ChartViewsAreReadWholeOrNotAtAll) {
   }
   // A paste with a broken view is refused and changes nothing; a null view pastes a frame without one.
   const std::string before = testing::deck_text(document);
-  const std::string broken = fill(R"({"slideId":"slide2","elements":[{"kind":"opaque",{},"part":"chart","chart":{"kind":"radar","series":[]}}]})", kBox);
+  const std::string broken = fill(R"({"slideId":"slide2","elements":[{"kind":"opaque",{},"part":"chart","chart":{"kind":"radar","series":[]}}]})", kSnapshotBox);
   EXPECT_EQ(testing::run(document, "element_paste", broken), "invalid-element: " + std::string(kReason));
   EXPECT_EQ(testing::deck_text(document), before);
-  const std::string none = fill(R"({"slideId":"slide2","elements":[{"kind":"opaque",{},"part":"chart","chart":null}]})", kBox);
+  const std::string none = fill(R"({"slideId":"slide2","elements":[{"kind":"opaque",{},"part":"chart","chart":null}]})", kSnapshotBox);
   const json::Value answer = testing::run_value(document, "element_paste", none);
   const json::Value* pasted = answer.get("elements");
   ASSERT_TRUE(pasted != nullptr && pasted->is_array() && pasted->as_array().size() == 1) << json::to_compact(answer);

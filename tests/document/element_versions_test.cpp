@@ -19,7 +19,7 @@ model::TextRun run_of(std::string text, bool bold = false) {
   return r;
 }
 
-model::Element shape(std::string text, std::vector<model::TextRun> runs = {}, std::string fill = "") {
+model::Element versioned_shape(std::string text, std::vector<model::TextRun> runs = {}, std::string fill = "") {
   model::ShapeElement e;
   e.id = "sh";
   e.preset = "rect";
@@ -31,7 +31,7 @@ model::Element shape(std::string text, std::vector<model::TextRun> runs = {}, st
   return e;
 }
 
-model::Element text_box(std::string text, std::vector<model::ParagraphFormat> paragraphs = {}) {
+model::Element versioned_text_box(std::string text, std::vector<model::ParagraphFormat> paragraphs = {}) {
   model::TextElement e;
   e.id = "tx";
   e.text = std::move(text);
@@ -84,14 +84,14 @@ model::Element chart_frame(std::vector<std::string> categories, std::optional<ui
   chart.categories = std::move(categories);
   chart.provenance->paletteStyle = palette;
   e.chart = std::move(chart);
-  for (std::string& text : shape_texts) e.shapes.push_back(std::get<model::ShapeElement>(shape(std::move(text))));
+  for (std::string& text : shape_texts) e.shapes.push_back(std::get<model::ShapeElement>(versioned_shape(std::move(text))));
   return e;
 }
 
 // A gradient fill whose stop keeps the theme colour it was read as (a field
 // that equality passes over).
 model::Element gradient_shape(std::string text, std::optional<std::string> slot) {
-  model::Element e = shape(std::move(text));
+  model::Element e = versioned_shape(std::move(text));
   model::GradientStop stop;
   stop.color = "#112233";
   if (slot) stop.provenance->colorTheme = model::ThemeColorRef{*slot, {}, std::nullopt};
@@ -126,14 +126,14 @@ TEST(ElementVersions, EachStateGivesBackItsValueWhateverWasAskedBefore) {
     model::Element after;
   };
   const Case cases[] = {
-      {"insert into one run", shape("abc", {run_of("abc")}), shape("xabc", {run_of("xabc")})},
-      {"remove across runs", shape("abcdef", {run_of("abc", true), run_of("def")}), shape("aef", {run_of("aef")})},
-      {"format of a run", shape("abc", {run_of("abc")}), shape("abc", {run_of("abc", true)})},
-      {"other fields", shape("abc", {}, "#FF0000"), shape("abcd", {}, "#00FF00")},
-      {"paragraphs", text_box("a\nb", {level(0), level(1)}), text_box("a\nx\nb", {level(0), level(2), level(1)})},
-      {"another kind", shape("abc"), text_box("abc")},
-      {"no text", model::Element(model::PictureElement{}), shape("abc")},
-      {"nothing", shape("same"), shape("same")},
+      {"insert into one run", versioned_shape("abc", {run_of("abc")}), versioned_shape("xabc", {run_of("xabc")})},
+      {"remove across runs", versioned_shape("abcdef", {run_of("abc", true), run_of("def")}), versioned_shape("aef", {run_of("aef")})},
+      {"format of a run", versioned_shape("abc", {run_of("abc")}), versioned_shape("abc", {run_of("abc", true)})},
+      {"other fields", versioned_shape("abc", {}, "#FF0000"), versioned_shape("abcd", {}, "#00FF00")},
+      {"paragraphs", versioned_text_box("a\nb", {level(0), level(1)}), versioned_text_box("a\nx\nb", {level(0), level(2), level(1)})},
+      {"another kind", versioned_shape("abc"), versioned_text_box("abc")},
+      {"no text", model::Element(model::PictureElement{}), versioned_shape("abc")},
+      {"nothing", versioned_shape("same"), versioned_shape("same")},
       {"table moved", table(6, 5), table(6, 5, 7000)},
       {"table cell", table(6, 5), with_cell(table(6, 5), 3, 2, "changed")},
       {"table row added", table(6, 5), table(7, 5)},
@@ -145,17 +145,17 @@ TEST(ElementVersions, EachStateGivesBackItsValueWhateverWasAskedBefore) {
       {"passed over in a fill", gradient_shape("abc", "accent1"), gradient_shape("abcd", std::nullopt)},
       // Long texts whose common ends stop at, before and past whole blocks of
       // their comparison, or overlap in a run of one letter.
-      {"long text, first byte", shape(varied(1000)), shape(replaced(varied(1000), 0))},
-      {"long text, last byte", shape(varied(1000)), shape(replaced(varied(1000), 999))},
-      {"long text, byte 255", shape(varied(1000)), shape(replaced(varied(1000), 255))},
-      {"long text, byte 256", shape(varied(1000)), shape(replaced(varied(1000), 256))},
-      {"long text, byte 257", shape(varied(1000)), shape(replaced(varied(1000), 257))},
-      {"long text, 256 from the end", shape(varied(1000)), shape(replaced(varied(1000), 743))},
-      {"long text, inserted at the front", shape(varied(1000)), shape("!" + varied(1000))},
-      {"long text, cut at the end", shape(varied(700)), shape(varied(256))},
-      {"long text grown in a run of one letter", shape(std::string(1000, 'a')), shape(std::string(1001, 'a'))},
-      {"long text, middle replaced", shape(varied(600) + "xyz" + varied(600)),
-       shape(varied(600) + "long middle" + varied(600))},
+      {"long text, first byte", versioned_shape(varied(1000)), versioned_shape(replaced(varied(1000), 0))},
+      {"long text, last byte", versioned_shape(varied(1000)), versioned_shape(replaced(varied(1000), 999))},
+      {"long text, byte 255", versioned_shape(varied(1000)), versioned_shape(replaced(varied(1000), 255))},
+      {"long text, byte 256", versioned_shape(varied(1000)), versioned_shape(replaced(varied(1000), 256))},
+      {"long text, byte 257", versioned_shape(varied(1000)), versioned_shape(replaced(varied(1000), 257))},
+      {"long text, 256 from the end", versioned_shape(varied(1000)), versioned_shape(replaced(varied(1000), 743))},
+      {"long text, inserted at the front", versioned_shape(varied(1000)), versioned_shape("!" + varied(1000))},
+      {"long text, cut at the end", versioned_shape(varied(700)), versioned_shape(varied(256))},
+      {"long text grown in a run of one letter", versioned_shape(std::string(1000, 'a')), versioned_shape(std::string(1001, 'a'))},
+      {"long text, middle replaced", versioned_shape(varied(600) + "xyz" + varied(600)),
+       versioned_shape(varied(600) + "long middle" + varied(600))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -194,11 +194,11 @@ TEST(ElementVersions, ALongLineOfEditsIsWalkedBothWaysAndSharedByCopies) {
   std::vector<model::Element> values;
   std::vector<ElementVersion> states;
   std::string text = "end";
-  values.push_back(shape(text, {run_of(text)}));
+  values.push_back(versioned_shape(text, {run_of(text)}));
   states.push_back(ElementVersion::of(values.back()));
   for (int i = 0; i < 300; ++i) {
     text.insert(text.begin(), static_cast<char>('a' + i % 26));
-    values.push_back(shape(text, {run_of(text, i % 50 == 0)}, i % 70 == 0 ? "#123456" : ""));
+    values.push_back(versioned_shape(text, {run_of(text, i % 50 == 0)}, i % 70 == 0 ? "#123456" : ""));
     states.push_back(ElementVersion::after(states.back(), values.back()));
   }
   // Backwards, forwards, and then in a random order.

@@ -16,7 +16,7 @@ using testing::parse;
 using testing::run;
 using testing::run_value;
 
-model::Element text_box(std::string id, std::string text) {
+model::Element history_text_box(std::string id, std::string text) {
   model::TextElement element;
   element.id = std::move(id);
   element.text = text;
@@ -31,8 +31,8 @@ CoreDocument two_box_document() {
   deck.pageSize = {12192000, 6858000};
   model::Slide slide;
   slide.id = "s1";
-  slide.elements.push_back(text_box("a", "hello"));
-  slide.elements.push_back(text_box("b", "world"));
+  slide.elements.push_back(history_text_box("a", "hello"));
+  slide.elements.push_back(history_text_box("b", "world"));
   deck.slides.push_back(slide);
   return open_document(std::move(deck), testing::test_catalogue);
 }
@@ -155,7 +155,7 @@ TEST(UndoRedo, ElementOrderSurvivesAnOlderStepUndoneByAnotherAuthor) {
   using Elements = std::vector<model::Element>;
   const auto insert_at = [](size_t at, std::string id) {
     return [at, id](Elements& elements) {
-      elements.insert(elements.begin() + static_cast<std::ptrdiff_t>(at), text_box(id, id));
+      elements.insert(elements.begin() + static_cast<std::ptrdiff_t>(at), history_text_box(id, id));
     };
   };
   const auto retext = [](std::string id) {
@@ -181,8 +181,8 @@ TEST(UndoRedo, ElementOrderSurvivesAnOlderStepUndoneByAnotherAuthor) {
   };
   for (const Case& c : cases) {
     CoreDocument document = two_box_document();
-    document.deck->slides[0].elements.push_back(text_box("c", "c"));
-    document.deck->slides[0].elements.push_back(text_box("d", "d"));
+    document.deck->slides[0].elements.push_back(history_text_box("c", "c"));
+    document.deck->slides[0].elements.push_back(history_text_box("d", "d"));
     edit_elements(document, "A", c.older);
     edit_elements(document, "B", c.newest);
     document.author = "A";
@@ -205,10 +205,10 @@ TEST(UndoRedo, ElementOrderSurvivesAnOlderStepUndoneByAnotherAuthor) {
 TEST(UndoRedo, TextSpliceStepIsTestedEvenWhenNewest) {
   CoreDocument document = two_box_document();
   splice(document, "A", "a", 5, "", "!!");
-  document.deck->slides[0].elements[0] = text_box("a", "hello??");
+  document.deck->slides[0].elements[0] = history_text_box("a", "hello??");
   document.author = "A";
   EXPECT_EQ(run(document, "history_undo").substr(0, 13), "undo-conflict");
-  document.deck->slides[0].elements[0] = text_box("a", "hello!!");
+  document.deck->slides[0].elements[0] = history_text_box("a", "hello!!");
   run_value(document, "history_undo");
   EXPECT_EQ(text_of(document, "a"), "hello");
 }
@@ -229,7 +229,7 @@ TEST(TextSpliceOffsets, MoveWithLaterEditsOfTheSameElement) {
   };
   for (const Case& c : cases) {
     CoreDocument document = two_box_document();
-    document.deck->slides[0].elements[0] = text_box("a", base);
+    document.deck->slides[0].elements[0] = history_text_box("a", base);
     splice(document, "A", "a", 10, "", "abc");
     // B's later edit of the same element is recorded, undone outside a request,
     // then redone through one, so the request sees exactly that edit.

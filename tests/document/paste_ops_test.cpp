@@ -17,7 +17,7 @@ using testing::run_value;
 constexpr std::string_view kBox = R"("transform":{"x":0,"y":0,"width":100,"height":100,"rotation":0})";
 
 // The smallest PNG header the sniffer accepts: signature, IHDR, a 1x1 size.
-std::string png_bytes() {
+std::string paste_png_bytes() {
   std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0", 29);
   return bytes;
 }
@@ -38,11 +38,11 @@ void expect_refusals(CoreDocument& document, std::string_view op,
   EXPECT_EQ(document.media.size(), media);
 }
 
-std::string picture(std::string_view media_id, std::string_view extra = "") {
+std::string pasted_picture_json(std::string_view media_id, std::string_view extra = "") {
   return fill(R"({"kind":"picture",{},"mediaId":"{}"{}})", kBox, media_id, extra);
 }
 
-std::string shape(std::string_view extra = "") {
+std::string pasted_shape_json(std::string_view extra = "") {
   return fill(R"({"kind":"shape","id":"src-1","preset":"rect",{},"fill":null,"text":""{}})", kBox, extra);
 }
 
@@ -50,10 +50,10 @@ std::string shape(std::string_view extra = "") {
 
 TEST(ElementPaste, GivesFreshIdsGroupsAndStoredMedia) {
   CoreDocument document = testing::slides_document(2);
-  const std::string data = base64::encode(png_bytes());
+  const std::string data = base64::encode(paste_png_bytes());
   const std::string params =
       fill(R"({"slideId":"slide3","elements":[{},{},{}],"media":[{"mediaId":"up1","data":"{}"}]})",
-           shape(R"(,"groupId":"g")"), shape(R"(,"groupId":"g","text":"x")"), picture("up1", R"(,"groupId":"lonely")"), data);
+           pasted_shape_json(R"(,"groupId":"g")"), pasted_shape_json(R"(,"groupId":"g","text":"x")"), pasted_picture_json("up1", R"(,"groupId":"lonely")"), data);
   const std::string before = json::to_compact(model::to_json(document.deck->slides[1]));
   json::Value answer = run_value(document, "element_paste", params);
   const json::Array& pasted = param(answer, "elements")->as_array();
@@ -85,7 +85,7 @@ TEST(ElementPaste, StepsOfPastedElementsUndoAndRedo) {
   std::string steps;
   for (int i = 0; i < 40; ++i) {
     steps += fill(R"({}{"op":"element_paste","params":{"slideId":"slide3","elements":[{},{}]}})", i == 0 ? "" : ",",
-                  shape(), shape(R"(,"text":"x")"));
+                  pasted_shape_json(), pasted_shape_json(R"(,"text":"x")"));
   }
   run_value(document, "history_batch", fill(R"({"steps":[{}]})", steps));
   const model::Slide& slide = document.deck->slides[1];
@@ -109,7 +109,7 @@ TEST(ElementPaste, StepsOfPastedElementsUndoAndRedo) {
 
   document.deck->slides[1].elements.push_back(document.deck->slides[1].elements.back());
   const std::string repeated = deck_json(document);
-  run_value(document, "element_paste", fill(R"({"slideId":"slide3","elements":[{}]})", shape()));
+  run_value(document, "element_paste", fill(R"({"slideId":"slide3","elements":[{}]})", pasted_shape_json()));
   EXPECT_EQ(document.deck->slides[1].elements.size(), held + 82);
   EXPECT_TRUE(std::holds_alternative<change::ReplaceSlide>(document.undo.back().change.kind));
   run_value(document, "history_undo");
@@ -118,7 +118,7 @@ TEST(ElementPaste, StepsOfPastedElementsUndoAndRedo) {
 
 TEST(ElementPaste, RefusesBeforeStoringAnything) {
   CoreDocument document = testing::slides_document(2);
-  const std::string data = base64::encode(png_bytes());
+  const std::string data = base64::encode(paste_png_bytes());
   // A line with text pastes (a read gives one); a preset no geometry knows does not.
   const std::string line = R"({"kind":"shape","preset":"zigzag","transform":{"x":0,"y":0,"width":0,"height":10,"rotation":0},"fill":null,"text":"x"})";
   expect_refusals(
@@ -126,23 +126,23 @@ TEST(ElementPaste, RefusesBeforeStoringAnything) {
       {
           {R"({"slideId":3,"elements":[]})", "slide-not-found: no slide 3"},
           {R"({"slideId":"slide3","elements":[]})", "invalid-params: elements must be a non-empty list"},
-          {fill(R"({"slideId":"slide3","elements":[{}],"media":"x"})", picture("m")),
+          {fill(R"({"slideId":"slide3","elements":[{}],"media":"x"})", pasted_picture_json("m")),
            "invalid-params: media must be a list of { mediaId, data }"},
-          {fill(R"({"slideId":"slide3","elements":[{}],"media":[{"mediaId":"m","data":"abc"}]})", picture("m")),
+          {fill(R"({"slideId":"slide3","elements":[{}],"media":[{"mediaId":"m","data":"abc"}]})", pasted_picture_json("m")),
            "invalid-params: media m: \u0441\u0442\u0440\u043e\u043a\u0430 base64 \u0434\u043b\u0438\u043d\u043e\u0439 3 "
            "\u0441 \u0434\u043e\u0431\u0438\u0432\u043a\u043e\u0439 0: \u0434\u043b\u0438\u043d\u0430 "
            "\u043e\u0431\u044f\u0437\u0430\u043d\u0430 \u0434\u0435\u043b\u0438\u0442\u044c\u0441\u044f \u043d\u0430 4"},
-          {fill(R"({"slideId":"slide3","elements":[{}],"media":[{"mediaId":"m","data":"{}"}]})", picture("m"),
+          {fill(R"({"slideId":"slide3","elements":[{}],"media":[{"mediaId":"m","data":"{}"}]})", pasted_picture_json("m"),
                 base64::encode("ID3 not a picture")),
            "picture-format-unknown: m: not a png, jpeg or gif picture"},
-          {fill(R"({"slideId":"slide3","elements":[{},{}],"media":[{"mediaId":"m","data":"{}"}]})", picture("m"),
+          {fill(R"({"slideId":"slide3","elements":[{},{}],"media":[{"mediaId":"m","data":"{}"}]})", pasted_picture_json("m"),
                 R"({"kind":"text"})", data),
            "invalid-element: transform must be an object"},
           {fill(R"({"slideId":"slide3","elements":[{}]})", line), "preset-not-found: no shape preset zigzag"},
-          {fill(R"({"slideId":"slide3","elements":[{},{}],"media":[{"mediaId":"m","data":"{}"}]})", picture("m"),
-                picture("other"), data),
+          {fill(R"({"slideId":"slide3","elements":[{},{}],"media":[{"mediaId":"m","data":"{}"}]})", pasted_picture_json("m"),
+                pasted_picture_json("other"), data),
            "media-not-found: the document holds no media of a package: other"},
-          {fill(R"({"slideId":"slide3","elements":[{}]})", shape(R"(,"runs":[{"text":"y"}])")),
+          {fill(R"({"slideId":"slide3","elements":[{}]})", pasted_shape_json(R"(,"runs":[{"text":"y"}])")),
            "invalid-element: runs must be fragments with known text properties covering the text"},
       });
 }
@@ -245,7 +245,7 @@ TEST(SlidePaste, InsertsRenumberedSlidesAfterTheAnchor) {
   CoreDocument document = testing::slides_document(2);
   const std::string layout = document.deck->slides[1].layoutId;
   const std::string with_content = slide_snapshot(
-      layout, fill("[{},{}]", shape(R"(,"groupId":"g")"), shape(R"(,"groupId":"g")")),
+      layout, fill("[{},{}]", pasted_shape_json(R"(,"groupId":"g")"), pasted_shape_json(R"(,"groupId":"g")")),
       R"(,"animations":[{"id":"a","elementId":"src-1","effect":"fly","trigger":"onClick","duration":500}],"comments":[{"id":"c","author":"a","created":"t","text":"x","elementId":"src-1","replies":[{"id":"r","author":"b","created":"t","text":"y"}]},{"id":"d","author":"a","created":"t","text":"z","elementId":"gone","replies":[]}])");
   const std::string before = deck_json(document);
   json::Value answer = run_value(document, "slide_paste", fill(R"({"after":"slide2","slides":[{},{}]})", with_content, with_content));
@@ -284,7 +284,7 @@ TEST(SlidePaste, ChecksEverySnapshotBeforeLayoutsAndMedia) {
           {fill(R"({"slides":[{},{}]})", slide_snapshot("nolayout"), slide_snapshot(layout, R"([{"kind":"text"}])")),
            "invalid-element: transform must be an object"},
           {fill(R"({"slides":[{}]})", slide_snapshot("nolayout")), "layout-not-found: no layout nolayout"},
-          {fill(R"({"slides":[{}]})", slide_snapshot(layout, fill("[{}]", picture("zz")))),
+          {fill(R"({"slides":[{}]})", slide_snapshot(layout, fill("[{}]", pasted_picture_json("zz")))),
            "media-not-found: the document holds no media of a package: zz"},
           {fill(R"({"slides":[{}]})", slide_snapshot(layout, "[]", R"(,"backgroundAlpha":40.5)")),
            "invalid-params: not a slide snapshot: invalid type: floating point `40.5`, expected i64"},

@@ -12,7 +12,7 @@ using testing::compact;
 using testing::run;
 using testing::run_value;
 
-constexpr std::string_view kBox = R"("transform":{"x":0,"y":0,"width":100,"height":100,"rotation":0})";
+constexpr std::string_view kPropertyBox = R"("transform":{"x":0,"y":0,"width":100,"height":100,"rotation":0})";
 
 // slide3 holds the shape slide3-2 (rect with text "s"), the text box slide3-3
 // and the picture slide3-4.
@@ -21,9 +21,9 @@ CoreDocument property_document() {
   document.deck->slides[1].elements.clear();
   document.element_counters["slide3"] = 1;
   run_value(document, "element_insert",
-            fill(R"({"slideId":"slide3","element":{"kind":"shape","preset":"rect",{},"fill":"#FF0000","text":"s"}})", kBox));
-  run_value(document, "element_insert", fill(R"({"slideId":"slide3","element":{"kind":"text",{},"text":"t"}})", kBox));
-  run_value(document, "element_insert", fill(R"({"slideId":"slide3","element":{"kind":"picture",{},"mediaId":"m"}})", kBox));
+            fill(R"({"slideId":"slide3","element":{"kind":"shape","preset":"rect",{},"fill":"#FF0000","text":"s"}})", kPropertyBox));
+  run_value(document, "element_insert", fill(R"({"slideId":"slide3","element":{"kind":"text",{},"text":"t"}})", kPropertyBox));
+  run_value(document, "element_insert", fill(R"({"slideId":"slide3","element":{"kind":"picture",{},"mediaId":"m"}})", kPropertyBox));
   document.undo.clear();
   return document;
 }

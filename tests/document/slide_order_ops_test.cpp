@@ -13,34 +13,34 @@ using testing::run;
 using testing::run_value;
 
 // The deck without its revision, which undo and redo move on.
-std::string deck_json(const CoreDocument& document) {
+std::string order_deck_json(const CoreDocument& document) {
   model::Deck deck = *document.deck;
   deck.rev = 0;
   return json::to_compact(model::to_json(deck));
 }
 
-void expect_refusals(CoreDocument& document, std::string_view op,
+void expect_order_refusals(CoreDocument& document, std::string_view op,
                      std::initializer_list<std::pair<std::string_view, std::string_view>> cases) {
-  const std::string deck = deck_json(document);
+  const std::string deck = order_deck_json(document);
   for (const auto& [params, expected] : cases) EXPECT_EQ(run(document, op, params), expected) << params;
-  EXPECT_EQ(deck_json(document), deck);
+  EXPECT_EQ(order_deck_json(document), deck);
 }
 
 // Runs a request, then undo gives back the deck before and redo the deck after.
 std::string run_and_replay(CoreDocument& document, std::string_view op, std::string_view params) {
-  const std::string before = deck_json(document);
+  const std::string before = order_deck_json(document);
   const std::string answer = run(document, op, params);
-  const std::string after = deck_json(document);
+  const std::string after = order_deck_json(document);
   run_value(document, "history_undo");
-  EXPECT_EQ(deck_json(document), before) << op << " " << params;
+  EXPECT_EQ(order_deck_json(document), before) << op << " " << params;
   run_value(document, "history_redo");
-  EXPECT_EQ(deck_json(document), after) << op << " " << params;
+  EXPECT_EQ(order_deck_json(document), after) << op << " " << params;
   return answer;
 }
 
 TEST(SlideReorder, MovesTheSlideAndAlwaysCommits) {
   CoreDocument document = testing::slides_document(3);
-  expect_refusals(document, "slide_reorder",
+  expect_order_refusals(document, "slide_reorder",
                   {
                       {R"({"index":0})", "slide-not-found: no slide undefined"},
                       {R"({"slideId":"slide3","index":1.5})", "index-out-of-range: index 1.5 outside 0..2"},
@@ -72,7 +72,7 @@ TEST(SlideDuplicate, InsertsARenumberedCopyAfterItsSource) {
 
 TEST(SlideAdvance, SetsClickAndTimeThroughTheTransition) {
   CoreDocument document = testing::slides_document(2);
-  expect_refusals(document, "slide_advance",
+  expect_order_refusals(document, "slide_advance",
                   {
                       {R"({"slideId":"slide3","onClick":"yes","after":-1})", "invalid-params: onClick must be true or false"},
                       {R"({"slideId":"slide3","after":"5"})", "invalid-params: after must be a number of milliseconds"},
@@ -93,7 +93,7 @@ TEST(SlideAdvance, SetsClickAndTimeThroughTheTransition) {
 TEST(ShowSettings, StoresNothingForTheDefaults) {
   CoreDocument document = testing::slides_document(3);
   document.deck->customShows.push_back(model::CustomShow{4, "s", {"slide2"}});
-  expect_refusals(document, "show_settings",
+  expect_order_refusals(document, "show_settings",
                   {
                       {R"({"loop":1})", "invalid-params: loop must be true or false"},
                       {R"({"customShow":2.0})", "invalid-params: customShow must be a custom show id or null"},

@@ -24,7 +24,7 @@ std::string describe(const std::optional<DrawingFill>& fill) {
   return "unsupported " + std::get<UnsupportedFill>(*fill).name;
 }
 
-Color rgb(const char* text) { return Color{RgbBase{text}, {}}; }
+Color fill_rgb(const char* text) { return Color{RgbBase{text}, {}}; }
 
 TEST(IntAttribute, SignedWholeNumbersOnly) {
   const std::pair<const char*, std::optional<int64_t>> cases[] = {
@@ -99,7 +99,7 @@ TEST(GradientFill, StopsLinearAndPath) {
   auto g = read_gradient_fill(three.node());
   ASSERT_TRUE(g);
   ASSERT_EQ(g->stops.size(), 2u);
-  EXPECT_EQ(g->stops[0], (GradStop{0, rgb("#FF0000")}));
+  EXPECT_EQ(g->stops[0], (GradStop{0, fill_rgb("#FF0000")}));
   EXPECT_EQ(g->stops[1].pos, 0);
   EXPECT_EQ(g->stops[1].color, (Color{SchemeBase{"accent1"}, {{"lumMod", 50000}}}));
   EXPECT_EQ(g->angle, 5400000);
@@ -180,7 +180,7 @@ TEST(PatternFill, PresetAndBothColoursRequired) {
   ASSERT_TRUE(p);
   EXPECT_EQ(p->preset, "dkDnDiag");
   EXPECT_EQ(p->fg, (Color{SchemeBase{"tx1"}, {}}));
-  EXPECT_EQ(p->bg, rgb("#FFFFFF"));
+  EXPECT_EQ(p->bg, fill_rgb("#FFFFFF"));
 
   for (const char* name : {"pct5", "zigZag", "trellis", "openDmnd"}) {
     Snippet s(pattern(std::string(" prst=\"") + name + "\"", both));
@@ -256,14 +256,14 @@ TEST(BlipFill, Effects) {
 
   BlipFill duo = read("<a:duotone><a:prstClr val=\"black\"/><a:schemeClr val=\"phClr\"/></a:duotone>");
   ASSERT_TRUE(duo.duotone);
-  EXPECT_EQ(duo.duotone->first, rgb("#000000"));
+  EXPECT_EQ(duo.duotone->first, fill_rgb("#000000"));
   EXPECT_EQ(duo.duotone->second, (Color{SchemeBase{"phClr"}, {}}));
   BlipFill duo_bad = read(
       "<a:duotone><a:srgbClr val=\"000000\"/><a:srgbClr val=\"111111\"/></a:duotone>"
       "<a:duotone><a:srgbClr val=\"222222\"/></a:duotone>");
   EXPECT_EQ(duo_bad.unsupported, std::vector<std::string>{"duotone"});
   ASSERT_TRUE(duo_bad.duotone);
-  EXPECT_EQ(duo_bad.duotone->second, rgb("#111111"));
+  EXPECT_EQ(duo_bad.duotone->second, fill_rgb("#111111"));
 
   BlipFill change = read(
       "<a:clrChange useA=\"0\"><a:clrFrom><a:srgbClr val=\"FFFFFF\"/></a:clrFrom>"

@@ -15,7 +15,7 @@ namespace {
 
 using Adjust = std::vector<model::ShapeAdjust>;
 
-std::string joined(const std::optional<std::vector<model::ShapePath>>& paths) {
+std::string joined_lines(const std::optional<std::vector<model::ShapePath>>& paths) {
   if (!paths) return "<none>";
   std::string out;
   for (const model::ShapePath& p : *paths) {
@@ -99,7 +99,7 @@ TEST(PresetTable, AspectFlagMatchesTheOutlines) {
   for (const PresetGeometry& row : preset_geometries()) {
     SCOPED_TRACE(row.name);
     const bool differs =
-        joined(preset_paths(row.name, {}, 100, 100)) != joined(preset_paths(row.name, {}, 200, 100));
+        joined_lines(preset_paths(row.name, {}, 100, 100)) != joined_lines(preset_paths(row.name, {}, 200, 100));
     EXPECT_EQ(differs, row.aspect_dependent == 1);
   }
 }
@@ -177,9 +177,9 @@ TEST(PresetPaths, WellKnownPresets) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
-    EXPECT_EQ(joined(preset_paths(c.name, c.adjust, c.w, c.h)), c.paths);
+    EXPECT_EQ(joined_lines(preset_paths(c.name, c.adjust, c.w, c.h)), c.paths);
   }
-  EXPECT_EQ(joined(preset_paths("textBox", {}, 100, 100)), "<none>");
+  EXPECT_EQ(joined_lines(preset_paths("textBox", {}, 100, 100)), "<none>");
 }
 
 TEST(PresetPaths, AdjustValues) {
@@ -203,7 +203,7 @@ TEST(PresetPaths, AdjustValues) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(joined(preset_paths("triangle", c.adjust, 100, 100)), c.paths);
+    EXPECT_EQ(joined_lines(preset_paths("triangle", c.adjust, 100, 100)), c.paths);
   }
 }
 
@@ -309,7 +309,7 @@ TEST(ShapeGeometry, EvaluatedOnlyWhenTheNameAloneDoesNotDescribeTheOutline) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
     const ShapeGeometry g = preset_shape_geometry(c.name, c.adjust, c.w, c.h);
     EXPECT_EQ(g.preset, c.name);
-    EXPECT_EQ(g.paths.empty() ? std::string() : joined(g.paths), c.paths);
+    EXPECT_EQ(g.paths.empty() ? std::string() : joined_lines(g.paths), c.paths);
     EXPECT_EQ(preset_shape_text_rect(c.name, c.adjust, c.w, c.h).has_value(), c.has_text_rect);
   }
 }
@@ -376,7 +376,7 @@ TEST(PresetPaths, EveryPresetInDegenerateBoxes) {
 // rectangle (as fractions) under the evaluation rule, as reading gives them.
 TEST(PresetOutline, FollowsTheBox) {
   const PresetOutline wide = preset_outline("rightArrow", {}, 200, 100);
-  EXPECT_EQ(joined(wide.paths), "M0 25 L75 25 L75 0 L100 50 L75 100 L75 75 L0 75 Z");
+  EXPECT_EQ(joined_lines(wide.paths), "M0 25 L75 25 L75 0 L100 50 L75 100 L75 75 L0 75 Z");
   ASSERT_TRUE(wide.textRect.has_value());
   EXPECT_NEAR((*wide.textRect)[0], 0.0, 1e-9);
   EXPECT_NEAR((*wide.textRect)[1], 0.25, 1e-9);
@@ -417,7 +417,7 @@ TEST(PresetPaths, RepeatedEvaluationsGiveTheOutlineOfTheirOwnInputs) {
     for (const Case& c : cases) {
       const auto definition = preset_definition(c.name, c.adjust);
       const auto expected_paths = definition ? evaluate_paths(*definition, c.w, c.h) : std::nullopt;
-      EXPECT_EQ(joined(preset_paths(c.name, c.adjust, c.w, c.h)), joined(expected_paths))
+      EXPECT_EQ(joined_lines(preset_paths(c.name, c.adjust, c.w, c.h)), joined_lines(expected_paths))
           << c.name << " " << c.w << "x" << c.h << " round " << round;
       const auto rect = preset_text_rect(c.name, c.adjust, c.w, c.h);
       const auto expected_rect = definition ? evaluate_text_rect(*definition, c.w, c.h) : std::nullopt;

@@ -137,15 +137,15 @@ namespace {
 
 using probe::Probe;
 
-json::Value parse(std::string_view text) {
+json::Value engine_parse(std::string_view text) {
   auto v = json::parse(text);
   if (!v.ok()) ADD_FAILURE() << "test JSON does not parse: " << text;
   return v.ok() ? std::move(v).value() : json::Value();
 }
 
 template <class T>
-std::string read_error(std::string_view text, Road road = Road::Value) {
-  auto r = from_json<T>(parse(text), road);
+std::string engine_read_error(std::string_view text, Road road = Road::Value) {
+  auto r = from_json<T>(engine_parse(text), road);
   if (r.ok()) return "(read)";
   return r.error().message;
 }
@@ -319,13 +319,13 @@ TEST(ModelJsonRead, ObjectAndArrayFormsReadBackEqual) {
       R"([["move",0.5,-1],["close"]],["chartKind","bar"],{"points":12.5},)"
       R"({"angle":90,"scaled":true,"stops":[[1,2]],"path":[3,4]},[-1,1],null,[0,0.25,1,1e-7],)"
       R"({"b":[1,1],"a":{"x":2,"y":2}},[["point",7,8],["gradient",45,false,[]]],0])";
-  auto from_array = from_json<Probe>(parse(arr));
+  auto from_array = from_json<Probe>(engine_parse(arr));
   ASSERT_TRUE(from_array.ok()) << from_array.error().message;
   EXPECT_EQ(from_array.value(), p);
 }
 
 TEST(ModelJsonRead, AbsentAndDefaultedFields) {
-  auto r = from_json<Probe>(parse(R"({"id":"x","count":1})"));
+  auto r = from_json<Probe>(engine_parse(R"({"id":"x","count":1})"));
   ASSERT_TRUE(r.ok()) << r.error().message;
   EXPECT_EQ(r->gap, 150u);
   EXPECT_FALSE(r->note.has_value());
@@ -333,39 +333,39 @@ TEST(ModelJsonRead, AbsentAndDefaultedFields) {
   EXPECT_FALSE(r->boxed.has_value());
 
   // Three states of a settable field.
-  auto cleared = from_json<Probe>(parse(R"({"id":"x","count":1,"fill":null})"));
+  auto cleared = from_json<Probe>(engine_parse(R"({"id":"x","count":1,"fill":null})"));
   ASSERT_TRUE(cleared.ok());
   ASSERT_TRUE(cleared->fill.has_value());
   EXPECT_FALSE(cleared->fill->has_value());
-  auto set = from_json<Probe>(parse(R"({"id":"x","count":1,"fill":"#FF0000"})"));
+  auto set = from_json<Probe>(engine_parse(R"({"id":"x","count":1,"fill":"#FF0000"})"));
   ASSERT_TRUE(set.ok());
   EXPECT_EQ(set->fill, Settable<std::string>(std::optional<std::string>("#FF0000")));
 
   // The array form may end after the last field without a default: note is
   // optional but has none, so it must be there.
-  auto short_array = from_json<Probe>(parse(R"(["x",null,null,7])"));
+  auto short_array = from_json<Probe>(engine_parse(R"(["x",null,null,7])"));
   ASSERT_TRUE(short_array.ok()) << short_array.error().message;
   EXPECT_EQ(short_array->count, 7u);
   EXPECT_EQ(short_array->gap, 150u);
 
   // Unknown keys are skipped whatever they hold; keys match exactly.
-  auto extra = from_json<Probe>(parse(R"({"id":"x","count":1,"Count":"?","zz":[{}],"gap ":1})"));
+  auto extra = from_json<Probe>(engine_parse(R"({"id":"x","count":1,"Count":"?","zz":[{}],"gap ":1})"));
   ASSERT_TRUE(extra.ok());
   EXPECT_EQ(extra->gap, 150u);
 
   // Integers read as floats; the unit enumeration's one-key form.
-  auto forms = from_json<Probe>(parse(R"({"id":"x","count":1,"size":7,"anchor":{"middle":null}})"));
+  auto forms = from_json<Probe>(engine_parse(R"({"id":"x","count":1,"size":7,"anchor":{"middle":null}})"));
   ASSERT_TRUE(forms.ok()) << forms.error().message;
   EXPECT_EQ(forms->size, 7.0);
   EXPECT_EQ(forms->anchor, probe::Anchor::Middle);
 
   // The later of two equal keys in a text wins.
-  auto twice = from_json<Probe>(parse(R"({"id":"a","id":"b","count":1})"));
+  auto twice = from_json<Probe>(engine_parse(R"({"id":"a","id":"b","count":1})"));
   ASSERT_TRUE(twice.ok());
   EXPECT_EQ(twice->id, "b");
 }
 
-struct Refusal {
+struct EngineRefusal {
   const char* input;
   const char* message;
   Road road = Road::Value;
@@ -374,7 +374,7 @@ struct Refusal {
 // Each row: a Probe text (or another record's, see the tests below) and the
 // exact refusal.
 TEST(ModelJsonRead, RefusalsOfRecordsAndScalars) {
-  const Refusal cases[] = {
+  const EngineRefusal cases[] = {
       // Entry.
       {R"("x")", R"(invalid type: string "x", expected struct Probe)"},
       {R"(5)", "invalid type: integer `5`, expected struct Probe"},
@@ -430,11 +430,11 @@ TEST(ModelJsonRead, RefusalsOfRecordsAndScalars) {
       {R"({"id":"x","count":[]})", "invalid type: sequence, expected u32"},
       {R"({"id":"x","count":{}})", "invalid type: map, expected u32"},
   };
-  for (const auto& c : cases) EXPECT_EQ(read_error<Probe>(c.input, c.road), c.message) << c.input;
+  for (const auto& c : cases) EXPECT_EQ(engine_read_error<Probe>(c.input, c.road), c.message) << c.input;
 }
 
 TEST(ModelJsonRead, RefusalsOfUnitEnumerations) {
-  const Refusal cases[] = {
+  const EngineRefusal cases[] = {
       {R"({"id":"x","count":1,"anchor":"Top"})", "unknown variant `Top`, expected one of `top`, `middle`, `bottom`"},
       {R"({"id":"x","count":1,"anchor":""})", "unknown variant ``, expected one of `top`, `middle`, `bottom`"},
       {R"({"id":"x","count":1,"anchor":0})", "invalid type: integer `0`, expected string or map"},
@@ -447,11 +447,11 @@ TEST(ModelJsonRead, RefusalsOfUnitEnumerations) {
       {R"({"id":"x","count":1,"anchor":{"top":{}}})", "(read)", Road::Buffered},
       {R"({"id":"x","count":1,"anchor":{"top":[]}})", "invalid type: sequence, expected unit", Road::Buffered},
   };
-  for (const auto& c : cases) EXPECT_EQ(read_error<Probe>(c.input, c.road), c.message) << c.input;
+  for (const auto& c : cases) EXPECT_EQ(engine_read_error<Probe>(c.input, c.road), c.message) << c.input;
 }
 
 TEST(ModelJsonRead, RefusalsOfInternallyTaggedVariants) {
-  const Refusal cases[] = {
+  const EngineRefusal cases[] = {
       {R"("move")", R"(invalid type: string "move", expected internally tagged enum Step)"},
       {R"(null)", "invalid type: null, expected internally tagged enum Step"},
       {R"({"x":1,"y":2})", "missing field `op`"},
@@ -473,11 +473,11 @@ TEST(ModelJsonRead, RefusalsOfInternallyTaggedVariants) {
       {R"({"op":"close","x":1})", "(read)"},
       {R"(["close"])", "(read)"},
   };
-  for (const auto& c : cases) EXPECT_EQ(read_error<probe::Step>(c.input, c.road), c.message) << c.input;
+  for (const auto& c : cases) EXPECT_EQ(engine_read_error<probe::Step>(c.input, c.road), c.message) << c.input;
 }
 
 TEST(ModelJsonRead, NewtypeVariantsUseTheRecordsOwnTexts) {
-  const Refusal cases[] = {
+  const EngineRefusal cases[] = {
       {R"(["point",1])", "invalid length 1, expected struct Point with 2 elements"},
       {R"(["point",1,2,3])", "invalid length 3, expected 2 elements in sequence"},
       {R"({"kind":"point","x":1})", "missing field `y`"},
@@ -487,11 +487,11 @@ TEST(ModelJsonRead, NewtypeVariantsUseTheRecordsOwnTexts) {
       {R"({"kind":"gradient","angle":1,"scaled":false,"stops":[[1,2,3]]})",
        "invalid length 3, expected 2 elements in sequence"},
   };
-  for (const auto& c : cases) EXPECT_EQ(read_error<probe::Item>(c.input, c.road), c.message) << c.input;
+  for (const auto& c : cases) EXPECT_EQ(engine_read_error<probe::Item>(c.input, c.road), c.message) << c.input;
 }
 
 TEST(ModelJsonRead, RefusalsOfTheAdjacentShape) {
-  const Refusal cases[] = {
+  const EngineRefusal cases[] = {
       {R"({"kind":"chartKind","value":"bar"})", "(read)"},
       {R"({"kind":"noDrawing"})", "(read)"},
       {R"({"kind":"noDrawing","value":null,"other":5})", "(read)"},
@@ -510,25 +510,25 @@ TEST(ModelJsonRead, RefusalsOfTheAdjacentShape) {
       {R"([1,null])", "(read)", Road::Buffered},
       {R"("noDrawing")", R"(invalid type: string "noDrawing", expected adjacently tagged enum Reason)"},
   };
-  for (const auto& c : cases) EXPECT_EQ(read_error<probe::Reason>(c.input, c.road), c.message) << c.input;
+  for (const auto& c : cases) EXPECT_EQ(engine_read_error<probe::Reason>(c.input, c.road), c.message) << c.input;
 }
 
 TEST(ModelJsonRead, UntaggedTrialsInOrder) {
-  EXPECT_EQ(from_json<probe::Spacing>(parse("1")).value(), probe::Spacing(1.0));
-  EXPECT_EQ(from_json<probe::Spacing>(parse(R"({"points":3,"x":"skipped"})")).value(),
+  EXPECT_EQ(from_json<probe::Spacing>(engine_parse("1")).value(), probe::Spacing(1.0));
+  EXPECT_EQ(from_json<probe::Spacing>(engine_parse(R"({"points":3,"x":"skipped"})")).value(),
             probe::Spacing(probe::Points{3}));
-  const Refusal cases[] = {
+  const EngineRefusal cases[] = {
       {R"("1")", "data did not match any variant of untagged enum Spacing"},
       {R"([3])", "data did not match any variant of untagged enum Spacing"},
       {R"({})", "data did not match any variant of untagged enum Spacing"},
       {R"({"points":"3"})", "data did not match any variant of untagged enum Spacing"},
       {R"(null)", "data did not match any variant of untagged enum Spacing"},
   };
-  for (const auto& c : cases) EXPECT_EQ(read_error<probe::Spacing>(c.input, c.road), c.message) << c.input;
+  for (const auto& c : cases) EXPECT_EQ(engine_read_error<probe::Spacing>(c.input, c.road), c.message) << c.input;
 }
 
 TEST(ModelJsonRead, FlattenedRecordReadsObjectsOnly) {
-  const Refusal cases[] = {
+  const EngineRefusal cases[] = {
       {R"([90,false,[]])", "invalid type: sequence, expected struct FlatGradient"},
       // "path" is read during the walk, the flattened keys after it.
       {R"({"angle":"x","path":5,"scaled":false,"stops":[]})", "invalid type: integer `5`, expected struct Point"},
@@ -538,7 +538,7 @@ TEST(ModelJsonRead, FlattenedRecordReadsObjectsOnly) {
       {R"({"angle":0,"scaled":false,"stops":[[0,1,2]]})", "invalid length 3, expected 2 elements in sequence"},
       {R"({"angle":0,"scaled":true,"stops":[],"kind":"circle","left":50})", "(read)"},
   };
-  for (const auto& c : cases) EXPECT_EQ(read_error<probe::FlatGradient>(c.input, c.road), c.message) << c.input;
+  for (const auto& c : cases) EXPECT_EQ(engine_read_error<probe::FlatGradient>(c.input, c.road), c.message) << c.input;
 }
 
 TEST(ModelJsonRead, GeneratedValuesReadBackInBothForms) {
@@ -569,7 +569,7 @@ TEST(ModelJsonRead, MalformedValuesNeverCrash) {
   for (const char* s : shapes) {
     for (const char* key : {"id", "steps", "reason", "spacing", "gradient", "boxed", "fill", "rect", "layout", "items"}) {
       std::string text = std::string(R"({"id":"x","count":1,")") + key + "\":" + s + "}";
-      auto r = from_json<Probe>(parse(text));
+      auto r = from_json<Probe>(engine_parse(text));
       if (!r.ok()) {
         EXPECT_FALSE(r.error().message.empty()) << text;
       }

@@ -10,11 +10,11 @@ namespace {
 template <class T>
 class FillTextRoundTrip : public ::testing::Test {};
 
-using Types = ::testing::Types<Transform, PathSpace, SlidePoint, ShapeAdjust, ShapePath, PathCommand,
+using FillTextTypes = ::testing::Types<Transform, PathSpace, SlidePoint, ShapeAdjust, ShapePath, PathCommand,
     OpaqueReason, StyleColor, ThemeColorRef, ShapeLine, LineEnd, ShapeGradient, BackgroundGradient,
     PatternFill, PictureFill, PictureRecolor, ShapeEffects, FillOverlay, Hyperlink, TextRun,
     ParagraphBullet, TextSpacing, BulletSize, ParagraphFormat, TextBody, TextStyle>;
-TYPED_TEST_SUITE(FillTextRoundTrip, Types);
+TYPED_TEST_SUITE(FillTextRoundTrip, FillTextTypes);
 
 TYPED_TEST(FillTextRoundTrip, GeneratedValuesReadBackInEveryForm) {
   testing::check_generated_round_trips<TypeParam>();

@@ -7,8 +7,8 @@
 namespace slides::model {
 namespace {
 
-using testing::table_of_text;
-using testing::text_of_rows;
+using slides::testing::table_of_text;
+using slides::testing::text_of_rows;
 
 TEST(TableGrid, RaggedTablesAndMergesPastTheGridAreFound) {
   struct Case {
@@ -133,11 +133,11 @@ TEST(TableSplitGrid, LineLists) {
   EXPECT_EQ(split_counts(0, 4, 1, 2, {3}), (std::vector<int64_t>{1, 3, 1, 1}));
   EXPECT_EQ(line_offsets({1, 3, 1}, 0, 3), (std::vector<int64_t>{0, 1, 4}));
   EXPECT_EQ(split_sizes({100, 200, 300}, 1, 2, {50, 50, 50}), (std::vector<int64_t>{100, 50, 50, 50}));
-  const auto cells = testing::rows_of_text("A:r2 B")[0].cells;
-  EXPECT_EQ(testing::text_of_rows({TableRow{0, respan_row_cells(cells, 0, {3, 1})}}), "A:r4 B:r3");
-  EXPECT_EQ(testing::text_of_rows({TableRow{0, continuation_cells(testing::rows_of_text("A:c2 < B")[0].cells)}}),
+  const auto cells = slides::testing::rows_of_text("A:r2 B")[0].cells;
+  EXPECT_EQ(slides::testing::text_of_rows({TableRow{0, respan_row_cells(cells, 0, {3, 1})}}), "A:r4 B:r3");
+  EXPECT_EQ(slides::testing::text_of_rows({TableRow{0, continuation_cells(slides::testing::rows_of_text("A:c2 < B")[0].cells)}}),
             "^:c2 + ^");
-  EXPECT_EQ(testing::text_of_rows({TableRow{0, expand_row_cells(testing::rows_of_text("A:r2 B")[0].cells, {2, 1})}}),
+  EXPECT_EQ(slides::testing::text_of_rows({TableRow{0, expand_row_cells(slides::testing::rows_of_text("A:r2 B")[0].cells, {2, 1})}}),
             "A:c2:r2 <:r2 B");
 }
 
@@ -220,7 +220,7 @@ TEST(TableMergeGrid, LeadingCellsAndSources) {
   std::vector<std::string> texts;
   for (const TableCell* cell : sources) texts.push_back(cell->text);
   EXPECT_EQ(texts, (std::vector<std::string>{"A", "D", "E"}));
-  EXPECT_EQ(table_cell_positions(testing::rows_of_text("A B C / D E F")).size(), 6u);
+  EXPECT_EQ(table_cell_positions(slides::testing::rows_of_text("A B C / D E F")).size(), 6u);
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ void check_ranges(const XmlDocument& doc, const std::string& where) {
 }
 
 TEST(XmlCorpus, EveryXmlPartOfEveryDeckParses) {
-  auto decks = testing::corpus_decks();
+  auto decks = slides::testing::corpus_decks();
   if (decks.empty()) GTEST_SKIP() << "no corpus";
   size_t parsed = 0;
   for (const std::string& deck : decks) {

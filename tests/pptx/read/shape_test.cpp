@@ -16,14 +16,14 @@ namespace {
 
 using testing::markup;
 
-struct Context : testing::SlideContext {};
+struct ShapeContext : testing::SlideContext {};
 
-struct Read {
+struct ShapeRead {
   std::vector<model::Element> elements;
   LoadNotes notes;
 };
 
-const std::string kBox = R"(<a:xfrm><a:off x="10" y="20"/><a:ext cx="200" cy="100"/></a:xfrm>)";
+const std::string kShapeBox = R"(<a:xfrm><a:off x="10" y="20"/><a:ext cx="200" cy="100"/></a:xfrm>)";
 
 std::string sp(std::string_view sp_pr, std::string_view body = "", std::string_view nv_pr = "",
                std::string_view cnv_sp_pr = "<p:cNvSpPr/>", std::string_view cnv_inner = "") {
@@ -32,16 +32,16 @@ std::string sp(std::string_view sp_pr, std::string_view body = "", std::string_v
          (body.empty() ? "" : "<p:txBody><a:bodyPr/>" + std::string(body) + "</p:txBody>") + "</p:sp>";
 }
 
-Read read(const Context& c, std::string_view shape, const PlaceholderSources& sources = {}) {
+ShapeRead read(const ShapeContext& c, std::string_view shape, const PlaceholderSources& sources = {}) {
   auto m = markup(shape);
-  Read r;
+  ShapeRead r;
   read_shape_with(c.context, sources, m.node(), std::nullopt, std::nullopt, r.elements, r.notes);
   return r;
 }
 
 TEST(ShapeRoads, SpPrWithOnlyAnXfrmIsATextBox) {
-  Context c;
-  Read r = read(c, sp("<p:spPr>" + kBox + "</p:spPr>", "<a:p><a:r><a:t>Hi</a:t></a:r></a:p>"));
+  ShapeContext c;
+  ShapeRead r = read(c, sp("<p:spPr>" + kShapeBox + "</p:spPr>", "<a:p><a:r><a:t>Hi</a:t></a:r></a:p>"));
   ASSERT_EQ(r.elements.size(), 1u);
   const auto& e = std::get<model::TextElement>(r.elements[0]);
   EXPECT_EQ(e.id, "slide1-4");
@@ -54,34 +54,34 @@ TEST(ShapeRoads, SpPrWithOnlyAnXfrmIsATextBox) {
 }
 
 TEST(ShapeRoads, PresetWithoutFillIsAShapeAndKeepsRect) {
-  Context c;
-  Read r = read(c, sp("<p:spPr>" + kBox + R"(<a:prstGeom prst="rect"/></p:spPr>)"));
+  ShapeContext c;
+  ShapeRead r = read(c, sp("<p:spPr>" + kShapeBox + R"(<a:prstGeom prst="rect"/></p:spPr>)"));
   ASSERT_EQ(r.elements.size(), 1u);
   EXPECT_EQ(std::get<model::ShapeElement>(r.elements[0]).preset, "rect");
 }
 
 TEST(ShapeRoads, TextBoxDropsRectButKeepsOtherPresets) {
-  Context c;
+  ShapeContext c;
   const std::string tx_box = R"(<p:cNvSpPr txBox="1"/>)";
-  Read rect = read(c, sp("<p:spPr>" + kBox + R"(<a:prstGeom prst="rect"/></p:spPr>)", "<a:p/>", "", tx_box));
+  ShapeRead rect = read(c, sp("<p:spPr>" + kShapeBox + R"(<a:prstGeom prst="rect"/></p:spPr>)", "<a:p/>", "", tx_box));
   EXPECT_EQ(std::get<model::TextElement>(rect.elements.at(0)).preset, "");
-  Read round = read(c, sp("<p:spPr>" + kBox + R"(<a:prstGeom prst="roundRect"/></p:spPr>)", "<a:p/>", "", tx_box));
+  ShapeRead round = read(c, sp("<p:spPr>" + kShapeBox + R"(<a:prstGeom prst="roundRect"/></p:spPr>)", "<a:p/>", "", tx_box));
   EXPECT_EQ(std::get<model::TextElement>(round.elements.at(0)).preset, "roundRect");
 }
 
 TEST(ShapeRoads, DroppedShapesAreNoted) {
-  Context c;
+  ShapeContext c;
   const std::pair<std::string, std::string> cases[] = {
       {sp(""), "shape-without-geometry"},
-      {sp("<p:spPr>" + kBox + R"(<a:prstGeom/><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill></p:spPr>)"),
+      {sp("<p:spPr>" + kShapeBox + R"(<a:prstGeom/><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill></p:spPr>)"),
        "shape-without-preset"},
-      {sp("<p:spPr>" + kBox + R"(<a:custGeom/></p:spPr>)"), "custom-geometry"},
+      {sp("<p:spPr>" + kShapeBox + R"(<a:custGeom/></p:spPr>)"), "custom-geometry"},
       {sp("<p:spPr/>", "", R"(<p:ph type="tbl"/>)"), "placeholder-tbl"},
       {sp("<p:spPr/>", "", R"(<p:ph type="hdr"/>)"), "placeholder-hdr"},
       {sp("<p:spPr/>", "", R"(<p:ph type="body"/>)"), "placeholder-without-geometry"},
   };
   for (const auto& [shape, kind] : cases) {
-    Read r = read(c, shape);
+    ShapeRead r = read(c, shape);
     EXPECT_TRUE(r.elements.empty()) << kind;
     ASSERT_EQ(r.notes.skipped.size(), 1u) << kind;
     EXPECT_EQ(r.notes.skipped[0], (LoadNote{"slide1", kind, "Shape 4"}));
@@ -89,29 +89,29 @@ TEST(ShapeRoads, DroppedShapesAreNoted) {
 }
 
 TEST(ShapeRoads, FlipsNotedOnTextKeptOnShapes) {
-  Context c;
+  ShapeContext c;
   const std::string flipped = R"(<a:xfrm flipH="1"><a:off x="0" y="0"/><a:ext cx="10" cy="10"/></a:xfrm>)";
-  Read text = read(c, sp("<p:spPr>" + flipped + "</p:spPr>", "<a:p/>"));
+  ShapeRead text = read(c, sp("<p:spPr>" + flipped + "</p:spPr>", "<a:p/>"));
   ASSERT_EQ(text.elements.size(), 1u);
   ASSERT_EQ(text.notes.approximated.size(), 1u);
   EXPECT_EQ(text.notes.approximated[0].kind, "flip");
-  Read shape = read(c, sp("<p:spPr>" + flipped + R"(<a:prstGeom prst="ellipse"/></p:spPr>)"));
+  ShapeRead shape = read(c, sp("<p:spPr>" + flipped + R"(<a:prstGeom prst="ellipse"/></p:spPr>)"));
   EXPECT_TRUE(std::get<model::ShapeElement>(shape.elements.at(0)).flipH);
   EXPECT_TRUE(shape.notes.approximated.empty());
 }
 
 TEST(ShapeRoads, NoXfrmGivesAZeroBox) {
-  Context c;
-  Read r = read(c, sp(R"(<p:spPr><a:prstGeom prst="ellipse"/></p:spPr>)"));
+  ShapeContext c;
+  ShapeRead r = read(c, sp(R"(<p:spPr><a:prstGeom prst="ellipse"/></p:spPr>)"));
   EXPECT_EQ(model::element_transform(r.elements.at(0)), model::Transform{});
 }
 
 TEST(ShapeRoads, TextRectOnlyForFlaggedPresetsOutOfSquareOrAdjusted) {
-  Context c;
+  ShapeContext c;
   auto rect_of = [&](std::string_view prst, int64_t cx, int64_t cy) {
     std::string box = "<a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"" + std::to_string(cx) + "\" cy=\"" +
                       std::to_string(cy) + "\"/></a:xfrm>";
-    Read r = read(c, sp("<p:spPr>" + box + "<a:prstGeom prst=\"" + std::string(prst) + "\"/></p:spPr>"));
+    ShapeRead r = read(c, sp("<p:spPr>" + box + "<a:prstGeom prst=\"" + std::string(prst) + "\"/></p:spPr>"));
     return std::get<model::ShapeElement>(r.elements.at(0)).textRect;
   };
   EXPECT_TRUE(rect_of("hexagon", 200, 100));
@@ -120,22 +120,22 @@ TEST(ShapeRoads, TextRectOnlyForFlaggedPresetsOutOfSquareOrAdjusted) {
 }
 
 TEST(ShapeFlags, HiddenNoSelectAltTextAndLink) {
-  Context c;
-  Read hidden = read(c, R"(<p:sp><p:nvSpPr><p:cNvPr id="4" name="S" hidden="0" descr="Alt"><a:hlinkClick r:id="rIdUrl"/></p:cNvPr><p:cNvSpPr><a:spLocks noSelect="1" noChangeAspect="1"/></p:cNvSpPr><p:nvPr/></p:nvSpPr><p:spPr><a:prstGeom prst="ellipse"/></p:spPr></p:sp>)");
+  ShapeContext c;
+  ShapeRead hidden = read(c, R"(<p:sp><p:nvSpPr><p:cNvPr id="4" name="S" hidden="0" descr="Alt"><a:hlinkClick r:id="rIdUrl"/></p:cNvPr><p:cNvSpPr><a:spLocks noSelect="1" noChangeAspect="1"/></p:cNvSpPr><p:nvPr/></p:nvSpPr><p:spPr><a:prstGeom prst="ellipse"/></p:spPr></p:sp>)");
   const auto& e = std::get<model::ShapeElement>(hidden.elements.at(0));
   EXPECT_EQ(e.hidden, std::nullopt);
   EXPECT_EQ(e.noSelect, true);
   EXPECT_TRUE(e.lockAspect);
   EXPECT_EQ(e.altText, "Alt");
   EXPECT_EQ(e.link, model::Hyperlink(model::UrlLink{"https://example.com/"}));
-  Read no_id = read(c, R"(<p:sp><p:nvSpPr><p:cNvPr name="S" hidden="true"/></p:nvSpPr><p:spPr><a:prstGeom prst="ellipse"/></p:spPr></p:sp>)");
+  ShapeRead no_id = read(c, R"(<p:sp><p:nvSpPr><p:cNvPr name="S" hidden="true"/></p:nvSpPr><p:spPr><a:prstGeom prst="ellipse"/></p:spPr></p:sp>)");
   EXPECT_EQ(model::element_id(no_id.elements.at(0)), "slide1-");
   EXPECT_EQ(model::element_hidden(no_id.elements.at(0)), true);
 }
 
 // --- placeholders ---
 
-PlaceholderTemplate tmpl(std::string type, std::optional<uint32_t> idx, std::optional<model::Transform> box = {}) {
+PlaceholderTemplate shape_tmpl(std::string type, std::optional<uint32_t> idx, std::optional<model::Transform> box = {}) {
   PlaceholderTemplate t;
   t.type = std::move(type);
   t.idx = idx;
@@ -145,27 +145,27 @@ PlaceholderTemplate tmpl(std::string type, std::optional<uint32_t> idx, std::opt
 }
 
 TEST(Placeholders, MatchByIdxThenType) {
-  std::vector<PlaceholderTemplate> layout{tmpl("title", std::nullopt), tmpl("body", 1)};
+  std::vector<PlaceholderTemplate> layout{shape_tmpl("title", std::nullopt), shape_tmpl("body", 1)};
   auto match = match_placeholder(layout, "title", 1);
   ASSERT_TRUE(std::holds_alternative<const PlaceholderTemplate*>(match));
   EXPECT_EQ(std::get<const PlaceholderTemplate*>(match)->type, "body");
 
-  std::vector<PlaceholderTemplate> two{tmpl("body", std::nullopt), tmpl("body", 2)};
+  std::vector<PlaceholderTemplate> two{shape_tmpl("body", std::nullopt), shape_tmpl("body", 2)};
   EXPECT_EQ(std::get<const PlaceholderTemplate*>(match_placeholder(two, "body", std::nullopt)), &two[0]);
-  std::vector<PlaceholderTemplate> ambiguous{tmpl("body", 1), tmpl("body", 2)};
+  std::vector<PlaceholderTemplate> ambiguous{shape_tmpl("body", 1), shape_tmpl("body", 2)};
   EXPECT_TRUE(std::holds_alternative<AmbiguousBinding>(match_placeholder(ambiguous, "body", 3)));
   EXPECT_TRUE(std::holds_alternative<std::monostate>(match_placeholder(ambiguous, "subTitle", std::nullopt)));
 }
 
 TEST(Placeholders, BoxFromTheFirstTemplateWithOne) {
-  Context c;
-  std::vector<PlaceholderTemplate> layout{tmpl("body", 1)};
-  std::vector<PlaceholderTemplate> master{tmpl("body", std::nullopt, model::Transform{1, 2, 3, 4, 0})};
+  ShapeContext c;
+  std::vector<PlaceholderTemplate> layout{shape_tmpl("body", 1)};
+  std::vector<PlaceholderTemplate> master{shape_tmpl("body", std::nullopt, model::Transform{1, 2, 3, 4, 0})};
   layout[0].body.left = 5;
   master[0].body.left = 9;
   master[0].body.top = 7;
   PlaceholderSources sources{&layout, &master, nullptr, nullptr, nullptr};
-  Read r = read(c, sp("<p:spPr/>", "<a:p/>", R"(<p:ph idx="5"/>)"), sources);
+  ShapeRead r = read(c, sp("<p:spPr/>", "<a:p/>", R"(<p:ph idx="5"/>)"), sources);
   ASSERT_EQ(r.elements.size(), 1u);
   const auto& e = std::get<model::TextElement>(r.elements[0]);
   EXPECT_EQ(e.transform, (model::Transform{1, 2, 3, 4, 0}));
@@ -177,25 +177,25 @@ TEST(Placeholders, BoxFromTheFirstTemplateWithOne) {
 }
 
 TEST(Placeholders, AmbiguousBindingDropsOrApproximates) {
-  Context c;
-  std::vector<PlaceholderTemplate> layout{tmpl("body", 1, model::Transform{}), tmpl("body", 2, model::Transform{})};
+  ShapeContext c;
+  std::vector<PlaceholderTemplate> layout{shape_tmpl("body", 1, model::Transform{}), shape_tmpl("body", 2, model::Transform{})};
   PlaceholderSources sources{&layout, nullptr, nullptr, nullptr, nullptr};
-  Read dropped = read(c, sp("<p:spPr/>", "<a:p/>", R"(<p:ph idx="3"/>)"), sources);
+  ShapeRead dropped = read(c, sp("<p:spPr/>", "<a:p/>", R"(<p:ph idx="3"/>)"), sources);
   EXPECT_TRUE(dropped.elements.empty());
   EXPECT_EQ(dropped.notes.skipped.at(0).kind, "placeholder-ambiguous");
-  Read own = read(c, sp("<p:spPr>" + kBox + "</p:spPr>", "<a:p/>", R"(<p:ph idx="3"/>)"), sources);
+  ShapeRead own = read(c, sp("<p:spPr>" + kShapeBox + "</p:spPr>", "<a:p/>", R"(<p:ph idx="3"/>)"), sources);
   ASSERT_EQ(own.elements.size(), 1u);
   EXPECT_FALSE(std::get<model::TextElement>(own.elements[0]).inherited);
   EXPECT_EQ(own.notes.approximated.at(0).kind, "placeholder-style-ambiguous");
 }
 
 TEST(Placeholders, InheritsGeometryAndFillOnlyWithoutOwn) {
-  Context c;
-  std::vector<PlaceholderTemplate> layout{tmpl("body", std::nullopt, model::Transform{0, 0, 10, 10, 0})};
+  ShapeContext c;
+  std::vector<PlaceholderTemplate> layout{shape_tmpl("body", std::nullopt, model::Transform{0, 0, 10, 10, 0})};
   layout[0].preset = "ellipse";
   layout[0].fill = "#FF0000";
   PlaceholderSources sources{&layout, nullptr, nullptr, nullptr, nullptr};
-  Read r = read(c, sp("<p:spPr>" + kBox + "</p:spPr>", "<a:p/>", "<p:ph/>"), sources);
+  ShapeRead r = read(c, sp("<p:spPr>" + kShapeBox + "</p:spPr>", "<a:p/>", "<p:ph/>"), sources);
   const auto& e = std::get<model::TextElement>(r.elements.at(0));
   EXPECT_EQ(e.preset, "ellipse");
   EXPECT_EQ(e.fill, "#FF0000");
@@ -203,10 +203,10 @@ TEST(Placeholders, InheritsGeometryAndFillOnlyWithoutOwn) {
 }
 
 TEST(Placeholders, CentredTitleUsesTheMajorFont) {
-  Context c;
-  std::vector<PlaceholderTemplate> layout{tmpl("title", std::nullopt, model::Transform{0, 0, 10, 10, 0})};
+  ShapeContext c;
+  std::vector<PlaceholderTemplate> layout{shape_tmpl("title", std::nullopt, model::Transform{0, 0, 10, 10, 0})};
   PlaceholderSources sources{&layout, nullptr, nullptr, nullptr, nullptr};
-  Read r = read(c, sp("<p:spPr/>", "<a:p><a:r><a:t>T</a:t></a:r></a:p>", R"(<p:ph type="ctrTitle"/>)"), sources);
+  ShapeRead r = read(c, sp("<p:spPr/>", "<a:p><a:r><a:t>T</a:t></a:r></a:p>", R"(<p:ph type="ctrTitle"/>)"), sources);
   const auto& e = std::get<model::TextElement>(r.elements.at(0));
   EXPECT_EQ(e.placeholder, model::PlaceholderKind::Title);
   EXPECT_EQ(e.style.fontFamily, "Calibri Light");
@@ -214,8 +214,8 @@ TEST(Placeholders, CentredTitleUsesTheMajorFont) {
 }
 
 TEST(Placeholders, EmptyTextTakesItsParagraphEndColourBeforeTheLayouts) {
-  Context c;
-  std::vector<PlaceholderTemplate> layout{tmpl("body", 1, model::Transform{0, 0, 10, 10, 0})};
+  ShapeContext c;
+  std::vector<PlaceholderTemplate> layout{shape_tmpl("body", 1, model::Transform{0, 0, 10, 10, 0})};
   layout[0].levels[0].color = drawingml::Color{drawingml::RgbBase{"#112233"}, {}};
   PlaceholderSources sources{&layout, nullptr, nullptr, nullptr, nullptr};
   const std::string white = R"(<a:solidFill><a:srgbClr val="FFFFFF"/></a:solidFill>)";
@@ -230,7 +230,7 @@ TEST(Placeholders, EmptyTextTakesItsParagraphEndColourBeforeTheLayouts) {
       {"<a:p><a:r><a:t>x</a:t></a:r><a:endParaRPr>" + white + "</a:endParaRPr></a:p>", "#112233"},
   };
   for (const Case& k : cases) {
-    Read r = read(c, sp("<p:spPr/>", k.body, R"(<p:ph idx="1"/>)"), sources);
+    ShapeRead r = read(c, sp("<p:spPr/>", k.body, R"(<p:ph idx="1"/>)"), sources);
     const auto& e = std::get<model::TextElement>(r.elements.at(0));
     EXPECT_EQ(e.style.color, k.color) << k.body;
     // The end's colour is the style's, not a run of its own.
@@ -239,7 +239,7 @@ TEST(Placeholders, EmptyTextTakesItsParagraphEndColourBeforeTheLayouts) {
     }
   }
   // An empty text box keeps the colour as the look of its empty run.
-  Read box = read(c, sp("<p:spPr>" + kBox + "</p:spPr>", cases[0].body));
+  ShapeRead box = read(c, sp("<p:spPr>" + kShapeBox + "</p:spPr>", cases[0].body));
   const auto& e = std::get<model::TextElement>(box.elements.at(0));
   EXPECT_EQ(e.style.color, "#000000");
   ASSERT_EQ(e.runs.size(), 1u);
@@ -250,8 +250,8 @@ TEST(Placeholders, EmptyTextTakesItsParagraphEndColourBeforeTheLayouts) {
 // paragraph end carry it. On a slide (where the context keeps slot names) a
 // plain theme colour stays the slot it names.
 TEST(TextOutline, FromTheRunsOrTheEndOfAnEmptyBody) {
-  Context c;
-  std::vector<PlaceholderTemplate> layout{tmpl("body", 1, model::Transform{0, 0, 10, 10, 0})};
+  ShapeContext c;
+  std::vector<PlaceholderTemplate> layout{shape_tmpl("body", 1, model::Transform{0, 0, 10, 10, 0})};
   PlaceholderSources sources{&layout, nullptr, nullptr, nullptr, nullptr};
   const std::string accent1 = R"(<a:ln w="25400"><a:solidFill><a:schemeClr val="accent1"/></a:solidFill></a:ln>)";
   const std::string tx1_dashed =
@@ -286,9 +286,9 @@ TEST(TextOutline, FromTheRunsOrTheEndOfAnEmptyBody) {
   };
   for (const Case& k : cases) {
     c.context.keep_slots = k.keep_slots;
-    Read box = read(c, sp("<p:spPr>" + kBox + "</p:spPr>", k.body));
+    ShapeRead box = read(c, sp("<p:spPr>" + kShapeBox + "</p:spPr>", k.body));
     EXPECT_EQ(std::get<model::TextElement>(box.elements.at(0)).style.outline, k.want) << k.body << k.keep_slots;
-    Read placeholder = read(c, sp("<p:spPr/>", k.body, R"(<p:ph idx="1"/>)"), sources);
+    ShapeRead placeholder = read(c, sp("<p:spPr/>", k.body, R"(<p:ph idx="1"/>)"), sources);
     EXPECT_EQ(std::get<model::TextElement>(placeholder.elements.at(0)).style.outline, k.want)
         << k.body << k.keep_slots;
   }
@@ -300,14 +300,14 @@ TEST(TextOutline, FromTheRunsOrTheEndOfAnEmptyBody) {
   layout_line.width = 38100;
   layout[0].levels[0].line = layout_line;
   const std::optional<model::ShapeLine> inherited = model::ShapeLine{std::nullopt, 38100, "solid"};
-  Read empty = read(c, sp("<p:spPr/>", end(green), R"(<p:ph idx="1"/>)"), sources);
+  ShapeRead empty = read(c, sp("<p:spPr/>", end(green), R"(<p:ph idx="1"/>)"), sources);
   EXPECT_EQ(std::get<model::TextElement>(empty.elements.at(0)).style.outline,
             (model::ShapeLine{"#00FF00", 12700, "solid"}));
-  Read typed = read(c, sp("<p:spPr/>", "<a:p><a:r><a:t>x</a:t></a:r></a:p>", R"(<p:ph idx="1"/>)"), sources);
+  ShapeRead typed = read(c, sp("<p:spPr/>", "<a:p><a:r><a:t>x</a:t></a:r></a:p>", R"(<p:ph idx="1"/>)"), sources);
   EXPECT_EQ(std::get<model::TextElement>(typed.elements.at(0)).style.outline, inherited);
   // Runs with an outline of their own, without colour, show it in place of the
   // layout's.
-  Read cleared = read(c, sp("<p:spPr/>", run("<a:ln><a:noFill/></a:ln>"), R"(<p:ph idx="1"/>)"), sources);
+  ShapeRead cleared = read(c, sp("<p:spPr/>", run("<a:ln><a:noFill/></a:ln>"), R"(<p:ph idx="1"/>)"), sources);
   EXPECT_EQ(std::get<model::TextElement>(cleared.elements.at(0)).style.outline,
             (model::ShapeLine{std::nullopt, 9525, "solid"}));
 }
@@ -315,9 +315,9 @@ TEST(TextOutline, FromTheRunsOrTheEndOfAnEmptyBody) {
 // The gradient of a text's letters, as its first run or, in an empty body,
 // its paragraph end carries it; the first stop's colour is the style's.
 TEST(TextGradient, FromTheRunsOrTheEndOfAnEmptyBody) {
-  Context c;
+  ShapeContext c;
   c.context.keep_slots = true;
-  std::vector<PlaceholderTemplate> layout{tmpl("body", 1, model::Transform{0, 0, 10, 10, 0})};
+  std::vector<PlaceholderTemplate> layout{shape_tmpl("body", 1, model::Transform{0, 0, 10, 10, 0})};
   layout[0].levels[0].color = drawingml::Color{drawingml::RgbBase{"#112233"}, {}};
   PlaceholderSources sources{&layout, nullptr, nullptr, nullptr, nullptr};
   const std::string red_to_accent =
@@ -343,9 +343,9 @@ TEST(TextGradient, FromTheRunsOrTheEndOfAnEmptyBody) {
        "#112233"},
   };
   for (const Case& k : cases) {
-    Read box = read(c, sp("<p:spPr>" + kBox + "</p:spPr>", k.body));
-    Read placeholder = read(c, sp("<p:spPr/>", k.body, R"(<p:ph idx="1"/>)"), sources);
-    for (const Read* r : {&box, &placeholder}) {
+    ShapeRead box = read(c, sp("<p:spPr>" + kShapeBox + "</p:spPr>", k.body));
+    ShapeRead placeholder = read(c, sp("<p:spPr/>", k.body, R"(<p:ph idx="1"/>)"), sources);
+    for (const ShapeRead* r : {&box, &placeholder}) {
       const auto& e = std::get<model::TextElement>(r->elements.at(0));
       ASSERT_EQ(e.style.gradient.has_value(), k.gradient) << k.body;
       EXPECT_EQ(e.style.color, r == &box ? k.box_color : k.placeholder_color) << k.body;
@@ -364,9 +364,9 @@ TEST(TextGradient, FromTheRunsOrTheEndOfAnEmptyBody) {
   // that run keeps its colour as its own.
   const std::string mixed = "<a:p><a:r><a:rPr>" + red_to_accent + "</a:rPr><a:t>He</a:t></a:r><a:r><a:rPr>" + green +
                             "</a:rPr><a:t>llo</a:t></a:r></a:p>";
-  Read box = read(c, sp("<p:spPr>" + kBox + "</p:spPr>", mixed));
-  Read placeholder = read(c, sp("<p:spPr/>", mixed, R"(<p:ph idx="1"/>)"), sources);
-  for (const Read* r : {&box, &placeholder}) {
+  ShapeRead box = read(c, sp("<p:spPr>" + kShapeBox + "</p:spPr>", mixed));
+  ShapeRead placeholder = read(c, sp("<p:spPr/>", mixed, R"(<p:ph idx="1"/>)"), sources);
+  for (const ShapeRead* r : {&box, &placeholder}) {
     const auto& e = std::get<model::TextElement>(r->elements.at(0));
     ASSERT_TRUE(e.style.gradient);
     EXPECT_EQ(e.style.color, "#FF0000");
@@ -383,7 +383,7 @@ TEST(TextGradient, FromTheRunsOrTheEndOfAnEmptyBody) {
 // The effects of a text's letters, as its first run or, in an empty body,
 // its paragraph end carries them (the writers put them there where no run is).
 TEST(TextEffects, FromTheRunsOrTheEndOfAnEmptyBody) {
-  Context c;
+  ShapeContext c;
   const std::string glow = R"(<a:effectLst><a:glow rad="63500"><a:srgbClr val="FFC000"/></a:glow></a:effectLst>)";
   struct Case {
     std::string body;
@@ -397,7 +397,7 @@ TEST(TextEffects, FromTheRunsOrTheEndOfAnEmptyBody) {
       {"<a:p><a:r><a:t>x</a:t></a:r><a:endParaRPr>" + glow + "</a:endParaRPr></a:p>", false},
   };
   for (const Case& k : cases) {
-    Read box = read(c, sp("<p:spPr>" + kBox + "</p:spPr>", k.body));
+    ShapeRead box = read(c, sp("<p:spPr>" + kShapeBox + "</p:spPr>", k.body));
     const auto& e = std::get<model::TextElement>(box.elements.at(0));
     ASSERT_EQ(e.style.effects.has_value(), k.effects) << k.body;
     if (k.effects) {
@@ -407,9 +407,9 @@ TEST(TextEffects, FromTheRunsOrTheEndOfAnEmptyBody) {
 }
 
 TEST(Placeholders, AFieldKeepsItsOwnLookBesideTheStyle) {
-  Context c;
+  ShapeContext c;
   c.map["tx1"] = "lt1";
-  std::vector<PlaceholderTemplate> layout{tmpl("dt", 10, model::Transform{0, 0, 10, 10, 0})};
+  std::vector<PlaceholderTemplate> layout{shape_tmpl("dt", 10, model::Transform{0, 0, 10, 10, 0})};
   layout[0].levels[0].color = drawingml::scheme_color("tx1");
   layout[0].levels[0].size = 12.0;
   PlaceholderSources sources{&layout, nullptr, nullptr, nullptr, nullptr};
@@ -429,7 +429,7 @@ TEST(Placeholders, AFieldKeepsItsOwnLookBesideTheStyle) {
        20.0},
   };
   for (const Case& k : cases) {
-    Read r = read(c, sp("<p:spPr/>", "<a:p>" + k.paragraph + "</a:p>", R"(<p:ph type="dt" idx="10"/>)"), sources);
+    ShapeRead r = read(c, sp("<p:spPr/>", "<a:p>" + k.paragraph + "</a:p>", R"(<p:ph type="dt" idx="10"/>)"), sources);
     const auto& e = std::get<model::TextElement>(r.elements.at(0));
     EXPECT_EQ(e.style.color, "#FFFFFF") << k.paragraph;
     EXPECT_EQ(e.style.colorTheme, follows_tx1) << k.paragraph;
@@ -442,7 +442,7 @@ TEST(Placeholders, AFieldKeepsItsOwnLookBesideTheStyle) {
     EXPECT_EQ(field.size, k.field_size) << k.paragraph;
   }
   // A text box of a field alone takes no gradient or effects from the field.
-  Read box = read(c, sp("<p:spPr>" + kBox + "</p:spPr>",
+  ShapeRead box = read(c, sp("<p:spPr>" + kShapeBox + "</p:spPr>",
                         R"(<a:p><a:fld type="slidenum"><a:rPr><a:gradFill><a:gsLst><a:gs pos="0"><a:srgbClr val="FF0000"/></a:gs><a:gs pos="100000"><a:srgbClr val="0000FF"/></a:gs></a:gsLst><a:lin ang="0" scaled="1"/></a:gradFill><a:effectLst><a:glow rad="63500"><a:srgbClr val="FFC000"/></a:glow></a:effectLst></a:rPr><a:t>3</a:t></a:fld></a:p>)"));
   const auto& e = std::get<model::TextElement>(box.elements.at(0));
   EXPECT_FALSE(e.style.gradient);
@@ -451,7 +451,7 @@ TEST(Placeholders, AFieldKeepsItsOwnLookBesideTheStyle) {
 
 // --- runs ---
 
-std::vector<model::TextRun> runs_of(const Context& c, std::string_view body, const model::TextStyle* style = nullptr,
+std::vector<model::TextRun> runs_of(const ShapeContext& c, std::string_view body, const model::TextStyle* style = nullptr,
                                     const InheritedRuns& inherited = {}) {
   auto m = markup("<p:txBody><a:bodyPr/>" + std::string(body) + "</p:txBody>");
   return read_text_runs(c.context, m.node(), opc::plain_text(m.node()), style, inherited);
@@ -461,7 +461,7 @@ std::vector<model::TextRun> runs_of(const Context& c, std::string_view body, con
 // follows the same theme colour: a fixed colour, or another theme colour, of
 // the same value stays the run's, with its link.
 TEST(Runs, AColourEqualToTheStylesStaysWhereItsThemeLinkDiffers) {
-  Context c;
+  ShapeContext c;
   c.map["tx1"] = "lt1";
   model::TextStyle linked;
   linked.color = "#FFFFFF";
@@ -492,7 +492,7 @@ TEST(Runs, AColourEqualToTheStylesStaysWhereItsThemeLinkDiffers) {
 }
 
 TEST(TextRuns, JoinedRunsGiveThePlainText) {
-  Context c;
+  ShapeContext c;
   auto runs = runs_of(c, R"(<a:p><a:r><a:rPr b="1"/><a:t>A</a:t></a:r><a:endParaRPr i="1"/></a:p><a:p><a:br/><a:fld type="slidenum"><a:t>3</a:t></a:fld><a:fld><a:t>x</a:t></a:fld></a:p>)");
   std::string joined;
   for (const auto& r : runs) joined += r.text;
@@ -508,7 +508,7 @@ TEST(TextRuns, JoinedRunsGiveThePlainText) {
 }
 
 TEST(TextRuns, PlainBodiesGiveNoRunsAndEmptyBodiesKeepTheirFormatting) {
-  Context c;
+  ShapeContext c;
   EXPECT_TRUE(runs_of(c, R"(<a:p><a:r><a:t>A</a:t></a:r></a:p><a:p><a:r><a:t>B</a:t></a:r></a:p>)").empty());
   EXPECT_TRUE(runs_of(c, R"(<a:p><a:r><a:rPr b="1"/></a:r></a:p>)").empty());
   model::TextStyle style;
@@ -523,7 +523,7 @@ TEST(TextRuns, PlainBodiesGiveNoRunsAndEmptyBodiesKeepTheirFormatting) {
 // text is empty or missing is still a field; a plain run without text is not.
 // Each field stands apart from its neighbours, alike as they may look.
 TEST(TextRuns, AFieldWithoutTextStaysAFieldAndARunWithoutTextDoesNot) {
-  Context c;
+  ShapeContext c;
   struct Case {
     std::string name;
     std::string body;
@@ -562,21 +562,21 @@ TEST(TextRuns, AFieldWithoutTextStaysAFieldAndARunWithoutTextDoesNot) {
 }
 
 TEST(TextRuns, SeparatorRepeatsTheLastRunWithoutEndProperties) {
-  Context c;
+  ShapeContext c;
   auto runs = runs_of(c, R"(<a:p><a:r><a:rPr><a:hlinkClick r:id="rIdUrl"/></a:rPr><a:t>A</a:t></a:r></a:p><a:p><a:r><a:t>B</a:t></a:r></a:p>)");
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(runs[0].text, "A\n");
   EXPECT_TRUE(runs[0].link);
 }
 
-model::TextRun run_of(const Context& c, std::string_view rpr, const model::TextStyle* style = nullptr,
+model::TextRun run_of(const ShapeContext& c, std::string_view rpr, const model::TextStyle* style = nullptr,
                       const InheritedRuns& inherited = {}) {
   auto m = markup(rpr);
   return read_run(c.context, style, inherited, m.node(), 0);
 }
 
 TEST(RunProperties, RelativeToStyleAndLevel) {
-  Context c;
+  ShapeContext c;
   model::TextStyle style;
   style.fontSize = 18;
   style.fontFamily = "Arial";
@@ -610,7 +610,7 @@ TEST(RunProperties, RelativeToStyleAndLevel) {
 }
 
 TEST(RunProperties, StrikeBaselineSpacingLang) {
-  Context c;
+  ShapeContext c;
   EXPECT_EQ(run_of(c, R"(<a:rPr strike="noStrike"/>)").strike, std::nullopt);
   model::TextRun dbl = run_of(c, R"(<a:rPr strike="dblStrike"/>)");
   EXPECT_EQ(dbl.strike, true);
@@ -625,7 +625,7 @@ TEST(RunProperties, StrikeBaselineSpacingLang) {
 }
 
 TEST(RunProperties, ColourWithAlphaAndThemeReference) {
-  Context c;
+  ShapeContext c;
   model::TextRun run =
       run_of(c, R"(<a:rPr><a:solidFill><a:schemeClr val="accent1"><a:alpha val="50000"/></a:schemeClr></a:solidFill></a:rPr>)");
   EXPECT_EQ(run.color, "#4472C4");
@@ -644,7 +644,7 @@ TEST(RunProperties, ColourWithAlphaAndThemeReference) {
 model::Hyperlink link(std::string_view s) { return model::Hyperlink(model::UrlLink{std::string(s)}); }
 
 TEST(Hyperlinks, Actions) {
-  Context c;
+  ShapeContext c;
   auto action = [&](std::string_view xml) {
     auto m = markup(xml);
     return read_hyperlink_action(c.context, m.node());

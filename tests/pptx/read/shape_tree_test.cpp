@@ -15,11 +15,11 @@ namespace {
 using testing::markup;
 
 // A slide context whose slide index holds slide2.
-struct Context : testing::SlideContext {
-  explicit Context(std::string owner = "slide1") : SlideContext(std::move(owner), "slide2") {}
+struct TreeContext : testing::SlideContext {
+  explicit TreeContext(std::string owner = "slide1") : SlideContext(std::move(owner), "slide2") {}
 };
 
-std::string sp(std::string_view id, std::string_view sp_pr, std::string_view body = "", std::string_view nv_pr = "",
+std::string tree_sp(std::string_view id, std::string_view sp_pr, std::string_view body = "", std::string_view nv_pr = "",
                std::string_view cnv_attrs = "") {
   return "<p:sp><p:nvSpPr><p:cNvPr id=\"" + std::string(id) + "\" name=\"Shape " + std::string(id) + "\"" +
          std::string(cnv_attrs) + "/><p:cNvSpPr/><p:nvPr>" + std::string(nv_pr) + "</p:nvPr></p:nvSpPr>" +
@@ -33,7 +33,7 @@ std::string xfrm(int64_t x, int64_t y, int64_t cx, int64_t cy, std::string_view 
 }
 
 std::string rect_shape(std::string_view id, int64_t x = 0, int64_t y = 0, int64_t cx = 100, int64_t cy = 100) {
-  return sp(id, "<p:spPr>" + xfrm(x, y, cx, cy) + R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr>)");
+  return tree_sp(id, "<p:spPr>" + xfrm(x, y, cx, cy) + R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr>)");
 }
 
 std::string group(std::string_view id, std::string_view grp_xfrm, std::string_view members) {
@@ -55,7 +55,7 @@ struct Walk {
   LoadNotes notes;
 };
 
-Walk walk(const Context& c, std::string_view children, PlaceholderMode mode = PlaceholderMode::Keep) {
+Walk walk(const TreeContext& c, std::string_view children, PlaceholderMode mode = PlaceholderMode::Keep) {
   auto tree = markup("<p:spTree><p:nvGrpSpPr><p:cNvPr id=\"1\" name=\"\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr>"
                      "<p:grpSpPr/>" + std::string(children) + "</p:spTree>");
   Walk w;
@@ -70,14 +70,14 @@ std::vector<std::string> ids(const Walk& w) {
 }
 
 TEST(ShapeTreeWalker, IdsInDocumentOrderNotMadeUnique) {
-  Context c;
+  TreeContext c;
   Walk w = walk(c, rect_shape("4") + rect_shape("4") + rect_shape("9"));
   EXPECT_EQ(ids(w), (std::vector<std::string>{"slide1-4", "slide1-4", "slide1-9"}));
   EXPECT_TRUE(w.notes.skipped.empty());
 }
 
 TEST(ShapeTreeWalker, DispatchesOnLocalNameWhateverTheNamespace) {
-  Context c;
+  TreeContext c;
   std::string other = R"(<q:sp xmlns:q="urn:elsewhere"><p:nvSpPr><p:cNvPr id="7" name="Q"/></p:nvSpPr><p:spPr>)" +
                       xfrm(0, 0, 10, 10) + R"(<a:prstGeom prst="ellipse"/></p:spPr></q:sp>)";
   Walk w = walk(c, other + "<p:extLst/><p:unknown/>");
@@ -85,7 +85,7 @@ TEST(ShapeTreeWalker, DispatchesOnLocalNameWhateverTheNamespace) {
 }
 
 TEST(ShapeTreeWalker, BareContentPartIsNotedAndSkipped) {
-  Context c;
+  TreeContext c;
   Walk w = walk(c, R"(<p:contentPart r:id="rId9"><p:nvContentPartPr><p:cNvPr id="5" name="Ink 5"/></p:nvContentPartPr></p:contentPart>)");
   EXPECT_TRUE(w.elements.empty());
   ASSERT_EQ(w.notes.skipped.size(), 1u);
@@ -93,8 +93,8 @@ TEST(ShapeTreeWalker, BareContentPartIsNotedAndSkipped) {
 }
 
 TEST(ShapeTreeWalker, SkipModePassesPlaceholdersOver) {
-  Context c("layout1");
-  std::string placeholder = sp("2", "<p:spPr>" + xfrm(0, 0, 5, 5) + "</p:spPr>", "<a:p/>", R"(<p:ph type="title"/>)");
+  TreeContext c("layout1");
+  std::string placeholder = tree_sp("2", "<p:spPr>" + xfrm(0, 0, 5, 5) + "</p:spPr>", "<a:p/>", R"(<p:ph type="title"/>)");
   Walk layout = walk(c, placeholder + rect_shape("3"), PlaceholderMode::Skip);
   EXPECT_EQ(ids(layout), (std::vector<std::string>{"layout1-3"}));
   Walk slide = walk(c, placeholder + rect_shape("3"), PlaceholderMode::Keep);
@@ -102,7 +102,7 @@ TEST(ShapeTreeWalker, SkipModePassesPlaceholdersOver) {
 }
 
 TEST(ShapeTreeWalker, NoTreeGivesNoElements) {
-  Context c("master1");
+  TreeContext c("master1");
   auto doc = testing::document("p:sldMaster", "<p:cSld/>");
   LoadNotes notes;
   EXPECT_TRUE(read_non_placeholder_elements(c.context, *doc.doc, notes).empty());
@@ -122,7 +122,7 @@ TEST(ShapeTreeWalker, TableTestLooksAtTheFirstGraphicData) {
 }
 
 TEST(GroupShapes, MembersCarryTheOutermostGroupIdAndMappedTransforms) {
-  Context c("slide2");
+  TreeContext c("slide2");
   std::string inner = group("20", group_xfrm(0, 0, 100, 100, 0, 0, 100, 100), rect_shape("21", 10, 10, 20, 20));
   std::string outer =
       group("12", group_xfrm(1000, 0, 2000, 100, 0, 0, 1000, 100), rect_shape("13", 100, 0, 100, 50) + inner);
@@ -138,7 +138,7 @@ TEST(GroupShapes, MembersCarryTheOutermostGroupIdAndMappedTransforms) {
 }
 
 TEST(GroupShapes, WithoutChildBoxPassesTransformsThrough) {
-  Context c;
+  TreeContext c;
   Walk w = walk(c, group("5", xfrm(500, 500, 10, 10), rect_shape("6", 1, 2, 3, 4)));
   ASSERT_EQ(w.elements.size(), 1u);
   EXPECT_EQ(model::element_transform(w.elements[0]), (model::Transform{1, 2, 3, 4, 0}));
@@ -146,7 +146,7 @@ TEST(GroupShapes, WithoutChildBoxPassesTransformsThrough) {
 }
 
 TEST(GroupShapes, WithoutGeometryDropsTheWholeGroup) {
-  Context c;
+  TreeContext c;
   Walk w = walk(c, group("5", "", rect_shape("6", 1, 2, 3, 4)));
   EXPECT_TRUE(w.elements.empty());
   ASSERT_EQ(w.notes.skipped.size(), 1u);
@@ -154,16 +154,16 @@ TEST(GroupShapes, WithoutGeometryDropsTheWholeGroup) {
 }
 
 TEST(GroupShapes, FlippedGroupCancelsAMemberFlip) {
-  Context c;
-  std::string member = sp("6", "<p:spPr>" + xfrm(0, 0, 10, 10, R"( flipH="1")") + R"(<a:prstGeom prst="ellipse"/></p:spPr>)");
+  TreeContext c;
+  std::string member = tree_sp("6", "<p:spPr>" + xfrm(0, 0, 10, 10, R"( flipH="1")") + R"(<a:prstGeom prst="ellipse"/></p:spPr>)");
   Walk w = walk(c, group("5", group_xfrm(0, 0, 10, 10, 0, 0, 10, 10, R"( flipH="1")"), member));
   ASSERT_EQ(w.elements.size(), 1u);
   EXPECT_FALSE(std::get<model::ShapeElement>(w.elements[0]).flipH);
 }
 
 TEST(GroupShapes, RotatedMemberSwapsTheScaleFactors) {
-  Context c;
-  std::string member = sp("6", "<p:spPr>" + xfrm(0, 0, 100, 50, R"( rot="5400000")") + R"(<a:prstGeom prst="ellipse"/></p:spPr>)");
+  TreeContext c;
+  std::string member = tree_sp("6", "<p:spPr>" + xfrm(0, 0, 100, 50, R"( rot="5400000")") + R"(<a:prstGeom prst="ellipse"/></p:spPr>)");
   Walk w = walk(c, group("5", group_xfrm(0, 0, 200, 100, 0, 0, 100, 100), member));
   ASSERT_EQ(w.elements.size(), 1u);
   const model::Transform& t = model::element_transform(w.elements[0]);
@@ -175,7 +175,7 @@ TEST(GroupShapes, RotatedMemberSwapsTheScaleFactors) {
 TEST(GroupShapes, DeepNestingNeedsNoStack) {
   // Groups nested as deep as the XML reader allows are walked without
   // recursion; each level carries the outermost id.
-  Context c;
+  TreeContext c;
   std::string text;
   const int depth = 250;
   for (int i = 0; i < depth; ++i) text += group(std::to_string(100 + i), xfrm(0, 0, 10, 10), "").substr(0, 0);
@@ -191,7 +191,7 @@ TEST(GroupShapes, DeepNestingNeedsNoStack) {
 }
 
 TEST(GroupShapes, HugeOffsetsSaturate) {
-  Context c;
+  TreeContext c;
   std::string member = rect_shape("6", 9223372036854775807, -9223372036854775807, 9223372036854775807, 10);
   Walk w = walk(c, group("5", group_xfrm(9223372036854775807, 0, 9223372036854775807, 10, -9223372036854775807, 0, 1, 10),
                          member));

@@ -11,7 +11,7 @@ namespace {
 
 using testing::document;
 
-model::Element shape(std::string id, std::string text = "", std::optional<std::string> group = std::nullopt) {
+model::Element timed_shape(std::string id, std::string text = "", std::optional<std::string> group = std::nullopt) {
   model::ShapeElement s;
   s.id = std::move(id);
   s.text = std::move(text);
@@ -39,14 +39,14 @@ std::string main_seq(std::string effects) {
          effects + "</p:childTnLst></p:cTn></p:seq></p:childTnLst></p:cTn></p:par></p:tnLst></p:timing>";
 }
 
-struct Read {
+struct TimingRead {
   std::vector<model::Animation> animations;
   LoadNotes notes;
 };
 
-Read read(const std::string& timing, const std::vector<model::Element>& elements = {shape("slide1-2", "a\nb\nc")}) {
+TimingRead read(const std::string& timing, const std::vector<model::Element>& elements = {timed_shape("slide1-2", "a\nb\nc")}) {
   auto m = document("p:sld", timing);
-  Read r;
+  TimingRead r;
   r.animations = read_timing(m.root(), "slide1", elements, r.notes);
   return r;
 }
@@ -63,7 +63,7 @@ TEST(Timing, PresetsDirectionsAndSubtypeNotes) {
       {"exit", "23", "32", "exit-zoom", std::nullopt, false}, {"exit", "2", "4", "exit-fly-out", std::nullopt, true},
   };
   for (const Case& c : cases) {
-    Read r = read(main_seq(effect(c.cls, c.id, c.subtype)));
+    TimingRead r = read(main_seq(effect(c.cls, c.id, c.subtype)));
     ASSERT_EQ(r.animations.size(), 1u) << c.effect;
     EXPECT_EQ(r.animations[0].effect, c.effect);
     EXPECT_EQ(r.animations[0].direction, c.direction) << c.effect;
@@ -75,7 +75,7 @@ TEST(Timing, PresetsDirectionsAndSubtypeNotes) {
 }
 
 TEST(Timing, UnknownPresetsAreDroppedWithTheirClassAndId) {
-  Read r = read(main_seq(effect("emph", "99", "0") + effect("verb", "3", "0") + effect("entr", "", "0") +
+  TimingRead r = read(main_seq(effect("emph", "99", "0") + effect("verb", "3", "0") + effect("entr", "", "0") +
                          effect("entr", "1", "0")));
   ASSERT_EQ(r.animations.size(), 1u);
   EXPECT_EQ(r.animations[0].id, "slide1-anim1");
@@ -85,17 +85,17 @@ TEST(Timing, UnknownPresetsAreDroppedWithTheirClassAndId) {
 }
 
 TEST(Timing, TargetsShapesGroupsAndParagraphs) {
-  std::vector<model::Element> elements = {shape("slide1-2", "a\nb\nc"), shape("slide1-7", "x", "slide1-g5"),
+  std::vector<model::Element> elements = {timed_shape("slide1-2", "a\nb\nc"), timed_shape("slide1-7", "x", "slide1-g5"),
                                           movie("slide1-9")};
   auto one = [&](std::string target, std::string cls = "entr", std::string id = "1") {
     return read(main_seq(effect(cls, id, "0", target)), elements);
   };
-  Read range = one(R"(<p:spTgt spid="2"><p:txEl><p:pRg st="1" end="2"/></p:txEl></p:spTgt>)");
+  TimingRead range = one(R"(<p:spTgt spid="2"><p:txEl><p:pRg st="1" end="2"/></p:txEl></p:spTgt>)");
   ASSERT_EQ(range.animations.size(), 1u);
   EXPECT_EQ(range.animations[0].elementId, "slide1-2");
   EXPECT_EQ(range.animations[0].paragraphs, (model::ParagraphRange{1, 2}));
 
-  Read group = one(R"(<p:spTgt spid="5"/>)");
+  TimingRead group = one(R"(<p:spTgt spid="5"/>)");
   ASSERT_EQ(group.animations.size(), 1u);
   EXPECT_EQ(group.animations[0].elementId, "slide1-g5");
 
@@ -105,14 +105,14 @@ TEST(Timing, TargetsShapesGroupsAndParagraphs) {
                           std::string(R"(<p:spTgt spid="5"><p:txEl><p:pRg st="0" end="0"/></p:txEl></p:spTgt>)"),
                           std::string(R"(<p:spTgt spid="44"/>)"), std::string(R"(<p:spTgt/>)"),
                           std::string(R"(<p:bldSub/>)")}) {
-    Read r = one(bad);
+    TimingRead r = one(bad);
     EXPECT_TRUE(r.animations.empty()) << bad;
     EXPECT_EQ(r.notes.skipped, (std::vector<LoadNote>{{"slide1", "animation-target", "appear"}})) << bad;
   }
 }
 
 TEST(Timing, TriggersAndDurations) {
-  Read r = read(main_seq(
+  TimingRead r = read(main_seq(
       effect("entr", "1", "0", R"(<p:spTgt spid="2"/>)", "afterEffect",
              R"(dur="500"><p:stCondLst><p:cond delay="250"/></p:stCondLst></p:cTn><p:cTn dur="1")") +
       effect("entr", "1", "0", R"(<p:spTgt spid="2"/>)", "withEffect", R"(dur="1")") +
@@ -133,14 +133,14 @@ TEST(Timing, TriggersAndDurations) {
 }
 
 TEST(Timing, MediaCommands) {
-  std::vector<model::Element> elements = {shape("slide1-2", "t"), movie("slide1-9")};
+  std::vector<model::Element> elements = {timed_shape("slide1-2", "t"), movie("slide1-9")};
   auto call = [&](std::string cmd, std::string spid = "9") {
     return read(main_seq(R"(<p:par><p:cTn presetClass="mediacall" presetID="1" nodeType="clickEffect"><p:childTnLst><p:cmd type="call" cmd=")" +
                          cmd + R"("><p:cBhvr><p:cTn dur="3000"/><p:tgtEl><p:spTgt spid=")" + spid +
                          R"("/></p:tgtEl></p:cBhvr></p:cmd></p:childTnLst></p:cTn></p:par>)"),
                 elements);
   };
-  Read play = call("playFrom(3.5)");
+  TimingRead play = call("playFrom(3.5)");
   ASSERT_EQ(play.animations.size(), 1u);
   EXPECT_EQ(play.animations[0].effect, "play");
   EXPECT_EQ(play.animations[0].duration, 3000u);
@@ -157,7 +157,7 @@ TEST(Timing, InteractiveSequencesAndNumbering) {
            R"("><p:tgtEl><p:spTgt spid=")" + spid + R"("/></p:tgtEl></p:cond></p:stCondLst><p:childTnLst>)" +
            effect("emph", "8", "0") + "</p:childTnLst></p:cTn></p:seq>";
   };
-  std::vector<model::Element> elements = {shape("slide1-2", "t"), shape("slide1-3"), shape("slide1-7", "", "slide1-g5")};
+  std::vector<model::Element> elements = {timed_shape("slide1-2", "t"), timed_shape("slide1-3"), timed_shape("slide1-7", "", "slide1-g5")};
   std::string timing;
   // A second timing element is never read; interactive sequences sit in the first.
   timing = R"(<p:timing><p:tnLst><p:par><p:cTn nodeType="tmRoot"><p:childTnLst><p:seq><p:cTn nodeType="mainSeq"><p:childTnLst>)" +
@@ -165,7 +165,7 @@ TEST(Timing, InteractiveSequencesAndNumbering) {
            R"(<p:seq><p:cTn nodeType="mainSeq"><p:childTnLst>)" + effect("entr", "1", "0") +
            R"(</p:childTnLst></p:cTn></p:seq>)" + interactive("onClick", "3") + interactive("onBegin", "3") +
            interactive("onClick", "5") + "</p:childTnLst></p:cTn></p:par></p:tnLst></p:timing>";
-  Read r = read(timing, elements);
+  TimingRead r = read(timing, elements);
   ASSERT_EQ(r.animations.size(), 3u);
   EXPECT_EQ(r.animations[0].id, "slide1-anim1");
   EXPECT_EQ(r.animations[1].id, "slide1-anim2");
@@ -185,7 +185,7 @@ TEST(Timing, DeeplyNestedTreesReadWithoutRecursion) {
     open += "<p:par><p:cTn>";
     close = "</p:cTn></p:par>" + close;
   }
-  Read r = read(main_seq(open + effect("entr", "1", "0") + close));
+  TimingRead r = read(main_seq(open + effect("entr", "1", "0") + close));
   EXPECT_EQ(r.animations.size(), 1u);
 }
 
@@ -211,7 +211,7 @@ TEST(MotionPaths, EffectsWithPaths) {
            R"(><p:childTnLst><p:animMotion )" + motion_attrs +
            R"(><p:cBhvr><p:cTn dur="2000"/><p:tgtEl><p:spTgt spid="2"/></p:tgtEl></p:cBhvr><p:rCtr x="50000" y="-25000"/></p:animMotion></p:childTnLst></p:cTn></p:par>)";
   };
-  Read circle = read(main_seq(path("1", R"(path="M 0 0 L 1 0 E" origin="layout" rAng="5400000" pathEditMode="relative")",
+  TimingRead circle = read(main_seq(path("1", R"(path="M 0 0 L 1 0 E" origin="layout" rAng="5400000" pathEditMode="relative")",
                                    R"(accel="50000")")));
   ASSERT_EQ(circle.animations.size(), 1u);
   const model::Animation& a = circle.animations[0];
@@ -224,12 +224,12 @@ TEST(MotionPaths, EffectsWithPaths) {
   EXPECT_EQ(a.motion->center, (model::SlideShare{0.5, -0.25}));
   EXPECT_TRUE(circle.notes.approximated.empty());
 
-  Read custom = read(main_seq(path("65", R"(path="M 0 0 L 1 0" origin="parent")")));
+  TimingRead custom = read(main_seq(path("65", R"(path="M 0 0 L 1 0" origin="parent")")));
   ASSERT_EQ(custom.animations.size(), 1u);
   EXPECT_EQ(custom.animations[0].effect, "path-custom");
   EXPECT_EQ(custom.notes.approximated, (std::vector<LoadNote>{{"slide1", "animation-path-preset", "path:65"},
                                                               {"slide1", "animation-path-origin", "path-custom"}}));
-  Read broken = read(main_seq(path("4", R"(path="L 0 0")")));
+  TimingRead broken = read(main_seq(path("4", R"(path="L 0 0")")));
   EXPECT_TRUE(broken.animations.empty());
   EXPECT_EQ(broken.notes.skipped, (std::vector<LoadNote>{{"slide1", "animation", "path:4"}}));
 }
@@ -245,7 +245,7 @@ TEST(MediaTiming, ReadAndApplied) {
   EXPECT_EQ(timings[0], (MediaTiming{9, 80000u, true, false, true, true, true}));
   EXPECT_EQ(timings[1], (MediaTiming{2, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}));
 
-  std::vector<model::Element> elements = {movie("slide1-9"), shape("slide1-2")};
+  std::vector<model::Element> elements = {movie("slide1-9"), timed_shape("slide1-2")};
   std::vector<model::Element> before = elements;
   apply_media_timing(timings, "slide1", elements);
   const auto& link = *std::get<model::PictureElement>(elements[0]).media;
@@ -270,7 +270,7 @@ TEST(MediaTiming, TheFirstElementOfAnIdTakesTheSettings) {
                                  node("30", "4") + "</p:childTnLst></p:cTn></p:par></p:tnLst></p:timing>");
   const std::vector<MediaTiming> timings = read_media_timing(m.root());
   ASSERT_EQ(timings.size(), 3u);
-  std::vector<model::Element> elements = {movie("slide1-3"), movie("slide1-3"), shape("slide1-4"), movie("slide1-4")};
+  std::vector<model::Element> elements = {movie("slide1-3"), movie("slide1-3"), timed_shape("slide1-4"), movie("slide1-4")};
   const std::vector<model::Element> before = elements;
   apply_media_timing(timings, "slide1", elements);
   EXPECT_EQ(std::get<model::PictureElement>(elements[0]).media->volume, 20u);

@@ -13,10 +13,10 @@ using testing::read_deck_of;
 using testing::save_with;
 using testing::xfrm;
 
-const std::string kSlide = "/ppt/slides/slide1.xml";
-const std::string kLayout = "/ppt/slideLayouts/slideLayout1.xml";
+const std::string kInheritedSlide = "/ppt/slides/slide1.xml";
+const std::string kInheritedLayout = "/ppt/slideLayouts/slideLayout1.xml";
 
-std::string picture(std::string_view id, std::string_view sp_pr) {
+std::string inherited_picture(std::string_view id, std::string_view sp_pr) {
   return "<p:pic><p:nvPicPr><p:cNvPr id=\"" + std::string(id) + "\" name=\"Picture " + std::string(id) +
          "\"/><p:cNvPicPr/><p:nvPr><p:ph type=\"pic\" idx=\"10\"/></p:nvPr></p:nvPicPr><p:blipFill><a:blip "
          "r:embed=\"rId2\"/><a:stretch><a:fillRect/></a:stretch></p:blipFill>" +
@@ -27,10 +27,10 @@ std::string picture(std::string_view id, std::string_view sp_pr) {
 // slide holding the given pictures.
 DeckFixture picture_deck(const std::string& pictures) {
   DeckFixture fixture;
-  fixture.parts[kLayout] = testing::layout_xml(
+  fixture.parts[kInheritedLayout] = testing::layout_xml(
       "Picture", R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="Picture Placeholder"/><p:cNvSpPr/><p:nvPr><p:ph type="pic" idx="10"/></p:nvPr></p:nvSpPr><p:spPr>)" +
                      xfrm(1000, 2000, 3000, 4000) + "</p:spPr></p:sp>");
-  fixture.parts[kSlide] = testing::slide_xml(pictures);
+  fixture.parts[kInheritedSlide] = testing::slide_xml(pictures);
   fixture.add_rels("/ppt/slides/_rels/slide1.xml.rels", {{"rId2", "image", "../media/image1.png"}});
   fixture.parts["/ppt/media/image1.png"] = "png";
   return fixture;
@@ -47,11 +47,11 @@ void scale_layout_boxes(model::Deck& deck) {
 }
 
 TEST(InheritedPictureBoxes, APictureWithoutABoxKeepsItsPlaceWhenTheLayoutMoves) {
-  const DeckFixture fixture = picture_deck(picture("3", "<p:spPr/>"));
+  const DeckFixture fixture = picture_deck(inherited_picture("3", "<p:spPr/>"));
   ASSERT_EQ(read_deck_of(testing::zip_of(fixture.package())).slides.at(0).elements.size(), 1u);
   auto saved = save_with(fixture, scale_layout_boxes);
-  EXPECT_NE(saved.part(kSlide).find("<p:spPr>" + xfrm(1000, 2000, 3000, 4000) + "</p:spPr>"), std::string::npos)
-      << saved.part(kSlide);
+  EXPECT_NE(saved.part(kInheritedSlide).find("<p:spPr>" + xfrm(1000, 2000, 3000, 4000) + "</p:spPr>"), std::string::npos)
+      << saved.part(kInheritedSlide);
   const model::Deck reread = read_deck_of(saved.outcome.bytes);
   EXPECT_EQ(box_of(reread, 0), (model::Transform{1000, 2000, 3000, 4000, 0.0}));
   EXPECT_EQ(reread.layouts.at(0).placeholders.at(0).transform->y, 1000);
@@ -65,15 +65,15 @@ TEST(InheritedPictureBoxes, SlidesStayAsTheyWereWhenNothingInheritedMoves) {
     std::set<std::string> changed;
   };
   const Case cases[] = {
-      {"layout renamed", picture("3", "<p:spPr/>"), [](model::Deck& deck) { deck.layouts.at(0).name = "Other"; },
-       {kLayout}},
-      {"own box", picture("3", "<p:spPr>" + xfrm(5, 6, 7, 8) + "</p:spPr>"), scale_layout_boxes, {kLayout}},
+      {"layout renamed", inherited_picture("3", "<p:spPr/>"), [](model::Deck& deck) { deck.layouts.at(0).name = "Other"; },
+       {kInheritedLayout}},
+      {"own box", inherited_picture("3", "<p:spPr>" + xfrm(5, 6, 7, 8) + "</p:spPr>"), scale_layout_boxes, {kInheritedLayout}},
   };
   for (const Case& c : cases) {
     const DeckFixture fixture = picture_deck(c.pictures);
     auto saved = save_with(fixture, c.change);
     expect_only_changed(fixture.package(), saved, c.changed);
-    EXPECT_EQ(saved.part(kSlide), fixture.parts.at(kSlide)) << c.name;
+    EXPECT_EQ(saved.part(kInheritedSlide), fixture.parts.at(kInheritedSlide)) << c.name;
   }
 }
 

@@ -17,9 +17,9 @@ using testing::presentation_xml;
 using testing::save_with;
 using testing::three_slides;
 
-constexpr std::string_view kPresentation = "/ppt/presentation.xml";
-constexpr std::string_view kPresentationRels = "/ppt/_rels/presentation.xml.rels";
-constexpr std::string_view kContentTypes = "/[Content_Types].xml";
+constexpr std::string_view kPartPresentation = "/ppt/presentation.xml";
+constexpr std::string_view kPartPresentationRels = "/ppt/_rels/presentation.xml.rels";
+constexpr std::string_view kPartContentTypes = "/[Content_Types].xml";
 
 std::string between(const std::string& text, std::string_view from, std::string_view to) {
   size_t start = text.find(from);
@@ -39,31 +39,31 @@ TEST(PresentationPart, UnchangedDeckTouchesNothing) {
 
 TEST(PresentationPart, PageSizeReplacesTheValuesAndDropsTheType) {
   DeckFixture fixture;
-  fixture.replace(std::string(kPresentation), R"(<p:sldSz cx="12192000" cy="6858000"/>)",
+  fixture.replace(std::string(kPartPresentation), R"(<p:sldSz cx="12192000" cy="6858000"/>)",
                   R"(<p:sldSz cx="9144000" cy="6858000" type="screen4x3"/>)");
   auto saved = save_with(fixture, [](model::Deck& deck) { deck.pageSize = {12192000, 6858000}; });
-  EXPECT_NE(saved.part(std::string(kPresentation)).find(R"(<p:sldSz cx="12192000" cy="6858000"/>)"),
+  EXPECT_NE(saved.part(std::string(kPartPresentation)).find(R"(<p:sldSz cx="12192000" cy="6858000"/>)"),
             std::string::npos);
-  EXPECT_EQ(saved.outcome.touched, std::vector<std::string>{std::string(kPresentation)});
-  expect_only_changed(fixture.package(), saved, {std::string(kPresentation)});
+  EXPECT_EQ(saved.outcome.touched, std::vector<std::string>{std::string(kPartPresentation)});
+  expect_only_changed(fixture.package(), saved, {std::string(kPartPresentation)});
 }
 
 TEST(PresentationPart, FirstSlideNumberIsSetAndRemoved) {
   DeckFixture fixture;
   auto set = save_with(fixture, [](model::Deck& deck) { deck.firstSlideNumber = 5; });
-  EXPECT_EQ(set.part(std::string(kPresentation)).rfind("<p:presentation firstSlideNum=\"5\" xmlns:a=", 0), 0u);
-  fixture.replace(std::string(kPresentation), "<p:presentation ", "<p:presentation firstSlideNum=\"5\" ");
+  EXPECT_EQ(set.part(std::string(kPartPresentation)).rfind("<p:presentation firstSlideNum=\"5\" xmlns:a=", 0), 0u);
+  fixture.replace(std::string(kPartPresentation), "<p:presentation ", "<p:presentation firstSlideNum=\"5\" ");
   auto removed = save_with(fixture, [](model::Deck& deck) { deck.firstSlideNumber.reset(); });
-  EXPECT_EQ(removed.part(std::string(kPresentation)), presentation_xml());
+  EXPECT_EQ(removed.part(std::string(kPartPresentation)), presentation_xml());
 }
 
 TEST(PresentationPart, NotesSizeIsReplacedOrInsertedAfterTheSlideSize) {
   DeckFixture fixture;
   auto replaced = save_with(fixture, [](model::Deck& deck) { deck.notesSize = model::PageSize{100, -5}; });
-  EXPECT_NE(replaced.part(std::string(kPresentation)).find(R"(<p:notesSz cx="100" cy="-5"/>)"), std::string::npos);
-  fixture.replace(std::string(kPresentation), R"(<p:notesSz cx="6858000" cy="9144000"/>)", "");
+  EXPECT_NE(replaced.part(std::string(kPartPresentation)).find(R"(<p:notesSz cx="100" cy="-5"/>)"), std::string::npos);
+  fixture.replace(std::string(kPartPresentation), R"(<p:notesSz cx="6858000" cy="9144000"/>)", "");
   auto inserted = save_with(fixture, [](model::Deck& deck) { deck.notesSize = model::PageSize{100, 200}; });
-  EXPECT_NE(inserted.part(std::string(kPresentation))
+  EXPECT_NE(inserted.part(std::string(kPartPresentation))
                 .find(R"(<p:sldSz cx="12192000" cy="6858000"/><p:notesSz cx="100" cy="200"/>)"),
             std::string::npos);
 }
@@ -71,10 +71,10 @@ TEST(PresentationPart, NotesSizeIsReplacedOrInsertedAfterTheSlideSize) {
 TEST(PresentationPart, ReorderingSlidesMovesTheirEntriesAndKeepsTheRelationships) {
   DeckFixture fixture = three_slides();
   auto saved = save_with(fixture, [](model::Deck& deck) { std::reverse(deck.slides.begin(), deck.slides.end()); });
-  EXPECT_EQ(between(saved.part(std::string(kPresentation)), "<p:sldIdLst>", "</p:sldIdLst>"),
+  EXPECT_EQ(between(saved.part(std::string(kPartPresentation)), "<p:sldIdLst>", "</p:sldIdLst>"),
             R"(<p:sldIdLst><p:sldId id="258" r:id="rId5"/><p:sldId id="257" r:id="rId4"/>)"
             R"(<p:sldId id="256" r:id="rId2"/></p:sldIdLst>)");
-  expect_only_changed(fixture.package(), saved, {std::string(kPresentation)});
+  expect_only_changed(fixture.package(), saved, {std::string(kPartPresentation)});
   EXPECT_EQ(testing::slide_ids_of(testing::read_deck_of(saved.outcome.bytes)),
             (std::vector<std::string>{"slide3", "slide2", "slide1"}));
 }
@@ -85,18 +85,18 @@ TEST(PresentationPart, RemovingASlideSweepsItsPartsAndNothingElse) {
   EXPECT_EQ(saved.outcome.removed,
             (std::vector<std::string>{"/ppt/notesSlides/notesSlide1.xml", "/ppt/notesSlides/_rels/notesSlide1.xml.rels",
                                       "/ppt/slides/slide2.xml", "/ppt/slides/_rels/slide2.xml.rels"}));
-  EXPECT_EQ(between(saved.part(std::string(kPresentation)), "<p:sldIdLst>", "</p:sldIdLst>"),
+  EXPECT_EQ(between(saved.part(std::string(kPartPresentation)), "<p:sldIdLst>", "</p:sldIdLst>"),
             R"(<p:sldIdLst><p:sldId id="256" r:id="rId2"/><p:sldId id="258" r:id="rId5"/></p:sldIdLst>)");
-  EXPECT_EQ(saved.part(std::string(kPresentationRels)).find("rId4"), std::string::npos);
-  EXPECT_EQ(saved.part(std::string(kContentTypes)).find("slide2.xml"), std::string::npos);
-  EXPECT_EQ(saved.part(std::string(kContentTypes)).find("notesSlide1.xml"), std::string::npos);
-  std::set<std::string> changed = {std::string(kPresentation), std::string(kPresentationRels),
-                                   std::string(kContentTypes)};
+  EXPECT_EQ(saved.part(std::string(kPartPresentationRels)).find("rId4"), std::string::npos);
+  EXPECT_EQ(saved.part(std::string(kPartContentTypes)).find("slide2.xml"), std::string::npos);
+  EXPECT_EQ(saved.part(std::string(kPartContentTypes)).find("notesSlide1.xml"), std::string::npos);
+  std::set<std::string> changed = {std::string(kPartPresentation), std::string(kPartPresentationRels),
+                                   std::string(kPartContentTypes)};
   for (const std::string& part : saved.outcome.removed) changed.insert(part);
   expect_only_changed(fixture.package(), saved, changed);
-  EXPECT_EQ(saved.outcome.touched, (std::vector<std::string>{std::string(kContentTypes),
-                                                             std::string(kPresentationRels),
-                                                             std::string(kPresentation)}));
+  EXPECT_EQ(saved.outcome.touched, (std::vector<std::string>{std::string(kPartContentTypes),
+                                                             std::string(kPartPresentationRels),
+                                                             std::string(kPartPresentation)}));
 }
 
 SlideListItem kept(size_t entry) { return SlideListItem{SlideListItem::Kept{entry}}; }
@@ -152,18 +152,18 @@ struct DirectWrite {
 
   explicit DirectWrite(std::string presentation) {
     DeckFixture fixture;
-    fixture.parts[std::string(kPresentation)] = std::move(presentation);
+    fixture.parts[std::string(kPartPresentation)] = std::move(presentation);
     context = testing::context_of(fixture.package());
-    auto read = read_slide_list_entries(context.output, kPresentation);
+    auto read = read_slide_list_entries(context.output, kPartPresentation);
     EXPECT_TRUE(read.ok());
     if (read.ok()) list.emplace(std::move(read).value());
   }
 
   std::string write(const std::vector<SlideListItem>& items) {
     const model::PageSize page{12192000, 6858000}, notes{6858000, 9144000};
-    auto ids = write_presentation_part(context, kPresentation, *list, items, {page, page}, {}, {notes, notes});
+    auto ids = write_presentation_part(context, kPartPresentation, *list, items, {page, page}, {}, {notes, notes});
     EXPECT_TRUE(ids.ok());
-    return std::string(opc::part_text(context.output, kPresentation).value());
+    return std::string(opc::part_text(context.output, kPartPresentation).value());
   }
 };
 
@@ -172,8 +172,8 @@ TEST(SlideList, AnEmptySelfClosingListIsOpenedForANewSlide) {
                                                 "<p:sldIdLst/>"));
   std::string text = w.write({added(std::nullopt)});
   EXPECT_NE(text.find(R"(<p:sldIdLst><p:sldId id="256" r:id="rId9"/></p:sldIdLst>)"), std::string::npos) << text;
-  EXPECT_TRUE(w.context.claimed.contains(std::string(kPresentation)));
-  EXPECT_TRUE(w.context.claimed.contains(std::string(kPresentationRels)));
+  EXPECT_TRUE(w.context.claimed.contains(std::string(kPartPresentation)));
+  EXPECT_TRUE(w.context.claimed.contains(std::string(kPartPresentationRels)));
 }
 
 TEST(SlideList, AMissingListGoesAfterTheMasterListsAndUsesTheRootsPrefixes) {

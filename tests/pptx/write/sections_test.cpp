@@ -14,7 +14,7 @@ using testing::presentation_xml;
 using testing::save_with;
 using testing::three_slides;
 
-const std::string kPresentation = "/ppt/presentation.xml";
+const std::string kSectionsPresentation = "/ppt/presentation.xml";
 
 std::string sections_ext(std::string_view sections) {
   return "<p:ext uri=\"{521415D9-36F7-43E2-AB2F-B90AF26B5E84}\"><p14:sectionLst xmlns:p14=\"" + testing::kP14 +
@@ -34,11 +34,11 @@ TEST(Sections, AddedToADeckWithoutAnyGoIntoANewExtensionList) {
   const std::string ext = sections_ext(
       section("A &amp; B", guids::guid_from_id("sec-1"), R"(<p14:sldId id="256"/><p14:sldId id="257"/>)") +
       section("C", "{1A2B3C4D-0000-4000-8000-00000000ABCD}", R"(<p14:sldId id="258"/>)"));
-  EXPECT_EQ(saved.part(kPresentation),
+  EXPECT_EQ(saved.part(kSectionsPresentation),
             presentation_xml(
                 R"(<p:sldId id="256" r:id="rId2"/><p:sldId id="257" r:id="rId4"/><p:sldId id="258" r:id="rId5"/>)",
                 "<p:extLst>" + ext + "</p:extLst>"));
-  expect_only_changed(fixture.package(), saved, {kPresentation});
+  expect_only_changed(fixture.package(), saved, {kSectionsPresentation});
   // The reader finds them again, the derived GUID in place of the id it came from.
   model::Deck back = testing::read_deck_of(saved.outcome.bytes);
   ASSERT_EQ(back.sections.size(), 2u);
@@ -49,20 +49,20 @@ TEST(Sections, AddedToADeckWithoutAnyGoIntoANewExtensionList) {
 TEST(Sections, RenamingReplacesOnlyTheSectionsExtension) {
   DeckFixture fixture;
   const std::string other = R"(<p:ext uri="{OTHER}"><x:y xmlns:x="urn:x"/></p:ext>)";
-  fixture.parts[kPresentation] = presentation_xml(
+  fixture.parts[kSectionsPresentation] = presentation_xml(
       R"(<p:sldId id="256" r:id="rId2"/>)",
       "<p:extLst>" + other + sections_ext(section("Old", "{5EC7AAAA-0000-4000-8000-000000000000}",
                                                   R"(<p14:sldId id="256"/><!-- kept? -->)")) +
           "</p:extLst>");
   auto renamed = save_with(fixture, [](model::Deck& deck) { deck.sections.at(0).name = "New"; });
-  EXPECT_EQ(renamed.part(kPresentation),
+  EXPECT_EQ(renamed.part(kSectionsPresentation),
             presentation_xml(R"(<p:sldId id="256" r:id="rId2"/>)",
                              "<p:extLst>" + other +
                                  sections_ext(section("New", "{5EC7AAAA-0000-4000-8000-000000000000}",
                                                       R"(<p14:sldId id="256"/>)")) +
                                  "</p:extLst>"));
   auto emptied = save_with(fixture, [](model::Deck& deck) { deck.sections.clear(); });
-  EXPECT_EQ(emptied.part(kPresentation),
+  EXPECT_EQ(emptied.part(kSectionsPresentation),
             presentation_xml(R"(<p:sldId id="256" r:id="rId2"/>)", "<p:extLst>" + other + "</p:extLst>"));
 }
 
@@ -85,18 +85,18 @@ TEST(CustomShows, AddedBeforeTheExtensionListOrAfterTheSizes) {
       R"(<p:sld r:id="rId2"/></p:sldLst></p:custShow><p:custShow name="Empty" id="8"><p:sldLst/></p:custShow>)"
       R"(</p:custShowLst>)";
   auto after_sizes = save_with(fixture, change);
-  EXPECT_NE(after_sizes.part(kPresentation).find(R"(<p:notesSz cx="6858000" cy="9144000"/>)" + list),
+  EXPECT_NE(after_sizes.part(kSectionsPresentation).find(R"(<p:notesSz cx="6858000" cy="9144000"/>)" + list),
             std::string::npos)
-      << after_sizes.part(kPresentation);
-  expect_only_changed(fixture.package(), after_sizes, {kPresentation});
+      << after_sizes.part(kSectionsPresentation);
+  expect_only_changed(fixture.package(), after_sizes, {kSectionsPresentation});
 
-  fixture.replace(kPresentation, "</p:presentation>", "<p:extLst/></p:presentation>");
+  fixture.replace(kSectionsPresentation, "</p:presentation>", "<p:extLst/></p:presentation>");
   auto before_ext = save_with(fixture, change);
-  EXPECT_NE(before_ext.part(kPresentation).find(list + "<p:extLst/>"), std::string::npos);
+  EXPECT_NE(before_ext.part(kSectionsPresentation).find(list + "<p:extLst/>"), std::string::npos);
 
-  fixture.replace(kPresentation, "<p:extLst/>", list);
+  fixture.replace(kSectionsPresentation, "<p:extLst/>", list);
   auto deleted = save_with(fixture, [](model::Deck& deck) { deck.customShows.clear(); });
-  EXPECT_EQ(deleted.part(kPresentation).find("custShow"), std::string::npos);
+  EXPECT_EQ(deleted.part(kSectionsPresentation).find("custShow"), std::string::npos);
 }
 
 }  // namespace

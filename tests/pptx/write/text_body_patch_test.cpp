@@ -27,15 +27,15 @@ Patched patch(std::string_view shape, const BodyText& body, const markup::TextBo
   auto doc = parse_fragment(shape);
   opc::XmlPatch patch(*doc.text);
   SaveContext context;
-  const opc::XmlNode sp = doc.find("sp");
+  const opc::XmlNode sp_markup = doc.find("sp");
   if (properties) {
-    patch_text_properties(context, patch, markup::MarkupPrefixes{}, sp, change, NoteTarget{"slide1", "slide1-2", false});
+    patch_text_properties(context, patch, markup::MarkupPrefixes{}, sp_markup, change, NoteTarget{"slide1", "slide1-2", false});
   } else {
     std::optional<std::string> new_font;
     if (body.style) new_font = body.style->fontFamily;
     const CharacterAlignment alignment =
         align_text_characters({old_text, old_runs, old_font}, {body.text, body.runs, new_font});
-    patch_text_body(patch, markup::MarkupPrefixes{}, sp, body, change, alignment);
+    patch_text_body(patch, markup::MarkupPrefixes{}, sp_markup, body, change, alignment);
   }
   std::string out = opc::finish_patch(std::move(patch));
   const size_t start = out.find("<p:sp>");
@@ -48,55 +48,55 @@ size_t count_of(std::string_view text, std::string_view piece) {
   return n;
 }
 
-std::string sp(std::string_view inside) { return "<p:sp><p:nvSpPr/><p:spPr/>" + std::string(inside) + "</p:sp>"; }
+std::string sp_markup(std::string_view inside) { return "<p:sp><p:nvSpPr/><p:spPr/>" + std::string(inside) + "</p:sp>"; }
 
 TEST(TextBodyPatch, TheSourceFrameOfTheTextStays) {
-  const std::string source = sp(
+  const std::string source = sp_markup(
       R"(<p:txBody><a:bodyPr rot="60000" rtlCol="1"/><a:lstStyle><a:lvl1pPr/></a:lstStyle>)"
       R"(<a:p><a:pPr marL="10" foo="x"><a:defRPr/></a:pPr><a:r><a:t>one two</a:t></a:r></a:p></p:txBody>)");
   const Patched out = patch(source, BodyText{"one three\nfour"}, {}, "one two");
-  EXPECT_EQ(out.text, sp(R"(<p:txBody><a:bodyPr rot="60000" rtlCol="1"/><a:lstStyle><a:lvl1pPr/></a:lstStyle>)"
+  EXPECT_EQ(out.text, sp_markup(R"(<p:txBody><a:bodyPr rot="60000" rtlCol="1"/><a:lstStyle><a:lvl1pPr/></a:lstStyle>)"
                          R"(<a:p><a:pPr marL="10" foo="x"><a:defRPr/></a:pPr><a:r><a:t>one three</a:t></a:r></a:p>)"
                          R"(<a:p><a:pPr marL="10" foo="x"><a:defRPr/></a:pPr><a:r><a:t>four</a:t></a:r></a:p></p:txBody>)"));
 }
 
 TEST(TextBodyPatch, ParagraphFormatsKeepTheSourceParagraphProperties) {
-  const std::string source = sp(R"(<p:txBody><a:bodyPr/><a:p><a:pPr fontAlgn="base" x:y="1" xmlns:x="urn:x"><a:defRPr/></a:pPr>)"
+  const std::string source = sp_markup(R"(<p:txBody><a:bodyPr/><a:p><a:pPr fontAlgn="base" x:y="1" xmlns:x="urn:x"><a:defRPr/></a:pPr>)"
                                 R"(<a:r><a:t>a</a:t></a:r></a:p></p:txBody>)");
   const std::string kept = R"(<a:pPr fontAlgn="base" x:y="1" xmlns:x="urn:x"><a:defRPr/></a:pPr>)";
   // Paragraphs beyond the source take the first pPr: as it is while their format is unchanged.
   const model::ParagraphFormat plain;
   const std::vector<model::ParagraphFormat> formats = {plain, plain, plain};
   const Patched same = patch(source, BodyText{"a\nb\nc", {}, formats}, {}, "a");
-  EXPECT_EQ(same.text, sp("<p:txBody><a:bodyPr/><a:p>" + kept + "<a:r><a:t>a</a:t></a:r></a:p><a:p>" + kept +
+  EXPECT_EQ(same.text, sp_markup("<p:txBody><a:bodyPr/><a:p>" + kept + "<a:r><a:t>a</a:t></a:r></a:p><a:p>" + kept +
                           "<a:r><a:t>b</a:t></a:r></a:p><a:p>" + kept + "<a:r><a:t>c</a:t></a:r></a:p></p:txBody>"));
   // An alignment for the paragraph edits only its algn.
   markup::TextBodyChange centre;
   centre.align = markup::AlignTokens{"ctr"};
   const Patched aligned = patch(source, BodyText{"a", {}, std::vector{plain}}, centre, "a");
-  EXPECT_EQ(aligned.text, sp(R"(<p:txBody><a:bodyPr/><a:p><a:pPr algn="ctr" fontAlgn="base" x:y="1" xmlns:x="urn:x"><a:defRPr/></a:pPr>)"
+  EXPECT_EQ(aligned.text, sp_markup(R"(<p:txBody><a:bodyPr/><a:p><a:pPr algn="ctr" fontAlgn="base" x:y="1" xmlns:x="urn:x"><a:defRPr/></a:pPr>)"
                              R"(<a:r><a:t>a</a:t></a:r></a:p></p:txBody>)"));
   // A changed format writes the pPr anew around what the model does not describe.
   model::ParagraphFormat second;
   second.level = 1;
   const Patched level = patch(source, BodyText{"a", {}, std::vector{second}}, {}, "a");
-  EXPECT_EQ(level.text, sp(R"(<p:txBody><a:bodyPr/><a:p><a:pPr fontAlgn="base" x:y="1" xmlns:x="urn:x" lvl="1" marL="457200" indent="0"><a:defRPr/></a:pPr>)"
+  EXPECT_EQ(level.text, sp_markup(R"(<p:txBody><a:bodyPr/><a:p><a:pPr fontAlgn="base" x:y="1" xmlns:x="urn:x" lvl="1" marL="457200" indent="0"><a:defRPr/></a:pPr>)"
                            R"(<a:r><a:t>a</a:t></a:r></a:p></p:txBody>)"));
 }
 
 TEST(TextBodyPatch, UnchangedCharactersKeepTheirTypefaces) {
   const std::string first = R"(<a:rPr lang="de"><a:latin typeface="L"/><a:ea typeface="E"/></a:rPr>)";
   const std::string second = R"(<a:rPr lang="de"><a:latin typeface="M"/><a:cs typeface="C"/></a:rPr>)";
-  const std::string source = sp("<p:txBody><a:bodyPr/><a:p><a:r>" + first + "<a:t>abcd</a:t></a:r><a:r>" + second +
+  const std::string source = sp_markup("<p:txBody><a:bodyPr/><a:p><a:r>" + first + "<a:t>abcd</a:t></a:r><a:r>" + second +
                                 "<a:t>ef</a:t></a:r></a:p></p:txBody>");
   // New characters take the first run's properties; the tail keeps its own typefaces.
   const Patched out = patch(source, BodyText{"abXYef"}, {}, "abcdef");
   const std::string carried = R"(<a:rPr lang="de"><a:latin typeface="M"/><a:cs typeface="C"/></a:rPr>)";
-  EXPECT_EQ(out.text, sp("<p:txBody><a:bodyPr/><a:p><a:r>" + first + "<a:t>abXY</a:t></a:r><a:r>" + carried +
+  EXPECT_EQ(out.text, sp_markup("<p:txBody><a:bodyPr/><a:p><a:r>" + first + "<a:t>abXY</a:t></a:r><a:r>" + carried +
                          "<a:t>ef</a:t></a:r></a:p></p:txBody>"));
   // A source whose characters do not add up to the old text carries no typefaces.
   const Patched mismatch = patch(source, BodyText{"abXYef"}, {}, "abcdefg");
-  EXPECT_EQ(mismatch.text, sp("<p:txBody><a:bodyPr/><a:p><a:r>" + first + "<a:t>abXYef</a:t></a:r></a:p></p:txBody>"));
+  EXPECT_EQ(mismatch.text, sp_markup("<p:txBody><a:bodyPr/><a:p><a:r>" + first + "<a:t>abXYef</a:t></a:r></a:p></p:txBody>"));
 }
 
 // A text written without runs shows no character spacing or baseline: the
@@ -104,7 +104,7 @@ TEST(TextBodyPatch, UnchangedCharactersKeepTheirTypefaces) {
 // spacing on every run, a line break before it states none).
 TEST(TextBodyPatch, ATextWithoutRunsTakesNoSpacingOrBaselineFromTheSourceRun) {
   const std::string source =
-      sp(R"(<p:txBody><a:bodyPr/><a:p><a:br><a:rPr sz="1200"/></a:br><a:r><a:rPr lang="en-US" sz="1200" spc="-1" )"
+      sp_markup(R"(<p:txBody><a:bodyPr/><a:p><a:br><a:rPr sz="1200"/></a:br><a:r><a:rPr lang="en-US" sz="1200" spc="-1" )"
          R"(baseline="30000" strike="noStrike"><a:latin typeface="N"/></a:rPr><a:t>Lorem</a:t></a:r></a:p></p:txBody>)");
   model::TextRun spaced;
   spaced.text = "Lorem";
@@ -123,16 +123,16 @@ TEST(TextBodyPatch, ARunsUnderlineColourAndHoverLinkStayWithItsOwnCharacters) {
   const std::string hover =
       R"(<a:uFill><a:solidFill><a:schemeClr val="accent2"/></a:solidFill></a:uFill><a:hlinkMouseOver r:id="rId7"/>)";
   // They are the first run's: the characters after it and the typed ones do not take them.
-  const std::string first_hovers = sp(R"(<p:txBody><a:bodyPr/><a:p><a:r><a:rPr lang="en-US">)" + hover +
+  const std::string first_hovers = sp_markup(R"(<p:txBody><a:bodyPr/><a:p><a:r><a:rPr lang="en-US">)" + hover +
                                       R"(</a:rPr><a:t>ab</a:t></a:r><a:r><a:rPr lang="en-US"/><a:t>cd</a:t></a:r>)"
                                       "</a:p></p:txBody>");
   // And a later run's: it keeps it.
-  const std::string later_hovers = sp(R"(<p:txBody><a:bodyPr/><a:p><a:r><a:rPr lang="en-US"/><a:t>ab</a:t></a:r>)"
+  const std::string later_hovers = sp_markup(R"(<p:txBody><a:bodyPr/><a:p><a:r><a:rPr lang="en-US"/><a:t>ab</a:t></a:r>)"
                                       R"(<a:r><a:rPr lang="en-US">)" + hover + "</a:rPr><a:t>cd</a:t></a:r>"
                                       "</a:p></p:txBody>");
   const std::string plain = R"(<a:rPr lang="en-US"/>)";
   const std::string hovered = R"(<a:rPr lang="en-US">)" + hover + "</a:rPr>";
-  const auto body = [](std::string_view runs) { return sp("<p:txBody><a:bodyPr/><a:p>" + std::string(runs) +
+  const auto body = [](std::string_view runs) { return sp_markup("<p:txBody><a:bodyPr/><a:p>" + std::string(runs) +
                                                           "</a:p></p:txBody>"); };
   const auto r = [](const std::string& props, std::string_view text) {
     return "<a:r>" + props + "<a:t>" + std::string(text) + "</a:t></a:r>";
@@ -165,19 +165,19 @@ TEST(TextBodyPatch, ATextBodyIsMadeWhereThereIsNone) {
   const Case cases[] = {
       {"after p:style", "<p:sp><p:nvSpPr/><p:spPr/><p:style/></p:sp>", "<p:sp><p:nvSpPr/><p:spPr/><p:style/>" + body + "</p:sp>"},
       {"after p:spPr", "<p:sp><p:nvSpPr/><p:spPr/><p:extLst/></p:sp>", "<p:sp><p:nvSpPr/><p:spPr/>" + body + "<p:extLst/></p:sp>"},
-      {"a self-closing text body is opened", sp("<p:txBody/>"),
-       sp("<p:txBody><a:bodyPr/><a:p><a:r><a:t>x</a:t></a:r></a:p></p:txBody>")},
+      {"a self-closing text body is opened", sp_markup("<p:txBody/>"),
+       sp_markup("<p:txBody><a:bodyPr/><a:p><a:r><a:t>x</a:t></a:r></a:p></p:txBody>")},
   };
   for (const Case& c : cases) EXPECT_EQ(patch(c.source, BodyText{"x"}, {}, "").text, c.expected) << c.name;
   // Nothing to write: nothing recorded.
-  EXPECT_EQ(patch(sp(""), BodyText{""}, {}, "").text, sp(""));
+  EXPECT_EQ(patch(sp_markup(""), BodyText{""}, {}, "").text, sp_markup(""));
   // An empty text whose body properties change gets a body that carries them
   // (an empty placeholder whose text is written again for a new font).
   markup::TextBodyChange change;
   change.body = model::TextBody{};
   change.body->wrap = false;
-  EXPECT_EQ(patch(sp(""), BodyText{""}, change, "").text,
-            sp("<p:txBody><a:bodyPr wrap=\"none\"/><a:lstStyle/><a:p></a:p></p:txBody>"));
+  EXPECT_EQ(patch(sp_markup(""), BodyText{""}, change, "").text,
+            sp_markup("<p:txBody><a:bodyPr wrap=\"none\"/><a:lstStyle/><a:p></a:p></p:txBody>"));
 }
 
 // An empty placeholder whose style gains an outline gets a body with an empty
@@ -187,10 +187,10 @@ TEST(TextBodyPatch, AnEmptyTextWithAStyleOutlineGetsABody) {
   style.fontFamily = "Calibri";
   style.fontSize = 4400;
   style.color = "#000000";
-  EXPECT_EQ(patch(sp(""), BodyText{"", {}, std::nullopt, &style}, {}, "").text, sp(""));
+  EXPECT_EQ(patch(sp_markup(""), BodyText{"", {}, std::nullopt, &style}, {}, "").text, sp_markup(""));
   style.outline = model::ShapeLine{std::string("#FF0000"), 9525, "solid"};
-  EXPECT_EQ(patch(sp(""), BodyText{"", {}, std::nullopt, &style}, {}, "").text,
-            sp("<p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:rPr><a:ln w=\"9525\"><a:solidFill><a:srgbClr "
+  EXPECT_EQ(patch(sp_markup(""), BodyText{"", {}, std::nullopt, &style}, {}, "").text,
+            sp_markup("<p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:rPr><a:ln w=\"9525\"><a:solidFill><a:srgbClr "
                "val=\"FF0000\"/></a:solidFill></a:ln></a:rPr><a:t></a:t></a:r></a:p></p:txBody>"));
 }
 
@@ -201,11 +201,11 @@ TEST(TextBodyPatch, AnEmptyTextStatesAChangedStyleColourInItsParagraphEnd) {
   style.fontFamily = "Calibri";
   style.fontSize = 32;
   style.color = "#FFFFFF";
-  const std::string source = sp(R"(<p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:endParaRPr lang="en-US" dirty="0">)"
+  const std::string source = sp_markup(R"(<p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:endParaRPr lang="en-US" dirty="0">)"
                                 R"(<a:solidFill><a:srgbClr val="000000"/></a:solidFill></a:endParaRPr></a:p></p:txBody>)");
   const std::vector<model::ParagraphFormat> formats;
   EXPECT_EQ(patch(source, BodyText{"", {}, formats, &style, true}, {}, "").text,
-            sp(R"(<p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:endParaRPr lang="en-US" dirty="0">)"
+            sp_markup(R"(<p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:endParaRPr lang="en-US" dirty="0">)"
                R"(<a:solidFill><a:srgbClr val="FFFFFF"/></a:solidFill></a:endParaRPr></a:p></p:txBody>)"));
   EXPECT_EQ(patch(source, BodyText{"", {}, formats, &style, false}, {}, "").text, source);
   // The theme colour the style follows is the one written.
@@ -213,20 +213,20 @@ TEST(TextBodyPatch, AnEmptyTextStatesAChangedStyleColourInItsParagraphEnd) {
   EXPECT_NE(patch(source, BodyText{"", {}, formats, &style, true}, {}, "").text.find(R"(<a:schemeClr val="bg1"/>)"),
             std::string::npos);
   // A shape without a text body gets one to carry it.
-  EXPECT_EQ(patch(sp(""), BodyText{"", {}, std::nullopt, &style, true}, {}, "").text,
-            sp(R"(<p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:endParaRPr><a:solidFill><a:schemeClr val="bg1"/>)"
+  EXPECT_EQ(patch(sp_markup(""), BodyText{"", {}, std::nullopt, &style, true}, {}, "").text,
+            sp_markup(R"(<p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:endParaRPr><a:solidFill><a:schemeClr val="bg1"/>)"
                R"(</a:solidFill></a:endParaRPr></a:p></p:txBody>)"));
 }
 
 TEST(TextBodyPatch, AStyleFontReplacesTheSourceTypeface) {
-  const std::string source = sp(
+  const std::string source = sp_markup(
       R"(<p:txBody><a:bodyPr/><a:p><a:r><a:rPr lang="en"><a:latin typeface="Old"/></a:rPr><a:t>ab</a:t></a:r>)"
       R"(<a:endParaRPr lang="en"><a:latin typeface="Old"/></a:endParaRPr></a:p></p:txBody>)");
   model::TextStyle style;
   style.fontFamily = "New & Co";
   const std::vector<model::ParagraphFormat> formats;
   const Patched out = patch(source, BodyText{"ab", {}, formats, &style}, {}, "ab", {}, false, "Old");
-  EXPECT_EQ(out.text, sp(R"(<p:txBody><a:bodyPr/><a:p><a:r><a:rPr lang="en"><a:latin typeface="New &amp; Co"/></a:rPr>)"
+  EXPECT_EQ(out.text, sp_markup(R"(<p:txBody><a:bodyPr/><a:p><a:r><a:rPr lang="en"><a:latin typeface="New &amp; Co"/></a:rPr>)"
                          R"(<a:t>ab</a:t></a:r><a:endParaRPr lang="en"><a:latin typeface="New &amp; Co"/></a:endParaRPr>)"
                          R"(</a:p></p:txBody>)"));
 }
@@ -234,7 +234,7 @@ TEST(TextBodyPatch, AStyleFontReplacesTheSourceTypeface) {
 // Runs that state a script font, but no Latin font of their own, show the
 // style's font too: the typeface they share gives way to it.
 TEST(TextBodyPatch, AStyleFontReplacesTheTypefaceOfRunsWithoutAFontOfTheirOwn) {
-  const std::string source = sp(
+  const std::string source = sp_markup(
       R"(<p:txBody><a:bodyPr/><a:p><a:r><a:rPr lang="en"><a:latin typeface="Old"/><a:ea typeface="E"/></a:rPr>)"
       R"(<a:t>ab</a:t></a:r><a:endParaRPr lang="en"><a:latin typeface="Old"/></a:endParaRPr></a:p></p:txBody>)");
   model::TextStyle style;
@@ -257,7 +257,7 @@ TEST(TextBodyPatch, AStyleFontReplacesTheTypefaceOfRunsWithoutAFontOfTheirOwn) {
 // One size shared by every source run gives way to a new style size, on the
 // runs and the paragraph end; the same size stays as written.
 TEST(TextBodyPatch, AStyleSizeReplacesTheSizeEverySourceRunShares) {
-  const std::string source = sp(
+  const std::string source = sp_markup(
       R"(<p:txBody><a:bodyPr/><a:p><a:r><a:rPr lang="en" sz="2000"/><a:t>a</a:t></a:r></a:p>)"
       R"(<a:p><a:r><a:rPr lang="en" sz="2000"/><a:t>b</a:t></a:r><a:endParaRPr lang="en" sz="2000"/></a:p></p:txBody>)");
   const std::vector<model::ParagraphFormat> formats;
@@ -265,7 +265,7 @@ TEST(TextBodyPatch, AStyleSizeReplacesTheSizeEverySourceRunShares) {
   style.fontFamily = "F";
   style.fontSize = 32.0;
   const Patched out = patch(source, BodyText{"a\nb", {}, formats, &style}, {}, "a\nb", {}, false, "F");
-  EXPECT_EQ(out.text, sp(R"(<p:txBody><a:bodyPr/><a:p><a:r><a:rPr lang="en" sz="3200"/><a:t>a</a:t></a:r></a:p>)"
+  EXPECT_EQ(out.text, sp_markup(R"(<p:txBody><a:bodyPr/><a:p><a:r><a:rPr lang="en" sz="3200"/><a:t>a</a:t></a:r></a:p>)"
                          R"(<a:p><a:r><a:rPr lang="en" sz="3200"/><a:t>b</a:t></a:r><a:endParaRPr lang="en" sz="3200"/>)"
                          R"(</a:p></p:txBody>)"));
   style.fontSize = 20.0;
@@ -277,7 +277,7 @@ TEST(TextBodyPatch, AStyleSizeReplacesTheSizeEverySourceRunShares) {
 // gives another); without the ask, and where the runs state the size already,
 // the source stays.
 TEST(TextBodyPatch, AStyleSizeTheLayoutDoesNotGiveIsStated) {
-  const std::string source = sp(
+  const std::string source = sp_markup(
       R"(<p:txBody><a:bodyPr/><a:p><a:r><a:rPr lang="en"/><a:t>a</a:t></a:r>)"
       R"(<a:endParaRPr lang="en" dirty="0"/></a:p></p:txBody>)");
   const std::vector<model::ParagraphFormat> formats;
@@ -287,10 +287,10 @@ TEST(TextBodyPatch, AStyleSizeTheLayoutDoesNotGiveIsStated) {
   markup::TextBodyChange change;
   change.size = true;
   EXPECT_EQ(patch(source, BodyText{"a", {}, formats, &style}, change, "a", {}, false, "F").text,
-            sp(R"(<p:txBody><a:bodyPr/><a:p><a:r><a:rPr lang="en" sz="2800"/><a:t>a</a:t></a:r>)"
+            sp_markup(R"(<p:txBody><a:bodyPr/><a:p><a:r><a:rPr lang="en" sz="2800"/><a:t>a</a:t></a:r>)"
                R"(<a:endParaRPr lang="en" dirty="0" sz="2800"/></a:p></p:txBody>)"));
   EXPECT_EQ(patch(source, BodyText{"a", {}, formats, &style}, {}, "a", {}, false, "F").text, source);
-  const std::string sized = sp(
+  const std::string sized = sp_markup(
       R"(<p:txBody><a:bodyPr/><a:p><a:r><a:rPr lang="en" sz="2800"/><a:t>a</a:t></a:r>)"
       R"(<a:endParaRPr lang="en"/></a:p></p:txBody>)");
   EXPECT_EQ(patch(sized, BodyText{"a", {}, formats, &style}, change, "a", {}, false, "F").text, sized);
@@ -322,7 +322,7 @@ TEST(TextBodyPatch, EachParagraphKeepsThePropertiesOfTheParagraphItWasCarriedOve
   const std::string first = R"(<a:pPr><a:buFont typeface="Arial"/><a:buChar char="&#8226;"/></a:pPr>)";
   const std::string second = R"(<a:pPr marL="342900" lvl="1" indent="-342900"><a:buBlip><a:blip r:embed="rId7"/>)"
                              R"(</a:buBlip><a:defRPr/></a:pPr>)";
-  const std::string source = sp("<p:txBody><a:bodyPr/><a:p>" + first + "<a:r><a:t>one</a:t></a:r></a:p><a:p>" + second +
+  const std::string source = sp_markup("<p:txBody><a:bodyPr/><a:p>" + first + "<a:r><a:t>one</a:t></a:r></a:p><a:p>" + second +
                                 "<a:r><a:t>two</a:t></a:r></a:p><a:p><a:r><a:t>six</a:t></a:r></a:p></p:txBody>");
   const std::string old_text = "one\ntwo\nsix";
   struct Case {
@@ -364,7 +364,7 @@ TEST(TextBodyPatch, EachParagraphKeepsThePropertiesOfTheParagraphItWasCarriedOve
 // (with its run properties); only a line feed the edit adds starts a paragraph.
 TEST(TextBodyPatch, LineBreaksTheEditLeavesInPlaceStayBreaks) {
   const std::string br = R"(<a:br><a:rPr lang="en" sz="900"/></a:br>)";
-  const std::string source = sp(R"(<p:txBody><a:bodyPr/><a:p><a:pPr algn="ctr"/><a:r><a:rPr lang="en"/><a:t>one</a:t></a:r>)" +
+  const std::string source = sp_markup(R"(<p:txBody><a:bodyPr/><a:p><a:pPr algn="ctr"/><a:r><a:rPr lang="en"/><a:t>one</a:t></a:r>)" +
                                 br + R"(<a:r><a:rPr lang="en"/><a:t>two</a:t></a:r></a:p>)"
                                 R"(<a:p><a:r><a:rPr lang="en"/><a:t>three</a:t></a:r></a:p></p:txBody>)");
   const std::string old_text = "one\ntwo\nthree";
@@ -401,7 +401,7 @@ TEST(TextBodyPatch, LineBreaksTheEditLeavesInPlaceStayBreaks) {
   // The whole body of a one-word edit: the break between the runs as it was,
   // and each paragraph with its own properties (the second has none).
   EXPECT_EQ(patch(source, BodyText{"ONE\ntwo\nthree"}, {}, old_text).text,
-            sp(R"(<p:txBody><a:bodyPr/><a:p><a:pPr algn="ctr"/><a:r><a:rPr lang="en"/><a:t>ONE</a:t></a:r>)" + br +
+            sp_markup(R"(<p:txBody><a:bodyPr/><a:p><a:pPr algn="ctr"/><a:r><a:rPr lang="en"/><a:t>ONE</a:t></a:r>)" + br +
                R"(<a:r><a:rPr lang="en"/><a:t>two</a:t></a:r></a:p>)"
                R"(<a:p><a:r><a:rPr lang="en"/><a:t>three</a:t></a:r></a:p></p:txBody>)"));
   // Runs given by the model keep the break too, with the properties they give it.
@@ -428,7 +428,7 @@ model::TextRun run_of(std::string text, std::optional<bool> bold = std::nullopt,
 // ends a paragraph.
 TEST(TextBodyPatch, AKeptLineBreakTakesThePropertiesOfItsLineFeed) {
   const std::string br = R"(<a:br><a:rPr lang="en" sz="900"/></a:br>)";
-  const std::string source = sp(R"(<p:txBody><a:bodyPr/><a:p><a:r><a:rPr lang="en"/><a:t>one</a:t></a:r>)" + br +
+  const std::string source = sp_markup(R"(<p:txBody><a:bodyPr/><a:p><a:r><a:rPr lang="en"/><a:t>one</a:t></a:r>)" + br +
                                 R"(<a:r><a:rPr lang="en"/><a:t>two</a:t></a:r></a:p></p:txBody>)");
   struct Case {
     std::string name;
@@ -458,7 +458,7 @@ TEST(TextBodyPatch, AKeptLineBreakTakesThePropertiesOfItsLineFeed) {
     EXPECT_EQ(count_of(out.text, "<a:p>"), 1u) << c.name << "\n" << out.text;
   }
   // A break that opens the text is kept while its line feed stays plain.
-  const std::string opening = sp(R"(<p:txBody><a:bodyPr/><a:p>)" + br +
+  const std::string opening = sp_markup(R"(<p:txBody><a:bodyPr/><a:p>)" + br +
                                  R"(<a:r><a:rPr lang="en"/><a:t>two</a:t></a:r></a:p></p:txBody>)");
   EXPECT_EQ(count_of(patch(opening, BodyText{"\ntwo", std::vector{run_of("\n"), run_of("two", true)}}, {}, "\ntwo")
                          .text,
@@ -474,7 +474,7 @@ TEST(TextBodyPatch, AKeptLineBreakTakesThePropertiesOfItsLineFeed) {
 TEST(TextBodyPatch, AFieldWithoutTextIsWrittenAsAField) {
   model::TextRun date;
   date.field = "datetime1";
-  const std::string dated = sp(R"(<p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:fld id="{5C6A2F40-0D1B-4E0A-9D8E-2C1B3A4F5E6D}" type="datetime1">)"
+  const std::string dated = sp_markup(R"(<p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:fld id="{5C6A2F40-0D1B-4E0A-9D8E-2C1B3A4F5E6D}" type="datetime1">)"
                                R"(<a:rPr lang="en-US"/><a:t>12/15/2026</a:t></a:fld><a:endParaRPr lang="en-US"/></a:p></p:txBody>)");
   model::TextRun shown = date;
   shown.text = "12/15/2026";
@@ -486,8 +486,8 @@ TEST(TextBodyPatch, AFieldWithoutTextIsWrittenAsAField) {
   };
   const Case cases[] = {
       {"a dated field", dated, "12/15/2026", {shown}},
-      {"a plain text", sp(R"(<p:txBody><a:bodyPr/><a:p><a:r><a:t>Q3</a:t></a:r></a:p></p:txBody>)"), "Q3", {}},
-      {"no text body", sp(""), "", {}},
+      {"a plain text", sp_markup(R"(<p:txBody><a:bodyPr/><a:p><a:r><a:t>Q3</a:t></a:r></a:p></p:txBody>)"), "Q3", {}},
+      {"no text body", sp_markup(""), "", {}},
   };
   for (const Case& c : cases) {
     const std::string out = patch(c.source, BodyText{"", std::span(&date, 1)}, {}, c.old_text, c.old_runs).text;
@@ -499,7 +499,7 @@ TEST(TextBodyPatch, AFieldWithoutTextIsWrittenAsAField) {
 }
 
 TEST(TextBodyPatch, PropertiesOfAnUnchangedTextAreEditedInPlace) {
-  const std::string source = sp(R"(<p:txBody><a:bodyPr wrap="square"/><a:p><a:r><a:t>a</a:t></a:r><a:br/>)"
+  const std::string source = sp_markup(R"(<p:txBody><a:bodyPr wrap="square"/><a:p><a:r><a:t>a</a:t></a:r><a:br/>)"
                                 R"(<a:r><a:t>b</a:t></a:r></a:p><a:p/></p:txBody>)");
   markup::TextBodyChange change;
   change.anchor = std::optional<std::string>("ctr");
@@ -507,14 +507,14 @@ TEST(TextBodyPatch, PropertiesOfAnUnchangedTextAreEditedInPlace) {
   const Patched out = patch(source, {}, change, "", {}, true);
   // The line break counts as a paragraph of the model: the second source
   // paragraph is the model's third.
-  EXPECT_EQ(out.text, sp(R"(<p:txBody><a:bodyPr anchor="ctr" wrap="square"/><a:p><a:r><a:t>a</a:t></a:r><a:br/>)"
+  EXPECT_EQ(out.text, sp_markup(R"(<p:txBody><a:bodyPr anchor="ctr" wrap="square"/><a:p><a:r><a:t>a</a:t></a:r><a:br/>)"
                          R"(<a:r><a:t>b</a:t></a:r></a:p><a:p><a:pPr algn="ctr"/></a:p></p:txBody>)"));
   // Body properties for a shape without text reach a new, empty text body.
   markup::TextBodyChange body;
   body.body = model::TextBody{};
   body.body->wrap = false;
-  const Patched empty = patch(sp(""), {}, body, "", {}, true);
-  EXPECT_EQ(empty.text, sp(R"(<p:txBody><a:bodyPr wrap="none"/><a:lstStyle/><a:p></a:p></p:txBody>)"));
+  const Patched empty = patch(sp_markup(""), {}, body, "", {}, true);
+  EXPECT_EQ(empty.text, sp_markup(R"(<p:txBody><a:bodyPr wrap="none"/><a:lstStyle/><a:p></a:p></p:txBody>)"));
   const Patched connector = patch("<w><p:cxnSp><p:spPr/></p:cxnSp><p:sp/></w>", {}, body, "", {}, true);
   EXPECT_TRUE(connector.notes.empty());
 }

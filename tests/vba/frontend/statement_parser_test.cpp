@@ -11,14 +11,14 @@ namespace {
 
 using testing::text_of;
 
-struct Case {
+struct StatementCase {
   const char* source;
   const char* expected;
 };
 
 // The record (or "error: message"), then " | rest at X" when the cursor stopped
 // before the end of the line.
-std::string parsed(std::string_view source, bool at_line_start = true) {
+std::string parsed_statement(std::string_view source, bool at_line_start = true) {
   const std::vector<Token> tokens = testing::first_line_tokens(source);
   TokenCursor cursor{tokens};
   ParseResult<StatementOutcome> outcome = parse_statement(cursor, at_line_start);
@@ -27,13 +27,13 @@ std::string parsed(std::string_view source, bool at_line_start = true) {
   return out;
 }
 
-void check(const Case* begin, const Case* end) {
-  for (const Case* c = begin; c != end; ++c) EXPECT_EQ(parsed(c->source), c->expected) << c->source;
+void check(const StatementCase* begin, const StatementCase* end) {
+  for (const StatementCase* c = begin; c != end; ++c) EXPECT_EQ(parsed_statement(c->source), c->expected) << c->source;
 }
 #define CHECK_CASES(cases) check(std::begin(cases), std::end(cases))
 
 TEST(StatementDispatcher, LabelsKeywordsAndSimpleStatements) {
-  const Case cases[] = {
+  const StatementCase cases[] = {
       {"10 x = 1", "LineNumber(10) | rest at x"},
       {"0010", "LineNumber(10)"},
       {"000", "LineNumber(0)"},
@@ -84,7 +84,7 @@ TEST(StatementDispatcher, LabelsKeywordsAndSimpleStatements) {
 }
 
 TEST(StatementDispatcher, BlockLines) {
-  const Case cases[] = {
+  const StatementCase cases[] = {
       {"Type Point Extra", "TypeStart(Point)"},
       {"Enum Colors", "EnumStart(Colors)"},
       {"Enum", "error: expected an identifier, found end of line"},
@@ -116,7 +116,7 @@ TEST(StatementDispatcher, BlockLines) {
 }
 
 TEST(StatementDispatcher, IfStatements) {
-  const Case cases[] = {
+  const StatementCase cases[] = {
       {"If x Then", "IfLine(x)"},
       {"If x Then:", "If1(x: {})"},
       {"If a Then b = 1 Else c = 2", "If1(a: {Assign(b, 1)} | Else: {Assign(c, 2)})"},
@@ -142,7 +142,7 @@ TEST(StatementDispatcher, IfStatements) {
 }
 
 TEST(StatementParsers, DeclarationsAndProcedureHeaders) {
-  const Case cases[] = {
+  const StatementCase cases[] = {
       {"Dim a, b(1 To 3, 5) As Long, c()", "Dim[Dim](a, b(1 To 3, 5) As Long, c())"},
       {"Dim a(), b(1 To 3) As String * 10", "Dim[Dim](a(), b(1 To 3) As String * 10)"},
       {"Dim d As New Collection, e As Integer()", "Dim[Dim](d As New Collection, e As Integer())"},
@@ -179,7 +179,7 @@ TEST(StatementParsers, DeclarationsAndProcedureHeaders) {
 }
 
 TEST(StatementParsers, ParametersAndTypeClauses) {
-  const Case cases[] = {
+  const StatementCase cases[] = {
       {"Sub S(Optional ByRef n As Integer = 5)",
        "ProcedureLine(Sub[-] S(Optional ByRef n As Integer = 5))"},
       {"Sub S(ParamArray items() As Variant)",
@@ -194,7 +194,7 @@ TEST(StatementParsers, ParametersAndTypeClauses) {
 }
 
 TEST(StatementParsers, NameStatements) {
-  const Case cases[] = {
+  const StatementCase cases[] = {
       {"Foo 1, 2", "CallStmt(Foo: 1, 2)"},
       {"Foo , 2", "CallStmt(Foo: _, 2)"},
       {"Foo.Bar = 3", "Assign((. Foo Bar), 3)"},
@@ -221,7 +221,7 @@ TEST(StatementParsers, NameStatements) {
 // «MsgBox (a) & b» passes the whole expression. A callee that goes on, an
 // index assigned to, a line continuation and «Foo (x)» alone keep the callee.
 TEST(StatementParsers, CallStatementArgumentsAfterBlanks) {
-  const Case cases[] = {
+  const StatementCase cases[] = {
       {"MsgBox .Text", "CallStmt(MsgBox: (. Text))"},
       {"MsgBox .Left & \" \" & .Top", "CallStmt(MsgBox: (& (& (. Left) \" \") (. Top)))"},
       {"Foo .Shapes(1), 2", "CallStmt(Foo: (call (. Shapes) 1), 2)"},
@@ -244,7 +244,7 @@ TEST(StatementParsers, CallStatementArgumentsAfterBlanks) {
 }
 
 TEST(StatementParsers, OnErrorEndAndFor) {
-  const Case cases[] = {
+  const StatementCase cases[] = {
       {"On Error Resume Next", "OnError(Resume Next)"},
       {"On Error GoTo 0", "OnError(GoTo 0)"},
       {"On Error GoTo 000", "OnError(GoTo 0)"},
@@ -278,7 +278,7 @@ TEST(StatementParsers, OnErrorEndAndFor) {
 }
 
 TEST(StatementParsers, ScopeWordsDeclareEventReDim) {
-  const Case cases[] = {
+  const StatementCase cases[] = {
       {"Public Static Sub Tick()", "ProcedureLine(Sub[Public static] Tick())"},
       {"Static Function F()", "ProcedureLine(Function[Static static] F())"},
       {"Private Function F()", "ProcedureLine(Function[Private] F())"},
@@ -325,7 +325,7 @@ TEST(StatementParsers, ScopeWordsDeclareEventReDim) {
 }
 
 TEST(StatementParsers, FileAndLegacyStatements) {
-  const Case cases[] = {
+  const StatementCase cases[] = {
       {"Open p For Output As #1", "Open(p, 1, Output)"},
       {"Open p For Output As 1", "Open(p, 1, Output)"},
       {"open p for APPEND as #f", "Open(p, f, Append)"},
@@ -374,17 +374,17 @@ TEST(StatementParsers, Helpers) {
   EXPECT_EQ(canonical_keyword_spelling("gosub"), "GoSub");
   EXPECT_EQ(canonical_keyword_spelling("Frobnicate"), "Frobnicate");
   // A statement is a single-line If's last one only when nothing but ":" or Else follows.
-  EXPECT_EQ(parsed("x = 1", false), "Assign(x, 1)");
-  EXPECT_EQ(parsed("10", false), "error: expected a name, found `10` | rest at 10");
-  EXPECT_EQ(parsed("a: b", false), "CallStmt(a) | rest at :");
-  EXPECT_EQ(parsed(""), "error: expected a statement");
+  EXPECT_EQ(parsed_statement("x = 1", false), "Assign(x, 1)");
+  EXPECT_EQ(parsed_statement("10", false), "error: expected a name, found `10` | rest at 10");
+  EXPECT_EQ(parsed_statement("a: b", false), "CallStmt(a) | rest at :");
+  EXPECT_EQ(parsed_statement(""), "error: expected a statement");
 }
 
 TEST(StatementParsers, SingleLineIfNestingIsCapped) {
   std::string source;
   for (int i = 0; i < 5000; ++i) source += "If a Then ";
   source += "x";
-  EXPECT_EQ(parsed(source).substr(0, 46), "error: block nested deeper than 1000 levels | ");
+  EXPECT_EQ(parsed_statement(source).substr(0, 46), "error: block nested deeper than 1000 levels | ");
 }
 
 }  // namespace

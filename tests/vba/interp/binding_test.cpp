@@ -8,15 +8,15 @@
 namespace slides::vba::testing {
 namespace {
 
-struct Case {
+struct BindingCase {
   const char* declarations;  // module-level lines
   const char* body;          // the body of Function Main()
   const char* expected;
 };
 
-void run_table(const std::vector<Case>& cases) {
+void run_binding_table(const std::vector<BindingCase>& cases) {
   const RunEnvironment environment = library_environment();
-  for (const Case& c : cases) {
+  for (const BindingCase& c : cases) {
     const std::string source =
         std::string(c.declarations) + "\nFunction Main()\n" + c.body + "\nEnd Function\n";
     EXPECT_EQ(outcome_text(run_module(source, "Main", environment)), c.expected) << c.declarations << " | " << c.body;
@@ -24,7 +24,7 @@ void run_table(const std::vector<Case>& cases) {
 }
 
 TEST(Binding, ConstantsAreBoundInPassesAndConvertedToTheirTypes) {
-  run_table({
+  run_binding_table({
       {"Const B = A + 1\nConst A = 1", "Main = B", "Integer 2"},
       {"Const A = B\nConst B = A", "Main = A", "unbound-name: A"},
       {"Const X As Integer = 70000", "Main = X", "Long 70000"},
@@ -70,7 +70,7 @@ TEST(Binding, PublicVariablesBelongToTheFirstStandardModuleThatDeclaresThem) {
 }
 
 TEST(Binding, ModuleStoresHoldInitialValuesAndConstantsHideVariables) {
-  run_table({
+  run_binding_table({
       {"Dim count As Long\nConst COUNT = 9", "Main = count", "Integer 9"},
       {"Dim s As String * 3", "Main = Len(s) & \":\" & AscW(s)", "String \"3:0\""},
       {"Dim c As Collection", "Main = c Is Nothing", "Boolean True"},
@@ -84,7 +84,7 @@ TEST(Binding, ModuleStoresHoldInitialValuesAndConstantsHideVariables) {
 }
 
 TEST(Binding, UserDefinedTypesBecomeRecordsWithInitialisedFields) {
-  run_table({
+  run_binding_table({
       {"Type P\n  X As Integer\n  Name As String\n  Items(1 To 3) As Long\n  Rest() As Double\nEnd Type\nDim p As P",
        "Main = TypeName(p.X) & p.Name & UBound(p.Items) & TypeName(p.Items(1)) & TypeName(p.Rest)",
        "String \"Integer3LongDouble()\""},

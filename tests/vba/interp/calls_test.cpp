@@ -7,19 +7,19 @@
 namespace slides::vba::testing {
 namespace {
 
-struct Case {
+struct CallsCase {
   const char* source;
   const char* expected;
 };
 
-void run_table(const std::vector<Case>& cases, MacroHost* host = nullptr) {
-  for (const Case& c : cases) {
+void run_calls_table(const std::vector<CallsCase>& cases, MacroHost* host = nullptr) {
+  for (const CallsCase& c : cases) {
     EXPECT_EQ(outcome_text(run_module(c.source, "Main", default_environment(), host)), c.expected) << c.source;
   }
 }
 
 TEST(Frames, OptionalAndParamArrayParameters) {
-  run_table({
+  run_calls_table({
       {"Function S(Optional x)\n  S = IsMissing(x)\nEnd Function\nFunction Main()\n  Main = S()\nEnd Function\n", "Boolean True"},
       {"Function S(Optional n As Long)\n  S = n\nEnd Function\nFunction Main()\n  Main = S()\nEnd Function\n", "Long 0"},
       {"Function S(Optional o As Object)\n  S = o Is Nothing\nEnd Function\nFunction Main()\n  Main = S()\nEnd Function\n",
@@ -47,7 +47,7 @@ TEST(Frames, OptionalAndParamArrayParameters) {
 }
 
 TEST(Frames, ByReferenceArgumentsAreWrittenBack) {
-  run_table({
+  run_calls_table({
       {"Sub Inc(n)\n  n = n + 1\nEnd Sub\nFunction Main()\n  Dim x\n  x = 1\n  Inc x\n  Inc (x)\n  Main = x\nEnd Function\n",
        "Integer 2"},
       {"Sub Inc(ByVal n)\n  n = n + 1\nEnd Sub\nFunction Main()\n  Dim x\n  x = 1\n  Inc x\n  Main = x\nEnd Function\n",
@@ -66,7 +66,7 @@ TEST(Frames, ByReferenceArgumentsAreWrittenBack) {
 }
 
 TEST(Frames, StaticVariablesSurviveBetweenCalls) {
-  run_table({
+  run_calls_table({
       {"Function Counter()\n  Static n As Long\n  n = n + 1\n  Counter = n\nEnd Function\nFunction Main()\n  Main = Counter() & Counter() & Counter()\nEnd Function\n",
        "String \"123\""},
       {"Sub Fail()\n  Static n As Long\n  n = n + 1\n  If n = 1 Then Err.Raise 5\nEnd Sub\nFunction Main()\n  On Error Resume Next\n  Fail\n  Fail\n  Main = \"ok\"\nEnd Function\n",
@@ -75,7 +75,7 @@ TEST(Frames, StaticVariablesSurviveBetweenCalls) {
 }
 
 TEST(Frames, NamedArgumentsBindByParameterName) {
-  run_table({
+  run_calls_table({
       {"Function P(a, Optional b = 2, Optional c = 3)\n  P = a & b & c\nEnd Function\nFunction Main()\n  Main = P(c:=5, a:=0)\nEnd Function\n",
        "String \"025\""},
       {"Function P(a, b)\n  P = a & b\nEnd Function\nFunction Main()\n  Main = P(1, a:=2)\nEnd Function\n",
@@ -89,7 +89,7 @@ TEST(Frames, NamedArgumentsBindByParameterName) {
 }
 
 TEST(Declares, TimingFunctionsRunOnAVirtualClock) {
-  run_table({
+  run_calls_table({
       {"Private Declare PtrSafe Function GetTickCount Lib \"kernel32\" () As Long\n"
        "Private Declare PtrSafe Sub Sleep Lib \"kernel32\" (ByVal ms As Long)\n"
        "Function Main()\n  a = GetTickCount()\n  Sleep 500\n  b = GetTickCount()\n  Main = a & \"/\" & b\nEnd Function\n",
@@ -111,7 +111,7 @@ TEST(Declares, TimingFunctionsRunOnAVirtualClock) {
 }
 
 TEST(ApplicationRun, CallsAProcedureOfTheProjectByName) {
-  run_table({
+  run_calls_table({
       {"Function DoIt(a, Optional b = 1)\n  DoIt = a + b\nEnd Function\nFunction Main()\n  Main = Application.Run(\"  Module1.DOIT \", 5)\nEnd Function\n",
        "Integer 6"},
       {"Function DoIt(a, Optional b = 1)\n  DoIt = a + b\nEnd Function\nFunction Main()\n  Main = Application.Run(\"DoIt\")\nEnd Function\n",
@@ -145,7 +145,7 @@ TEST(ApplicationOnTime, HandsItsRequestToTheHostBehindTheGate) {
   EXPECT_EQ(host.scheduled[0].procedure, "Module1.Later");
   EXPECT_EQ(host.scheduled[0].earliest, 45000.5);
   EXPECT_FALSE(host.scheduled[0].schedule);
-  run_table({{"Sub Main()\n  Application.OnTime 1, \"Nowhere\"\nEnd Sub\n",
+  run_calls_table({{"Sub Main()\n  Application.OnTime 1, \"Nowhere\"\nEnd Sub\n",
               "error 1004: Application.OnTime cannot find a procedure named 'Nowhere' in this project"},
              {"Sub Later()\nEnd Sub\nSub Main()\n  Application.OnTime 1, \"Later\", Procedure:=\"Later\"\nEnd Sub\n",
               "error 450: Wrong number of arguments or invalid property assignment"},

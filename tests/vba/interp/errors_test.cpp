@@ -7,13 +7,13 @@
 namespace slides::vba::testing {
 namespace {
 
-struct Case {
+struct ErrorsCase {
   const char* source;
   const char* expected;
 };
 
-void run_table(const std::vector<Case>& cases) {
-  for (const Case& c : cases) EXPECT_EQ(outcome_text(run_module(c.source)), c.expected) << c.source;
+void run_errors_table(const std::vector<ErrorsCase>& cases) {
+  for (const ErrorsCase& c : cases) EXPECT_EQ(outcome_text(run_module(c.source)), c.expected) << c.source;
 }
 
 TEST(ErrObject, RaiseChecksItsNumberAndFillsTheDescription) {
@@ -21,7 +21,7 @@ TEST(ErrObject, RaiseChecksItsNumberAndFillsTheDescription) {
     return "Function Main()\n  On Error Resume Next\n  Err.Raise " + arguments +
            "\n  Main = Err.Number & \"|\" & Err.Description & \"|\" & Err.Source\nEnd Function\n";
   };
-  run_table({
+  run_errors_table({
       {"Sub Main()\n  Err.Raise 0\nEnd Sub\n", "error 5: Invalid procedure call or argument"},
       {"Sub Main()\n  Err.Raise 65536\nEnd Sub\n", "error 5: Invalid procedure call or argument"},
       {"Sub Main()\n  Err.Raise 65535\nEnd Sub\n", "error 65535: Application-defined or object-defined error"},
@@ -35,7 +35,7 @@ TEST(ErrObject, RaiseChecksItsNumberAndFillsTheDescription) {
 }
 
 TEST(ErrObject, PropertiesReadAndWrite) {
-  run_table({
+  run_errors_table({
       {"Function Main()\n  Err.Number = 11\n  Main = TypeName(Err.Number) & Err.Number & \"[\" & Err.Description & \"]\"\nEnd Function\n",
        "String \"Long11[]\""},
       {"Function Main()\n  Err.Raise 5\nEnd Function\n", "error 5: Invalid procedure call or argument"},
@@ -48,7 +48,7 @@ TEST(ErrObject, PropertiesReadAndWrite) {
 }
 
 TEST(OnError, HandlersResumeAndPropagation) {
-  run_table({
+  run_errors_table({
       // A handler sees the error; Resume Next continues after the failing statement.
       {"Function Main()\n  On Error GoTo h\n  x = 1 / 0\n  Main = \"after \" & Err.Number\n  Exit Function\nh:\n  n = Err.Number\n  Resume Next\nEnd Function\n",
        "String \"after 0\""},
@@ -85,7 +85,7 @@ TEST(OnError, HandlersResumeAndPropagation) {
 }
 
 TEST(OnError, BranchConditionsReadTextsAndNumbers) {
-  run_table({
+  run_errors_table({
       {"Function Main()\n  Dim c\n  c = \"TRUE\"\n  If c Then Main = 1 Else Main = 2\nEnd Function\n", "Integer 1"},
       {"Function Main()\n  Dim c\n  c = \"yes\"\n  If c Then Main = 1 Else Main = 2\nEnd Function\n", "error 13: Type mismatch"},
       {"Function Main()\n  Dim c\n  On Error Resume Next\n  c = \"yes\"\n  If c Then Main = 1 Else Main = 2\nEnd Function\n", "Integer 1"},

@@ -7,15 +7,15 @@
 namespace slides::vba::testing {
 namespace {
 
-struct Case {
+struct ForEachCase {
   const char* declarations;
   const char* body;
   const char* expected;
 };
 
-void run_table(const std::vector<Case>& cases, MacroHost* host = nullptr) {
+void run_for_each_table(const std::vector<ForEachCase>& cases, MacroHost* host = nullptr) {
   const RunEnvironment environment = library_environment();
-  for (const Case& c : cases) {
+  for (const ForEachCase& c : cases) {
     const std::string source =
         std::string(c.declarations) + "\nFunction Main()\n" + c.body + "\nEnd Function\n";
     EXPECT_EQ(outcome_text(run_module(source, "Main", environment, host)), c.expected) << c.declarations << " | " << c.body;
@@ -23,7 +23,7 @@ void run_table(const std::vector<Case>& cases, MacroHost* host = nullptr) {
 }
 
 TEST(ForEach, WalksArraysFromASnapshotFirstSubscriptFastest) {
-  run_table({
+  run_for_each_table({
       {"", "Dim a(0 To 1, 0 To 2), s\n  For i = 0 To 1: For j = 0 To 2: a(i, j) = i & j: Next: Next\n"
            "  For Each x In a\n    s = s & x & \" \"\n  Next\n  Main = s",
        "String \"00 10 01 11 02 12 \""},
@@ -40,7 +40,7 @@ TEST(ForEach, WalksArraysFromASnapshotFirstSubscriptFastest) {
 }
 
 TEST(ForEach, WalksACollectionLive) {
-  run_table({
+  run_for_each_table({
       {"", "Dim c As New Collection, s\n  c.Add 1: c.Add 2: c.Add 3\n  For Each x In c\n    If x = 1 Then c.Remove 1\n    s = s & x\n  Next\n  Main = s",
        "String \"123\""},
       {"", "Dim c As New Collection, s\n  c.Add 1: c.Add 2: c.Add 3\n  For Each x In c\n    If x = 1 Then c.Remove 1: c.Remove 1\n    s = s & x\n  Next\n  Main = s",
@@ -60,7 +60,7 @@ TEST(ForEach, WalksACollectionLive) {
 }
 
 TEST(ForEach, WalksDictionaryKeysAndRegExpMatches) {
-  run_table({
+  run_for_each_table({
       {"", "Dim d, s\n  Set d = CreateObject(\"Scripting.Dictionary\")\n  d(\"b\") = 1: d(\"a\") = 2\n"
            "  For Each k In d\n    d(\"z\") = 3\n    s = s & k\n  Next\n  Main = s",
        "String \"ba\""},
@@ -74,7 +74,7 @@ TEST(ForEach, WalksDictionaryKeysAndRegExpMatches) {
 }
 
 TEST(ForEach, TheLoopVariableLivesWhereItIsDeclared) {
-  run_table({
+  run_for_each_table({
       // A module-level loop variable is that variable, not a new local.
       {"Dim item\nFunction Peek()\n  Peek = item\nEnd Function",
        "Dim s\n  For Each item In Array(1, 2)\n    s = s & Peek()\n  Next\n  Main = s & \"/\" & IsEmpty(Peek())",
@@ -87,14 +87,14 @@ TEST(ForEach, TheLoopVariableLivesWhereItIsDeclared) {
 
 TEST(ForEach, HostCollectionsAreAskedBehindTheGate) {
   RecordingHost host;
-  run_table({{"", "For Each x In ActivePresentation.Slides\n  Next",
+  run_for_each_table({{"", "For Each x In ActivePresentation.Slides\n  Next",
               "language-feature-pending: enumeration of ActivePresentation.Slides"}},
             &host);
   EXPECT_EQ(host.calls.back(), "enum ActivePresentation.Slides");
   host.enumeration = std::vector<VbaValue>{VbaValue::from_long(1), VbaValue::from_long(2)};
-  run_table({{"", "Dim s\n  For Each x In ActivePresentation.Slides\n    s = s & x\n  Next\n  Main = s", "String \"12\""}},
+  run_for_each_table({{"", "Dim s\n  For Each x In ActivePresentation.Slides\n    s = s & x\n  Next\n  Main = s", "String \"12\""}},
             &host);
-  run_table({{"", "For Each x In Workbooks.Open(\"C:\\secret.xlsx\")\n  Next",
+  run_for_each_table({{"", "For Each x In Workbooks.Open(\"C:\\secret.xlsx\")\n  Next",
               "capability-denied: file-read of `C:\\secret.xlsx` at Workbooks.Open(\"C:\\secret.xlsx\") \u2014 "
               "file-read of `C:\\secret.xlsx` is not covered by any grant of this run (1 grant(s))"}},
             &host);

@@ -8,14 +8,14 @@
 namespace slides::vba::testing {
 namespace {
 
-struct Case {
+struct ObjectsCase {
   const char* body;
   const char* expected;
 };
 
-void run_table(const std::string& prologue, const std::vector<Case>& cases) {
+void run_table(const std::string& prologue, const std::vector<ObjectsCase>& cases) {
   const RunEnvironment environment = library_environment();
-  for (const Case& c : cases) {
+  for (const ObjectsCase& c : cases) {
     const std::string source = "Function Main()\n" + prologue + "\n" + c.body + "\nEnd Function\n";
     EXPECT_EQ(outcome_text(run_module(source, "Main", environment)), c.expected) << c.body;
   }

@@ -9,15 +9,15 @@
 namespace slides::vba::testing {
 namespace {
 
-struct Case {
+struct TypedValueCase {
   const char* declarations;
   const char* body;
   const char* expected;
 };
 
-void run_table(const std::vector<Case>& cases) {
+void run_typed_values_table(const std::vector<TypedValueCase>& cases) {
   const RunEnvironment environment = library_environment();
-  for (const Case& c : cases) {
+  for (const TypedValueCase& c : cases) {
     const std::string source =
         std::string(c.declarations) + "\nFunction Main()\n" + c.body + "\nEnd Function\n";
     EXPECT_EQ(outcome_text(run_module(source, "Main", environment)), c.expected) << c.declarations << " | " << c.body;
@@ -70,7 +70,7 @@ TEST(NumericLiterals, TakeTheKindOfTheirSuffixRadixAndSize) {
 }
 
 TEST(TypedAssignment, ConvertsToTheDeclaredKindWhereverTheVariableLives) {
-  run_table({
+  run_typed_values_table({
       {"", "Dim x As Integer\n  x = 2.5\n  Main = x", "Integer 2"},
       {"", "Dim x As Integer\n  x = 3.5\n  Main = x", "Integer 4"},
       {"", "Dim x As Integer\n  x = -2.5\n  Main = x", "Integer -2"},
@@ -118,7 +118,7 @@ TEST(TypedAssignment, InstanceMembersConvertInsideTheirClass) {
 }
 
 TEST(TypedAssignment, RecordFieldsConvertAsVariablesDo) {
-  run_table({
+  run_typed_values_table({
       {"Type P\n  X As Integer\n  B As Byte\n  Q As LongLong\n  M As Currency\nEnd Type", "Dim p As P\n  p.X = 2.5\n  Main = p.X",
        "Integer 2"},
       {"Type P\n  X As Integer\nEnd Type", "Dim p As P\n  p.X = 40000\n  Main = p.X", "error 6: Overflow"},
@@ -132,7 +132,7 @@ TEST(TypedAssignment, RecordFieldsConvertAsVariablesDo) {
 }
 
 TEST(Operators, UseTheStaticTypesOfTheirOperands) {
-  run_table({
+  run_typed_values_table({
       {"", "Main = 200 * 200", "error 6: Overflow"},
       {"", "Dim a, b\n  a = 200\n  b = 200\n  Main = a * b", "Long 40000"},
       {"", "Dim i As Integer\n  i = -32768\n  Main = -i", "error 6: Overflow"},

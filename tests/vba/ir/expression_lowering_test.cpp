@@ -8,15 +8,15 @@ namespace {
 
 using test::lower_body;
 
-struct Case {
+struct ExpressionCase {
   const char* body;
   const char* blocks;
 };
 
-void expect_blocks(const Case& c) { EXPECT_EQ(lower_body(c.body), c.blocks) << c.body; }
+void expect_blocks(const ExpressionCase& c) { EXPECT_EQ(lower_body(c.body), c.blocks) << c.body; }
 
 TEST(ExpressionLoweringTest, LiteralsOperatorsAndNames) {
-  const Case cases[] = {
+  const ExpressionCase cases[] = {
       // Literals, also in parentheses and with one sign, append nothing.
       {"x = ((5))", "0:\n  store x = 5\n  return\n"},
       {"x = -5", "0:\n  store x = -5\n  return\n"},
@@ -34,11 +34,11 @@ TEST(ExpressionLoweringTest, LiteralsOperatorsAndNames) {
       {"x = MyObj.Err", "0:\n  %0 = member MyObj.Err\n  store x = %0\n  return\n"},
       {"x = Err", "0:\n  %0 = load Err\n  store x = %0\n  return\n"},
   };
-  for (const Case& c : cases) expect_blocks(c);
+  for (const ExpressionCase& c : cases) expect_blocks(c);
 }
 
 TEST(ExpressionLoweringTest, ObjectsAreKeptWhereAnObjectIsNeeded) {
-  const Case cases[] = {
+  const ExpressionCase cases[] = {
       {"y = x Is Nothing", "0:\n  %0 = load x\n  %1 = %0 Is Nothing\n  store y = %1\n  return\n"},
       {"y = obj.Parent Is Nothing",
        "0:\n  %0 = member obj.Parent keep\n  %1 = %0 Is Nothing\n  store y = %1\n  return\n"},
@@ -66,11 +66,11 @@ TEST(ExpressionLoweringTest, ObjectsAreKeptWhereAnObjectIsNeeded) {
        "0:\n  %0 = member o.Child keep\n  %1 = member x.CallByName args(%0, \"M\")\n"
        "  store y = %1\n  return\n"},
   };
-  for (const Case& c : cases) expect_blocks(c);
+  for (const ExpressionCase& c : cases) expect_blocks(c);
 }
 
 TEST(ExpressionLoweringTest, CallsAndIndexesThroughPaths) {
-  const Case cases[] = {
+  const ExpressionCase cases[] = {
       {"y = Application.Index(m, 2)(1)",
        "0:\n  %0 = load m\n  %1 = member Application.Index args(%0, 2)\n  %2 = member [%1] args(1)\n"
        "  store y = %2\n  return\n"},
@@ -92,11 +92,11 @@ TEST(ExpressionLoweringTest, CallsAndIndexesThroughPaths) {
       {"y = F(1, Name:=n)",
        "0:\n  %0 = load n\n  %1 = call F(1, Name:=%0) back(-, n)\n  store y = %1\n  return\n"},
   };
-  for (const Case& c : cases) expect_blocks(c);
+  for (const ExpressionCase& c : cases) expect_blocks(c);
 }
 
 TEST(ExpressionLoweringTest, AssignmentTargets) {
-  const Case cases[] = {
+  const ExpressionCase cases[] = {
       {"obj.Value = 3", "0:\n  member obj.Value = 3\n  return\n"},
       {"Set obj.Font = f", "0:\n  %0 = load f\n  member set obj.Font = %0\n  return\n"},
       // The value is computed before the parts of the target.
@@ -116,7 +116,7 @@ TEST(ExpressionLoweringTest, AssignmentTargets) {
        "0:\n  %0 = load w\n  %1 = member [%0].Default\n  %2 = %1 + 1\n  member [%0].Value = %2\n"
        "  return\n"},
   };
-  for (const Case& c : cases) expect_blocks(c);
+  for (const ExpressionCase& c : cases) expect_blocks(c);
 }
 
 TEST(ExpressionLoweringTest, AFailedExpressionStopsTheProcedureWhereItFailed) {

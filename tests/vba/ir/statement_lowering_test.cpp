@@ -12,12 +12,12 @@ namespace {
 using test::lower_body;
 using test::lower_sub;
 
-struct Case {
+struct StatementLoweringCase {
   const char* body;
   const char* blocks;
 };
 
-void expect_blocks(const Case& c) { EXPECT_EQ(lower_body(c.body), c.blocks) << c.body; }
+void expect_blocks(const StatementLoweringCase& c) { EXPECT_EQ(lower_body(c.body), c.blocks) << c.body; }
 
 // "block:start-end" per statement span.
 std::string statement_spans(const IrProcedure& p) {
@@ -40,7 +40,7 @@ std::string resume_spans(const IrProcedure& p) {
 }
 
 TEST(StatementLoweringTest, IfArmsBranchToTheirBodiesAndJoin) {
-  const Case cases[] = {
+  const StatementLoweringCase cases[] = {
       {"If a Then x = 1",
        "0:\n  %0 = load a\n  branch %0 ? 2 : 1\n"
        "1:\n  return\n"
@@ -59,11 +59,11 @@ TEST(StatementLoweringTest, IfArmsBranchToTheirBodiesAndJoin) {
        "3:\n  store x = 1\n  jump 1\n"
        "4:\n  jump 1\n"},
   };
-  for (const Case& c : cases) expect_blocks(c);
+  for (const StatementLoweringCase& c : cases) expect_blocks(c);
 }
 
 TEST(StatementLoweringTest, SelectCaseTestsTheSubjectOnce) {
-  const Case cases[] = {
+  const StatementLoweringCase cases[] = {
       {"Select Case x\nCase 1, 3 To 5\ny = 1\nCase Is > 7\ny = 2\nCase Else\ny = 3\nEnd Select",
        "0:\n  %0 = load x\n  %1 = %0 = 1\n  branch %1 ? 2 : 3\n"
        "1:\n  return\n"
@@ -78,14 +78,14 @@ TEST(StatementLoweringTest, SelectCaseTestsTheSubjectOnce) {
        "0:\n  %0 = load x\n  store y = 1\n  jump 1\n1:\n  return\n"},
       {"Select Case 5\nEnd Select", "0:\n  %0 = 5\n  jump 1\n1:\n  return\n"},
   };
-  for (const Case& c : cases) expect_blocks(c);
+  for (const StatementLoweringCase& c : cases) expect_blocks(c);
 
   IrModule module = lower_sub("Select Case x + 1\nCase 1\ny = 1\nEnd Select");
   EXPECT_EQ(resume_spans(module.procedures[0]), "0(1,0,0)@0:0-2 ");
 }
 
 TEST(StatementLoweringTest, LoopsWithoutACounter) {
-  const Case cases[] = {
+  const StatementLoweringCase cases[] = {
       {"Do\nx = x + 1\nLoop Until x > 3",
        "0:\n  jump 1\n"
        "1:\n  %0 = load x\n  %1 = %0 + 1\n  store x = %1\n  %2 = load x\n  %3 = %2 > 3\n"
@@ -114,7 +114,7 @@ TEST(StatementLoweringTest, LoopsWithoutACounter) {
        "5:\n  jump 1\n"
        "6:\n  jump 3\n"},
   };
-  for (const Case& c : cases) expect_blocks(c);
+  for (const StatementLoweringCase& c : cases) expect_blocks(c);
 
   IrModule after = lower_sub("Do\nx = x + 1\nLoop Until x > 3");
   EXPECT_EQ(resume_spans(after.procedures[0]), "0(2,0,0)@1:3-5 ");
@@ -138,7 +138,7 @@ TEST(StatementLoweringTest, WithHoldsItsObjectInATemporary) {
 }
 
 TEST(StatementLoweringTest, TransfersOfControlOpenAFreshBlock) {
-  const Case cases[] = {
+  const StatementLoweringCase cases[] = {
       {"Exit Sub\nx = 1", "0:\n  return\n1:\n  store x = 1\n  return\n"},
       {"End\nx = 1", "0:\n  end\n1:\n  store x = 1\n  return\n"},
       {"GoTo L\nx = 1\nL:\ny = 2",
@@ -155,11 +155,11 @@ TEST(StatementLoweringTest, TransfersOfControlOpenAFreshBlock) {
        "2:\n  jump 1\n"
        "3:\n  return\n"},
   };
-  for (const Case& c : cases) expect_blocks(c);
+  for (const StatementLoweringCase& c : cases) expect_blocks(c);
 }
 
 TEST(StatementLoweringTest, FileStatementsAndDeclarationsInABody) {
-  const Case cases[] = {
+  const StatementLoweringCase cases[] = {
       {"Open p For Output As #1\nPrint #1, a; b\nClose #1, 2\nClose",
        "0:\n  %0 = load p\n  open %0 for output as 1\n  %1 = load a\n  %2 = load b\n"
        "  print 1 <- %1; %2\n  close 1, 2\n  close\n  return\n"},
@@ -170,7 +170,7 @@ TEST(StatementLoweringTest, FileStatementsAndDeclarationsInABody) {
       {"Const A = 1, B = \"x\"", "0:\n  store A = 1\n  store B = \"x\"\n  return\n"},
       {"Dim x As Long, y", "0:\n  return\n"},
   };
-  for (const Case& c : cases) expect_blocks(c);
+  for (const StatementLoweringCase& c : cases) expect_blocks(c);
 
   EXPECT_EQ(lower_body("ReDim a(n)", "Option Base 1\n"),
             "0:\n  %0 = load n\n  redim a(1 To %0)\n  return\n");

@@ -15,7 +15,7 @@ using fixture::le16;
 using fixture::le32;
 using fixture::ProjectPlan;
 
-constexpr std::string_view kLocation = "p#/VBA/dir";
+constexpr std::string_view kDirLocation = "p#/VBA/dir";
 
 ProjectPlan two_modules() {
   ProjectPlan plan;
@@ -25,7 +25,7 @@ ProjectPlan two_modules() {
 }
 
 DirStream read(const std::vector<DirRecord>& records) {
-  auto result = read_dir_stream(fixture::serialize(records), kLocation);
+  auto result = read_dir_stream(fixture::serialize(records), kDirLocation);
   EXPECT_TRUE(result.ok()) << display_ooxml_error(result.error());
   return result.ok() ? result.value() : DirStream{};
 }
@@ -75,7 +75,7 @@ TEST(DirStream, HeadersAreFoundByTheirBytesNotByTheRecords) {
   auto records = fixture::dir_records(two_modules());
   find_record(records, 0x0004)->body = fake;
   find_record(records, 0x0004)->size = static_cast<uint32_t>(fake.size());
-  auto result = read_dir_stream(fixture::serialize(records), kLocation);
+  auto result = read_dir_stream(fixture::serialize(records), kDirLocation);
   ASSERT_FALSE(result.ok());
   EXPECT_EQ(display_ooxml_error(result.error()),
             "vba project parse failure in p#/VBA/dir: expected record 0x0019, found 0x0005");
@@ -84,7 +84,7 @@ TEST(DirStream, HeadersAreFoundByTheirBytesNotByTheRecords) {
   records = fixture::dir_records(two_modules());
   std::string head = fixture::serialize({records.begin(), records.begin() + 4}) + fake;
   std::string modules = fixture::serialize({find_record(records, 0x0019), records.data() + records.size()});
-  auto early = read_dir_stream(head + modules, kLocation);
+  auto early = read_dir_stream(head + modules, kDirLocation);
   ASSERT_TRUE(early.ok()) << display_ooxml_error(early.error());
   EXPECT_EQ(early.value().modules, (std::vector<DirModule>{{"Module1", "Module1", 0}}));
 }
@@ -121,7 +121,7 @@ TEST(DirStream, CountsAndSizesNeverOutrunTheStream) {
   find_record(records, 0x000F)->body = le16(0xFFFF);
   records.pop_back();  // the dir terminator
   std::string bytes = fixture::serialize(records);
-  auto many = read_dir_stream(bytes, kLocation);
+  auto many = read_dir_stream(bytes, kDirLocation);
   ASSERT_FALSE(many.ok());
   const std::string n = std::to_string(bytes.size());
   EXPECT_EQ(display_ooxml_error(many.error()), "vba project parse failure in p#/VBA/dir: requested bytes [" + n + ".." +
@@ -129,7 +129,7 @@ TEST(DirStream, CountsAndSizesNeverOutrunTheStream) {
   // A name size of four gigabytes is refused before anything is copied.
   records = fixture::dir_records(plan);
   find_record(records, 0x0019)->size = 0xFFFFFFFF;
-  auto huge = read_dir_stream(fixture::serialize(records), kLocation);
+  auto huge = read_dir_stream(fixture::serialize(records), kDirLocation);
   ASSERT_FALSE(huge.ok());
   EXPECT_NE(display_ooxml_error(huge.error()).find("requested bytes ["), std::string::npos);
   // No modules: nothing after the cookie is read.

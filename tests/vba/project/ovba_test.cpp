@@ -11,7 +11,7 @@ namespace {
 
 using fixture::le16;
 
-constexpr std::string_view kLocation = "p#/VBA/dir";
+constexpr std::string_view kOvbaLocation = "p#/VBA/dir";
 
 // A container of one compressed chunk holding `data`.
 std::string compressed_chunk(const std::string& data) {
@@ -49,7 +49,7 @@ TEST(Ovba, ContainersDecompressOrFailWithTheirMessage) {
       {"copy token cut short", compressed_chunk(std::string("\x02" "a\x02", 3)), "truncated copy token in compressed chunk"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(message(decompress_ovba(c.input, kLocation)), c.expected) << c.what;
+    EXPECT_EQ(message(decompress_ovba(c.input, kOvbaLocation)), c.expected) << c.what;
   }
 }
 
@@ -60,13 +60,13 @@ TEST(Ovba, CopyTokensSplitByThePositionInTheirChunk) {
   data += '\0' + literals.substr(0, 8) + '\0' + literals.substr(8, 8);
   uint16_t token = static_cast<uint16_t>(((17 - 1) << 11) | (20 - 3));  // offset 17, length 20
   data += '\x02' + literals.substr(16, 1) + le16(token);
-  auto out = decompress_ovba(compressed_chunk(data), kLocation);
+  auto out = decompress_ovba(compressed_chunk(data), kOvbaLocation);
   ASSERT_TRUE(out.ok()) << message(out);
   EXPECT_EQ(out.value(), literals + "abcdefghijklmnopqabc");
 
   // Positions start again in each chunk: a copy at the start of the second one fails.
   std::string two = "\x01\x00\x30" "a" + le16(0xB002) + std::string("\x01\x00\x00", 3);
-  EXPECT_EQ(message(decompress_ovba(two, kLocation)), "copy token offset 1 exceeds decompressed chunk position 0");
+  EXPECT_EQ(message(decompress_ovba(two, kOvbaLocation)), "copy token offset 1 exceeds decompressed chunk position 0");
 }
 
 TEST(Ovba, TheFixtureCompressorRoundTrips) {
@@ -77,10 +77,10 @@ TEST(Ovba, TheFixtureCompressorRoundTrips) {
   for (int i = 0; i < 9000; ++i) noise.push_back(static_cast<char>(random()));
   for (const std::string& data : {std::string(), std::string("x"), std::string(10000, 'z'), text, noise}) {
     std::string packed = fixture::compress_ovba(data);
-    auto out = decompress_ovba(packed, kLocation);
+    auto out = decompress_ovba(packed, kOvbaLocation);
     ASSERT_TRUE(out.ok()) << message(out);
     EXPECT_EQ(out.value(), data);
-    EXPECT_EQ(decompress_ovba(fixture::raw_ovba(data, 1000), kLocation).value(), data);
+    EXPECT_EQ(decompress_ovba(fixture::raw_ovba(data, 1000), kOvbaLocation).value(), data);
   }
   EXPECT_LT(fixture::compress_ovba(text).size(), text.size() / 4);
 }
@@ -94,13 +94,13 @@ TEST(Ovba, OutputIsBoundedByTheLimit) {
   for (int i = 0; i < 7; ++i) data += le16(0x0FFF);
   std::string bomb = compressed_chunk(data);
   constexpr size_t kYield = 1 + 4098 + 6 * 10;
-  EXPECT_EQ(decompress_ovba(bomb, kLocation).value(), std::string(kYield, 'a'));
-  EXPECT_EQ(message(decompress_ovba(bomb, kLocation, 1000)), "decompressed data exceeds the limit of 1000 bytes");
-  EXPECT_EQ(message(decompress_ovba(bomb, kLocation, kYield - 1)),
+  EXPECT_EQ(decompress_ovba(bomb, kOvbaLocation).value(), std::string(kYield, 'a'));
+  EXPECT_EQ(message(decompress_ovba(bomb, kOvbaLocation, 1000)), "decompressed data exceeds the limit of 1000 bytes");
+  EXPECT_EQ(message(decompress_ovba(bomb, kOvbaLocation, kYield - 1)),
             "decompressed data exceeds the limit of 4158 bytes");
-  EXPECT_EQ(decompress_ovba(bomb, kLocation, kYield).value().size(), kYield);
-  EXPECT_EQ(message(decompress_ovba("\x01\x02\x30" "abc", kLocation, 2)), "decompressed data exceeds the limit of 2 bytes");
-  EXPECT_EQ(decompress_ovba("\x01\x02\x30" "abc", kLocation, 3).value(), "abc");
+  EXPECT_EQ(decompress_ovba(bomb, kOvbaLocation, kYield).value().size(), kYield);
+  EXPECT_EQ(message(decompress_ovba("\x01\x02\x30" "abc", kOvbaLocation, 2)), "decompressed data exceeds the limit of 2 bytes");
+  EXPECT_EQ(decompress_ovba("\x01\x02\x30" "abc", kOvbaLocation, 3).value(), "abc");
   EXPECT_EQ(kPartLimit, 67108864u);
 }
 

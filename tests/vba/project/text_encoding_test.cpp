@@ -35,7 +35,7 @@ Decoded decode(Encoding encoding, std::string_view bytes) {
   return Decoded{out, outcome.replaced, outcome.read == bytes.size()};
 }
 
-struct Case {
+struct EncodingCase {
   Encoding encoding;
   std::string bytes;
   std::string text;  // UTF-8
@@ -43,7 +43,7 @@ struct Case {
 
 // One or more known characters per encoding, from the Encoding Standard's indexes.
 TEST(TextEncoding, KnownCharactersOfEveryEncoding) {
-  const Case cases[] = {
+  const EncodingCase cases[] = {
       {Encoding::Utf8, "\xEF\xBB\xBF" "A", "\uFEFF" "A"},  // the mark is a character like any other
       {Encoding::Utf8, "\xF0\x9F\x98\x80", "\U0001F600"},
       {Encoding::Utf16Le, std::string("\x3D\xD8\x00\xDE", 4), "\U0001F600"},
@@ -96,9 +96,9 @@ TEST(TextEncoding, KnownCharactersOfEveryEncoding) {
       {Encoding::ShiftJis, "\xF0\x40", "\uE000"},  // user-defined area
       {Encoding::EucKr, "\xB0\xA1", "\uAC00"},
   };
-  for (const Case& c : cases) {
+  for (const EncodingCase& c : cases) {
     Decoded d = decode(c.encoding, c.bytes);
-    EXPECT_EQ(d.text, c.text) << encoding_name(c.encoding) << " " << testing::PrintToString(c.bytes);
+    EXPECT_EQ(d.text, c.text) << encoding_name(c.encoding) << " " << ::testing::PrintToString(c.bytes);
     EXPECT_FALSE(d.replaced) << encoding_name(c.encoding);
     EXPECT_TRUE(d.whole) << encoding_name(c.encoding);
   }
@@ -106,7 +106,7 @@ TEST(TextEncoding, KnownCharactersOfEveryEncoding) {
 
 // Where each decoder puts U+FFFD, and which bytes it reads again.
 TEST(TextEncoding, MalformedSequencesFollowTheStandardsReplacementRules) {
-  const Case cases[] = {
+  const EncodingCase cases[] = {
       {Encoding::Utf8, "\xE2\x82" "A", "\uFFFD" "A"},               // one for the maximal prefix
       {Encoding::Utf8, "\xF0\x80", "\uFFFD\uFFFD"},                 // 80 is no second byte of F0
       {Encoding::Utf8, "\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},       // no surrogates
@@ -130,10 +130,10 @@ TEST(TextEncoding, MalformedSequencesFollowTheStandardsReplacementRules) {
       {Encoding::Iso2022Jp, "\x1B$A", "\uFFFD$A"},
       {Encoding::Iso2022Jp, "\x1B$B\x24", "\uFFFD"},  // a lead byte at the end
   };
-  for (const Case& c : cases) {
+  for (const EncodingCase& c : cases) {
     Decoded d = decode(c.encoding, c.bytes);
-    EXPECT_EQ(d.text, c.text) << encoding_name(c.encoding) << " " << testing::PrintToString(c.bytes);
-    EXPECT_TRUE(d.replaced) << encoding_name(c.encoding) << " " << testing::PrintToString(c.bytes);
+    EXPECT_EQ(d.text, c.text) << encoding_name(c.encoding) << " " << ::testing::PrintToString(c.bytes);
+    EXPECT_TRUE(d.replaced) << encoding_name(c.encoding) << " " << ::testing::PrintToString(c.bytes);
     EXPECT_TRUE(d.whole);
   }
 }
@@ -152,7 +152,7 @@ TEST(TextEncoding, WorstCaseLengthHoldsForArbitraryBytes) {
       size_t bound = max_utf8_length(encoding, bytes.size()).value();
       std::string out(bound, '\0');
       DecodeOutcome outcome = decode_to_utf8(encoding, bytes, out);
-      ASSERT_EQ(outcome.read, bytes.size()) << encoding_name(encoding) << " " << testing::PrintToString(bytes);
+      ASSERT_EQ(outcome.read, bytes.size()) << encoding_name(encoding) << " " << ::testing::PrintToString(bytes);
       ASSERT_LE(outcome.written, bound);
     }
   }

@@ -19,7 +19,7 @@ using fixture::le32;
 using fixture::ModulePlan;
 using fixture::ProjectPlan;
 
-const std::string kPart = "ppt/vbaProject.bin";
+const std::string kProjectPart = "ppt/vbaProject.bin";
 
 ModulePlan module_of(std::string name, std::string key, std::string body = "") {
   ModulePlan m = fixture::standard_module(std::move(name), std::move(body));
@@ -28,7 +28,7 @@ ModulePlan module_of(std::string name, std::string key, std::string body = "") {
 }
 
 OoxmlResult<VbaProject> read(const ProjectPlan& plan) {
-  return read_vba_project(fixture::build_vba_project(plan), kPart);
+  return read_vba_project(fixture::build_vba_project(plan), kProjectPart);
 }
 
 TEST(VbaProject, ReadsModulesInNameOrderWithKindsSourcesAndStreams) {
@@ -57,10 +57,10 @@ TEST(VbaProject, ReadsModulesInNameOrderWithKindsSourcesAndStreams) {
   auto items = fixture::project_items(plan, records);
   fixture::set_item(items, "/PROJECT", fixture::project_text(plan) + "Document=ThisDocument/&H00000000\r\n");
 
-  auto project = read_vba_project(fixture::write_compound_file(items).bytes, kPart);
+  auto project = read_vba_project(fixture::write_compound_file(items).bytes, kProjectPart);
   ASSERT_TRUE(project.ok()) << display_ooxml_error(project.error());
   const VbaProject& p = project.value();
-  EXPECT_EQ(p.part_name, kPart);
+  EXPECT_EQ(p.part_name, kProjectPart);
   EXPECT_EQ(p.code_page, 1252);
   EXPECT_EQ(p.references, (std::vector<std::string>{"stdole", "Office"}));
   EXPECT_EQ(p.designers, (std::vector<VbaDesigner>{{"UserForm1", "F", "O", "", {}}}));
@@ -205,7 +205,7 @@ std::string outcome(const Row& row) {
   if (row.items) row.items(items);
   fixture::CompoundImage image = fixture::write_compound_file(items);
   if (row.file) row.file(image);
-  auto project = read_vba_project(image.bytes, kPart, VbaReadLimits{row.limit});
+  auto project = read_vba_project(image.bytes, kProjectPart, VbaReadLimits{row.limit});
   if (!project.ok()) return display_ooxml_error(project.error());
   for (const VbaModule& m : project.value().modules) {
     if (m.decode_error) return *m.decode_error;

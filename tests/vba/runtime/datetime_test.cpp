@@ -46,21 +46,21 @@ TEST(DateArgumentText, TakesAMissingYearFromTheClock) {
   EXPECT_EQ(read("January 2020", 1, in_2024), "43831");
 }
 
-struct Case {
+struct DatetimeCase {
   const char* name;
   Args args;
   std::string expected;
 };
 
-void expect_cases(const std::vector<Case>& cases, std::optional<double> now = std::nullopt) {
+void expect_datetime_cases(const std::vector<DatetimeCase>& cases, std::optional<double> now = std::nullopt) {
   const LocaleSettings locale;
-  for (const Case& c : cases) {
+  for (const DatetimeCase& c : cases) {
     EXPECT_EQ(outcome(eval_date_builtin(c.name, c.args, locale, now)), c.expected) << c.name;
   }
 }
 
 TEST(DateBuiltins, FieldsAndWeekdays) {
-  expect_cases({
+  expect_datetime_cases({
       {"weekday", {Dt(43835)}, is(I(1))},
       {"weekday", {Dt(43835), I(2)}, is(I(7))},
       {"weekday", {Dt(43835), I(8)}, error(5)},
@@ -81,7 +81,7 @@ TEST(DateBuiltins, FieldsAndWeekdays) {
 }
 
 TEST(DateBuiltins, DateAdd) {
-  expect_cases({
+  expect_datetime_cases({
       {"dateadd", {S("m"), I(1), Dt(43861)}, is(Dt(43890))},
       {"dateadd", {S("yyyy"), I(1), Dt(43890)}, is(Dt(44255))},
       {"dateadd", {S("d"), I(-1), Dt(0.25)}, is(Dt(-1.25))},
@@ -101,7 +101,7 @@ TEST(DateBuiltins, DateAdd) {
 }
 
 TEST(DateBuiltins, DateDiffAndDatePart) {
-  expect_cases({
+  expect_datetime_cases({
       {"datediff", {S("d"), Dt(43831 + 23.0 / 24), Dt(43832 + 1.0 / 24)}, is(L(1))},
       {"datediff", {S("h"), Dt(43831 + 23.0 / 24), Dt(43832 + 1.0 / 24)}, is(L(2))},
       {"datediff", {S("w"), Dt(43831), Dt(43844)}, is(L(1))},
@@ -127,7 +127,7 @@ TEST(DateBuiltins, DateDiffAndDatePart) {
 }
 
 TEST(DateBuiltins, SerialsValuesAndNames) {
-  expect_cases({
+  expect_datetime_cases({
       {"dateserial", {I(20), I(1), I(1)}, is(Dt(43831))},
       {"dateserial", {I(50), I(1), I(1)}, is(Dt(18264))},
       {"dateserial", {I(2020), I(13), I(1)}, is(Dt(44197))},

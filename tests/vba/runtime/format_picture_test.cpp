@@ -8,14 +8,14 @@
 namespace slides::vba {
 namespace {
 
-struct NumberCase {
+struct PictureNumberCase {
   const char* picture;
   double value;
   const char* expected;
 };
 
 TEST(FormatNumberPicture, WritesDigitsByThePicture) {
-  const NumberCase cases[] = {
+  const PictureNumberCase cases[] = {
       {"0.00", -1234.567, "-1234.57"},
       {"#,##0", 1234567, "1,234,567"},
       {"#,##0,", 1234567, "1,235"},
@@ -52,7 +52,7 @@ TEST(FormatNumberPicture, WritesDigitsByThePicture) {
       {"0.00", 999.995, "1000.00"},
       {"$#,##0.00", -0.001, "$0.00"},
   };
-  for (const NumberCase& c : cases) {
+  for (const PictureNumberCase& c : cases) {
     EXPECT_EQ(format_number_picture(c.value, c.picture, U'.', U','), c.expected)
         << c.picture << " on " << c.value;
   }

@@ -22,13 +22,13 @@ std::string format(Args args, const LocaleSettings& locale = LocaleSettings()) {
   return outcome(r);
 }
 
-struct Case {
+struct FormatCase {
   Args args;
   std::string expected;
 };
 
-void expect_cases(const std::vector<Case>& cases, const LocaleSettings& locale = LocaleSettings()) {
-  for (const Case& c : cases) {
+void expect_cases(const std::vector<FormatCase>& cases, const LocaleSettings& locale = LocaleSettings()) {
+  for (const FormatCase& c : cases) {
     EXPECT_EQ(format(c.args, locale), c.expected) << describe_value(c.args[0]) << " by "
                                                   << (c.args.size() > 1 ? describe_value(c.args[1]) : "nothing");
   }

@@ -14,7 +14,7 @@ using namespace testing_values;
 using Op = BinaryOperator;
 
 // An operation and what it must give: a value, or an error number.
-struct Case {
+struct OpsCase {
   Op op;
   VbaValue left, right;
   VbaValue expected;
@@ -23,10 +23,10 @@ struct Case {
   bool text_compare = false;
 };
 
-void expect_cases(const std::vector<Case>& cases) {
+void expect_ops_cases(const std::vector<OpsCase>& cases) {
   const LocaleSettings settings;
   for (size_t i = 0; i < cases.size(); ++i) {
-    const Case& c = cases[i];
+    const OpsCase& c = cases[i];
     auto result = apply_binary_operator(c.op, c.left, c.right, settings, c.facts, c.text_compare);
     const std::string label = "case " + std::to_string(i) + ": " + describe_value(c.left) + " op " +
                               std::to_string(static_cast<int>(c.op)) + " " + describe_value(c.right);
@@ -48,7 +48,7 @@ OperandFacts strict() {
 }
 
 TEST(Operators, AdditionWidensOrOverflows) {
-  expect_cases({
+  expect_ops_cases({
       {Op::Addition, I(32767), I(1), L(32768)},
       {Op::Addition, I(32767), I(1), {}, 6, strict()},
       {Op::Addition, L(2147483647), L(1), D(2147483648.0)},
@@ -71,7 +71,7 @@ TEST(Operators, AdditionWidensOrOverflows) {
 }
 
 TEST(Operators, DivisionAndWholeNumberDivision) {
-  expect_cases({
+  expect_ops_cases({
       {Op::Division, I(10), I(4), D(2.5)},
       {Op::Division, I(1), I(0), {}, 11},
       {Op::Division, I(0), I(0), {}, 6},
@@ -96,7 +96,7 @@ TEST(Operators, DivisionAndWholeNumberDivision) {
 }
 
 TEST(Operators, CurrencyIsExact) {
-  expect_cases({
+  expect_ops_cases({
       {Op::Multiplication, Cur(15000), Cur(15000), Cur(22500)},
       {Op::Multiplication, Cur(1), Cur(5000), Cur(0)},
       {Op::Multiplication, Cur(3), Cur(5000), Cur(2)},
@@ -118,7 +118,7 @@ TEST(Operators, CurrencyIsExact) {
 }
 
 TEST(Operators, DateArithmetic) {
-  expect_cases({
+  expect_ops_cases({
       {Op::Addition, Dt(45000.5), I(1), Dt(45001.5)},
       {Op::Addition, I(1), Dt(45000), Dt(45001)},
       {Op::Subtraction, Dt(45000), Dt(44000), D(1000)},
@@ -132,7 +132,7 @@ TEST(Operators, DateArithmetic) {
 TEST(Operators, NullNothingAndErrorOperands) {
   const LocaleSettings settings;
   VbaValue collection = new_collection(settings.size_budget);
-  expect_cases({
+  expect_ops_cases({
       {Op::Addition, Null(), I(1), Null()},
       {Op::Concatenation, Null(), Null(), Null()},
       {Op::Equal, Null(), Null(), Null()},
@@ -153,7 +153,7 @@ TEST(Operators, NullNothingAndErrorOperands) {
 }
 
 TEST(Operators, LogicalOperators) {
-  expect_cases({
+  expect_ops_cases({
       {Op::And, Null(), B(false), B(false)},
       {Op::And, Null(), B(true), Null()},
       {Op::And, I(0), Null(), B(false)},
@@ -185,7 +185,7 @@ TEST(Operators, Comparisons) {
   text_vs_variant.right_string = true;
   OperandFacts static_boolean;
   static_boolean.left_boolean = true;
-  expect_cases({
+  expect_ops_cases({
       {Op::Less, S("a"), S("B"), B(false)},
       {Op::Less, S("a"), S("B"), B(true), 0, {}, true},
       {Op::Equal, S("Straße"), S("STRASSE"), B(true), 0, {}, true},
@@ -224,7 +224,7 @@ TEST(Operators, IsComparesObjectReferences) {
   const LocaleSettings settings;
   VbaValue collection = new_collection(settings.size_budget);
   VbaValue controls = VbaValue::form_controls({1, std::nullopt, std::nullopt});
-  expect_cases({
+  expect_ops_cases({
       {Op::Is, collection, collection, B(true)},
       {Op::Is, collection, new_collection(settings.size_budget), B(false)},
       {Op::Is, controls, controls, B(false)},
@@ -241,7 +241,7 @@ TEST(Operators, IsComparesObjectReferences) {
 }
 
 TEST(Operators, LikeGoesToTheMatcher) {
-  expect_cases({
+  expect_ops_cases({
       {Op::Like, S("abc"), S("a*"), B(true)},
       {Op::Like, S("ABC"), S("a*"), B(true), 0, {}, true},
       {Op::Like, S("ab"), S("a["), {}, 93},

@@ -13,22 +13,22 @@ using namespace testing_values;
 
 const std::string kGrin = "\xF0\x9F\x98\x80";  // U+1F600, two UTF-16 units
 
-struct Case {
+struct StringsCase {
   const char* name;
   Args args;
   std::string expected;
 };
 
-void expect_cases(const std::vector<Case>& cases, CompareMode mode = CompareMode::Binary,
+void expect_strings_cases(const std::vector<StringsCase>& cases, CompareMode mode = CompareMode::Binary,
                   const LocaleSettings& locale = LocaleSettings()) {
-  for (const Case& c : cases) {
+  for (const StringsCase& c : cases) {
     EXPECT_EQ(outcome(eval_string_builtin(c.name, c.args, locale, mode)), c.expected)
         << c.name << " with " << c.args.size() << " arguments";
   }
 }
 
 TEST(StringBuiltins, CheckTheirArgumentCountsFirst) {
-  expect_cases({
+  expect_strings_cases({
       {"instr", {S("abc")}, "argument-count: instr expects 2, 3 or 4, got 1"},
       {"replace", {S("a"), S("b")}, "argument-count: replace expects 3 to 6, got 2"},
       {"left", {Null()}, "argument-count: left expects 2, got 1"},
@@ -39,7 +39,7 @@ TEST(StringBuiltins, CheckTheirArgumentCountsFirst) {
 }
 
 TEST(StringBuiltins, LengthsAndSubstrings) {
-  expect_cases({
+  expect_strings_cases({
       {"len", {S("")}, is(L(0))},
       {"len", {E()}, is(L(0))},
       {"len", {Null()}, is(Null())},
@@ -82,7 +82,7 @@ TEST(StringBuiltins, LengthsAndSubstrings) {
 }
 
 TEST(StringBuiltins, SpaceStringAndStrReverse) {
-  expect_cases({
+  expect_strings_cases({
       {"space", {I(3)}, is(S("   "))},
       {"space", {I(0)}, is(S(""))},
       {"space", {I(-1)}, error(5)},
@@ -107,7 +107,7 @@ TEST(StringBuiltins, SpaceStringAndStrReverse) {
 }
 
 TEST(StringBuiltins, CharactersCaseAndStrConv) {
-  expect_cases({
+  expect_strings_cases({
       {"chr", {I(65)}, is(S("A"))},
       {"chr", {I(128)}, is(S("€"))},
       {"chr", {I(129)}, is(S("\xC2\x81"))},
@@ -151,11 +151,11 @@ TEST(StringBuiltins, CharactersCaseAndStrConv) {
   });
   LocaleSettings comma;
   comma.decimal_separator = U',';
-  expect_cases({{"val", {D(1.5)}, is(D(1))}}, CompareMode::Binary, comma);
+  expect_strings_cases({{"val", {D(1.5)}, is(D(1))}}, CompareMode::Binary, comma);
 }
 
 TEST(StringBuiltins, InStrAndInStrRev) {
-  expect_cases({
+  expect_strings_cases({
       {"instr", {S("abc"), S("")}, is(L(1))},
       {"instr", {I(5), S("abc"), S("")}, is(L(5))},
       {"instr", {S(""), S("")}, is(L(0))},
@@ -187,11 +187,11 @@ TEST(StringBuiltins, InStrAndInStrRev) {
       {"instrrev", {S("a" + kGrin + "a"), S("a"), I(3)}, is(L(1))},
       {"instrrev", {S("ABAB"), S("b"), I(-1), I(1)}, is(L(4))},
   });
-  expect_cases({{"instr", {S("ABC"), S("b")}, is(L(2))}}, CompareMode::Text);
+  expect_strings_cases({{"instr", {S("ABC"), S("b")}, is(L(2))}}, CompareMode::Text);
 }
 
 TEST(StringBuiltins, StrCompAndReplace) {
-  expect_cases({
+  expect_strings_cases({
       {"strcomp", {S("a"), S("B"), I(0)}, is(I(1))},
       {"strcomp", {S("a"), S("B"), I(1)}, is(I(-1))},
       {"strcomp", {S("abc"), S("ab")}, is(I(1))},
@@ -289,7 +289,7 @@ TEST(StringBuiltins, JoinAndFilter) {
 TEST(StringBuiltins, RefuseTextsBeyondTheRunsBudget) {
   LocaleSettings small;
   small.size_budget = SizeBudget(1 << 20);
-  expect_cases(
+  expect_strings_cases(
       {
           {"space", {L(2000000)}, error(7)},
           {"string", {L(2000000), S("a")}, error(7)},
