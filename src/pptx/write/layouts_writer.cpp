@@ -20,7 +20,6 @@
 #include "document/inheritance.h"
 #include "document/theme_reapply.h"
 #include "model/element_owner.h"
-#include "opc/content_types.h"
 #include "opc/part_name.h"
 #include "opc/relationships.h"
 #include "opc/xml_lookup.h"
@@ -501,7 +500,7 @@ SaveResult<void> add_new_layouts(Run& run) {
       SLIDES_TRY(store_layout(run, part, layout));
       SLIDES_TRY(package_step(opc::add_internal_relationship(run.context.output, part, kMasterType, *master)));
     }
-    SLIDES_TRY(package_step(opc::set_content_type_override(run.context.output, part, kLayoutContentType)));
+    SLIDES_TRY(set_output_content_type(run.context, part, kLayoutContentType));
     SLIDES_TRY(package_step(opc::add_internal_relationship(run.context.output, *master, kLayoutType, part)));
     for (const std::string& name : {part, opc::rels_part_name(part), *master, opc::rels_part_name(*master),
                                     std::string(opc::CONTENT_TYPES_PART)}) {

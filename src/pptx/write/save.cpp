@@ -600,11 +600,16 @@ SaveResult<bool> declare_new_relationships_parts(SaveContext& context, const std
   return declared;
 }
 
-// What a reader of the saved bytes finds as the main part's content type.
-std::optional<std::string> main_content_type(const opc::Package& package) {
-  auto main = opc::relationship_target_by_type(package, opc::PACKAGE_ROOT, "/officeDocument");
+// What a reader of the saved bytes finds as the main part's content type:
+// the content types as the writers left them are read again only where no
+// writer changed them.
+std::optional<std::string> main_content_type(const SaveContext& context) {
+  auto main = opc::relationship_target_by_type(context.output, opc::PACKAGE_ROOT, "/officeDocument");
   if (!main.ok() || !*main) return std::nullopt;
-  auto type = opc::default_content_type(package, **main);
+  if (context.content_types && context.content_types->current(context.output)) {
+    return context.content_types->content_type(**main);
+  }
+  auto type = opc::default_content_type(context.output, **main);
   if (!type.ok()) return std::nullopt;
   return std::move(type).value();
 }
@@ -836,7 +841,7 @@ SaveResult<SaveOutcome> save_held_deck(const OpenSource& held, const model::Deck
   outcome.bytes = SLIDES_TRY(package_step(
       opc::package_to_zip(context.output, opc::OpenedFrom{held.package, held.zip, zip, &outcome.touched})));
   SLIDES_TRY(check_claims(outcome.touched, context.claimed));
-  outcome.main_content_type = main_content_type(context.output);
+  outcome.main_content_type = main_content_type(context);
   // The parts the bytes hold, kept for the check: the verification takes them over.
   std::optional<opc::Package> checked;
   if (g_save_check != nullptr) checked = context.output;

@@ -147,6 +147,8 @@ void claim_part(SaveContext& context, std::string_view part_name);
 SaveResult<void> set_output_content_type(SaveContext& context, std::string_view part_name,
                                          std::string_view content_type);
 SaveResult<bool> remove_output_content_type(SaveContext& context, std::string_view part_name);
+// The output's content type of the part, as default_content_type finds it.
+SaveResult<std::optional<std::string>> output_content_type(SaveContext& context, std::string_view part_name);
 SaveResult<std::string> add_output_relationship(SaveContext& context, std::string_view source, std::string_view type,
                                                 std::string_view target_part);
 

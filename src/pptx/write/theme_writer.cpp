@@ -20,7 +20,6 @@
 #include "drawingml/color.h"
 #include "drawingml/color_map.h"
 #include "drawingml/theme.h"
-#include "opc/content_types.h"
 #include "opc/part_name.h"
 #include "opc/relationships.h"
 #include "opc/xml_lookup.h"
@@ -243,12 +242,12 @@ SaveResult<std::string> move_theme_to_id_part(SaveContext& context, const std::s
     record_fallback_note(context, "presentation", "theme", "id");
     return part;
   }
-  const std::optional<std::string> type = SLIDES_TRY(package_step(opc::default_content_type(context.output, part)));
+  const std::optional<std::string> type = SLIDES_TRY(output_content_type(context, part));
   std::string bytes(SLIDES_TRY(package_step(opc::part_bytes(context.output, part))));
   claim_part(context, *moved);
   claim_part(context, opc::CONTENT_TYPES_PART);
   opc::put_part(context.output, *moved, std::move(bytes));
-  SLIDES_TRY(package_step(opc::set_content_type_override(context.output, *moved, type ? std::string_view(*type) : kThemeContentType)));
+  SLIDES_TRY(set_output_content_type(context, *moved, type ? std::string_view(*type) : kThemeContentType));
   SLIDES_TRY(copy_output_relationships(context, part, *moved));
   if (!keeping.empty()) {
     std::string kept(SLIDES_TRY(package_step(opc::part_bytes(context.source, part))));
@@ -311,7 +310,7 @@ SaveResult<std::string> new_master_theme_part(SaveContext& context, const model:
   if (!format_scheme_described(catalogue::master_format_scheme(theme))) {
     record_fallback_note(context, "presentation", "theme-format-scheme", theme.name);
   }
-  SLIDES_TRY(package_step(opc::set_content_type_override(context.output, *part, kThemeContentType)));
+  SLIDES_TRY(set_output_content_type(context, *part, kThemeContentType));
   return *part;
 }
 
