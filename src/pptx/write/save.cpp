@@ -407,22 +407,45 @@ std::vector<RemovedSlide> removed_slides(const SourceSlides& source, const Slide
   return out;
 }
 
+// The internal targets of a part's relationships, each once, in name order:
+// a presentation's list thousands of slides long is kept as one block.
+class Targets {
+ public:
+  explicit Targets(std::vector<std::string> names) : names_(std::move(names)) {
+    std::sort(names_.begin(), names_.end());
+    names_.erase(std::unique(names_.begin(), names_.end()), names_.end());
+  }
+  bool contains(std::string_view name) const {
+    return std::binary_search(names_.begin(), names_.end(), name, std::less<>());
+  }
+  // Whether every target of the other is one of these.
+  bool includes(const Targets& other) const {
+    return std::includes(names_.begin(), names_.end(), other.names_.begin(), other.names_.end());
+  }
+  std::vector<std::string>::const_iterator begin() const { return names_.begin(); }
+  std::vector<std::string>::const_iterator end() const { return names_.end(); }
+
+ private:
+  std::vector<std::string> names_;
+};
+
 // The internal targets of the part's relationships in the package; none when
 // they cannot be read.
-std::optional<std::set<std::string>> internal_targets(const opc::Package& package, std::string_view part) {
+std::optional<Targets> internal_targets(const opc::Package& package, std::string_view part) {
   auto relationships = opc::read_relationships(package, part);
   if (!relationships.ok()) return std::nullopt;
-  std::set<std::string> targets;
+  std::vector<std::string> targets;
+  targets.reserve(relationships->size());
   for (opc::Relationship& r : relationships.value()) {
-    if (r.target_mode == opc::TargetMode::Internal) targets.insert(std::move(r.target));
+    if (r.target_mode == opc::TargetMode::Internal) targets.push_back(std::move(r.target));
   }
-  return targets;
+  return Targets(std::move(targets));
 }
 
 // The internal targets of parts' relationships, each read once.
 class TargetsRead {
  public:
-  const std::optional<std::set<std::string>>& of(const opc::Package& package, const std::string& part) {
+  const std::optional<Targets>& of(const opc::Package& package, const std::string& part) {
     auto key = std::pair(&package, part);
     auto at = read_.find(key);
     if (at == read_.end()) at = read_.emplace(std::move(key), internal_targets(package, part)).first;
@@ -430,7 +453,7 @@ class TargetsRead {
   }
 
  private:
-  std::map<std::pair<const opc::Package*, std::string>, std::optional<std::set<std::string>>> read_;
+  std::map<std::pair<const opc::Package*, std::string>, std::optional<Targets>> read_;
 };
 
 // Whether the output still has every part of the source.
@@ -445,24 +468,23 @@ bool keeps_every_part(const opc::Package& source, const opc::Package& output) {
 }
 
 // Whether every part reachable in the source is reachable in the output
-// without walking either: the output still has every source part, and every
+// without walking either: the output still has every source part
+// (`keeps_parts`, as keeps_every_part tells), and every
 // relationships part that is new or changed (`touched`, as changed_parts gives
 // it) still leads to every part it led to in the source, so that each path of
 // the source's walk is one of the output's too. Relationships only added,
 // as for new slides, take nothing out of reach. `read` keeps the targets read
 // for the search that follows when this cannot be told.
-bool reach_unchanged(const opc::Package& source, const opc::Package& output,
+bool reach_unchanged(const opc::Package& source, const opc::Package& output, bool keeps_parts,
                      const std::vector<std::string>& touched, TargetsRead& read) {
-  if (!keeps_every_part(source, output)) return false;
+  if (!keeps_parts) return false;
   for (const std::string& name : touched) {
     if (!name.ends_with(".rels") || !opc::has_part(source, name)) continue;
     const std::optional<std::string> part = opc::part_of_relationships(name);
     if (!part) return false;
     const auto& before = read.of(source, *part);
     const auto& after = read.of(output, *part);
-    if (!before || !after || !std::includes(after->begin(), after->end(), before->begin(), before->end())) {
-      return false;
-    }
+    if (!before || !after || !after->includes(*before)) return false;
   }
   return true;
 }
@@ -509,16 +531,16 @@ std::optional<bool> in_reach_going_back(const opc::Package& package, const std::
 
 // The parts that left the reach of the package root, found without walking
 // either package where that can be told: the output still has every source
-// part, and each part that a changed relationships part no longer leads to
+// part (`keeps_parts`), and each part that a changed relationships part no longer leads to
 // has no relationships of its own and is led to by no relationship of the
 // output. Then only those parts left the output's reach (no path of the
 // source went on through them), each one that was in the source's reach
 // (through a part that led to it there); in name order. None where this
 // cannot be told.
 std::optional<std::vector<std::string>> parts_out_of_reach(const opc::Package& source, const opc::Package& output,
-                                                           const std::vector<std::string>& touched,
+                                                           bool keeps_parts, const std::vector<std::string>& touched,
                                                            TargetsRead& read) {
-  if (!keeps_every_part(source, output)) return std::nullopt;
+  if (!keeps_parts) return std::nullopt;
   // Each part no longer led to, with the parts that led to it.
   std::map<std::string, std::vector<std::string>> dropped;
   for (const std::string& name : touched) {
@@ -820,9 +842,11 @@ SaveResult<SaveOutcome> save_held_deck(const OpenSource& held, const model::Deck
   SaveOutcome outcome;
   outcome.touched = changed_parts(context.source, context.output);
   TargetsRead targets_read;
-  if (!reach_unchanged(context.source, context.output, outcome.touched, targets_read)) {
+  const bool keeps_parts = keeps_every_part(context.source, context.output);
+  if (!reach_unchanged(context.source, context.output, keeps_parts, outcome.touched, targets_read)) {
     SLIDES_TRY(remove_unreachable_parts(
-        context, outcome.removed, parts_out_of_reach(context.source, context.output, outcome.touched, targets_read)));
+        context, outcome.removed,
+        parts_out_of_reach(context.source, context.output, keeps_parts, outcome.touched, targets_read)));
     outcome.touched = changed_parts(context.source, context.output);
   }
   if (SLIDES_TRY(declare_new_relationships_parts(context, outcome.touched))) {
