@@ -569,6 +569,24 @@ std::optional<std::vector<std::string>> parts_out_of_reach(const opc::Package& s
   return out;
 }
 
+// The parts changed_parts gives once remove_unreachable_parts has run, told
+// from those it gave before: the removal only takes parts out of the output
+// and changes the content types, so the rest keep their bytes.
+std::vector<std::string> changed_after_removals(const SaveContext& context, const std::vector<std::string>& before) {
+  std::vector<std::string> out;
+  out.reserve(before.size() + 1);
+  for (const std::string& name : before) {
+    if (name != opc::CONTENT_TYPES_PART && opc::has_part(context.output, name)) out.push_back(name);
+  }
+  if (opc::has_part(context.output, opc::CONTENT_TYPES_PART) &&
+      !opc::same_part(context.source, context.output, opc::CONTENT_TYPES_PART)) {
+    const auto at = std::lower_bound(out.begin(), out.end(), opc::CONTENT_TYPES_PART,
+                                     [](const std::string& name, std::string_view part) { return name < part; });
+    out.insert(at, std::string(opc::CONTENT_TYPES_PART));
+  }
+  return out;
+}
+
 // `out_of_reach`: the parts that left the reach, where they are known; else
 // both packages are walked.
 SaveResult<void> remove_unreachable_parts(SaveContext& context, std::vector<std::string>& removed,
@@ -847,7 +865,7 @@ SaveResult<SaveOutcome> save_held_deck(const OpenSource& held, const model::Deck
     SLIDES_TRY(remove_unreachable_parts(
         context, outcome.removed,
         parts_out_of_reach(context.source, context.output, keeps_parts, outcome.touched, targets_read)));
-    outcome.touched = changed_parts(context.source, context.output);
+    outcome.touched = changed_after_removals(context, outcome.touched);
   }
   if (SLIDES_TRY(declare_new_relationships_parts(context, outcome.touched))) {
     outcome.touched = changed_parts(context.source, context.output);
