@@ -469,12 +469,12 @@ bool keeps_every_part(const opc::Package& source, const opc::Package& output) {
 
 // Whether every part reachable in the source is reachable in the output
 // without walking either: the output still has every source part
-// (`keeps_parts`, as keeps_every_part tells), and every
-// relationships part that is new or changed (`touched`, as changed_parts gives
-// it) still leads to every part it led to in the source, so that each path of
-// the source's walk is one of the output's too. Relationships only added,
-// as for new slides, take nothing out of reach. `read` keeps the targets read
-// for the search that follows when this cannot be told.
+// (`keeps_parts`, as keeps_every_part tells), and every relationships part
+// that is new or changed (`touched`, as changed_parts gives it) still leads
+// to every part it led to in the source, so that each path of the source's
+// walk is one of the output's too. Relationships only added, as for new
+// slides, take nothing out of reach. `read` keeps the targets read for the
+// search that follows when this cannot be told.
 bool reach_unchanged(const opc::Package& source, const opc::Package& output, bool keeps_parts,
                      const std::vector<std::string>& touched, TargetsRead& read) {
   if (!keeps_parts) return false;
@@ -531,12 +531,12 @@ std::optional<bool> in_reach_going_back(const opc::Package& package, const std::
 
 // The parts that left the reach of the package root, found without walking
 // either package where that can be told: the output still has every source
-// part (`keeps_parts`), and each part that a changed relationships part no longer leads to
-// has no relationships of its own and is led to by no relationship of the
-// output. Then only those parts left the output's reach (no path of the
-// source went on through them), each one that was in the source's reach
-// (through a part that led to it there); in name order. None where this
-// cannot be told.
+// part (`keeps_parts`), and each part that a changed relationships part no
+// longer leads to has no relationships of its own and is led to by no
+// relationship of the output. Then only those parts left the output's reach
+// (no path of the source went on through them), each one that was in the
+// source's reach (through a part that led to it there); in name order. None
+// where this cannot be told.
 std::optional<std::vector<std::string>> parts_out_of_reach(const opc::Package& source, const opc::Package& output,
                                                            bool keeps_parts, const std::vector<std::string>& touched,
                                                            TargetsRead& read) {

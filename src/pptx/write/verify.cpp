@@ -141,7 +141,9 @@ std::unordered_set<std::string_view> slides_as_read(const opc::Package& source, 
   std::vector<std::pair<std::string, std::string_view>> rels;  // each kept part's relationships part, and the part
   rels.reserve(parts.size());
   for (std::string_view part : parts) {
-    if (listed.contains(part) || opc::same_part(source, saved, part)) rels.emplace_back(opc::rels_part_name(part), part);
+    if (listed.contains(part) || opc::same_part(source, saved, part)) {
+      rels.emplace_back(opc::rels_part_name(part), part);
+    }
   }
   std::sort(rels.begin(), rels.end());
   SortedLookup listed_rels(opened.listed);
