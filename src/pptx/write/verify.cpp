@@ -127,8 +127,9 @@ class SortedLookup {
 };
 
 // The slide parts read from the source that come back as they were, with
-// their relationships. The names are looked up in name order, each part and
-// then each relationships part, so that a list of thousands of slides walks
+// their relationships. The parts are looked up in name order, and then their
+// relationships parts in the same order, which is theirs but where a name
+// ends otherwise than in an extension: a list of thousands of slides walks
 // the saved package's maps once rather than searching them for every slide.
 std::unordered_set<std::string_view> slides_as_read(const opc::Package& source, const opc::Package& saved,
                                                     const opc::PartlyOpenedPackage& opened,
@@ -145,7 +146,6 @@ std::unordered_set<std::string_view> slides_as_read(const opc::Package& source, 
       rels.emplace_back(opc::rels_part_name(part), part);
     }
   }
-  std::sort(rels.begin(), rels.end());
   SortedLookup listed_rels(opened.listed);
   std::unordered_set<std::string_view> kept;
   kept.reserve(rels.size());
