@@ -59,7 +59,7 @@ const std::string* find_in(const PartIndex& index, std::string_view key) {
 
 SaveResult<Indexes> part_indexes(const SaveContext& context, std::string_view presentation) {
   Indexes out;
-  const auto relationships = SLIDES_TRY(package_step(opc::read_relationships(context.output, presentation)));
+  const auto relationships = SLIDES_TRY(package_step(context.relationships_read.read(context.output, presentation)));
   for (const opc::Relationship& master : relationships) {
     if (master.target_mode != opc::TargetMode::Internal || !master.type.ends_with("/slideMaster")) continue;
     const auto layouts = SLIDES_TRY(package_step(opc::read_relationships(context.output, master.target)));

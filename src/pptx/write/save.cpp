@@ -103,7 +103,7 @@ struct SourceSlides {
 SaveResult<SourceSlides> read_source_slides(const SaveContext& context, std::string_view presentation_part,
                                             const model::Deck& base,
                                             const std::vector<const model::Slide*>* base_slides) {
-  SlideList list = SLIDES_TRY(read_slide_list_entries(context.output, presentation_part));
+  SlideList list = SLIDES_TRY(read_slide_list_entries(context.output, context.relationships_read, presentation_part));
   std::vector<std::optional<uint64_t>> numbers;
   for (const markup::SourceSlideEntry& entry : list.entries) numbers.push_back(entry.id);
   std::vector<std::string> ids = slide_id_from_sld_id(numbers);
@@ -431,8 +431,9 @@ class Targets {
 
 // The internal targets of the part's relationships in the package; none when
 // they cannot be read.
-std::optional<Targets> internal_targets(const opc::Package& package, std::string_view part) {
-  auto relationships = opc::read_relationships(package, part);
+std::optional<Targets> internal_targets(const opc::Package& package, opc::RelationshipsMemo& relationships_read,
+                                        std::string_view part) {
+  auto relationships = relationships_read.read(package, part);
   if (!relationships.ok()) return std::nullopt;
   std::vector<std::string> targets;
   targets.reserve(relationships->size());
@@ -445,14 +446,19 @@ std::optional<Targets> internal_targets(const opc::Package& package, std::string
 // The internal targets of parts' relationships, each read once.
 class TargetsRead {
  public:
+  explicit TargetsRead(opc::RelationshipsMemo& relationships_read) : relationships_read_(relationships_read) {}
+
   const std::optional<Targets>& of(const opc::Package& package, const std::string& part) {
     auto key = std::pair(&package, part);
     auto at = read_.find(key);
-    if (at == read_.end()) at = read_.emplace(std::move(key), internal_targets(package, part)).first;
+    if (at == read_.end()) {
+      at = read_.emplace(std::move(key), internal_targets(package, relationships_read_, part)).first;
+    }
     return at->second;
   }
 
  private:
+  opc::RelationshipsMemo& relationships_read_;
   std::map<std::pair<const opc::Package*, std::string>, std::optional<Targets>> read_;
 };
 
@@ -806,7 +812,7 @@ SaveResult<SaveOutcome> save_held_deck(const OpenSource& held, const model::Deck
   TextKeyedMap<std::string> placed_layouts = SLIDES_TRY(write_layouts(context, presentation, base, deck));
   SLIDES_TRY(write_master_list(context, presentation, base, deck));
 
-  SlideWriterContext writers = SLIDES_TRY(layout_index(context.output, presentation, deck));
+  SlideWriterContext writers = SLIDES_TRY(layout_index(context.output, context.relationships_read, presentation, deck));
   merge_layout_parts(writers, std::move(placed_layouts));
   writers.base_deck = &base;
   writers.element_origins = TextKeyedMap<std::string>(origins.begin(), origins.end());
@@ -859,7 +865,7 @@ SaveResult<SaveOutcome> save_held_deck(const OpenSource& held, const model::Deck
 
   SaveOutcome outcome;
   outcome.touched = changed_parts(context.source, context.output);
-  TargetsRead targets_read;
+  TargetsRead targets_read(context.relationships_read);
   const bool keeps_parts = keeps_every_part(context.source, context.output);
   if (!reach_unchanged(context.source, context.output, keeps_parts, outcome.touched, targets_read)) {
     SLIDES_TRY(remove_unreachable_parts(

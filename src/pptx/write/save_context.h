@@ -126,6 +126,10 @@ struct SaveContext {
   // read afresh.
   std::optional<opc::ContentTypesEditor> content_types;
   std::map<std::string, opc::RelationshipsEditor, std::less<>> relationships;
+  // The relationships parts the save's steps read of the source and the
+  // output, each parsed once while it keeps its bytes (the presentation's,
+  // read by many steps, is long in a long deck).
+  mutable opc::RelationshipsMemo relationships_read;
   // What the read of the source found of its slide parts' image relationships, when the caller kept it.
   const UnusedImageRelationships* unused_images = nullptr;
   // The slide parts of the deck that relate each notes slide, found once, when
