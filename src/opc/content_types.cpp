@@ -95,29 +95,49 @@ PackageResult<ContentTypesEditor> ContentTypesEditor::open(const Package& packag
   editor.stored_ = editor.read_text_;
   editor.document_ = std::make_shared<const XmlDocument>(std::move(types.document));
   const XmlDocument& document = *editor.document_;
-  // The Overrides a lookup can find, in document order.
+  // The Overrides a lookup can find, in document order; the last of each
+  // name so far, for the next to follow it.
+  std::unordered_map<std::string_view, uint32_t, FoldedHash, FoldedEqual> last_of_name;
   for (uint32_t i = 0; i < document.node_count(); ++i) {
     XmlNode node = document.node(i);
     if (!node.has_name(CONTENT_TYPES_NAMESPACE, "Override")) continue;
     auto name = node.attribute("PartName");
     if (!name) continue;
-    editor.read_by_name_[text::ascii_lowercase(*name)].push_back(static_cast<uint32_t>(editor.read_.size()));
-    editor.read_.push_back(Read{i, std::string(*name), false, std::nullopt});
+    const auto at = static_cast<uint32_t>(editor.read_.size());
+    auto [first, added] = editor.read_by_name_.try_emplace(*name, at);
+    if (!added) {
+      auto last = last_of_name.try_emplace(*name, first->second).first;
+      editor.read_[last->second].next_of_name = at;
+      last->second = at;
+    }
+    editor.read_.push_back(Read{i, kNoMore, false, std::nullopt});
   }
   for (uint32_t i = 0; i < document.node_count(); ++i) {
     XmlNode node = document.node(i);
     if (!node.has_name(CONTENT_TYPES_NAMESPACE, "Default")) continue;
-    if (auto extension = node.attribute("Extension")) {
-      editor.defaults_.emplace(text::ascii_lowercase(*extension), node.attribute("ContentType").has_value());
-    }
+    if (auto extension = node.attribute("Extension")) editor.defaults_.emplace(text::ascii_lowercase(*extension), i);
   }
   return editor;
 }
 
+size_t ContentTypesEditor::FoldedHash::operator()(std::string_view name) const {
+  // FNV-1a over the bytes folded to ASCII lower case.
+  uint64_t hash = 14695981039346656037ull;
+  for (char c : name) {
+    const char folded = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    hash = (hash ^ static_cast<unsigned char>(folded)) * 1099511628211ull;
+  }
+  return static_cast<size_t>(hash);
+}
+
+bool ContentTypesEditor::FoldedEqual::operator()(std::string_view a, std::string_view b) const {
+  return text::ascii_iequals(a, b);
+}
+
 const ContentTypesEditor::Read* ContentTypesEditor::find_read(std::string_view part_name) const {
-  auto named = read_by_name_.find(text::ascii_lowercase(part_name));
+  auto named = read_by_name_.find(part_name);
   if (named == read_by_name_.end()) return nullptr;
-  for (uint32_t at : named->second) {
+  for (uint32_t at = named->second; at != kNoMore; at = read_[at].next_of_name) {
     if (!read_[at].removed) return &read_[at];
   }
   return nullptr;
@@ -136,20 +156,25 @@ ContentTypesEditor::Added* ContentTypesEditor::find_added(std::string_view part_
   return const_cast<Added*>(std::as_const(*this).find_added(part_name));
 }
 
-bool ContentTypesEditor::gives_type(std::string_view part_name) const {
+std::optional<std::string> ContentTypesEditor::content_type(std::string_view part_name) const {
   if (const Read* read = find_read(part_name)) {
-    return read->type || document_->node(read->node).attribute("ContentType").has_value();
+    if (read->type) return *read->type;
+    return content_type_of(document_->node(read->node));
   }
-  if (find_added(part_name) != nullptr) return true;
+  if (const Added* added = find_added(part_name)) return added->type;
   auto extension = defaults_.find(text::ascii_lowercase(part_name_extension(part_name)));
-  return extension != defaults_.end() && extension->second;
+  if (extension == defaults_.end()) return std::nullopt;
+  return content_type_of(document_->node(extension->second));
 }
+
+bool ContentTypesEditor::gives_type(std::string_view part_name) const { return content_type(part_name).has_value(); }
 
 std::string ContentTypesEditor::added_element(const Added& added) const {
   // The elements must land in the content types namespace to be found again,
   // also when the root binds it to a prefix.
   const std::string start_tag = start_tag_in_scope(document_->root_element(), CONTENT_TYPES_NAMESPACE, "Override");
-  return fill("{} PartName=\"{}\" ContentType=\"{}\"/>", start_tag, escape_xml(added.part_name), added.type);
+  return fill("{} PartName=\"{}\" ContentType=\"{}\"/>", start_tag, escape_xml(added.part_name),
+              escape_xml(added.type));
 }
 
 bool ContentTypesEditor::current(const Package& package) const {
@@ -159,17 +184,16 @@ bool ContentTypesEditor::current(const Package& package) const {
 
 PackageResult<void> ContentTypesEditor::set_override(Package& package, std::string_view part_name,
                                                      std::string_view content_type) {
-  std::string escaped_type = escape_xml(content_type);
   Read* read = find_read(part_name);
   if (read != nullptr) {
-    read->type = std::move(escaped_type);
+    read->type = std::string(content_type);
     changed_.push_back(static_cast<uint32_t>(read - read_.data()));
   } else if (Added* added = find_added(part_name)) {
-    added->type = std::move(escaped_type);
+    added->type = std::string(content_type);
     added_elements_stale_ = true;
   } else {
     added_by_name_.emplace(text::ascii_lowercase(part_name), static_cast<uint32_t>(added_.size()));
-    added_.push_back(Added{std::string(part_name), std::move(escaped_type)});
+    added_.push_back(Added{std::string(part_name), std::string(content_type)});
     if (!added_elements_stale_) added_elements_.append(added_element(added_.back()));
   }
   store(package);
@@ -229,12 +253,12 @@ void ContentTypesEditor::store(Package& package) {
     // The ContentType the lookup reads is the one without a namespace prefix.
     if (const XmlAttribute* type_attribute = existing.find_attribute("ContentType")) {
       XmlRange inner = type_attribute->value_inner_range();
-      splices.push_back(Splice{Splice::Kind::Replace, inner.start, inner.end, *r.type});
+      splices.push_back(Splice{Splice::Kind::Replace, inner.start, inner.end, escape_xml(*r.type)});
     } else {
       // The part's Override lacks a ContentType: give it one rather than add a
       // second Override that the lookup would never reach.
       const size_t at_end = end_of_attributes(existing);
-      splices.push_back(Splice{Splice::Kind::Insert, at_end, at_end, fill(" ContentType=\"{}\"", *r.type)});
+      splices.push_back(Splice{Splice::Kind::Insert, at_end, at_end, fill(" ContentType=\"{}\"", escape_xml(*r.type))});
     }
   }
   if (added_elements_stale_) {

@@ -51,19 +51,32 @@ class ContentTypesEditor {
   // default_content_type would find it: by its Override, else by the Default
   // of its extension.
   bool gives_type(std::string_view part_name) const;
+  // The content type the text as it now stands gives the part, as
+  // default_content_type finds it.
+  std::optional<std::string> content_type(std::string_view part_name) const;
 
  private:
+  static constexpr uint32_t kNoMore = UINT32_MAX;
   // An Override of the text as read, by its node.
   struct Read {
     uint32_t node = 0;
-    std::string part_name;
+    // The position in read_ of the next Override of the same name, ignoring
+    // ASCII case, in document order.
+    uint32_t next_of_name = kNoMore;
     bool removed = false;
-    std::optional<std::string> type;  // set since, escaped
+    std::optional<std::string> type;  // set since
+  };
+  // Part names compared ignoring ASCII case.
+  struct FoldedHash {
+    size_t operator()(std::string_view name) const;
+  };
+  struct FoldedEqual {
+    bool operator()(std::string_view a, std::string_view b) const;
   };
   // An Override added since, after every one read.
   struct Added {
     std::string part_name;
-    std::string type;  // escaped
+    std::string type;
   };
 
   // The first Override of the name that is not removed, as a lookup in the
@@ -78,12 +91,12 @@ class ContentTypesEditor {
   PartBytes read_text_;
   std::shared_ptr<const XmlDocument> document_;
   std::vector<Read> read_;
-  // The positions in read_ of each part name, folded to ASCII lower case, in
-  // document order: a content types part lists thousands of slides.
-  std::unordered_map<std::string, std::vector<uint32_t>> read_by_name_;
-  // Whether the first Default of each extension, folded to ASCII lower case,
-  // gives a content type.
-  std::unordered_map<std::string, bool> defaults_;
+  // The position in read_ of the first Override of each part name, ignoring
+  // ASCII case: a content types part lists thousands of slides, and the
+  // editor is opened on it whole for a change of one.
+  std::unordered_map<std::string_view, uint32_t, FoldedHash, FoldedEqual> read_by_name_;
+  // The node of the first Default of each extension, folded to ASCII lower case.
+  std::unordered_map<std::string, uint32_t> defaults_;
   // The positions in read_ of the Overrides set or removed since the part was
   // read: only they change its text.
   std::vector<uint32_t> changed_;

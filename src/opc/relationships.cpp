@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <iterator>
 #include <limits>
 #include <unordered_map>
 
@@ -162,6 +163,40 @@ PackageResult<std::vector<Relationship>> read_relationships_of_type(
     if (is_relationship_element(node) && of_type(node.attribute("Type").value_or(std::string_view()))) {
       out.push_back(relationship_from_element(package, node, source));
     }
+  }
+  return out;
+}
+
+PackageResult<std::vector<Relationship>> RelationshipsMemo::read(const Package& package, std::string_view source) {
+  return read_of_type(package, source, [](std::string_view) { return true; });
+}
+
+PackageResult<std::vector<Relationship>> RelationshipsMemo::read_of_type(
+    const Package& package, std::string_view source, const std::function<bool(std::string_view type)>& of_type) {
+  std::string rels_name = rels_part_name(source);
+  std::vector<Relationship> out;
+  auto part = package.parts.find(rels_name);
+  if (part == package.parts.end()) return out;
+  auto versions = by_source_.find(source);
+  if (versions == by_source_.end()) versions = by_source_.emplace(std::string(source), std::deque<Read>()).first;
+  auto known = std::find_if(versions->second.begin(), versions->second.end(),
+                            [&](const Read& read) { return read.bytes == part->second; });
+  if (known == versions->second.end()) {
+    ParsedRels rels = SLIDES_TRY(parse_rels(package, std::move(rels_name)));
+    const XmlDocument& doc = rels.document;
+    std::vector<Relationship> as_written;
+    for (uint32_t i = 0; i < doc.node_count(); ++i) {
+      XmlNode node = doc.node(i);
+      if (is_relationship_element(node)) as_written.push_back(relationship_as_written(node, source));
+    }
+    if (versions->second.size() == MAX_VERSIONS) versions->second.pop_front();
+    versions->second.push_back(Read{part->second, std::move(as_written)});
+    known = std::prev(versions->second.end());
+  }
+  for (const Relationship& written : known->as_written) {
+    if (!of_type(written.type)) continue;
+    Relationship& r = out.emplace_back(written);
+    if (r.target_mode == TargetMode::Internal) r.target = canonical_part_name(package, r.target);
   }
   return out;
 }

@@ -3,8 +3,11 @@
 // can be reached from the package root.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -56,6 +59,34 @@ Relationship relationship_from_element(const Package& package, XmlNode element,
 // over at the cost of reading their types.
 PackageResult<std::vector<Relationship>> read_relationships_of_type(
     const Package& package, std::string_view source, const std::function<bool(std::string_view type)>& of_type);
+
+// The relationships parts read for a run of reads that may ask for the same
+// part again, such as one save: a part is parsed once for as long as the
+// package holds the same bytes for it (the memo keeps them to compare), and
+// parsed afresh once rewritten. Each read gives what read_relationships and
+// read_relationships_of_type give, the internal targets matched to the part
+// names of the package read at the time. One memo may serve packages that
+// hold parts in common, such as a package and an edited copy of it: it keeps
+// the last few texts read of each part, so that reads of the part as it was
+// and as it is now, one after the other, parse each text once.
+class RelationshipsMemo {
+ public:
+  PackageResult<std::vector<Relationship>> read(const Package& package, std::string_view source);
+  PackageResult<std::vector<Relationship>> read_of_type(const Package& package, std::string_view source,
+                                                        const std::function<bool(std::string_view type)>& of_type);
+
+ private:
+  // The relationships of a source as written (internal targets resolved
+  // against the source, not matched to a package's names), with the bytes
+  // they were read from.
+  struct Read {
+    PartBytes bytes;
+    std::vector<Relationship> as_written;
+  };
+  static constexpr size_t MAX_VERSIONS = 4;
+  // By source, the texts read last, the latest last.
+  std::map<std::string, std::deque<Read>, std::less<>> by_source_;
+};
 
 // The Target of the first Internal relationship whose Type ends with the suffix.
 PackageResult<std::optional<std::string>> relationship_target_by_type(const Package& package,

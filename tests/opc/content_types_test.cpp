@@ -64,16 +64,20 @@ TEST(ContentTypes, LookupTakesOverrideThenDefaultIgnoringAsciiCase) {
       {"/ppt/é.xml", "application/xml"},  // only ASCII letters fold
   };
   for (const auto& c : cases) EXPECT_EQ(lookup(package, c.part), c.type) << c.part;
-  // An editor tells which parts the text gives a type as the lookup finds
-  // them, also once it has set and removed Overrides.
+  // An editor tells the type the text gives each part as the lookup finds
+  // it, also once it has set and removed Overrides.
   auto editor = ContentTypesEditor::open(package);
   ASSERT_TRUE(editor.ok());
-  for (const auto& c : cases) EXPECT_EQ(editor->gives_type(c.part), c.type.has_value()) << c.part;
+  for (const auto& c : cases) {
+    EXPECT_EQ(editor->content_type(c.part), c.type) << c.part;
+    EXPECT_EQ(editor->gives_type(c.part), c.type.has_value()) << c.part;
+  }
   ASSERT_TRUE(editor->set_override(package, "/ppt/slides/slide2.xml", "slide").ok());
   ASSERT_TRUE(editor->set_override(package, "/ppt/a.gif", "image/gif").ok());
   ASSERT_TRUE(editor->remove_override(package, "/PPT/SLIDES/SLIDE1.XML").ok());
   for (std::string_view part : {"/ppt/slides/slide1.xml", "/ppt/slides/slide2.xml", "/ppt/a.gif", "/ppt/a.bin",
                                 "/ppt/slides/slide4.xml"}) {
+    EXPECT_EQ(editor->content_type(part), lookup(package, part)) << part;
     EXPECT_EQ(editor->gives_type(part), lookup(package, part).has_value()) << part;
   }
 }
@@ -254,6 +258,10 @@ TEST(ContentTypes, ARunThroughOneEditorEndsAsTheChangesOneByOne) {
       if (i % 2 == 0) EXPECT_EQ(types_text(through_editor), types_text(one_by_one));
       else read_later.emplace_back(through_editor, types_text(one_by_one));
       EXPECT_TRUE(editor->current(through_editor));
+      for (std::string_view part : {"/ppt/a.xml", "/PPT/B.XML", "/ppt/c.xml", "/ppt/d.xml", "/ppt/new1.xml",
+                                    "/ppt/n&2.xml", "/ppt/none.xml"}) {
+        EXPECT_EQ(editor->content_type(part), lookup(one_by_one, part)) << part;
+      }
     }
     for (const auto& [kept, expected] : read_later) EXPECT_EQ(types_text(kept), expected);
     // A change made around the editor leaves it behind.

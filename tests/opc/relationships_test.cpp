@@ -111,6 +111,63 @@ TEST(Relationships, MissingRelationshipsPartIsEmptyButABrokenOneIsAnError) {
   }
 }
 
+// A memo's read gives what read_relationships gives of the package read at
+// the time: after the relationships part is rewritten (to other text of the
+// same length, too), when parts come and go that its targets match ignoring
+// case, for another package holding the same bytes, and after a broken part.
+TEST(Relationships, AMemoReadsAsAFreshReadWhileThePackagesChange) {
+  const std::string first = "<Relationship Id=\"rId1\" Type=\"t/image\" Target=\"../Media/IMAGE1.png\"/>"
+                            "<Relationship Id=\"rId2\" Type=\"t/hyperlink\" Target=\"#slide2\"/>"
+                            "<Relationship Id=\"rId3\" Type=\"t/x\" Target=\"../../../up.xml\"/>";
+  Package package = package_with_slide_rels(first);
+  RelationshipsMemo memo;
+  auto same_as_fresh = [&](const Package& read_in, std::string_view step) {
+    auto fresh = read_relationships(read_in, SLIDE);
+    auto memoed = memo.read(read_in, SLIDE);
+    ASSERT_EQ(fresh.ok(), memoed.ok()) << step;
+    if (!fresh.ok()) {
+      EXPECT_EQ(memoed.error(), fresh.error()) << step;
+      return;
+    }
+    EXPECT_EQ(memoed.value(), fresh.value()) << step;
+    auto is_image = [](std::string_view type) { return type == "t/image"; };
+    EXPECT_EQ(memo.read_of_type(read_in, SLIDE, is_image).value(),
+              read_relationships_of_type(read_in, SLIDE, is_image).value())
+        << step;
+  };
+  same_as_fresh(package, "as made");
+  EXPECT_EQ(memo.read(package, SLIDE).value().front().target, "/ppt/Media/IMAGE1.png");
+
+  put_part(package, "/ppt/media/image1.png", "png");
+  same_as_fresh(package, "a part the target names ignoring case");
+  EXPECT_EQ(memo.read(package, SLIDE).value().front().target, "/ppt/media/image1.png");
+  put_part(package, "/ppt/Media/IMAGE1.png", "png");
+  same_as_fresh(package, "a part of exactly the target's name");
+
+  Package other = package_with_slide_rels(first);
+  same_as_fresh(other, "another package with the same bytes and other parts");
+
+  std::string second = first;
+  second.replace(second.find("#slide2"), 7, "#slide3");
+  put_part(package, std::string(SLIDE_RELS), rels_text(second));
+  same_as_fresh(package, "rewritten to the same length");
+  EXPECT_EQ(memo.read(package, SLIDE).value()[1].target, "#slide3");
+  same_as_fresh(other, "the package that keeps the text as it was");
+  same_as_fresh(package, "the rewritten one again");
+
+  ASSERT_TRUE(add_internal_relationship(package, SLIDE, "t/image", "/ppt/media/new.png").ok());
+  same_as_fresh(package, "a relationship added");
+  EXPECT_EQ(memo.read(package, SLIDE).value().size(), 4u);
+
+  put_part(package, std::string(SLIDE_RELS), "<Relationships><Relationship");
+  same_as_fresh(package, "broken");
+  put_part(package, std::string(SLIDE_RELS), rels_text(first));
+  same_as_fresh(package, "mended");
+  package.parts.erase(std::string(SLIDE_RELS));
+  same_as_fresh(package, "gone");
+  EXPECT_TRUE(memo.read(package, SLIDE).value().empty());
+}
+
 TEST(Relationships, TargetByTypeTakesTheFirstInternalMatch) {
   Package package = package_with_slide_rels(
       "<Relationship Id=\"rId1\" Type=\"x/image\" Target=\"http://e.com/a.png\" TargetMode=\"External\"/>"

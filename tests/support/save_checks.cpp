@@ -20,6 +20,7 @@
 #include "document/request.h"
 #include "model/deck_json.h"
 #include "pptx/read/presentation.h"
+#include "pptx/write/save_context.h"
 #include "support/deck_forms.h"
 #include "support/package_faults.h"
 
@@ -584,6 +585,16 @@ void check_saved_package(const pptx::VerifiedSave& save) {
   if (!g_checks_on) return;
   for (const std::string& fault : new_package_faults(save.source, save.saved)) {
     ADD_FAILURE() << "the saved package: " << fault;
+  }
+  // The save's account of the parts it changed, which it tells from the
+  // steps it made, is the one the packages give.
+  const std::vector<std::string> changed = pptx::changed_parts(save.source, save.saved);
+  if (save.outcome.touched != changed) {
+    std::string text;
+    for (const std::string& name : save.outcome.touched) text += " " + name;
+    text += " |";
+    for (const std::string& name : changed) text += " " + name;
+    ADD_FAILURE() << "the save tells other parts changed than the packages show (told | shown):" << text;
   }
 }
 

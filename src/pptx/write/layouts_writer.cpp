@@ -20,7 +20,6 @@
 #include "document/inheritance.h"
 #include "document/theme_reapply.h"
 #include "model/element_owner.h"
-#include "opc/content_types.h"
 #include "opc/part_name.h"
 #include "opc/relationships.h"
 #include "opc/xml_lookup.h"
@@ -60,7 +59,7 @@ const std::string* find_in(const PartIndex& index, std::string_view key) {
 
 SaveResult<Indexes> part_indexes(const SaveContext& context, std::string_view presentation) {
   Indexes out;
-  const auto relationships = SLIDES_TRY(package_step(opc::read_relationships(context.output, presentation)));
+  const auto relationships = SLIDES_TRY(package_step(context.relationships_read.read(context.output, presentation)));
   for (const opc::Relationship& master : relationships) {
     if (master.target_mode != opc::TargetMode::Internal || !master.type.ends_with("/slideMaster")) continue;
     const auto layouts = SLIDES_TRY(package_step(opc::read_relationships(context.output, master.target)));
@@ -501,7 +500,7 @@ SaveResult<void> add_new_layouts(Run& run) {
       SLIDES_TRY(store_layout(run, part, layout));
       SLIDES_TRY(package_step(opc::add_internal_relationship(run.context.output, part, kMasterType, *master)));
     }
-    SLIDES_TRY(package_step(opc::set_content_type_override(run.context.output, part, kLayoutContentType)));
+    SLIDES_TRY(set_output_content_type(run.context, part, kLayoutContentType));
     SLIDES_TRY(package_step(opc::add_internal_relationship(run.context.output, *master, kLayoutType, part)));
     for (const std::string& name : {part, opc::rels_part_name(part), *master, opc::rels_part_name(*master),
                                     std::string(opc::CONTENT_TYPES_PART)}) {

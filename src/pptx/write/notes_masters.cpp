@@ -5,7 +5,6 @@
 
 #include "base/fatal.h"
 #include "base/format.h"
-#include "opc/content_types.h"
 #include "opc/part_name.h"
 #include "opc/relationships.h"
 #include "opc/xml_lookup.h"
@@ -214,8 +213,8 @@ SaveResult<std::string> create_page_master(SaveContext& context, std::string_vie
   SLIDES_TRY(copy_output_relationships(context, *slide_theme, theme));
   opc::put_part(context.output, part,
                 markup::write_new_notes_master_root(kind == MasterKind::Handout, default_notes_placeholders(kind, cx, cy)));
-  SLIDES_TRY(package_step(opc::set_content_type_override(context.output, part, t.content_type)));
-  SLIDES_TRY(package_step(opc::set_content_type_override(context.output, theme, kThemeContentType)));
+  SLIDES_TRY(set_output_content_type(context, part, t.content_type));
+  SLIDES_TRY(set_output_content_type(context, theme, kThemeContentType));
   SLIDES_TRY(package_step(
       opc::add_internal_relationship(context.output, part, fill("{}/theme", ns::kRelationships), theme)));
   master_part_slot(context, kind) = part;

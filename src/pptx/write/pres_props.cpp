@@ -1,7 +1,6 @@
 #include "pptx/write/pres_props.h"
 
 #include "base/format.h"
-#include "opc/content_types.h"
 #include "opc/part_name.h"
 #include "opc/relationships.h"
 #include "opc/xml_lookup.h"
@@ -121,7 +120,7 @@ SaveResult<std::string> create_pres_props(SaveContext& context, std::string_view
   if (!opc::has_part(context.output, kPresPropsPart)) {
     opc::put_part(context.output, std::string(kPresPropsPart), std::string(kNewPresProps));
   }
-  SLIDES_TRY(package_step(opc::set_content_type_override(context.output, kPresPropsPart, kPresPropsContentType)));
+  SLIDES_TRY(set_output_content_type(context, kPresPropsPart, kPresPropsContentType));
   SLIDES_TRY(package_step(opc::add_internal_relationship(context.output, presentation_part,
                                                          fill("{}/presProps", ns::kRelationships), kPresPropsPart)));
   return std::string(kPresPropsPart);

@@ -184,9 +184,10 @@ void write_added_masters(SaveContext& context, std::string_view part, opc::XmlPa
 
 }  // namespace
 
-SaveResult<SlideList> read_slide_list_entries(const opc::Package& package, std::string_view presentation_part) {
+SaveResult<SlideList> read_slide_list_entries(const opc::Package& package, opc::RelationshipsMemo& relationships_read,
+                                              std::string_view presentation_part) {
   ParsedPart part = SLIDES_TRY(read_parsed_part(package, presentation_part));
-  auto relationships = SLIDES_TRY(package_step(opc::read_relationships(package, presentation_part)));
+  auto relationships = SLIDES_TRY(package_step(relationships_read.read(package, presentation_part)));
   SlideList list{std::move(part), {}};
   list.entries = markup::read_source_slide_entries(presentation_child(list.part.root(), "sldIdLst"), relationships);
   return list;

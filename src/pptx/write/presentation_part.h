@@ -43,7 +43,8 @@ struct SlideListItem {
   bool operator==(const SlideListItem&) const = default;
 };
 
-SaveResult<SlideList> read_slide_list_entries(const opc::Package& package, std::string_view presentation_part);
+SaveResult<SlideList> read_slide_list_entries(const opc::Package& package, opc::RelationshipsMemo& relationships_read,
+                                              std::string_view presentation_part);
 
 // One sldId per item: a kept entry keeps its id, a new slide gets its requested
 // number when it is free, else the next one above every number in use.

@@ -48,7 +48,7 @@ SaveResult<std::optional<RelatedPart>> related_part(const SaveContext& context, 
                                                     std::string_view type_suffix) {
   // Only the relationships of the type are read: a long list (the slides of a
   // presentation) is passed over at the cost of reading its types.
-  const std::vector<opc::Relationship> relationships = SLIDES_TRY(package_step(opc::read_relationships_of_type(
+  const std::vector<opc::Relationship> relationships = SLIDES_TRY(package_step(context.relationships_read.read_of_type(
       context.output, source, [&](std::string_view type) { return type.ends_with(type_suffix); })));
   const opc::Relationship* found = find_first(
       relationships, [](const opc::Relationship& r) { return r.target_mode == opc::TargetMode::Internal; });

@@ -103,7 +103,7 @@ struct SourceSlides {
 SaveResult<SourceSlides> read_source_slides(const SaveContext& context, std::string_view presentation_part,
                                             const model::Deck& base,
                                             const std::vector<const model::Slide*>* base_slides) {
-  SlideList list = SLIDES_TRY(read_slide_list_entries(context.output, presentation_part));
+  SlideList list = SLIDES_TRY(read_slide_list_entries(context.output, context.relationships_read, presentation_part));
   std::vector<std::optional<uint64_t>> numbers;
   for (const markup::SourceSlideEntry& entry : list.entries) numbers.push_back(entry.id);
   std::vector<std::string> ids = slide_id_from_sld_id(numbers);
@@ -407,30 +407,59 @@ std::vector<RemovedSlide> removed_slides(const SourceSlides& source, const Slide
   return out;
 }
 
+// The internal targets of a part's relationships, each once, in name order:
+// a presentation's list thousands of slides long is kept as one block.
+class Targets {
+ public:
+  explicit Targets(std::vector<std::string> names) : names_(std::move(names)) {
+    std::sort(names_.begin(), names_.end());
+    names_.erase(std::unique(names_.begin(), names_.end()), names_.end());
+  }
+  bool contains(std::string_view name) const {
+    return std::binary_search(names_.begin(), names_.end(), name, std::less<>());
+  }
+  // Whether every target of the other is one of these.
+  bool includes(const Targets& other) const {
+    return std::includes(names_.begin(), names_.end(), other.names_.begin(), other.names_.end());
+  }
+  std::vector<std::string>::const_iterator begin() const { return names_.begin(); }
+  std::vector<std::string>::const_iterator end() const { return names_.end(); }
+
+ private:
+  std::vector<std::string> names_;
+};
+
 // The internal targets of the part's relationships in the package; none when
 // they cannot be read.
-std::optional<std::set<std::string>> internal_targets(const opc::Package& package, std::string_view part) {
-  auto relationships = opc::read_relationships(package, part);
+std::optional<Targets> internal_targets(const opc::Package& package, opc::RelationshipsMemo& relationships_read,
+                                        std::string_view part) {
+  auto relationships = relationships_read.read(package, part);
   if (!relationships.ok()) return std::nullopt;
-  std::set<std::string> targets;
+  std::vector<std::string> targets;
+  targets.reserve(relationships->size());
   for (opc::Relationship& r : relationships.value()) {
-    if (r.target_mode == opc::TargetMode::Internal) targets.insert(std::move(r.target));
+    if (r.target_mode == opc::TargetMode::Internal) targets.push_back(std::move(r.target));
   }
-  return targets;
+  return Targets(std::move(targets));
 }
 
 // The internal targets of parts' relationships, each read once.
 class TargetsRead {
  public:
-  const std::optional<std::set<std::string>>& of(const opc::Package& package, const std::string& part) {
+  explicit TargetsRead(opc::RelationshipsMemo& relationships_read) : relationships_read_(relationships_read) {}
+
+  const std::optional<Targets>& of(const opc::Package& package, const std::string& part) {
     auto key = std::pair(&package, part);
     auto at = read_.find(key);
-    if (at == read_.end()) at = read_.emplace(std::move(key), internal_targets(package, part)).first;
+    if (at == read_.end()) {
+      at = read_.emplace(std::move(key), internal_targets(package, relationships_read_, part)).first;
+    }
     return at->second;
   }
 
  private:
-  std::map<std::pair<const opc::Package*, std::string>, std::optional<std::set<std::string>>> read_;
+  opc::RelationshipsMemo& relationships_read_;
+  std::map<std::pair<const opc::Package*, std::string>, std::optional<Targets>> read_;
 };
 
 // Whether the output still has every part of the source.
@@ -445,24 +474,23 @@ bool keeps_every_part(const opc::Package& source, const opc::Package& output) {
 }
 
 // Whether every part reachable in the source is reachable in the output
-// without walking either: the output still has every source part, and every
-// relationships part that is new or changed (`touched`, as changed_parts gives
-// it) still leads to every part it led to in the source, so that each path of
-// the source's walk is one of the output's too. Relationships only added,
-// as for new slides, take nothing out of reach. `read` keeps the targets read
-// for the search that follows when this cannot be told.
-bool reach_unchanged(const opc::Package& source, const opc::Package& output,
+// without walking either: the output still has every source part
+// (`keeps_parts`, as keeps_every_part tells), and every relationships part
+// that is new or changed (`touched`, as changed_parts gives it) still leads
+// to every part it led to in the source, so that each path of the source's
+// walk is one of the output's too. Relationships only added, as for new
+// slides, take nothing out of reach. `read` keeps the targets read for the
+// search that follows when this cannot be told.
+bool reach_unchanged(const opc::Package& source, const opc::Package& output, bool keeps_parts,
                      const std::vector<std::string>& touched, TargetsRead& read) {
-  if (!keeps_every_part(source, output)) return false;
+  if (!keeps_parts) return false;
   for (const std::string& name : touched) {
     if (!name.ends_with(".rels") || !opc::has_part(source, name)) continue;
     const std::optional<std::string> part = opc::part_of_relationships(name);
     if (!part) return false;
     const auto& before = read.of(source, *part);
     const auto& after = read.of(output, *part);
-    if (!before || !after || !std::includes(after->begin(), after->end(), before->begin(), before->end())) {
-      return false;
-    }
+    if (!before || !after || !after->includes(*before)) return false;
   }
   return true;
 }
@@ -509,16 +537,16 @@ std::optional<bool> in_reach_going_back(const opc::Package& package, const std::
 
 // The parts that left the reach of the package root, found without walking
 // either package where that can be told: the output still has every source
-// part, and each part that a changed relationships part no longer leads to
-// has no relationships of its own and is led to by no relationship of the
-// output. Then only those parts left the output's reach (no path of the
-// source went on through them), each one that was in the source's reach
-// (through a part that led to it there); in name order. None where this
-// cannot be told.
+// part (`keeps_parts`), and each part that a changed relationships part no
+// longer leads to has no relationships of its own and is led to by no
+// relationship of the output. Then only those parts left the output's reach
+// (no path of the source went on through them), each one that was in the
+// source's reach (through a part that led to it there); in name order. None
+// where this cannot be told.
 std::optional<std::vector<std::string>> parts_out_of_reach(const opc::Package& source, const opc::Package& output,
-                                                           const std::vector<std::string>& touched,
+                                                           bool keeps_parts, const std::vector<std::string>& touched,
                                                            TargetsRead& read) {
-  if (!keeps_every_part(source, output)) return std::nullopt;
+  if (!keeps_parts) return std::nullopt;
   // Each part no longer led to, with the parts that led to it.
   std::map<std::string, std::vector<std::string>> dropped;
   for (const std::string& name : touched) {
@@ -543,6 +571,24 @@ std::optional<std::vector<std::string>> parts_out_of_reach(const opc::Package& s
       reached = reached || *in_reach;
     }
     if (reached) out.push_back(part);
+  }
+  return out;
+}
+
+// The parts changed_parts gives once remove_unreachable_parts has run, told
+// from those it gave before: the removal only takes parts out of the output
+// and changes the content types, so the rest keep their bytes.
+std::vector<std::string> changed_after_removals(const SaveContext& context, const std::vector<std::string>& before) {
+  std::vector<std::string> out;
+  out.reserve(before.size() + 1);
+  for (const std::string& name : before) {
+    if (name != opc::CONTENT_TYPES_PART && opc::has_part(context.output, name)) out.push_back(name);
+  }
+  if (opc::has_part(context.output, opc::CONTENT_TYPES_PART) &&
+      !opc::same_part(context.source, context.output, opc::CONTENT_TYPES_PART)) {
+    const auto at = std::lower_bound(out.begin(), out.end(), opc::CONTENT_TYPES_PART,
+                                     [](const std::string& name, std::string_view part) { return name < part; });
+    out.insert(at, std::string(opc::CONTENT_TYPES_PART));
   }
   return out;
 }
@@ -600,11 +646,16 @@ SaveResult<bool> declare_new_relationships_parts(SaveContext& context, const std
   return declared;
 }
 
-// What a reader of the saved bytes finds as the main part's content type.
-std::optional<std::string> main_content_type(const opc::Package& package) {
-  auto main = opc::relationship_target_by_type(package, opc::PACKAGE_ROOT, "/officeDocument");
+// What a reader of the saved bytes finds as the main part's content type:
+// the content types as the writers left them are read again only where no
+// writer changed them.
+std::optional<std::string> main_content_type(const SaveContext& context) {
+  auto main = opc::relationship_target_by_type(context.output, opc::PACKAGE_ROOT, "/officeDocument");
   if (!main.ok() || !*main) return std::nullopt;
-  auto type = opc::default_content_type(package, **main);
+  if (context.content_types && context.content_types->current(context.output)) {
+    return context.content_types->content_type(**main);
+  }
+  auto type = opc::default_content_type(context.output, **main);
   if (!type.ok()) return std::nullopt;
   return std::move(type).value();
 }
@@ -761,7 +812,7 @@ SaveResult<SaveOutcome> save_held_deck(const OpenSource& held, const model::Deck
   TextKeyedMap<std::string> placed_layouts = SLIDES_TRY(write_layouts(context, presentation, base, deck));
   SLIDES_TRY(write_master_list(context, presentation, base, deck));
 
-  SlideWriterContext writers = SLIDES_TRY(layout_index(context.output, presentation, deck));
+  SlideWriterContext writers = SLIDES_TRY(layout_index(context.output, context.relationships_read, presentation, deck));
   merge_layout_parts(writers, std::move(placed_layouts));
   writers.base_deck = &base;
   writers.element_origins = TextKeyedMap<std::string>(origins.begin(), origins.end());
@@ -814,11 +865,13 @@ SaveResult<SaveOutcome> save_held_deck(const OpenSource& held, const model::Deck
 
   SaveOutcome outcome;
   outcome.touched = changed_parts(context.source, context.output);
-  TargetsRead targets_read;
-  if (!reach_unchanged(context.source, context.output, outcome.touched, targets_read)) {
+  TargetsRead targets_read(context.relationships_read);
+  const bool keeps_parts = keeps_every_part(context.source, context.output);
+  if (!reach_unchanged(context.source, context.output, keeps_parts, outcome.touched, targets_read)) {
     SLIDES_TRY(remove_unreachable_parts(
-        context, outcome.removed, parts_out_of_reach(context.source, context.output, outcome.touched, targets_read)));
-    outcome.touched = changed_parts(context.source, context.output);
+        context, outcome.removed,
+        parts_out_of_reach(context.source, context.output, keeps_parts, outcome.touched, targets_read)));
+    outcome.touched = changed_after_removals(context, outcome.touched);
   }
   if (SLIDES_TRY(declare_new_relationships_parts(context, outcome.touched))) {
     outcome.touched = changed_parts(context.source, context.output);
@@ -836,7 +889,7 @@ SaveResult<SaveOutcome> save_held_deck(const OpenSource& held, const model::Deck
   outcome.bytes = SLIDES_TRY(package_step(
       opc::package_to_zip(context.output, opc::OpenedFrom{held.package, held.zip, zip, &outcome.touched})));
   SLIDES_TRY(check_claims(outcome.touched, context.claimed));
-  outcome.main_content_type = main_content_type(context.output);
+  outcome.main_content_type = main_content_type(context);
   // The parts the bytes hold, kept for the check: the verification takes them over.
   std::optional<opc::Package> checked;
   if (g_save_check != nullptr) checked = context.output;

@@ -101,6 +101,11 @@ SaveResult<bool> remove_output_content_type(SaveContext& context, std::string_vi
   return package_step(editor->remove_override(context.output, part_name));
 }
 
+SaveResult<std::optional<std::string>> output_content_type(SaveContext& context, std::string_view part_name) {
+  const opc::ContentTypesEditor* editor = SLIDES_TRY(output_content_types(context));
+  return editor->content_type(part_name);
+}
+
 SaveResult<std::string> add_output_relationship(SaveContext& context, std::string_view source, std::string_view type,
                                                 std::string_view target_part) {
   auto editor = context.relationships.find(source);

@@ -126,6 +126,10 @@ struct SaveContext {
   // read afresh.
   std::optional<opc::ContentTypesEditor> content_types;
   std::map<std::string, opc::RelationshipsEditor, std::less<>> relationships;
+  // The relationships parts the save's steps read of the source and the
+  // output, each parsed once while it keeps its bytes (the presentation's,
+  // read by many steps, is long in a long deck).
+  mutable opc::RelationshipsMemo relationships_read;
   // What the read of the source found of its slide parts' image relationships, when the caller kept it.
   const UnusedImageRelationships* unused_images = nullptr;
   // The slide parts of the deck that relate each notes slide, found once, when
@@ -147,6 +151,8 @@ void claim_part(SaveContext& context, std::string_view part_name);
 SaveResult<void> set_output_content_type(SaveContext& context, std::string_view part_name,
                                          std::string_view content_type);
 SaveResult<bool> remove_output_content_type(SaveContext& context, std::string_view part_name);
+// The output's content type of the part, as default_content_type finds it.
+SaveResult<std::optional<std::string>> output_content_type(SaveContext& context, std::string_view part_name);
 SaveResult<std::string> add_output_relationship(SaveContext& context, std::string_view source, std::string_view type,
                                                 std::string_view target_part);
 

@@ -301,9 +301,16 @@ SaveResult<void> patch_slide(SaveContext& context, const SlideWriterContext& wri
   ShapeIdMap ids;
   // A slide on another layout may have to write out looks the old layout gave.
   if (slide.hidden != base.hidden || slide.layoutId != base.layoutId || !(slide.elements == base.elements)) {
-    const std::string text = SLIDES_TRY(output_text(context, part));
+    const std::string_view text = SLIDES_TRY(package_step(opc::part_text(context.output, part)));
+    // The bytes the text is read from, held while the patch reads them: the
+    // part may be given others meanwhile, and a copy of every slide's text
+    // would cost the save after a design as much again.
+    const opc::PartBytes held = context.output.parts.find(part)->second;
     std::string patched = SLIDES_TRY(patch_shape_tree(context, writers, part, text, base, slide, ids));
-    opc::put_part(context.output, std::string(part), std::move(patched));
+    // A patch that gives the text back (a design whose looks the markup
+    // already links to) leaves the part held in common with the source, so
+    // that the steps after it need not compare its bytes again.
+    if (patched != text) opc::put_part(context.output, std::string(part), std::move(patched));
   }
   SLIDES_TRY(patch_timing(context, part, base, slide, ids));
   if (!(slide.transition == base.transition)) SLIDES_TRY(patch_transition(context, part, slide));

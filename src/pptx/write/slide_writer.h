@@ -96,8 +96,8 @@ struct SlideWriterContext {
 // The context with the presentation part, the layout parts (from the masters'
 // layout relationships in the output package), the layout placeholders and the
 // theme colours filled in.
-SaveResult<SlideWriterContext> layout_index(const opc::Package& output, std::string_view presentation_part,
-                                            const model::Deck& deck);
+SaveResult<SlideWriterContext> layout_index(const opc::Package& output, opc::RelationshipsMemo& relationships_read,
+                                            std::string_view presentation_part, const model::Deck& deck);
 
 // The deck's slide of that id, and the slide as read of that id; null where there is none.
 const model::Slide* deck_slide(const SlideWriterContext& writers, std::string_view slide_id);

@@ -99,11 +99,11 @@ std::span<const LayoutPlaceholderEntry> LayoutPlaceholders::of_layout(std::strin
   return by_layout_.emplace(std::string(layout_id), std::move(entries)).first->second;
 }
 
-SaveResult<SlideWriterContext> layout_index(const opc::Package& output, std::string_view presentation_part,
-                                            const model::Deck& deck) {
+SaveResult<SlideWriterContext> layout_index(const opc::Package& output, opc::RelationshipsMemo& relationships_read,
+                                            std::string_view presentation_part, const model::Deck& deck) {
   SlideWriterContext context;
   context.presentation_part = std::string(presentation_part);
-  auto relationships = SLIDES_TRY(package_step(opc::read_relationships(output, presentation_part)));
+  auto relationships = SLIDES_TRY(package_step(relationships_read.read(output, presentation_part)));
   for (const std::string& master : slide_master_targets(relationships)) {
     auto layouts = SLIDES_TRY(package_step(opc::read_relationships(output, master)));
     for (const opc::Relationship& r : layouts) {

@@ -20,7 +20,6 @@
 #include "drawingml/color.h"
 #include "drawingml/color_map.h"
 #include "drawingml/theme.h"
-#include "opc/content_types.h"
 #include "opc/part_name.h"
 #include "opc/relationships.h"
 #include "opc/xml_lookup.h"
@@ -207,8 +206,9 @@ SaveResult<void> patch_theme_part(SaveContext& context, std::string_view part, c
 
 // The parts whose relationships reach the part, each with the ids of those
 // relationships.
-SaveResult<std::vector<std::pair<std::string, std::vector<std::string>>>> sources_of(const opc::Package& package,
+SaveResult<std::vector<std::pair<std::string, std::vector<std::string>>>> sources_of(const SaveContext& context,
                                                                                      std::string_view part) {
+  const opc::Package& package = context.output;
   std::vector<std::pair<std::string, std::vector<std::string>>> out;
   const FileNameSearch file(part.substr(part.rfind('/') + 1));
   for (const auto& [rels, bytes] : package.parts) {
@@ -218,7 +218,7 @@ SaveResult<std::vector<std::pair<std::string, std::vector<std::string>>>> source
     const std::optional<std::string> source = opc::part_of_relationships(rels);
     if (!source || (*source != opc::PACKAGE_ROOT && !opc::has_part(package, *source))) continue;
     const std::vector<opc::Relationship> relationships =
-        SLIDES_TRY(package_step(opc::read_relationships(package, *source)));
+        SLIDES_TRY(package_step(context.relationships_read.read(package, *source)));
     std::vector<std::string> ids;
     for (const opc::Relationship& r : relationships) {
       if (r.target_mode == opc::TargetMode::Internal && r.target == part) ids.push_back(r.id);
@@ -243,18 +243,18 @@ SaveResult<std::string> move_theme_to_id_part(SaveContext& context, const std::s
     record_fallback_note(context, "presentation", "theme", "id");
     return part;
   }
-  const std::optional<std::string> type = SLIDES_TRY(package_step(opc::default_content_type(context.output, part)));
+  const std::optional<std::string> type = SLIDES_TRY(output_content_type(context, part));
   std::string bytes(SLIDES_TRY(package_step(opc::part_bytes(context.output, part))));
   claim_part(context, *moved);
   claim_part(context, opc::CONTENT_TYPES_PART);
   opc::put_part(context.output, *moved, std::move(bytes));
-  SLIDES_TRY(package_step(opc::set_content_type_override(context.output, *moved, type ? std::string_view(*type) : kThemeContentType)));
+  SLIDES_TRY(set_output_content_type(context, *moved, type ? std::string_view(*type) : kThemeContentType));
   SLIDES_TRY(copy_output_relationships(context, part, *moved));
   if (!keeping.empty()) {
     std::string kept(SLIDES_TRY(package_step(opc::part_bytes(context.source, part))));
     opc::put_part(context.output, part, std::move(kept));
   }
-  for (const auto& [source, ids] : SLIDES_TRY(sources_of(context.output, part))) {
+  for (const auto& [source, ids] : SLIDES_TRY(sources_of(context, part))) {
     if (std::find(keeping.begin(), keeping.end(), source) != keeping.end()) continue;
     claim_part(context, opc::rels_part_name(source));
     for (const std::string& rid : ids) {
@@ -311,7 +311,7 @@ SaveResult<std::string> new_master_theme_part(SaveContext& context, const model:
   if (!markup::format_scheme_described(catalogue::master_format_scheme(theme))) {
     record_fallback_note(context, "presentation", "theme-format-scheme", theme.name);
   }
-  SLIDES_TRY(package_step(opc::set_content_type_override(context.output, *part, kThemeContentType)));
+  SLIDES_TRY(set_output_content_type(context, *part, kThemeContentType));
   return *part;
 }
 
@@ -502,7 +502,7 @@ SaveResult<void> write_theme(SaveContext& context, std::string_view presentation
     record_fallback_note(context, "presentation", "theme", "first-master");
   }
   const std::vector<opc::Relationship> relationships =
-      SLIDES_TRY(package_step(opc::read_relationships(context.output, presentation_part)));
+      SLIDES_TRY(package_step(context.relationships_read.read(context.output, presentation_part)));
   const std::vector<std::string> master_parts = slide_master_targets(relationships);
   // The deck's theme is the part of the master the read took first (the
   // master list's first), which the relationships need not list first: each

@@ -1,8 +1,13 @@
 #include "pptx/write/verify.h"
 
+#include <algorithm>
 #include <iterator>
 #include <optional>
 #include <set>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "base/format.h"
 #include "base/texts.h"
@@ -86,14 +91,6 @@ SaveResult<void> verify_opened(const opc::Package& source, bool source_reads, st
   return read_back(saved, ReadOptions{});
 }
 
-// A part's state in the saved package against the source: absent from both,
-// or present in both with the same bytes.
-bool unchanged(const opc::Package& source, const opc::Package& saved, const opc::PartlyOpenedPackage& opened,
-               std::string_view name) {
-  if (opened.listed.contains(name)) return true;  // an unclaimed source part, checked against its record
-  return opc::same_part(source, saved, name);
-}
-
 // Looks names up in a part map (or a map with string keys and a comparator
 // that takes views), for names asked in ascending order or nearly so, as the
 // verification walks the parts: each look-up steps forward from where the one
@@ -128,6 +125,35 @@ class SortedLookup {
   const Map& map_;
   typename Map::const_iterator at_;
 };
+
+// The slide parts read from the source that come back as they were, with
+// their relationships. The parts are looked up in name order, and then their
+// relationships parts in the same order, which is theirs but where a name
+// ends otherwise than in an extension: a list of thousands of slides walks
+// the saved package's maps once rather than searching them for every slide.
+std::unordered_set<std::string_view> slides_as_read(const opc::Package& source, const opc::Package& saved,
+                                                    const opc::PartlyOpenedPackage& opened,
+                                                    const std::vector<std::string>& slide_parts) {
+  std::vector<std::string_view> parts(slide_parts.begin(), slide_parts.end());
+  std::sort(parts.begin(), parts.end());
+  parts.erase(std::unique(parts.begin(), parts.end()), parts.end());
+  // An unclaimed source part is checked against its record; any other is compared.
+  SortedLookup listed(opened.listed);
+  std::vector<std::pair<std::string, std::string_view>> rels;  // each kept part's relationships part, and the part
+  rels.reserve(parts.size());
+  for (std::string_view part : parts) {
+    if (listed.contains(part) || opc::same_part(source, saved, part)) {
+      rels.emplace_back(opc::rels_part_name(part), part);
+    }
+  }
+  SortedLookup listed_rels(opened.listed);
+  std::unordered_set<std::string_view> kept;
+  kept.reserve(rels.size());
+  for (const auto& [name, part] : rels) {
+    if (listed_rels.contains(name) || opc::same_part(source, saved, name)) kept.insert(part);
+  }
+  return kept;
+}
 
 // The CRC-32 of a source part's bytes. A part of its entry's size is the
 // entry's whole data (opening a package rewrites a part only to lengthen it),
@@ -217,12 +243,9 @@ SaveResult<void> verify_saved_package(SavedPackage saved, const PartNameSet& cla
   // Reading depends on the parts alone: the source's parts read as the source did.
   if (same_as_source) return {};
 
-  const NameSet read_slides = name_set(saved.source_slide_parts);
+  const std::unordered_set<std::string_view> kept = slides_as_read(source, reread, opened, saved.source_slide_parts);
   ReadOptions options;
-  options.skip_slide = [&](std::string_view part) {
-    return read_slides.contains(part) && unchanged(source, reread, opened, part) &&
-           unchanged(source, reread, opened, opc::rels_part_name(part));
-  };
+  options.skip_slide = [&](std::string_view part) { return kept.contains(part); };
   return read_back(reread, options);
 }
 

@@ -154,7 +154,7 @@ struct DirectWrite {
     DeckFixture fixture;
     fixture.parts[std::string(kPartPresentation)] = std::move(presentation);
     context = testing::context_of(fixture.package());
-    auto read = read_slide_list_entries(context.output, kPartPresentation);
+    auto read = read_slide_list_entries(context.output, context.relationships_read, kPartPresentation);
     EXPECT_TRUE(read.ok());
     if (read.ok()) list.emplace(std::move(read).value());
   }

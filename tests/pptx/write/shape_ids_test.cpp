@@ -97,7 +97,8 @@ std::map<std::string, uint32_t, std::less<>> parsed_apart(const opc::Package& pa
   std::map<std::string, uint32_t, std::less<>> out;
   auto presentation = opc::relationship_target_by_type(package, opc::PACKAGE_ROOT, "/officeDocument");
   if (!presentation.ok() || !presentation.value()) return out;
-  auto list = read_slide_list_entries(package, *presentation.value());
+  opc::RelationshipsMemo relationships_read;
+  auto list = read_slide_list_entries(package, relationships_read, *presentation.value());
   if (!list.ok()) return out;
   const std::vector<markup::SourceSlideEntry>& entries = list.value().entries;
   std::vector<std::optional<uint64_t>> numbers;
