@@ -13,6 +13,7 @@
 #include "document/history.h"
 #include "document/id_counters.h"
 #include "document/inheritance.h"
+#include "document/layout_keys.h"
 #include "document/media_uploads.h"
 #include "document/record_reads.h"
 #include "document/shared.h"
@@ -70,11 +71,6 @@ std::optional<DocumentError> unknown_media(const CoreDocument& document, const s
 std::string lowered(std::string_view text) {
   const std::string_view trimmed = text::trim(text);
   return change_text_case(trimmed, 0, utf16::length(trimmed), TextCase::Lower);
-}
-
-bool is_matched_kind(model::PlaceholderKind kind) {
-  using K = model::PlaceholderKind;
-  return kind == K::Title || kind == K::Subtitle || kind == K::Body || kind == K::Picture;
 }
 
 std::string_view kind_name(model::PlaceholderKind kind) {

@@ -13,6 +13,7 @@
 #include "document/id_counters.h"
 #include "document/inheritance.h"
 #include "document/layout_commit.h"
+#include "document/layout_keys.h"
 #include "document/media_store.h"
 #include "document/number_params.h"
 #include "document/paragraph_formats.h"
@@ -29,44 +30,6 @@ namespace slides::document {
 namespace {
 
 using model::PlaceholderKind;
-
-bool is_matched_kind(PlaceholderKind kind) {
-  return kind == PlaceholderKind::Title || kind == PlaceholderKind::Subtitle || kind == PlaceholderKind::Body ||
-         kind == PlaceholderKind::Picture;
-}
-
-struct PlaceholderKey {
-  uint32_t idx = 0;
-  PlaceholderKind kind = PlaceholderKind::Body;
-};
-
-std::vector<PlaceholderKey> collect_placeholder_keys(const model::Layout& layout) {
-  std::vector<PlaceholderKey> keys;
-  for (const model::Placeholder& placeholder : layout.placeholders) {
-    if (placeholder.kind && is_matched_kind(*placeholder.kind)) keys.push_back({placeholder.idx, *placeholder.kind});
-  }
-  return keys;
-}
-
-// The key an element of that kind and idx binds to: the key of its idx when
-// there is one, else the first key of its kind not yet taken.
-std::optional<PlaceholderKey> match_layout_placeholder(const std::vector<PlaceholderKey>& keys,
-                                                       std::vector<uint32_t>& used, PlaceholderKind kind,
-                                                       std::optional<uint32_t> idx) {
-  auto take = [&](const PlaceholderKey& key) {
-    used.push_back(key.idx);
-    return std::optional<PlaceholderKey>(key);
-  };
-  if (idx) {
-    for (const PlaceholderKey& key : keys) {
-      if (key.idx == *idx && key.kind == kind) return take(key);
-    }
-  }
-  for (const PlaceholderKey& key : keys) {
-    if (key.kind == kind && std::find(used.begin(), used.end(), key.idx) == used.end()) return take(key);
-  }
-  return std::nullopt;
-}
 
 std::string keep_own_font(const model::Deck& deck, const model::TextElement& element, const std::string& new_layout,
                           uint32_t idx, PlaceholderKind kind) {
@@ -174,7 +137,7 @@ DocResult<json::Object> handle_slide_apply_layout(CoreDocument& document, const 
   placed.layoutId = layout_id;
   catalogue::settle_slide_color_map(deck, placed);
   const std::optional<model::ColorMapping> slide_map = slide.colorMap ? slide.colorMap : placed.colorMap;
-  const std::vector<PlaceholderKey> keys = collect_placeholder_keys(*layout);
+  const std::vector<PlaceholderKey> keys = collect_placeholder_keys(layout->placeholders);
   std::vector<uint32_t> used;
   std::vector<model::Element> elements;
   for (const model::Element& element : slide.elements) {

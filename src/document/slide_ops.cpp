@@ -11,6 +11,7 @@
 #include "catalogue/color_maps.h"
 #include "document/history.h"
 #include "document/inheritance.h"
+#include "document/layout_keys.h"
 #include "document/paragraph_formats.h"
 #include "document/request.h"
 #include "document/section_edits.h"
@@ -308,52 +309,6 @@ DocResult<json::Object> handle_slide_remove(CoreDocument& document, const SlideR
 namespace {
 
 using model::PlaceholderKind;
-
-struct PlaceholderKey {
-  uint32_t idx = 0;
-  PlaceholderKind kind = PlaceholderKind::Title;
-};
-
-bool is_matched_kind(PlaceholderKind kind) {
-  return kind == PlaceholderKind::Title || kind == PlaceholderKind::Subtitle || kind == PlaceholderKind::Body ||
-         kind == PlaceholderKind::Picture;
-}
-
-// The title, subtitle, body and picture placeholders of a layout, in its order.
-std::vector<PlaceholderKey> collect_placeholder_keys(const std::vector<model::Placeholder>& placeholders) {
-  std::vector<PlaceholderKey> keys;
-  for (const model::Placeholder& placeholder : placeholders) {
-    if (placeholder.kind && is_matched_kind(*placeholder.kind)) keys.push_back({placeholder.idx, *placeholder.kind});
-  }
-  return keys;
-}
-
-// The key a slide placeholder takes: its own idx and kind when the layout has
-// them (used or not), else the first unused key of its kind. The chosen idx is
-// marked used.
-std::optional<PlaceholderKey> match_layout_placeholder(const std::vector<PlaceholderKey>& keys,
-                                                       std::vector<uint32_t>& used, PlaceholderKind kind,
-                                                       std::optional<uint32_t> idx) {
-  std::optional<PlaceholderKey> chosen;
-  if (idx) {
-    for (const PlaceholderKey& key : keys) {
-      if (key.kind == kind && key.idx == *idx) {
-        chosen = key;
-        break;
-      }
-    }
-  }
-  if (!chosen) {
-    for (const PlaceholderKey& key : keys) {
-      if (key.kind == kind && std::find(used.begin(), used.end(), key.idx) == used.end()) {
-        chosen = key;
-        break;
-      }
-    }
-  }
-  if (chosen) used.push_back(chosen->idx);
-  return chosen;
-}
 
 // The runs with nothing but their text, link and field.
 std::vector<model::TextRun> bare_runs(const std::string& text, const std::vector<model::TextRun>& runs) {
