@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "opc/package.h"
@@ -21,6 +22,13 @@ Package sample_package() {
   put_part(package, "/ppt/media/тест é.png", "unicode name");
   put_part(package, "/Zebra.xml", "upper case sorts first");
   return package;
+}
+
+// The listed entry of that name; null when the archive has none.
+const testing::ListedEntry* listed_entry(const testing::Listing& listing, std::string_view name) {
+  auto entry = std::find_if(listing.entries.begin(), listing.entries.end(),
+                            [&](const testing::ListedEntry& e) { return e.name == name; });
+  return entry == listing.entries.end() ? nullptr : &*entry;
 }
 
 TEST(PackageToZip, ContentTypesFirstThenByteOrderWithoutLeadingSlash) {
@@ -134,9 +142,8 @@ TEST(PackageToZip, CompressesALargePartAtTheDefaultLevel) {
   const testing::Listing listing = list_zip(zip.value());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entry);
-    auto entry = std::find_if(listing.entries.begin(), listing.entries.end(),
-                              [&](const testing::ListedEntry& e) { return e.name == c.entry; });
-    ASSERT_NE(entry, listing.entries.end());
+    const testing::ListedEntry* entry = listed_entry(listing, c.entry);
+    ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->compressed_size, testing::deflate_raw(c.content, c.level, 9).size());
   }
 }
@@ -190,9 +197,8 @@ TEST(PackageToZipOverSource, CopiesTheDataOfUnchangedEntriesAsTheyStand) {
   const testing::Listing listing = list_zip(zip.value());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entry);
-    auto entry = std::find_if(listing.entries.begin(), listing.entries.end(),
-                              [&](const testing::ListedEntry& e) { return e.name == c.entry; });
-    ASSERT_NE(entry, listing.entries.end());
+    const testing::ListedEntry* entry = listed_entry(listing, c.entry);
+    ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->method, c.data == Data::Stored ? 0 : 8);
     EXPECT_EQ(entry->date, 0x0021);
     EXPECT_EQ(entry->time, 0x0000);
