@@ -477,6 +477,22 @@ uint32_t crc32_of(std::string_view bytes) {
   return static_cast<uint32_t>(crc);
 }
 
+namespace {
+
+// The Deflate level an entry is compressed at (0: libzip's own, the best
+// compression). On a long part of lines alike, such as the content types or
+// the relationships of a deck of thousands of slides, the best compression
+// takes about three times as long as zlib's default level, for up to a
+// seventh fewer bytes: an entry of half a mebibyte or more is compressed at
+// the default level.
+zip_uint32_t compression_level(const WriteEntry& entry) {
+  constexpr size_t kLargeEntry = size_t{512} * 1024;
+  constexpr zip_uint32_t kDefaultLevel = 6;
+  return !entry.copy_of && entry.content.size() >= kLargeEntry ? kDefaultLevel : 0;
+}
+
+}  // namespace
+
 Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& entries, const SourceArchive* source) {
   // libzip removes an archive that ends with no entries instead of writing it.
   if (entries.empty()) return std::string(EMPTY_ARCHIVE);
@@ -554,7 +570,7 @@ Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& en
     } else {
       expected_size += entry.content.size();
     }
-    if ((method >= 0 && zip_set_file_compression(archive.get(), at, method, 0) != 0) ||
+    if ((method >= 0 && zip_set_file_compression(archive.get(), at, method, compression_level(entry)) != 0) ||
         zip_file_set_mtime(archive.get(), at, entry_time, 0) != 0) {
       return err(error_text(zip_get_error(archive.get())));
     }

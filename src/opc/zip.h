@@ -115,7 +115,8 @@ struct WriteEntry {
   std::optional<uint64_t> copy_of;
 };
 
-// Writes the entries in the given order: Deflate at the default level, dated
+// Writes the entries in the given order: Deflate at the best compression (an
+// entry of half a mebibyte or more at zlib's default level), dated
 // 1980-01-01 00:00:00, no archive comment, no directory entries. Entries that
 // name an entry of `source` take its data as it stands: compressed, or stored
 // uncompressed when the source stored it so.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "opc/package.h"
@@ -21,6 +22,13 @@ Package sample_package() {
   put_part(package, "/ppt/media/тест é.png", "unicode name");
   put_part(package, "/Zebra.xml", "upper case sorts first");
   return package;
+}
+
+// The listed entry of that name; null when the archive has none.
+const testing::ListedEntry* listed_entry(const testing::Listing& listing, std::string_view name) {
+  auto entry = std::find_if(listing.entries.begin(), listing.entries.end(),
+                            [&](const testing::ListedEntry& e) { return e.name == name; });
+  return entry == listing.entries.end() ? nullptr : &*entry;
 }
 
 TEST(PackageToZip, ContentTypesFirstThenByteOrderWithoutLeadingSlash) {
@@ -108,6 +116,38 @@ TEST(PackageToZip, PartNamesWithSeveralLeadingSlashesLoseThemAll) {
   EXPECT_EQ(list_zip(zip.value()).entries.at(0).name, "ppt/x.xml");
 }
 
+// A part written anew is compressed at the best compression, and one of half a
+// mebibyte or more at zlib's default level, as the writer's zlib (memory level
+// 9) gives them; the archive reads back as the package either way.
+TEST(PackageToZip, CompressesALargePartAtTheDefaultLevel) {
+  std::string lines;
+  for (int i = 0; lines.size() < 600 * 1024; ++i) {
+    lines += "<Override PartName=\"/ppt/slides/slide" + std::to_string(i) +
+             ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.presentationml.slide+xml\"/>";
+  }
+  const std::string small = lines.substr(0, 100 * 1024);
+  Package package;
+  put_part(package, "/[Content_Types].xml", lines);
+  put_part(package, "/ppt/small.xml", small);
+  auto zip = package_to_zip(package);
+  ASSERT_TRUE(zip.ok()) << display_package_error(zip.error());
+  auto reopened = open_package(zip.value());
+  ASSERT_TRUE(reopened.ok()) << display_package_error(reopened.error());
+  EXPECT_TRUE(reopened.value() == package);
+  const struct {
+    std::string_view entry;
+    const std::string& content;
+    int level;
+  } cases[] = {{"[Content_Types].xml", lines, 6}, {"ppt/small.xml", small, 9}};
+  const testing::Listing listing = list_zip(zip.value());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    const testing::ListedEntry* entry = listed_entry(listing, c.entry);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->compressed_size, testing::deflate_raw(c.content, c.level, 9).size());
+  }
+}
+
 // Writing over the source a package was opened from: the parts it left as they
 // are keep their data from there, compressed (at level 0 here, so that a copy
 // is told from a fresh compression by its size) or stored uncompressed as the
@@ -157,9 +197,8 @@ TEST(PackageToZipOverSource, CopiesTheDataOfUnchangedEntriesAsTheyStand) {
   const testing::Listing listing = list_zip(zip.value());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entry);
-    auto entry = std::find_if(listing.entries.begin(), listing.entries.end(),
-                              [&](const testing::ListedEntry& e) { return e.name == c.entry; });
-    ASSERT_NE(entry, listing.entries.end());
+    const testing::ListedEntry* entry = listed_entry(listing, c.entry);
+    ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->method, c.data == Data::Stored ? 0 : 8);
     EXPECT_EQ(entry->date, 0x0021);
     EXPECT_EQ(entry->time, 0x0000);

@@ -25,9 +25,9 @@ struct RawEntry {
   std::optional<uint32_t> declared_compressed;  // a compressed size other than the data's
 };
 
-inline std::string deflate_raw(std::string_view data, int level = Z_DEFAULT_COMPRESSION) {
+inline std::string deflate_raw(std::string_view data, int level = Z_DEFAULT_COMPRESSION, int mem_level = 8) {
   z_stream z{};
-  if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+  if (deflateInit2(&z, level, Z_DEFLATED, -15, mem_level, Z_DEFAULT_STRATEGY) != Z_OK) {
     throw std::runtime_error("deflateInit2");
   }
   std::string out(deflateBound(&z, data.size()) + 16, '\0');

@@ -192,7 +192,8 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
       deck.provenance->textBoxDefaults.colorScheme = scheme->name;
   }
 
-  auto rels = opc::read_relationships(package, main_part);
+  auto rels = options.relationships != nullptr ? options.relationships->read(package, main_part)
+                                                : opc::read_relationships(package, main_part);
   if (!rels.ok()) return fail<LoadResult>(ReadError::package_failure(std::move(rels).error()));
 
   std::vector<ListEntry> slide_list =

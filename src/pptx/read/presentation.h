@@ -41,6 +41,10 @@ struct ReadOptions {
   // it is refused. (A session gives the room its saves have beside the
   // package, so that no edit can make the deck one it cannot save.)
   uint64_t read_again_limit = UINT64_MAX;
+  // Where the presentation part's relationships are read, when the caller
+  // holds them read already (a save reading back the package it wrote): a
+  // memo that parsed those bytes gives them without parsing them again.
+  opc::RelationshipsMemo* relationships = nullptr;
 };
 ReadResult<LoadResult> read_presentation(const opc::Package& package, std::string_view fallback_title,
                                          const ReadOptions& options);

@@ -894,7 +894,8 @@ SaveResult<SaveOutcome> save_held_deck(const OpenSource& held, const model::Deck
   std::optional<opc::Package> checked;
   if (g_save_check != nullptr) checked = context.output;
   SLIDES_TRY(verify_saved_package(
-      SavedPackage{held.package, held.read.slide_parts, std::move(context.output), outcome.bytes, zip, &outcome.touched},
+      SavedPackage{held.package, held.read.slide_parts, std::move(context.output), outcome.bytes, zip, &outcome.touched,
+                   &context.relationships_read},
       context.claimed, outcome.removed));
   outcome.unsaved = std::move(context.notes);
   if (checked) {

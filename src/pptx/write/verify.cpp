@@ -45,12 +45,20 @@ opc::OpenLimits own_output_limits() {
 template <class Has, class Same, class NewParts>
 SaveResult<void> check_parts(const opc::Package& source, const PartNameSet& claimed, const NameSet& removed,
                              const Has& saved_has, const Same& same_bytes, const NewParts& new_parts) {
+  // The source parts come in name order: the claimed names are gone through
+  // alongside them, not searched for each (a save that patched thousands of
+  // slides claimed as many).
+  auto claimed_at = claimed.begin();
+  const auto is_claimed = [&](const std::string& name) {
+    while (claimed_at != claimed.end() && *claimed_at < name) ++claimed_at;
+    return claimed_at != claimed.end() && *claimed_at == name;
+  };
   for (const auto& [name, bytes] : source.parts) {
     if (removed.contains(name)) {
       if (saved_has(name)) return err(SaveError::would_lose_part(name, std::string(kStillThere)));
       continue;
     }
-    if (claimed.contains(name)) continue;
+    if (is_claimed(name)) continue;
     if (!saved_has(name)) return err(SaveError::would_lose_part(name, std::string(kMissing)));
     if (!same_bytes(name, bytes)) return err(SaveError::would_lose_part(name, std::string(kBytesDiffer)));
   }
@@ -185,8 +193,10 @@ SaveResult<void> verify_saved_package(SavedPackage saved, const PartNameSet& cla
   auto partly = opc::open_package_partly(
       saved.bytes,
       [&](std::string_view name) {
-        return (claimed.contains(name) && (saved.changed == nullptr || changed.contains(name))) ||
-               !in_source.contains(name);
+        // The parts that changed are fewer than those claimed: they are asked first.
+        const bool claimed_changed =
+            saved.changed == nullptr ? claimed.contains(name) : changed.contains(name) && claimed.contains(name);
+        return claimed_changed || !in_source.contains(name);
       },
       own_output_limits());
   // What this way cannot settle as the whole verification would, the whole
@@ -246,6 +256,7 @@ SaveResult<void> verify_saved_package(SavedPackage saved, const PartNameSet& cla
   const std::unordered_set<std::string_view> kept = slides_as_read(source, reread, opened, saved.source_slide_parts);
   ReadOptions options;
   options.skip_slide = [&](std::string_view part) { return kept.contains(part); };
+  options.relationships = saved.relationships;
   return read_back(reread, options);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "opc/package.h"
+#include "opc/relationships.h"
 #include "pptx/write/save_context.h"
 
 namespace slides::pptx {
@@ -32,6 +33,8 @@ struct SavedPackage {
   // part the output holds with the source's bytes is checked as an unclaimed
   // one would be rather than inflated. Without them every claimed part is.
   const std::vector<std::string>* changed = nullptr;
+  // The relationships the save read, for the read of the saved package.
+  opc::RelationshipsMemo* relationships = nullptr;
 };
 
 // The same verification, with the same outcome, doing only the work that the

@@ -290,6 +290,34 @@ TEST(ReadPresentation, SlidesPassedOverAreLeftOutOfTheDeckAndItsParts) {
   EXPECT_FALSE(read_presentation(f.package(), "Fallback", options).ok());
 }
 
+// A read handed a memo of relationships reads the presentation's relationships
+// as the package holds them, whatever the memo read before: the bytes of
+// another version of the part (the second slide's entry led to the first's
+// part) are parsed again, and
+// those it read already give what a read without it gives.
+TEST(ReadPresentation, RelationshipsReadThroughAMemoAreThePackages) {
+  const DeckFixture both = with_slides({R"( id="256")", R"( id="257")"});
+  const DeckFixture one = [&] {
+    DeckFixture f = both;
+    f.replace(kPresRels, "slides/s1.xml", "slides/s0.xml");
+    return f;
+  }();
+  opc::RelationshipsMemo memo;
+  ReadOptions options;
+  options.relationships = &memo;
+  for (const DeckFixture* f : {&both, &one, &both}) {
+    auto plain = read_presentation(f->package(), "Fallback");
+    ASSERT_TRUE(plain.ok()) << display_read_error(plain.error());
+    auto memoised = read_presentation(f->package(), "Fallback", options);
+    ASSERT_TRUE(memoised.ok()) << display_read_error(memoised.error());
+    EXPECT_EQ(slide_ids(*memoised), slide_ids(*plain));
+    EXPECT_EQ(memoised->slide_parts, plain->slide_parts);
+    EXPECT_EQ(memoised->skipped, plain->skipped);
+    EXPECT_TRUE(memoised->deck == plain->deck);
+  }
+  EXPECT_EQ(read_ok(one).slide_parts, (std::vector<std::string>{"/ppt/slides/s0.xml", "/ppt/slides/s0.xml"}));
+}
+
 TEST(ReadPresentation, Title) {
   DeckFixture f;
   f.parts["/docProps/core.xml"] =
