@@ -136,7 +136,8 @@ void pass_on_to_layouts(model::Deck& deck, const model::Master& master, const mo
     // further to this master placeholder. It has no fields in the list that
     // follow, so its looks follow here, the reader's as well: a size it
     // states that is the master's old one shows as inherited, as a listed
-    // placeholder's does.
+    // placeholder's does. Where the reader gives it the same, it takes the
+    // reader's again once the layout's are worked out (rederive_layouts).
     for (model::HeldPlaceholder& held : layout.provenance->held) {
       if (by_reader && held.passedOnAs.source) followed.emplace_back(&held, held.passedOnAs.source);
       const OwnLevel level = own_level(held.levels);
