@@ -68,14 +68,32 @@ void follow_master_change(model::PassedOnLook& own, const model::Placeholder& no
   if (now.anchor != was.anchor) follow(own.anchor, old_look.anchor, look.anchor);
 }
 
+using LooksSource = std::shared_ptr<const model::KindLooksSource>;
+
+// The shapes a layout's list leaves out whose looks followed a master
+// placeholder's change here, each with the source it held before.
+using FollowedHeld = std::vector<std::pair<model::HeldPlaceholder*, LooksSource>>;
+
+// Whether two lists of looks give each kind the same size, alignment and
+// anchor: what a master placeholder's change makes a look follow.
+bool same_followed(const model::KindLooks& a, const model::KindLooks& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+    return x.first == y.first && x.second.style.fontSize == y.second.style.fontSize &&
+           x.second.align == y.second.align && x.second.anchor == y.second.anchor;
+  });
+}
+
 // The changes of one master placeholder, from `was` to `now`, reach the
 // layout placeholders bound to it: wherever one still shows the old size,
 // alignment or anchor, in its own fields (a read layout states what it
 // inherits) and in the look it passes on, what changed shows the new value.
 // A size or alignment its own first list level states stays. What a shape
-// the layout's list leaves out passes on follows in the same way.
+// the layout's list leaves out passes on follows in the same way; where the
+// reader works out the layout's looks, those shapes are kept in `followed`
+// with the source they held.
 void pass_on_to_layouts(model::Deck& deck, const model::Master& master, const model::Placeholder& now,
-                        const model::Placeholder& was, const std::vector<std::string>& rederived) {
+                        const model::Placeholder& was, const std::vector<std::string>& rederived,
+                        FollowedHeld& followed) {
   const bool had_look = was.provenance->passedOn.has_value();
   for (model::Layout& layout : deck.layouts) {
     if (layout.masterId != master.id) continue;
@@ -118,8 +136,10 @@ void pass_on_to_layouts(model::Deck& deck, const model::Master& master, const mo
     // further to this master placeholder. It has no fields in the list that
     // follow, so its looks follow here, the reader's as well: a size it
     // states that is the master's old one shows as inherited, as a listed
-    // placeholder's does.
+    // placeholder's does. Where the reader gives it the same, it takes the
+    // reader's again once the layout's are worked out (rederive_layouts).
     for (model::HeldPlaceholder& held : layout.provenance->held) {
+      if (by_reader && held.passedOnAs.source) followed.emplace_back(&held, held.passedOnAs.source);
       const OwnLevel level = own_level(held.levels);
       for (auto& [kind, own] : held.passedOnAs.edit()) {
         if (master_placeholder_of_kind(master, kind) == &now) follow_master_change(own, now, was, level);
@@ -143,8 +163,6 @@ bool settings_differ(const model::Placeholder& a, const model::Placeholder& b) {
 bool restated(const model::Placeholder& was, const model::Placeholder& now) {
   return settings_differ(was, now) || was.transform != now.transform;
 }
-
-using LooksSource = std::shared_ptr<const model::KindLooksSource>;
 
 // The sources of parts' looks as they were, each with the source the reader
 // works the part's looks out from now.
@@ -281,9 +299,16 @@ std::vector<std::string> reader_layouts(const model::Deck& deck, const model::De
 
 // The looks of those layouts worked out again over their masters' renewed
 // sources and where their placeholders changed; what the shapes their lists
-// leave out pass on with them.
+// leave out pass on with them. A shape whose looks followed its master here
+// (`followed`) takes the reader's again, over the master's renewed source,
+// where the reader gives each kind the size, alignment and anchor it followed
+// to: its markup is in the part the source read, and the box and outline its
+// master's placeholder now passes on reach it as a read of the saved parts
+// gives them. One that states a size, alignment or anchor equal to its
+// master's old one shows the new one as inherited, as a listed placeholder
+// does, and keeps the looks it followed to.
 void rederive_layouts(model::Deck& deck, const model::Deck& before, const MasterRenewals& masters,
-                      const std::vector<std::string>& layouts) {
+                      const std::vector<std::string>& layouts, const FollowedHeld& followed) {
   for (model::Layout& layout : deck.layouts) {
     if (std::find(layouts.begin(), layouts.end(), layout.id) == layouts.end()) continue;
     const model::Layout* old = find_layout(before, layout.id);
@@ -291,7 +316,18 @@ void rederive_layouts(model::Deck& deck, const model::Deck& before, const Master
     if (over == nullptr && !any_restated(layout.placeholders, old->placeholders)) continue;
     RenewedSources renewed = rederive_part(layout.placeholders, old->placeholders, over);
     for (model::HeldPlaceholder& held : layout.provenance->held) {
-      if (held.passedOnAs.source) held.passedOnAs.source = renewed.of(held.passedOnAs.source, over);
+      model::PassedOnAs& as = held.passedOnAs;
+      if (as.source) {
+        as.source = renewed.of(as.source, over);
+        continue;
+      }
+      const auto was =
+          std::find_if(followed.begin(), followed.end(), [&](const auto& entry) { return entry.first == &held; });
+      if (was == followed.end() || over == nullptr) continue;
+      const LooksSource& again = renewed.of(was->second, over);
+      if (!same_followed(again->looks(as.index), as.held)) continue;
+      as.source = again;
+      as.held.clear();
     }
   }
 }
@@ -361,6 +397,7 @@ std::vector<std::string> follow_master_placeholders(model::Deck& deck, const mod
   // the layouts' fields follow them, then the reader works out the layouts'.
   const MasterRenewals masters = rederive_masters(deck, before);
   const std::vector<std::string> by_reader = reader_layouts(deck, before, masters);
+  FollowedHeld followed;
   for (model::Master& master : deck.masters) {
     const model::Master* old = find_master(before, master.id);
     if (old == nullptr) continue;
@@ -373,10 +410,10 @@ std::vector<std::string> follow_master_placeholders(model::Deck& deck, const mod
         if (placeholder.align) look->align = *placeholder.align;
         if (placeholder.anchor) look->anchor = *placeholder.anchor;
       }
-      pass_on_to_layouts(deck, master, placeholder, *was, by_reader);
+      pass_on_to_layouts(deck, master, placeholder, *was, by_reader, followed);
     }
   }
-  rederive_layouts(deck, before, masters, by_reader);
+  rederive_layouts(deck, before, masters, by_reader, followed);
   return by_reader;
 }
 

@@ -304,6 +304,53 @@ TEST(LayoutSaveReopen, ABodyBoundToAnUnlistedShapeFollowsItsMastersSizeChange) {
   }
 }
 
+// A body bound to a chart placeholder its layout's list leaves out, which
+// states no look of its own: it draws its master body's rounded, filled box.
+// After an edit of the master body (its size, its box) the page size changes:
+// the rounded outline the body shows is drawn again for the rescaled master
+// box, and its text follows the new size and the theme, as the saved slide
+// reads back.
+TEST(LayoutSaveReopen, ABodyBoundToAnUnlistedShapeFollowsItsMasterThroughLaterEdits) {
+  const std::string master =
+      placeholder_sp("2", R"(<p:ph type="title"/>)", "", layout_reopen::kTitleBox) +
+      placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "",
+                     R"(<p:spPr><a:xfrm><a:off x="457200" y="1600200"/><a:ext cx="8229600" cy="4525963"/>)"
+                     R"(</a:xfrm><a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom><a:solidFill>)"
+                     R"(<a:schemeClr val="accent2"/></a:solidFill></p:spPr>)");
+  const std::string chart =
+      placeholder_sp("2", R"(<p:ph type="title"/>)") +
+      placeholder_sp("4", R"(<p:ph type="chart" sz="quarter" idx="10"/>)", "<a:lstStyle/><a:p><a:endParaRPr lang=\"en-US\"/></a:p>",
+                     box(2743200, 2057400, 3657600, 2743200));
+  const std::string slide = placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title")) +
+                            placeholder_sp("3", R"(<p:ph type="body" sz="quarter" idx="10"/>)", text_body("Body"));
+  const std::string styles =
+      R"(<p:titleStyle/><p:bodyStyle><a:lvl1pPr><a:defRPr sz="1800"/></a:lvl1pPr></p:bodyStyle><p:otherStyle/>)";
+  const std::string master_edits[] = {
+      R"({"target":{"kind":"master","id":"slideMaster1"},"kind":"body","idx":1,"fontSize":24})",
+      R"({"target":{"kind":"master","id":"slideMaster1"},"kind":"body","idx":1,"fontSize":24,)"
+      R"("transform":{"x":457200,"y":1600200,"width":6000000,"height":3000000,"rotation":0}})",
+  };
+  const std::pair<std::string, std::string> later[] = {
+      {"page_size_set", R"({"width":12192000,"height":6858000})"},
+      {"theme_colors", R"({"colorsId":"red-violet"})"},
+      {"theme_fonts", R"({"fontsId":"georgia"})"},
+  };
+  for (const std::string& edit : master_edits) {
+    for (const auto& [operation, params] : later) {
+      Session session = open(deck_of({{"Chart", chart}}, slide, styles, master));
+      take(session, "placeholder_update", edit);
+      take(session, operation, params);
+      const std::string what = edit + " then " + std::string(operation);
+      const json::Value shown = snapshot_deck(session);
+      EXPECT_EQ(field(shown, 0, 1, "preset"), R"("roundRect")") << what;
+      EXPECT_EQ(shown.get("slides")->as_array().at(0).get("elements")->as_array().at(1).get("style")->get("fontSize")->to_f64(),
+                24.0)
+          << what;
+      expect_save_keeps_deck(session, "a body on a chart placeholder after " + what);
+    }
+  }
+}
+
 // A master holding two bodies, each with an idx: a read binds a slide's body
 // to nothing, not even to its layout's body of its idx, so a new alignment
 // and size of that layout body do not reach it, in the session as in the
