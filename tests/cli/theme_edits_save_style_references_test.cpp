@@ -1,12 +1,15 @@
 // A fill, outline or effects set over what a shape's style references give, on a small
 // deck built here (theme_edit_fixtures.h): it stays the element's own through a
-// design and a save.
+// design and a save; what the references give follows each design.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "base/json/write.h"
+#include "catalogue/format_schemes.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
 #include "cli/theme_edit_fixtures.h"
@@ -17,6 +20,7 @@ namespace {
 using roundtrip::expect_save_keeps_deck;
 using roundtrip::take;
 using roundtrip::session_of;
+using pptx::testing::DeckFixture;
 using theme_edits::one_theme_deck;
 using theme_edits::Edit;
 
@@ -72,6 +76,31 @@ TEST(ThemeEditsSave, AFillOrOutlineSetOverAStyleReferenceStaysTheElementsOwn) {
     }
     expect_save_keeps_deck(session, c.what);
   }
+}
+
+// A shape whose whole outline comes through its line reference (the theme's
+// third line style): a design whose third line draws none leaves it without
+// one, and a design after it whose third line draws one gives it that line,
+// as the saved markup, still stating the reference, reads it.
+TEST(ThemeEditsSave, AnOutlineADesignDrewAsNoneComesBackWithTheNextDesign) {
+  DeckFixture fixture = one_theme_deck();
+  fixture.replace("/ppt/slides/slide1.xml", R"(<a:lnRef idx="2">)", R"(<a:lnRef idx="3">)");
+  Session session = session_of(fixture);
+  const auto line = [&]() -> const json::Value* {
+    const json::Value shown = roundtrip::snapshot_deck(session);
+    const json::Value* found = shown.get("slides")->as_array().at(0).get("elements")->as_array().at(4).get("line");
+    return found != nullptr && found->is_object() ? found : nullptr;
+  };
+  ASSERT_NE(line(), nullptr);
+  take(session, "theme_apply", R"({"themeId":"frame"})");
+  ASSERT_EQ(line(), nullptr) << "the design's third line style draws no line";
+  take(session, "theme_apply", R"({"themeId":"school-days"})");
+  const std::optional<model::ThemeFormats> formats = catalogue::master_format_scheme(session.document.deck->theme);
+  ASSERT_TRUE(formats.has_value());
+  const auto& shape = std::get<model::ShapeElement>(session.document.deck->slides.at(0).elements.at(4));
+  ASSERT_TRUE(shape.line.has_value());
+  EXPECT_EQ(shape.line->width, formats->lines.at(2).width);
+  expect_save_keeps_deck(session, "frame then school-days");
 }
 
 // An empty title given a gallery style after a dark design, or before it:
