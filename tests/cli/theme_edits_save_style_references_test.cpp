@@ -8,11 +8,13 @@
 #include <variant>
 #include <vector>
 
+#include "base/base64.h"
 #include "base/json/write.h"
 #include "catalogue/format_schemes.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
 #include "cli/theme_edit_fixtures.h"
+#include "support/media_bytes.h"
 
 namespace slides::cli {
 namespace {
@@ -101,6 +103,34 @@ TEST(ThemeEditsSave, AnOutlineADesignDrewAsNoneComesBackWithTheNextDesign) {
   ASSERT_TRUE(shape.line.has_value());
   EXPECT_EQ(shape.line->width, formats->lines.at(2).width);
   expect_save_keeps_deck(session, "frame then school-days");
+}
+
+// A shape filled through its fill reference in a modified theme colour, given
+// a gradient or a picture of its own: the fill is no longer the reference's,
+// and the shape keeps no theme link of it, as the saved shape reads back.
+TEST(ThemeEditsSave, AGradientOrPictureFillDropsTheReferencesThemeLink) {
+  DeckFixture fixture = one_theme_deck();
+  fixture.replace("/ppt/slides/slide1.xml", R"(<a:fillRef idx="3"><a:schemeClr val="accent2"/></a:fillRef>)",
+                  R"(<a:fillRef idx="1"><a:schemeClr val="accent2"><a:lumMod val="40000"/><a:lumOff val="60000"/>)"
+                  R"(</a:schemeClr></a:fillRef>)");
+  const std::string target = R"("slideId":"slide1","elementId":"slide1-6")";
+  const Edit edits[] = {
+      {"shape_gradient_fill", "{" + target + R"(,"gradient":{"angle":45,"scaled":false,"stops":[)"
+                                             R"({"position":0,"color":"#FF0000"},{"position":100,"color":"#0000FF"}]}})"},
+      {"shape_picture_fill", R"({"slideId":"slide1","elementIds":["slide1-6"],"name":"fill.png","data":")" +
+                                 base64::encode(slides::testing::png_bytes(4, 4)) + R"("})"},
+  };
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.op);
+    Session session = session_of(fixture);
+    const auto shape = [&]() -> const model::ShapeElement& {
+      return std::get<model::ShapeElement>(session.document.deck->slides.at(0).elements.at(4));
+    };
+    ASSERT_TRUE(shape().fillTheme.has_value());
+    take(session, edit.op, edit.params);
+    EXPECT_FALSE(shape().fillTheme.has_value());
+    expect_save_keeps_deck(session, edit.op);
+  }
 }
 
 // An empty title given a gallery style after a dark design, or before it:
