@@ -190,6 +190,8 @@ bool set_picture_fill(E& element, const model::PictureFill& fill) {
   element.pictureFill = fill;
   element.provenance->themeLooks.fill.reset();
   element.fill.reset();
+  element.fillTheme.reset();
+  element.provenance->themeLooks.ownFill.reset();
   element.gradient.reset();
   if constexpr (std::is_same_v<E, model::ShapeElement>) element.patternFill.reset();
   return true;

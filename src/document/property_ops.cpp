@@ -105,6 +105,8 @@ DocResult<json::Object> handle_shape_gradient_fill(CoreDocument& document, const
     if (gradient.value()) {
       e.provenance->themeLooks.fill.reset();
       e.fill.reset();
+      e.fillTheme.reset();
+      e.provenance->themeLooks.ownFill.reset();
       e.pictureFill.reset();
       if constexpr (std::is_same_v<E, model::ShapeElement>) e.patternFill.reset();
     }

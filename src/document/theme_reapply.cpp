@@ -1,6 +1,7 @@
 #include "document/theme_reapply.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <memory>
 #include <utility>
@@ -326,6 +327,14 @@ void refresh_picture_fill(model::Box<model::PictureFill>& fill, const Retheme& r
   if (fill) refresh_duotone(*fill, retheme);
 }
 
+// The two colours of a pattern that were written as theme colours.
+void refresh_pattern(std::optional<model::PatternFill>& pattern, const Retheme& retheme) {
+  if (!pattern) return;
+  const std::array<std::optional<model::ThemeColorRef>, 2>& links = std::as_const(pattern->provenance)->colorThemes;
+  if (links[0]) retheme(pattern->foreground, pattern->provenance->colorThemes[0]);
+  if (links[1]) retheme(pattern->background, pattern->provenance->colorThemes[1]);
+}
+
 // A table style fill linked to the theme: a slot name stays a slot name (the
 // one the new mapping gives), a colour text takes the new theme's colour,
 // each only where it still is what the old theme gave.
@@ -436,6 +445,7 @@ void refresh_fill_and_line(E& element, const Retheme& retheme) {
   if (element.lineGradient) refresh_stops(element.lineGradient->stops, retheme);
   refresh_effects(element.effects, retheme);
   refresh_picture_fill(element.pictureFill, retheme);
+  if constexpr (requires { element.patternFill; }) refresh_pattern(element.patternFill, retheme);
 }
 
 void refresh_series(std::vector<model::ChartSeries>& series, const Retheme& retheme) {

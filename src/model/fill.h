@@ -119,6 +119,16 @@ struct BackgroundGradient {
   bool operator==(const BackgroundGradient&) const = default;
 };
 
+// The provenance of a pattern's two colours.
+struct PatternProvenance {
+  // The theme colours the foreground and the background were read as, where
+  // they are theme colours: set by the package reader, read by theme changes
+  // (which give each the new theme's colour) and by the writer (which writes
+  // the theme colour again).
+  std::array<std::optional<ThemeColorRef>, 2> colorThemes;
+  bool operator==(const PatternProvenance&) const = default;
+};
+
 // A two-colour pattern (pattFill).
 struct PatternFill {
   std::string preset;
@@ -126,6 +136,7 @@ struct PatternFill {
   std::string background;
   std::optional<int64_t> foregroundAlpha;
   std::optional<int64_t> backgroundAlpha;
+  Provenance<PatternProvenance> provenance;
   bool operator==(const PatternFill&) const = default;
 };
 

@@ -17,6 +17,7 @@
 //                            table style fill, placeholder geometry fill
 //     CellProvenance         a table cell
 //     DuotoneProvenance      a picture fill, a picture's recolouring
+//     PatternProvenance      a pattern fill
 //     RunProvenance          a text run
 //     LevelProvenance        a list level of a text style
 //     SeriesProvenance       a chart series

@@ -168,6 +168,62 @@ TEST(LayoutSaveReopen, ALayoutWrittenAgainKeepsItsBodysTextDirection) {
   expect_save_keeps_deck(session, "a vertical body after a design");
 }
 
+// A slide body without a text body of its own on a layout whose body sets its
+// direction, insets, columns, wrap or autofit: typed into, it gains a text
+// body that states none of them, so the file draws the body the layout gives,
+// as the session shows it.
+TEST(LayoutSaveReopen, AnEmptyBodyTypedIntoKeepsTheBodyPropertiesItsLayoutGives) {
+  const std::string_view layout_bodies[] = {
+      R"(<a:bodyPr vert="eaVert" upright="1"/>)",
+      R"(<a:bodyPr vert="vert270"/>)",
+      R"(<a:bodyPr lIns="0" tIns="45720" rIns="0" bIns="45720"/>)",
+      R"(<a:bodyPr numCol="2" spcCol="228600"/>)",
+      R"(<a:bodyPr wrap="none"/>)",
+      R"(<a:bodyPr><a:normAutofit/></a:bodyPr>)",
+  };
+  for (const std::string_view body_pr : layout_bodies) {
+    SCOPED_TRACE(body_pr);
+    const std::string layout = placeholder_sp("2", R"(<p:ph type="title"/>)", "<a:p><a:endParaRPr/></a:p>") +
+                               placeholder_with_body_pr("3", R"(<p:ph idx="1"/>)", body_pr,
+                                                        "<a:lstStyle/><a:p><a:endParaRPr/></a:p>");
+    const std::string slide = placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Agenda")) +
+                              placeholder_sp("3", R"(<p:ph idx="1"/>)");
+    Session session = open(deck_of({{"Shaped body", layout}}, slide));
+    const json::Value before = snapshot_deck(session);
+    ASSERT_NE(field(before, 0, 1, "body"), "-");
+    take(session, "text_splice", R"({"slideId":"slide1","elementId":"slide1-3","at":0,"insert":"Typed"})");
+    const json::Value shown = snapshot_deck(session);
+    EXPECT_EQ(field(shown, 0, 1, "body"), field(before, 0, 1, "body"));
+    const std::string part = layout_reopen::saved_part(session, "/ppt/slides/slide1.xml");
+    EXPECT_NE(part.find("<a:bodyPr/>"), std::string::npos) << part;
+    expect_save_keeps_deck(session, std::string(body_pr));
+  }
+}
+
+// Two layouts alike but for the direction their bodies pass on: a copy of the
+// second, and a slide added on it, show the second's direction, and the
+// saved copy states it, so the file draws what the session shows.
+TEST(LayoutSaveReopen, ACopyOfALayoutIsWrittenFromItsOriginNotFromOneAlike) {
+  const auto layout = [](std::string_view body_pr) {
+    return placeholder_sp("2", R"(<p:ph type="title"/>)", "<a:p><a:endParaRPr/></a:p>") +
+           placeholder_with_body_pr("3", R"(<p:ph idx="1"/>)", body_pr, "<a:lstStyle/><a:p><a:endParaRPr/></a:p>");
+  };
+  const std::string slide = placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Agenda"));
+  Session session = open(deck_of({{"Down", layout(R"(<a:bodyPr vert="vert270"/>)")},
+                                  {"Upright", layout(R"(<a:bodyPr vert="eaVert"/>)")}},
+                                 slide));
+  const json::Value before = snapshot_deck(session);
+  const std::string copy =
+      take(session, "layout_duplicate", R"({"layoutId":")" + layout_id(before, 1) + R"("})").get("layout")->get("id")->as_string();
+  take(session, "slide_add", R"({"layoutId":")" + copy + R"("})");
+  const json::Value shown = snapshot_deck(session);
+  EXPECT_EQ(field(shown, 1, 1, "body"), R"({"vertical":"eaVert"})");
+  const json::Value saved = saved_deck(session);
+  ASSERT_TRUE(saved.is_object());
+  EXPECT_EQ(field(saved, 1, 1, "body"), R"({"vertical":"eaVert"})");
+  expect_save_keeps_deck(session, "a slide on the copy");
+}
+
 // A layout whose body underlines its second list level: a body with a first
 // and a second level paragraph shows the second underlined. Reset, it keeps
 // the underline; put on a plain layout, or left bound to the master's body

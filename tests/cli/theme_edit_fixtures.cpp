@@ -252,6 +252,25 @@ DeckFixture themed_cells_deck() {
   return fixture;
 }
 
+DeckFixture patterned_shapes_deck() {
+  DeckFixture fixture = one_theme_deck();
+  const auto patterned = [](int id, std::string_view foreground, std::string_view background) {
+    return pptx::testing::placeholder_sp(
+        std::to_string(id), "", paragraph("Pattern"),
+        "<p:spPr>" + box(4000000, 100000 * id) +
+            R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:pattFill prst="ltUpDiag"><a:fgClr>)" +
+            std::string(foreground) + "</a:fgClr><a:bgClr>" + std::string(background) + "</a:bgClr></a:pattFill></p:spPr>");
+  };
+  const std::string tinted = R"(<a:schemeClr val="accent1"><a:lumMod val="60000"/><a:lumOff val="40000"/></a:schemeClr>)";
+  const std::string themed = patterned(31, tinted, R"(<a:schemeClr val="bg1"/>)");
+  const std::string fixed = patterned(32, R"(<a:srgbClr val="FF0000"/>)", R"(<a:schemeClr val="tx2"/>)");
+  for (const char* part : {"/ppt/slideMasters/slideMaster1.xml", "/ppt/slideLayouts/slideLayout1.xml"}) {
+    fixture.replace(part, "</p:spTree>", themed + fixed + "</p:spTree>");
+  }
+  fixture.parts["/ppt/slides/slide1.xml"] = slide_part("First title", themed + fixed);
+  return fixture;
+}
+
 // The deck above with a second master on a theme part of its own (other
 // colours, fonts and a dark colour map), its layout and a slide on it.
 DeckFixture two_theme_deck() {

@@ -122,6 +122,11 @@ DeckFixture theme_stated_looks_deck(bool dark_second = false);
 // second cell is filled with bg2 and lined right in a colour by value.
 DeckFixture themed_cells_deck();
 
+// The one-theme deck with two patterned shapes on its master, its layout and
+// its slide: one in a tinted accent1 over bg1, one in a colour by value over
+// tx2.
+DeckFixture patterned_shapes_deck();
+
 // A request: its operation and its params as JSON text.
 struct Edit {
   std::string op;

@@ -1,15 +1,20 @@
 // A fill, outline or effects set over what a shape's style references give, on a small
 // deck built here (theme_edit_fixtures.h): it stays the element's own through a
-// design and a save.
+// design and a save; what the references give follows each design.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "base/base64.h"
 #include "base/json/write.h"
+#include "catalogue/format_schemes.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
 #include "cli/theme_edit_fixtures.h"
+#include "support/media_bytes.h"
 
 namespace slides::cli {
 namespace {
@@ -17,6 +22,7 @@ namespace {
 using roundtrip::expect_save_keeps_deck;
 using roundtrip::take;
 using roundtrip::session_of;
+using pptx::testing::DeckFixture;
 using theme_edits::one_theme_deck;
 using theme_edits::Edit;
 
@@ -71,6 +77,59 @@ TEST(ThemeEditsSave, AFillOrOutlineSetOverAStyleReferenceStaysTheElementsOwn) {
       EXPECT_EQ(json::to_compact(*value), json::to_compact(*styled.get(c.key)));
     }
     expect_save_keeps_deck(session, c.what);
+  }
+}
+
+// A shape whose whole outline comes through its line reference (the theme's
+// third line style): a design whose third line draws none leaves it without
+// one, and a design after it whose third line draws one gives it that line,
+// as the saved markup, still stating the reference, reads it.
+TEST(ThemeEditsSave, AnOutlineADesignDrewAsNoneComesBackWithTheNextDesign) {
+  DeckFixture fixture = one_theme_deck();
+  fixture.replace("/ppt/slides/slide1.xml", R"(<a:lnRef idx="2">)", R"(<a:lnRef idx="3">)");
+  Session session = session_of(fixture);
+  const auto line = [&]() -> const json::Value* {
+    const json::Value shown = roundtrip::snapshot_deck(session);
+    const json::Value* found = shown.get("slides")->as_array().at(0).get("elements")->as_array().at(4).get("line");
+    return found != nullptr && found->is_object() ? found : nullptr;
+  };
+  ASSERT_NE(line(), nullptr);
+  take(session, "theme_apply", R"({"themeId":"frame"})");
+  ASSERT_EQ(line(), nullptr) << "the design's third line style draws no line";
+  take(session, "theme_apply", R"({"themeId":"school-days"})");
+  const std::optional<model::ThemeFormats> formats = catalogue::master_format_scheme(session.document.deck->theme);
+  ASSERT_TRUE(formats.has_value());
+  const auto& shape = std::get<model::ShapeElement>(session.document.deck->slides.at(0).elements.at(4));
+  ASSERT_TRUE(shape.line.has_value());
+  EXPECT_EQ(shape.line->width, formats->lines.at(2).width);
+  expect_save_keeps_deck(session, "frame then school-days");
+}
+
+// A shape filled through its fill reference in a modified theme colour, given
+// a gradient or a picture of its own: the fill is no longer the reference's,
+// and the shape keeps no theme link of it, as the saved shape reads back.
+TEST(ThemeEditsSave, AGradientOrPictureFillDropsTheReferencesThemeLink) {
+  DeckFixture fixture = one_theme_deck();
+  fixture.replace("/ppt/slides/slide1.xml", R"(<a:fillRef idx="3"><a:schemeClr val="accent2"/></a:fillRef>)",
+                  R"(<a:fillRef idx="1"><a:schemeClr val="accent2"><a:lumMod val="40000"/><a:lumOff val="60000"/>)"
+                  R"(</a:schemeClr></a:fillRef>)");
+  const std::string target = R"("slideId":"slide1","elementId":"slide1-6")";
+  const Edit edits[] = {
+      {"shape_gradient_fill", "{" + target + R"(,"gradient":{"angle":45,"scaled":false,"stops":[)"
+                                             R"({"position":0,"color":"#FF0000"},{"position":100,"color":"#0000FF"}]}})"},
+      {"shape_picture_fill", R"({"slideId":"slide1","elementIds":["slide1-6"],"name":"fill.png","data":")" +
+                                 base64::encode(slides::testing::png_bytes(4, 4)) + R"("})"},
+  };
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.op);
+    Session session = session_of(fixture);
+    const auto shape = [&]() -> const model::ShapeElement& {
+      return std::get<model::ShapeElement>(session.document.deck->slides.at(0).elements.at(4));
+    };
+    ASSERT_TRUE(shape().fillTheme.has_value());
+    take(session, edit.op, edit.params);
+    EXPECT_FALSE(shape().fillTheme.has_value());
+    expect_save_keeps_deck(session, edit.op);
   }
 }
 

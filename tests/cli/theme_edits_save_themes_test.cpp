@@ -42,6 +42,7 @@ using theme_edits::picture_background_deck;
 using theme_edits::stated_looks_deck;
 using theme_edits::theme_stated_looks_deck;
 using theme_edits::themed_cells_deck;
+using theme_edits::patterned_shapes_deck;
 using theme_edits::Edit;
 
 const Edit kThemeEdits[] = {
@@ -382,6 +383,47 @@ TEST(ThemeEditsSave, TableCellsFollowTheThemeColoursTheyAreWrittenIn) {
                                         R"(<a:solidFill><a:schemeClr val="accent1"><a:lumMod val="40000"/>)",
                                         R"(<a:solidFill><a:schemeClr val="bg2"/></a:solidFill>)"}) {
       EXPECT_NE(part.find(link), std::string::npos) << link;
+    }
+    expect_save_keeps_deck(session, trail);
+  }
+}
+
+// A pattern's colours written as theme colours follow a new theme and colour
+// map as its saved markup draws them, on the master, the layout and the slide,
+// and the save leaves them written as the theme colours they are; one written
+// by value stays.
+TEST(ThemeEditsSave, PatternsFollowTheThemeColoursTheyAreWrittenIn) {
+  const Edit edits[] = {{"theme_apply", R"({"themeId":"berlin"})"},
+                        {"theme_colors", R"({"colorsId":"blue"})"},
+                        {"theme_apply", R"({"themeId":"dune"})"},
+                        {"theme_apply", R"({"themeId":"archway"})"}};
+  const model::ThemeColorRef tinted{"accent1", {{"lumMod", 60000}, {"lumOff", 40000}}, std::nullopt};
+  for (const Edit& edit : edits) {
+    const std::string trail = "patterned shapes: " + edit.op + " " + edit.params;
+    SCOPED_TRACE(trail);
+    Session session = session_of(patterned_shapes_deck());
+    take(session, edit.op, edit.params);
+    const model::Deck& deck = *session.document.deck;
+    const std::string tint = pptx::resolve_theme_color_ref(tinted, deck.theme.colors).value_or("");
+    const auto patterns = [](const std::vector<model::Element>& elements) {
+      std::vector<const model::PatternFill*> found;
+      for (const model::Element& element : elements) {
+        const auto* shape = std::get_if<model::ShapeElement>(&element);
+        if (shape && shape->patternFill) found.push_back(&*shape->patternFill);
+      }
+      return found;
+    };
+    for (const std::vector<model::Element>* elements :
+         {&deck.masters.at(0).elements, &deck.layouts.at(0).elements, &deck.slides.at(0).elements}) {
+      const std::vector<const model::PatternFill*> found = patterns(*elements);
+      ASSERT_EQ(found.size(), 2u);
+      EXPECT_EQ(found[0]->foreground, tint);
+      EXPECT_EQ(found[1]->foreground, "#FF0000");
+    }
+    for (const char* part : {"/ppt/slideMasters/slideMaster1.xml", "/ppt/slides/slide1.xml"}) {
+      const std::string saved = layout_reopen::saved_part(session, part);
+      EXPECT_NE(saved.find(R"(<a:fgClr><a:schemeClr val="accent1"><a:lumMod val="60000"/>)"), std::string::npos) << part;
+      EXPECT_NE(saved.find(R"(<a:fgClr><a:srgbClr val="FF0000"/>)"), std::string::npos) << part;
     }
     expect_save_keeps_deck(session, trail);
   }

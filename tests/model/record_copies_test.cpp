@@ -98,6 +98,7 @@ TEST(ModelRecords, ProvenanceOfEveryKindStaysOutOfEqualityAndJson) {
   const auto duotone = [&](DuotoneProvenance& p) { p.duotoneTheme[1] = accent; };
   expect_provenance_kept_apart<PictureFill>("picture fill", duotone);
   expect_provenance_kept_apart<PictureRecolor>("recolouring", duotone);
+  expect_provenance_kept_apart<PatternFill>("pattern", [&](PatternProvenance& p) { p.colorThemes[0] = accent; });
   expect_provenance_kept_apart<TextRun>("run", [](RunProvenance& p) { p.sameFontTheme = ThemeFontSlot::Minor; });
   expect_provenance_kept_apart<LevelStyle>("level", [](LevelProvenance& p) { p.smallCaps = true; });
   expect_provenance_kept_apart<ChartSeries>("series", [&](SeriesProvenance& p) { p.pointThemes = {accent}; });

@@ -135,9 +135,33 @@ Each variant rewrites a copy of a base deck's package:
   inv, gray, gamma and invGamma, redMod, blueOff) in a text box's runs and a shape's fill, line and text on every
   slide, and in the masters' and layouts' titles.
 - held-out-looks: the nine kinds above together, then two more masters with their own themes.
+- layout-map-backgrounds: layouts with a colour map and a background of their own over masters with another: the
+  masters' background in bg2; the layouts in turn light text on dark over bg1 or over a gradient of bg2 and tx2, the
+  second colours swapped over a background style in bg2, light text on dark over the master's background, the
+  master's map stated over a lightened tx2; every third slide a background in tx2 over its layout's map, every fifth
+  light text on dark itself; a text and a shape in mapped colours on every layout and slide.
+- grouped-texts: on every master, layout and slide a scaled, turned group of text boxes in theme colours and fonts (a
+  list style of the box's own, runs naming the major and minor fonts) and a nested group of a shape lettered through
+  its font reference and a text box stating nothing.
+- modded-refs: on every master, layout and slide shapes drawn through the theme's style matrix by references whose
+  colours carry modifiers (tint, shade, lumMod and lumOff, alpha), one of the theme's background fill styles, and
+  colours by value, preset and system colour; a connector whose line reference is a lightened tx1.
+- shared-font-masters: two more masters whose themes keep the first theme's heading and body typefaces (the second
+  the other way round); on every slide a text box naming the body typeface by value, the minor font and the major.
+- pattern-fills: on every master, layout and slide a shape in a pattern of theme colours outlined by another with its
+  text patterned, a shape filled with a tiled picture in two theme colours, one with a stretched picture at a
+  transparency whose orange turns a clear accent6, and a table of patterned cells.
+- vertical-text: the layouts' placeholders in turn in each way text stands (vert, vert270, eaVert, wordArtVert,
+  mongolianVert, wordArtVertRtl), the masters' titles turned a quarter; on every slide a text box of upright Japanese
+  in a theme colour and the minor East Asian font, and a shape whose text runs down in accent2 in the major font.
+- run-lines: underlines and outlines of runs in theme colours, inherited and stated: the masters' titles double
+  underlined by a line of their own (uLn) in accent2 filled in accent4, bodies by a wavy line following the text with a
+  darkened accent1 fill, other text glowing in accent6, each layout title outlined by a dashed gradient; on every
+  slide runs underlined by a line in tx2, outlined by a pattern, glowing and reflected, and one following the text.
+- held-out-features: the seven kinds above together, the masters sharing font names last.
 - every-kind: every kind together (default-bold, many-layouts, explicit-looks, bare-masters, styled-colours, the
-  newer kinds, the kinds above, capital-titles, zero-margins, declared-by-name, stated-runs, the package kinds and
-  other-root aside), then two more masters.
+  newer kinds, the kinds above, capital-titles, zero-margins, declared-by-name, stated-runs, shared-font-masters, the
+  package kinds and other-root aside), then two more masters.
 
   tools/sweep/craft_decks.py --out DIR [BASE.pptx ...]
   tools/sweep/craft_decks.py --out DIR --designs build/slides
@@ -2896,6 +2920,286 @@ def rare_modifiers(pkg):
     edit_shapes(pkg, masters_of(pkg) + layouts_of(pkg), title)
 
 
+MAP_BACKGROUNDS = [  # a layout's colour map and background in turn (None: the master's map, "": no background)
+    (COLOUR_MAPS[1], '<p:bg><p:bgPr>' + solid("bg1") + '<a:effectLst/></p:bgPr></p:bg>'),
+    (COLOUR_MAPS[1], '<p:bg><p:bgPr>' + gradient([(0, "bg2", ""), (100000, "tx2", '<a:lumMod val="75000"/>')]) +
+     '<a:effectLst/></p:bgPr></p:bg>'),
+    (COLOUR_MAPS[2], '<p:bg><p:bgRef idx="1003"><a:schemeClr val="bg2"/></p:bgRef></p:bg>'),
+    (COLOUR_MAPS[1], ""),
+    (None, '<p:bg><p:bgPr>' + solid("tx2", '<a:lumMod val="40000"/><a:lumOff val="60000"/>') +
+     '<a:effectLst/></p:bgPr></p:bg>'),
+]
+
+
+def set_background(pkg, name, bg):
+    """The part's background replaced by bg (none at all where bg is empty)."""
+    t = re.sub(r"<p:bg>.*?</p:bg>", "", pkg.text(name), count=1, flags=re.S)
+    pkg.put(name, re.sub(r"(<p:cSld\b[^>]*>)", lambda m: m.group(1) + bg, t, count=1))
+
+
+def layout_map_backgrounds(pkg):
+    """Layouts with a colour map and a background of their own over masters with another: the masters' background in
+    bg2 under their own map; the layouts in turn light text on dark over bg1, over a gradient of bg2 and a darkened
+    tx2, the second colours swapped over the theme's third background style in bg2, light text on dark over the
+    master's background, and the master's map stated over a lightened tx2; every third slide a background in tx2 of
+    its own over its layout's map, every fifth light text on dark itself; a text and a shape in mapped colours on
+    every layout and slide."""
+    for master in masters_of(pkg):
+        set_background(pkg, master, '<p:bg><p:bgPr>' + solid("bg2") + '<a:effectLst/></p:bgPr></p:bg>')
+    for i, layout in enumerate(layouts_of(pkg)):
+        mapping, bg = MAP_BACKGROUNDS[i % len(MAP_BACKGROUNDS)]
+        set_colour_map(pkg, layout, mapping)
+        set_background(pkg, layout, bg)
+        add_to_tree(pkg, layout, lambda first, n=layout: mapped_colours_shape(first, os.path.basename(n)[:-4]))
+    for i, slide in enumerate(slides_of(pkg)):
+        if i % 3 == 2:
+            set_background(pkg, slide, '<p:bg><p:bgPr>' + solid("tx2") + '<a:effectLst/></p:bgPr></p:bg>')
+        if i % 5 == 4:
+            set_colour_map(pkg, slide, COLOUR_MAPS[1])
+        add_to_tree(pkg, slide, lambda first, n=slide: mapped_colours_shape(first, os.path.basename(n)[:-4]))
+
+
+def text_box(sid, name, x, y, cx, cy, paragraphs, lst="<a:lstStyle/>", body='<a:bodyPr wrap="square"/>', style=""):
+    return (f'<p:sp><p:nvSpPr><p:cNvPr id="{sid}" name="{name}"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr><p:spPr>'
+            f'<a:xfrm><a:off x="{x}" y="{y}"/><a:ext cx="{cx}" cy="{cy}"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/>'
+            f'</a:prstGeom></p:spPr>{style}<p:txBody>{body}{lst}{paragraphs}</p:txBody></p:sp>')
+
+
+def group(sid, name, off, ext, ch_off, ch_ext, inner, rot=0):
+    return (f'<p:grpSp><p:nvGrpSpPr><p:cNvPr id="{sid}" name="{name}"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr>'
+            f'<p:grpSpPr><a:xfrm{f" rot={chr(34)}{rot}{chr(34)}" if rot else ""}><a:off x="{off[0]}" y="{off[1]}"/>'
+            f'<a:ext cx="{ext[0]}" cy="{ext[1]}"/><a:chOff x="{ch_off[0]}" y="{ch_off[1]}"/><a:chExt cx="{ch_ext[0]}" '
+            f'cy="{ch_ext[1]}"/></a:xfrm></p:grpSpPr>{inner}</p:grpSp>')
+
+
+def run(text, rpr='<a:rPr lang="en-US"/>'):
+    return f"<a:r>{rpr}<a:t>{text}</a:t></a:r>"
+
+
+def grouped_texts_tree(first, label):
+    """A group (scaled to half its children, turned) of text boxes in theme colours and fonts, and a nested group of a
+    shape lettered through its font reference and a text box stating nothing."""
+    lst = ('<a:lstStyle><a:lvl1pPr><a:defRPr sz="1400">' + solid("accent3") + '<a:latin typeface="+mj-lt"/>'
+           '<a:ea typeface="+mn-ea"/></a:defRPr></a:lvl1pPr><a:lvl2pPr marL="228600"><a:defRPr i="1">' +
+           solid("tx2", '<a:lumMod val="75000"/>') + '<a:latin typeface="+mn-lt"/></a:defRPr></a:lvl2pPr></a:lstStyle>')
+    themed = run(f"grouped {label} ", '<a:rPr lang="en-US">' + solid("tx2") + '<a:latin typeface="+mj-lt"/></a:rPr>') + \
+        run("second", '<a:rPr lang="en-US" b="1">' + solid("accent1", '<a:lumMod val="50000"/>') +
+            '<a:latin typeface="+mn-lt"/><a:cs typeface="+mn-cs"/></a:rPr>')
+    inner_box = text_box(first + 3, f"Nested text {label}", 0, 1371600, 3657600, 685800,
+                         "<a:p>" + run("nothing stated") + "</a:p>")
+    styled = (f'<p:sp><p:nvSpPr><p:cNvPr id="{first + 4}" name="Nested styled {label}"/><p:cNvSpPr/><p:nvPr/>'
+              '</p:nvSpPr><p:spPr><a:xfrm><a:off x="3657600" y="1371600"/><a:ext cx="1828800" cy="685800"/></a:xfrm>'
+              '<a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom></p:spPr><p:style><a:lnRef idx="1"><a:schemeClr '
+              'val="accent2"/></a:lnRef><a:fillRef idx="1"><a:schemeClr val="accent2"><a:lumMod val="40000"/>'
+              '<a:lumOff val="60000"/></a:schemeClr></a:fillRef><a:effectRef idx="0"><a:schemeClr val="accent2"/>'
+              '</a:effectRef><a:fontRef idx="major"><a:schemeClr val="accent2"><a:lumMod val="50000"/></a:schemeClr>'
+              '</a:fontRef></p:style><p:txBody><a:bodyPr anchor="ctr"/><a:lstStyle/><a:p>' + run("font ref") +
+              '</a:p></p:txBody></p:sp>')
+    nested = group(first + 2, f"Nested group {label}", (0, 1371600), (5486400, 685800), (0, 1371600),
+                   (5486400, 685800), inner_box + styled)
+    outer = (text_box(first + 1, f"Grouped text {label}", 0, 0, 5486400, 1371600,
+                      "<a:p>" + themed + '</a:p><a:p><a:pPr lvl="1"/>' + run("second level") + "</a:p>", lst=lst)
+             + nested)
+    return group(first, f"Text group {label}", (457200, 4343400), (2743200, 1028700), (0, 0), (5486400, 2057400),
+                 outer, rot=600000)
+
+
+def grouped_texts(pkg):
+    """Groups holding text boxes with theme colours and fonts (a list style of the box's own, runs naming the major
+    and minor fonts) and a nested group of a shape lettered through its font reference and a plain text box, on every
+    master, layout and slide."""
+    for name in masters_of(pkg) + layouts_of(pkg) + slides_of(pkg):
+        add_to_tree(pkg, name, lambda first, n=name: grouped_texts_tree(first, os.path.basename(n)[:-4]))
+
+
+MODDED_REFS = [  # line, fill and effect style index and colour, font slot and colour, geometry
+    (("3", '<a:schemeClr val="accent2"><a:lumMod val="75000"/></a:schemeClr>'),
+     ("2", '<a:schemeClr val="accent5"><a:tint val="50000"/><a:satMod val="300000"/></a:schemeClr>'),
+     ("3", '<a:schemeClr val="tx2"><a:shade val="60000"/></a:schemeClr>'),
+     ("major", '<a:schemeClr val="bg1"><a:lumMod val="85000"/></a:schemeClr>'), "roundRect"),
+    (("1", '<a:schemeClr val="tx1"><a:lumMod val="65000"/><a:lumOff val="35000"/></a:schemeClr>'),
+     ("3", '<a:schemeClr val="accent1"><a:alpha val="60000"/></a:schemeClr>'),
+     ("2", '<a:schemeClr val="accent1"><a:shade val="50000"/></a:schemeClr>'),
+     ("minor", '<a:schemeClr val="lt1"/>'), "ellipse"),
+    (("2", '<a:srgbClr val="336699"/>'),
+     ("1002", '<a:schemeClr val="accent4"><a:lumMod val="60000"/><a:lumOff val="40000"/></a:schemeClr>'),
+     ("1", '<a:schemeClr val="accent6"/>'),
+     ("minor", '<a:schemeClr val="dk2"><a:tint val="75000"/></a:schemeClr>'), "hexagon"),
+    (("2", '<a:schemeClr val="bg2"><a:lumMod val="50000"/></a:schemeClr>'),
+     ("1", '<a:prstClr val="black"><a:lumMod val="65000"/><a:lumOff val="35000"/></a:prstClr>'),
+     ("0", '<a:schemeClr val="accent3"/>'),
+     ("major", '<a:sysClr val="windowText" lastClr="000000"><a:lumMod val="75000"/></a:sysClr>'), "rect"),
+]
+
+
+def modded_refs_tree(first, label):
+    """Shapes drawn through the theme's style matrix by references whose colours carry modifiers (a line style three
+    in a darkened accent, a gradient fill style in a tinted one, an effect style in a shaded tx2, text in a darkened
+    bg1; a fill style of the theme's background list; colours by value, preset and system colours), and a connector
+    whose line reference is a lightened tx1."""
+    out = []
+    for k, ((ln_idx, ln), (fill_idx, fill), (fx_idx, fx), (font, font_colour), geometry) in enumerate(MODDED_REFS):
+        out.append(f'<p:sp><p:nvSpPr><p:cNvPr id="{first + k}" name="Modded ref {k} {label}"/><p:cNvSpPr/><p:nvPr/>'
+                   f'</p:nvSpPr><p:spPr><a:xfrm><a:off x="{457200 + k * 2057400}" y="5029200"/><a:ext cx="1828800" '
+                   f'cy="685800"/></a:xfrm><a:prstGeom prst="{geometry}"><a:avLst/></a:prstGeom></p:spPr><p:style>'
+                   f'<a:lnRef idx="{ln_idx}">{ln}</a:lnRef><a:fillRef idx="{fill_idx}">{fill}</a:fillRef><a:effectRef '
+                   f'idx="{fx_idx}">{fx}</a:effectRef><a:fontRef idx="{font}">{font_colour}</a:fontRef></p:style>'
+                   '<p:txBody><a:bodyPr rtlCol="0" anchor="ctr"/><a:lstStyle/><a:p><a:pPr algn="ctr"/>' +
+                   run(f"ref {k}") + "</a:p></p:txBody></p:sp>")
+    out.append(f'<p:cxnSp><p:nvCxnSpPr><p:cNvPr id="{first + len(MODDED_REFS)}" name="Modded ref line {label}"/>'
+               '<p:cNvCxnSpPr/><p:nvPr/></p:nvCxnSpPr><p:spPr><a:xfrm><a:off x="457200" y="5867400"/><a:ext '
+               'cx="8229600" cy="0"/></a:xfrm><a:prstGeom prst="straightConnector1"><a:avLst/></a:prstGeom></p:spPr>'
+               '<p:style><a:lnRef idx="2"><a:schemeClr val="tx1"><a:lumMod val="50000"/><a:lumOff val="50000"/>'
+               '</a:schemeClr></a:lnRef><a:fillRef idx="0"><a:schemeClr val="accent1"/></a:fillRef><a:effectRef '
+               'idx="1"><a:schemeClr val="accent1"><a:alpha val="50000"/></a:schemeClr></a:effectRef><a:fontRef '
+               'idx="minor"><a:schemeClr val="tx1"/></a:fontRef></p:style></p:cxnSp>')
+    return "".join(out)
+
+
+def modded_refs(pkg):
+    for name in masters_of(pkg) + layouts_of(pkg) + slides_of(pkg):
+        add_to_tree(pkg, name, lambda first, n=name: modded_refs_tree(first, os.path.basename(n)[:-4]))
+
+
+def shared_font_masters(pkg):
+    """Several masters whose themes share font names: two more masters (as multi-master makes them) whose themes keep
+    the first theme's heading and body typefaces, the second with the two the other way round; on every slide a text
+    box naming the body typeface by value, one naming the minor font, and one the major."""
+    _, heading, body = theme_text_look(pkg)
+    multi_master(pkg, [(name, accents, dark2, light2, heading, body) for name, accents, dark2, light2, _, _ in THEMES[:1]]
+                 + [(name, accents, dark2, light2, body, heading) for name, accents, dark2, light2, _, _ in THEMES[1:]])
+    for slide in slides_of(pkg):
+        add_to_tree(pkg, slide, lambda first: text_box(
+            first, "Shared fonts", 457200, 5486400, 8229600, 457200, "<a:p>" +
+            run("by value ", f'<a:rPr lang="en-US"><a:latin typeface="{body}"/></a:rPr>') +
+            run("minor ", '<a:rPr lang="en-US"><a:latin typeface="+mn-lt"/></a:rPr>') +
+            run("major", '<a:rPr lang="en-US" b="1">' + solid("accent2") + '<a:latin typeface="+mj-lt"/></a:rPr>') +
+            "</a:p>"))
+
+
+def pattern_tree(pkg, name, first, label):
+    """A shape in a pattern of theme colours outlined by another, its text in a pattern; a shape filled with a tiled
+    picture in two theme colours and one with a stretched one at a transparency; a table whose cells are patterned."""
+    rid = add_relationship(pkg, name, IMAGE_TYPE, posixpath.relpath("ppt/media/craft55.png", posixpath.dirname(name)))
+    craft_image(pkg)
+
+    def patt(prst, fg, bg):
+        return (f'<a:pattFill prst="{prst}"><a:fgClr><a:schemeClr val="{fg[0]}">{fg[1]}</a:schemeClr></a:fgClr>'
+                f'<a:bgClr><a:schemeClr val="{bg[0]}">{bg[1]}</a:schemeClr></a:bgClr></a:pattFill>')
+
+    def shape(k, x, fill, line="", text=""):
+        return (f'<p:sp><p:nvSpPr><p:cNvPr id="{first + k}" name="Pattern {k} {label}"/><p:cNvSpPr/><p:nvPr/>'
+                f'</p:nvSpPr><p:spPr><a:xfrm><a:off x="{x}" y="4572000"/><a:ext cx="1828800" cy="914400"/></a:xfrm>'
+                f'<a:prstGeom prst="rect"><a:avLst/></a:prstGeom>{fill}{line}</p:spPr><p:txBody><a:bodyPr/>'
+                f'<a:lstStyle/><a:p>{text or run("pattern")}</a:p></p:txBody></p:sp>')
+    cell = ('<a:tc><a:txBody><a:bodyPr/><a:lstStyle/><a:p>' + run("{text}") + '</a:p></a:txBody><a:tcPr>{fill}'
+            '</a:tcPr></a:tc>')
+    cells = [patt("smCheck", ("accent1", ""), ("bg1", "")), patt("dkVert", ("tx2", '<a:lumMod val="75000"/>'),
+                                                                ("accent4", '<a:tint val="40000"/>'))]
+    row = "".join(cell.replace("{text}", f"c{k}").replace("{fill}", f) for k, f in enumerate(cells))
+    table = (f'<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="{first + 3}" name="Pattern table {label}"/>'
+             '<p:cNvGraphicFramePr><a:graphicFrameLocks noGrp="1"/></p:cNvGraphicFramePr><p:nvPr/></p:nvGraphicFramePr>'
+             '<p:xfrm><a:off x="457200" y="5638800"/><a:ext cx="3657600" cy="370840"/></p:xfrm><a:graphic>'
+             '<a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/table"><a:tbl><a:tblPr/><a:tblGrid>'
+             f'<a:gridCol w="1828800"/><a:gridCol w="1828800"/></a:tblGrid><a:tr h="370840">{row}</a:tr></a:tbl>'
+             '</a:graphicData></a:graphic></p:graphicFrame>')
+    return (shape(0, 457200, patt("ltUpDiag", ("accent1", '<a:lumMod val="60000"/><a:lumOff val="40000"/>'), ("bg1", "")),
+                  '<a:ln w="38100">' + patt("dashHorz", ("tx2", ""), ("accent3", '<a:tint val="30000"/>')) + '</a:ln>',
+                  run("patterned text", '<a:rPr lang="en-US" sz="2400" b="1">' +
+                      patt("pct50", ("accent2", ""), ("bg2", '<a:lumMod val="90000"/>')) + '</a:rPr>'))
+            + shape(1, 2514600, f'<a:blipFill dpi="0" rotWithShape="1"><a:blip r:embed="{rid}"><a:duotone><a:schemeClr '
+                    'val="accent5"><a:shade val="45000"/><a:satMod val="135000"/></a:schemeClr><a:schemeClr val="bg2"/>'
+                    '</a:duotone></a:blip><a:srcRect/><a:tile tx="0" ty="0" sx="50000" sy="50000" flip="xy" algn="tl"/>'
+                    '</a:blipFill>', '<a:ln w="12700">' + solid("accent5") + "</a:ln>")
+            + shape(2, 4572000, f'<a:blipFill dpi="0" rotWithShape="1"><a:blip r:embed="{rid}"><a:alphaModFix '
+                    'amt="50000"/><a:clrChange><a:clrFrom><a:srgbClr val="F79646"/></a:clrFrom><a:clrTo><a:schemeClr '
+                    'val="accent6"><a:alpha val="0"/></a:schemeClr></a:clrTo></a:clrChange></a:blip><a:srcRect/>'
+                    '<a:stretch><a:fillRect/></a:stretch></a:blipFill>')
+            + table)
+
+
+def pattern_fills(pkg):
+    """Patterns and picture fills in theme colours on every master, layout and slide: a shape in a pattern of theme
+    colours outlined by another, its text patterned; a shape filled with a tiled picture in two theme colours, one
+    with a stretched picture at a transparency whose orange turns clear accent6; a table of patterned cells."""
+    for name in masters_of(pkg) + layouts_of(pkg) + slides_of(pkg):
+        add_to_tree(pkg, name, lambda first, n=name: pattern_tree(pkg, n, first, os.path.basename(n)[:-4]))
+
+
+VERTICALS = ["vert", "vert270", "eaVert", "wordArtVert", "mongolianVert", "wordArtVertRtl"]
+
+
+def vertical_text(pkg):
+    """Vertical text: the layouts' placeholders (dates, footers and numbers aside) in turn in each way text stands
+    (vert, vert270, eaVert, wordArtVert, mongolianVert, wordArtVertRtl), the masters' titles rotated a quarter; on
+    every slide a text box of upright East Asian text in a theme colour and the minor East Asian font, and a shape
+    whose text runs down in accent2."""
+    turn = 0
+
+    def stand(sp, way):
+        body = re.search(r"<a:bodyPr\b[^>]*?/?>", sp)
+        if not body or "<p:ph" not in sp or placeholder_kind(sp) in ("dt", "ftr", "sldNum"):
+            return sp
+        tag = re.sub(r'\s(vert|upright)="[^"]*"', "", body.group(0))
+        tag = re.sub(r"<a:bodyPr", f'<a:bodyPr vert="{way}"' + (' upright="1"' if way == "eaVert" else ""), tag, count=1)
+        return sp.replace(body.group(0), tag, 1)
+    for layout in layouts_of(pkg):
+        def each(m):
+            nonlocal turn
+            sp = m.group(0)
+            out = stand(sp, VERTICALS[turn % len(VERTICALS)])
+            turn += out != sp
+            return out
+        pkg.put(layout, re.sub(r"<p:sp>.*?</p:sp>", each, pkg.text(layout), flags=re.S))
+    edit_shapes(pkg, masters_of(pkg), lambda sp: stand(sp, "vert270") if placeholder_kind(sp) in ("title", "ctrTitle")
+                else sp)
+    for slide in slides_of(pkg):
+        add_to_tree(pkg, slide, lambda first: text_box(
+            first, "Upright text", 7315200, 1371600, 914400, 3657600,
+            "<a:p>" + run("縦書きの文字", '<a:rPr lang="ja-JP" altLang="en-US">' + solid("accent1", '<a:lumMod val="75000"/>')
+                          + '<a:ea typeface="+mn-ea"/></a:rPr>') + "</a:p>",
+            body='<a:bodyPr vert="eaVert" upright="1" wrap="square" anchor="ctr"/>') +
+            f'<p:sp><p:nvSpPr><p:cNvPr id="{first + 1}" name="Down text"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>'
+            '<a:xfrm><a:off x="6400800" y="1371600"/><a:ext cx="685800" cy="3657600"/></a:xfrm><a:prstGeom '
+            'prst="rect"><a:avLst/></a:prstGeom>' + solid("bg2") + '</p:spPr><p:txBody><a:bodyPr vert="vert270" '
+            'anchor="b"/><a:lstStyle/><a:p>' + run("runs down", '<a:rPr lang="en-US">' + solid("accent2") +
+                                                   '<a:latin typeface="+mj-lt"/></a:rPr>') + '</a:p></p:txBody></p:sp>')
+
+
+def run_lines(pkg):
+    """Underlines and outlines of runs in theme colours, inherited and stated: the masters' titles underlined twice by
+    a line of their own in accent2 (uLn) filled in accent4, bodies by a wavy line that follows the text (uLnTx) with a
+    fill of accent1 darkened, other text glowing in accent6; each layout title's list style a dashed gradient outline
+    of theme colours; on every slide a text of runs underlined by a line in tx2, outlined by a pattern, glowing in
+    accent5, reflected, and one following the text's underline."""
+    master_styles(pkg, "titleStyle", lambda s: restyle_level(s, 1, rpr_added=[
+        ("uLnTx", '<a:uLn w="19050">' + solid("accent2") + '</a:uLn>'),
+        ("uFillTx", '<a:uFill>' + solid("accent4") + '</a:uFill>')], rpr_attrs='u="dbl"'))
+    master_styles(pkg, "bodyStyle", lambda s: restyle_level(s, 1, rpr_added=[
+        ("uLnTx", "<a:uLnTx/>"), ("uFillTx", '<a:uFill>' + solid("accent1", '<a:lumMod val="50000"/>') + '</a:uFill>')],
+        rpr_attrs='u="wavy"'))
+    master_styles(pkg, "otherStyle", lambda s: restyle_level(s, 1, rpr_added=[
+        ("effectLst", '<a:effectLst><a:glow rad="63500"><a:schemeClr val="accent6"><a:alpha val="40000"/></a:schemeClr>'
+                      '</a:glow></a:effectLst>')]))
+    outline = ('<a:ln w="12700">' + gradient([(0, "accent1", ""), (100000, "tx2", '<a:lumMod val="50000"/>')]) +
+               '<a:prstDash val="sysDash"/></a:ln>')
+    edit_shapes(pkg, layouts_of(pkg), lambda sp: restyle_lst(sp, lambda s: restyle_level(s, 1, rpr_added=[
+        ("ln", outline)])) if placeholder_kind(sp) in ("title", "ctrTitle") else sp)
+    for slide in slides_of(pkg):
+        add_to_tree(pkg, slide, lambda first: text_box(
+            first, "Lined runs", 457200, 5486400, 8229600, 685800, "<a:p>" +
+            run("underlined ", '<a:rPr lang="en-US" u="heavy"><a:uLn w="28575">' + solid("tx2") + '</a:uLn></a:rPr>') +
+            run("outlined ", '<a:rPr lang="en-US" sz="2800"><a:ln w="9525"><a:pattFill prst="pct20"><a:fgClr><a:schemeClr '
+                'val="accent3"/></a:fgClr><a:bgClr><a:schemeClr val="bg1"/></a:bgClr></a:pattFill></a:ln><a:noFill/>'
+                '</a:rPr>') +
+            run("glowing ", '<a:rPr lang="en-US"><a:effectLst><a:glow rad="101600"><a:schemeClr val="accent5"><a:satMod '
+                'val="175000"/><a:alpha val="40000"/></a:schemeClr></a:glow><a:reflection blurRad="6350" stA="50000" '
+                'endA="300" endPos="55000" dir="5400000" sy="-100000" algn="bl" rotWithShape="0"/></a:effectLst>'
+                '</a:rPr>') +
+            run("following", '<a:rPr lang="en-US" u="dotted">' + solid("accent6") + '<a:uLnTx/><a:uFillTx/></a:rPr>') +
+            "</a:p>"))
+
+
 VARIANTS = {
     "multi-master": [multi_master],
     "default-arial-italic": [lambda p: default_style(p, italic=True, bold=False, arial=True)],
@@ -2963,6 +3267,13 @@ VARIANTS = {
     "master-placeholder-fonts": [master_placeholder_fonts],
     "chart-theme-colours": [chart_theme_colours],
     "rare-modifiers": [rare_modifiers],
+    "layout-map-backgrounds": [layout_map_backgrounds],
+    "grouped-texts": [grouped_texts],
+    "modded-refs": [modded_refs],
+    "shared-font-masters": [shared_font_masters],
+    "pattern-fills": [pattern_fills],
+    "vertical-text": [vertical_text],
+    "run-lines": [run_lines],
 }
 # "all": the first kinds together, as earlier rounds swept them; "every-kind": every kind together, on several masters
 NEWER_KINDS = ("dark-masters", "modded-colours", "script-fonts", "picture-looks", "table-style-parts", "group-fills",
@@ -2977,7 +3288,7 @@ VARIANTS["all"] = [f for k in FIRST_KINDS for f in VARIANTS[k]]
 VARIANTS["every-kind"] = [f for k, v in list(VARIANTS.items())
                           if k not in ("default-bold", "all", "multi-master", "many-layouts", "explicit-looks", "bare-masters",
                                     "styled-colours", "capital-titles", "zero-margins", "declared-by-name",
-                                    "other-root", "stated-runs")
+                                    "other-root", "stated-runs", "shared-font-masters")
                           + PACKAGE_KINDS
                           + NEWER_KINDS
                           + LOOK_KINDS
@@ -2986,6 +3297,10 @@ VARIANTS["held-out"] = [f for k in PACKAGE_KINDS[1:] + PACKAGE_KINDS[:1] for f i
 # the kinds of this round together, on several masters
 VARIANTS["newer-kinds"] = [f for k in NEWER_KINDS for f in VARIANTS[k]] + [multi_master]
 VARIANTS["held-out-looks"] = [f for k in LOOK_KINDS for f in VARIANTS[k]] + [multi_master]
+# the features no kind before them held, apart and together
+FEATURE_KINDS = ("layout-map-backgrounds", "grouped-texts", "modded-refs", "pattern-fills", "vertical-text", "run-lines",
+                 "shared-font-masters")
+VARIANTS["held-out-features"] = [f for k in FEATURE_KINDS for f in VARIANTS[k]]
 
 
 class DesignSession:

@@ -170,9 +170,15 @@ std::string write_element_fill(const MarkupPrefixes& prefixes, const model::Shap
   const std::string& a = prefixes.a;
   if (shape.patternFill) {
     const model::PatternFill& p = *shape.patternFill;
+    const auto& links = p.provenance->colorThemes;
+    const auto color = [&](const std::string& value, const std::optional<model::ThemeColorRef>& theme,
+                           const std::optional<int64_t>& alpha) {
+      const model::ThemeColorRef* link = kept_theme_link(theme, value);
+      return link ? write_theme_color_ref(a, *link, alpha.value_or(100)) : write_color(a, value, alpha.value_or(100));
+    };
     return open(a, "pattFill") + prefixes.pending_declarations + " prst=\"" + opc::escape_xml(p.preset) + "\">" +
-           open(a, "fgClr") + ">" + write_color(a, p.foreground, p.foregroundAlpha.value_or(100)) + close(a, "fgClr") +
-           open(a, "bgClr") + ">" + write_color(a, p.background, p.backgroundAlpha.value_or(100)) + close(a, "bgClr") +
+           open(a, "fgClr") + ">" + color(p.foreground, links[0], p.foregroundAlpha) + close(a, "fgClr") +
+           open(a, "bgClr") + ">" + color(p.background, links[1], p.backgroundAlpha) + close(a, "bgClr") +
            close(a, "pattFill");
   }
   if (shape.pictureFill && picture_relationship_id) {

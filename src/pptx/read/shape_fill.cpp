@@ -1,6 +1,7 @@
 #include "pptx/read/shape_fill.h"
 
 #include <algorithm>
+#include <array>
 #include <variant>
 
 #include "base/format.h"
@@ -205,6 +206,9 @@ ShapeFillReading read_shape_fill(const ReadContext& context, opc::XmlNode sp_pr,
     auto bg = resolve_color_with_alpha(context, pattern->bg);
     if (fg && bg) {
       out.patternFill = model::PatternFill{pattern->preset, fg->color, bg->color, fg->alpha, bg->alpha};
+      std::array<std::optional<model::ThemeColorRef>, 2> links{own_theme_color(context, pattern->fg, fg->color),
+                                                               own_theme_color(context, pattern->bg, bg->color)};
+      if (links[0] || links[1]) out.patternFill->provenance->colorThemes = std::move(links);
       return out;
     }
   }

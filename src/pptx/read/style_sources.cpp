@@ -137,7 +137,18 @@ template <class E>
 void restyle_line_and_effects(E& element, const StyledLooks& previous, const StyledLooks& next) {
   const model::ThemeLookSources& sources = std::as_const(element.provenance)->themeLooks;
   if (sources.effects && element.effects == previous.effects) element.effects = next.effects;
-  if (!sources.line || !previous.hasLine || !element.line || element.lineGradient) return;
+  if (!sources.line || element.lineGradient) return;
+  if (!previous.hasLine) {
+    // A reference whose line the old theme drew as none draws the new
+    // theme's line where it gives its colour and width (a dash nothing
+    // states is solid).
+    if (!element.line && next.hasLine && sources.lineColor && sources.lineWidth) {
+      element.line = model::ShapeLine{next.lineColor, next.lineWidth, sources.lineDash ? next.lineDash : "solid"};
+      set_line_theme(element, next.lineTheme);
+    }
+    return;
+  }
+  if (!element.line) return;
   model::ShapeLine& line = *element.line;
   if (!next.hasLine) {
     if (sources.lineColor && line.color == previous.lineColor) {

@@ -393,22 +393,45 @@ bool serves_as_template(Run& run, const opc::Package& package, const model::Layo
   return part != nullptr && (likeness == Likeness::Same || plain_part(run, package, *part));
 }
 
-const model::Layout* template_for(Run& run, const model::Layout& layout, Likeness likeness) {
-  for (const model::Layout& candidate : run.base.layouts) {
-    if (serves_as_template(run, run.context.source.get(), candidate, layout, likeness)) return &candidate;
+// Whether each placeholder of the two lists passes on the same look. Layouts
+// the deck shows alike may pass on other looks (their parts hold them, their
+// equality leaves them out): a copy of a layout is told from the others by
+// them, so that it is copied from its origin.
+bool passes_on_alike(const model::Layout& a, const model::Layout& b) {
+  return std::equal(a.placeholders.begin(), a.placeholders.end(), b.placeholders.begin(), b.placeholders.end(),
+                    [](const model::Placeholder& x, const model::Placeholder& y) {
+                      return std::as_const(x.provenance)->passedOn == std::as_const(y.provenance)->passedOn;
+                    });
+}
+
+// The candidate that serves as the layout's template: the first that also
+// passes on what the layout does, else the first.
+template <class Serves>
+const model::Layout* best_template(const std::vector<model::Layout>& candidates, const model::Layout& layout,
+                                   Serves&& serves) {
+  const model::Layout* first = nullptr;
+  for (const model::Layout& candidate : candidates) {
+    if (!serves(candidate)) continue;
+    if (passes_on_alike(candidate, layout)) return &candidate;
+    if (first == nullptr) first = &candidate;
   }
-  return nullptr;
+  return first;
+}
+
+const model::Layout* template_for(Run& run, const model::Layout& layout, Likeness likeness) {
+  return best_template(run.base.layouts, layout, [&](const model::Layout& candidate) {
+    return serves_as_template(run, run.context.source.get(), candidate, layout, likeness);
+  });
 }
 
 // A layout of the package that the deck now shows equal to the new one, its
 // part already brought in line by this save: the source of a copy made after
 // the layout was edited (a page size change rescales every layout).
 const model::Layout* edited_template_for(Run& run, const model::Layout& layout, Likeness likeness) {
-  for (const model::Layout& candidate : run.deck.layouts) {
-    if (candidate.id == layout.id || twin_of(run.base.layouts, candidate) == nullptr) continue;
-    if (serves_as_template(run, run.context.output, candidate, layout, likeness)) return &candidate;
-  }
-  return nullptr;
+  return best_template(run.deck.layouts, layout, [&](const model::Layout& candidate) {
+    return candidate.id != layout.id && twin_of(run.base.layouts, candidate) != nullptr &&
+           serves_as_template(run, run.context.output, candidate, layout, likeness);
+  });
 }
 
 // The closest source of a new layout, with the package its part stands in.

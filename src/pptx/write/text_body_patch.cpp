@@ -40,8 +40,11 @@ std::string anchor_attribute(const markup::TextBodyChange& change) {
   return " anchor=\"" + opc::escape_xml(**change.anchor) + "\"";
 }
 
+// The body properties of a text body the markup gains: where the body does
+// not change, the text states none of them and keeps showing what it inherits.
 std::string new_body_properties(const markup::MarkupPrefixes& nested, const markup::TextBodyChange& change) {
-  return markup::write_body_pr(nested, "", anchor_attribute(change), change.body, false, change.inheritedBody);
+  const std::optional<model::TextBody>& own = change.body ? change.body : change.inheritedBody;
+  return markup::write_body_pr(nested, "", anchor_attribute(change), own, false, change.inheritedBody);
 }
 
 // The element's source text with its algn set (or removed).

@@ -136,5 +136,24 @@ TEST(MarkupColor, ElementFillTakesPatternThenPictureThenGradientThenColour) {
             R"(<a:bgClr><a:schemeClr val="accent2"><a:alpha val="30000"/></a:schemeClr></a:bgClr></a:pattFill>)");
 }
 
+// A pattern colour read as a modified theme colour is written as that theme
+// colour again (its alpha kept), so a later theme still moves it; one read by
+// value, or a plain slot name, is written as it stands.
+TEST(MarkupColor, APatternWritesTheThemeColoursItWasReadAs) {
+  model::ShapeElement shape;
+  shape.patternFill = model::PatternFill{"ltUpDiag", "#95B3D7", "#FFFFFF", 50, std::nullopt};
+  shape.patternFill->provenance->colorThemes[0] =
+      model::ThemeColorRef{"accent1", {{"lumMod", 60000}, {"lumOff", 40000}}, std::nullopt};
+  EXPECT_EQ(write_element_fill(MarkupPrefixes{}, shape, std::nullopt),
+            R"(<a:pattFill prst="ltUpDiag"><a:fgClr><a:schemeClr val="accent1"><a:lumMod val="60000"/>)"
+            R"(<a:lumOff val="40000"/><a:alpha val="50000"/></a:schemeClr></a:fgClr>)"
+            R"(<a:bgClr><a:srgbClr val="FFFFFF"/></a:bgClr></a:pattFill>)");
+  shape.patternFill->foreground = "accent1";
+  shape.patternFill->provenance->colorThemes[0] = model::ThemeColorRef{"accent1", {}, std::nullopt};
+  EXPECT_EQ(write_element_fill(MarkupPrefixes{}, shape, std::nullopt),
+            R"(<a:pattFill prst="ltUpDiag"><a:fgClr><a:schemeClr val="accent1"><a:alpha val="50000"/></a:schemeClr>)"
+            R"(</a:fgClr><a:bgClr><a:srgbClr val="FFFFFF"/></a:bgClr></a:pattFill>)");
+}
+
 }  // namespace
 }  // namespace slides::pptx::markup

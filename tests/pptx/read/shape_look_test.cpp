@@ -83,6 +83,26 @@ TEST(ShapeFill, SolidGradientPatternAndGroupFills) {
   EXPECT_TRUE(t4.notes.approximated.empty());
 }
 
+// A pattern keeps the theme colours its two colours were written as (through
+// the colour map: bg1 as lt1, written as bg1), and none for a colour by value.
+TEST(ShapeFill, APatternKeepsTheThemeColoursOfItsColours) {
+  ThemeContext t;
+  auto pattern = markup(R"(<p:spPr><a:pattFill prst="ltUpDiag"><a:fgClr><a:schemeClr val="accent1"><a:lumMod val="60000"/>)"
+                        R"(<a:lumOff val="40000"/></a:schemeClr></a:fgClr><a:bgClr><a:schemeClr val="bg1"/></a:bgClr></a:pattFill></p:spPr>)");
+  ShapeFillReading fill = read_shape_fill(t.context, pattern.node(), {}, "P", t.notes);
+  ASSERT_TRUE(fill.patternFill);
+  const auto& links = fill.patternFill->provenance->colorThemes;
+  EXPECT_EQ(links[0], (model::ThemeColorRef{"accent1", {{"lumMod", 60000}, {"lumOff", 40000}}, std::nullopt}));
+  ASSERT_TRUE(links[1]);
+  EXPECT_EQ(links[1]->slot, "lt1");
+  auto fixed = markup(R"(<p:spPr><a:pattFill prst="pct5"><a:fgClr><a:srgbClr val="000000"/></a:fgClr><a:bgClr>)"
+                      R"(<a:schemeClr val="accent2"/></a:bgClr></a:pattFill></p:spPr>)");
+  fill = read_shape_fill(t.context, fixed.node(), {}, "P", t.notes);
+  ASSERT_TRUE(fill.patternFill);
+  EXPECT_FALSE(fill.patternFill->provenance->colorThemes[0]);
+  EXPECT_TRUE(fill.patternFill->provenance->colorThemes[1]);
+}
+
 TEST(ShapeFill, StyleReferences) {
   struct Case {
     std::string style;
