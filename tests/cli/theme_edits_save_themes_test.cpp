@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/base64.h"
 #include "base/json/write.h"
 #include "catalogue/color_maps.h"
 #include "catalogue/format_schemes.h"
@@ -418,6 +419,35 @@ TEST(ThemeEditsSave, TableStylesFollowTheThemeAndMapOfTheFirstMaster) {
     EXPECT_EQ(json::to_compact(*shown_styles), json::to_compact(*saved_styles));
     // A variant is the session's own record: the file states the map it gives.
     if (edits.back().op != "theme_variant_apply") expect_save_keeps_deck(session, trail);
+  }
+}
+
+// A variant of the design a read deck already has, whose format scheme the
+// catalogue does not describe: the theme part keeps its scheme, and so does
+// the session (the gallery styles draw from it before and after the save).
+TEST(ThemeEditsSave, AVariantOfTheDesignKeepsTheFormatSchemeOfTheThemePart) {
+  Session made = new_session();
+  take(made, "deck_new", R"({"themeId":"quotable"})");
+  take(made, "slide_add", "{}");
+  const json::Value saved = take(made, "deck_save", "{}");
+  auto bytes = base64::decode(saved.get("data")->as_string());
+  ASSERT_TRUE(bytes.ok());
+  for (const char* variant : {"1", "2"}) {
+    SCOPED_TRACE(variant);
+    Session read = layout_reopen::open(bytes.value());
+    const json::Value opened = roundtrip::snapshot_deck(read);
+    const json::Value* formats = opened.get("theme")->get("formats");
+    ASSERT_TRUE(formats != nullptr);
+    take(read, "theme_variant_apply", std::string(R"({"variant":)") + variant + "}");
+    const json::Value now = roundtrip::snapshot_deck(read);
+    const json::Value* shown = now.get("theme")->get("formats");
+    ASSERT_TRUE(shown != nullptr);
+    EXPECT_EQ(json::to_compact(*shown), json::to_compact(*formats));
+    const json::Value back = layout_reopen::saved_deck(read);
+    ASSERT_TRUE(back.is_object());
+    const json::Value* kept = back.get("theme")->get("formats");
+    ASSERT_TRUE(kept != nullptr);
+    EXPECT_EQ(json::to_compact(*kept), json::to_compact(*shown));
   }
 }
 
