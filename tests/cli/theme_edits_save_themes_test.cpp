@@ -451,5 +451,28 @@ TEST(ThemeEditsSave, AVariantOfTheDesignKeepsTheFormatSchemeOfTheThemePart) {
   }
 }
 
+// A read deck of a design whose format scheme the catalogue keeps as text
+// alone, taken to another design and back: the session shows the design's
+// theme without its scheme record, as after the design applied once, and
+// the save says so, as it does then.
+TEST(ThemeEditsSave, ADesignAppliedAgainOverTheOneReadDeclaresItsFormatScheme) {
+  Session made = new_session();
+  take(made, "deck_new", R"({"themeId":"main-event"})");
+  const json::Value saved = take(made, "deck_save", "{}");
+  auto bytes = base64::decode(saved.get("data")->as_string());
+  ASSERT_TRUE(bytes.ok());
+  Session read = layout_reopen::open(bytes.value());
+  take(read, "theme_apply", R"({"themeId":"orange-experience"})");
+  take(read, "theme_apply", R"({"themeId":"main-event"})");
+  const json::Value shown = roundtrip::snapshot_deck(read);
+  ASSERT_EQ(shown.get("theme")->get("formats"), nullptr);
+  const json::Value again = take(read, "deck_save", "{}");
+  bool declared = false;
+  for (const json::Value& note : again.get("unsaved")->as_array()) {
+    declared = declared || note.get("kind")->as_string() == "theme-format-scheme";
+  }
+  EXPECT_TRUE(declared) << json::to_compact(*again.get("unsaved"));
+}
+
 }  // namespace
 }  // namespace slides::cli
