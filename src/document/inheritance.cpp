@@ -752,6 +752,24 @@ model::TextStyle text_box_style(const model::Deck& deck, const model::Slide& sli
   return text_box_style(deck, slide.layoutId, slide.colorMap);
 }
 
+namespace {
+
+// The look the shape was read to give text typed into it; it followed the
+// theme it was read under, the slide's now gives its theme colour and font.
+model::TextRun new_text_look(const model::Deck& deck, const model::Slide& slide, const model::ShapeElement& was) {
+  model::TextRun look = was.provenance->newTextLook;
+  if (!look.color && !look.font) return look;
+  const model::Theme& theme = catalogue::theme_of_layout(deck, slide.layoutId);
+  if (look.color && look.colorTheme) {
+    follow_theme_color(*look.color, look.colorTheme,
+                       theme, catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap));
+  }
+  if (look.fontTheme) look.font = pptx::theme_font(theme.fonts, *look.fontTheme);
+  return look;
+}
+
+}  // namespace
+
 void show_new_shape_text_as_read(const model::Deck& deck, const model::Slide& slide, const model::Element& before,
                                  model::Element& after) {
   const auto* was = std::get_if<model::ShapeElement>(&before);
@@ -759,21 +777,23 @@ void show_new_shape_text_as_read(const model::Deck& deck, const model::Slide& sl
   if (was == nullptr || now == nullptr || !was->text.empty() || !was->runs.empty()) return;
   if (now->text.empty() && now->runs.empty()) return;
   const model::TextBoxDefaults& defaults = deck.provenance->textBoxDefaults;
-  model::TextRun look = was->provenance->newTextLook;
+  const model::TextRun look = new_text_look(deck, slide, *was);
   if (!defaults.bold && !defaults.italic && !look.color && !look.font) return;
-  // The look as read followed the theme it was read under; the slide's now gives its theme colour and font.
-  const model::Theme& theme = catalogue::theme_of_layout(deck, slide.layoutId);
-  if (look.color && look.colorTheme) {
-    follow_theme_color(*look.color, look.colorTheme,
-                       theme, catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap));
-  }
-  if (look.fontTheme) look.font = pptx::theme_font(theme.fonts, *look.fontTheme);
   std::vector<model::TextRun> runs = runs_of_text(now->text, now->runs);
   for (model::TextRun& run : runs) {
     if (defaults.bold && !run.bold) run.bold = true;
     if (defaults.italic && !run.italic) run.italic = true;
   }
   now->runs = pptx::with_shape_text_look(now->text, normalize_runs(now->text, std::move(runs)), look);
+}
+
+void show_new_text_body_as_read(const model::Deck& deck, const model::Slide& slide, const model::Element& before,
+                                model::Element& after) {
+  const auto* was = std::get_if<model::ShapeElement>(&before);
+  auto* now = std::get_if<model::ShapeElement>(&after);
+  if (was == nullptr || now == nullptr || !was->text.empty() || !was->runs.empty()) return;
+  if (!now->text.empty() || !now->runs.empty() || now->body == was->body) return;
+  now->runs = pptx::with_shape_text_look(now->text, {}, new_text_look(deck, slide, *was));
 }
 
 model::TextStyle resolve_text_style(const model::Deck& deck, const PlaceholderRef& ref) {

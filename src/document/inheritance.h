@@ -256,6 +256,12 @@ model::TextStyle text_box_style(const model::Deck& deck, const model::Slide& sli
 // was; anything else is left as it is.
 void show_new_shape_text_as_read(const model::Deck& deck, const model::Slide& slide, const model::Element& before,
                                  model::Element& after);
+// A drawn shape without text or a text body that takes body settings is
+// saved with an empty text body, whose paragraph a read gives the look text
+// typed into it would take (its font reference's): it shows that look as its
+// one empty run, as a read does.
+void show_new_text_body_as_read(const model::Deck& deck, const model::Slide& slide, const model::Element& before,
+                                model::Element& after);
 
 std::optional<model::LevelStyle> first_level_style(const std::vector<model::LevelStyle>& levels);
 

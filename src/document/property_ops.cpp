@@ -334,7 +334,9 @@ DocResult<json::Object> handle_text_body_set(CoreDocument& document, const TextB
     if (!std::holds_alternative<model::ShapeElement>(*found) && !std::holds_alternative<model::TextElement>(*found)) {
       return err(document_error("text-not-applicable", fill("{} has no text body", model::element_kind(*found))));
     }
+    const model::Element before = *found;
     on_filled(*found, [&patch](auto& e) { e.body = effective_text_body(e.body, patch.value()); });
+    show_new_text_body_as_read(open_deck(document), slide, before, *found);
     positions.push_back(static_cast<size_t>(found - edited.elements.begin()));
   }
   uint64_t rev = open_deck(document).rev;

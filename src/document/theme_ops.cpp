@@ -411,6 +411,9 @@ DocResult<json::Object> handle_theme_variant_apply(CoreDocument& document, const
   }
   const uint32_t variant = static_cast<uint32_t>(*number);
   model::Theme theme = design_theme(*design, variant);
+  // A variant of the design in place keeps the format scheme the deck has:
+  // the saved theme part keeps its own.
+  theme.formats = deck.theme.formats;
   const std::string slot(chosen->background_slot);
   const bool in_place = theme == deck.theme && std::all_of(deck.masters.begin(), deck.masters.end(), [&](const model::Master& m) {
                           return m.background == slot && !m.backgroundStyle;

@@ -146,7 +146,8 @@ TEST(DefaultTextFlagsSave, TextPutIntoAShapeWithoutTextShowsTheDefaultsBoldAndIt
 // A shape drawn through the theme's style matrix, without text: text put into
 // it takes the colour and theme font its font reference gives (light text on
 // the accent fill), before and after a change of the theme's colours, as a
-// read of the saved shape gives them.
+// read of the saved shape gives them; so does the empty run of the text body
+// that body settings give it.
 TEST(DefaultTextFlagsSave, TextPutIntoAStyledShapeTakesItsFontReferencesLook) {
   DeckFixture fixture = text_box_deck(false);
   fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
@@ -156,12 +157,16 @@ TEST(DefaultTextFlagsSave, TextPutIntoAStyledShapeTakesItsFontReferencesLook) {
       R"(<a:fillRef idx="1"><a:schemeClr val="accent1"/></a:fillRef><a:effectRef idx="0"><a:schemeClr val="accent1"/>)"
       R"(</a:effectRef><a:fontRef idx="minor"><a:schemeClr val="lt1"/></a:fontRef></p:style></p:sp>)");
   const std::string shape = R"("slideId":"slide1","elementId":"slide1-4")";
+  const std::string body_insets =
+      R"({"slideId":"slide1","elementIds":["slide1-4"],"body":{"insets":{"left":0,"top":0,"right":0,"bottom":0}}})";
   const std::vector<std::vector<std::pair<std::string, std::string>>> edits = {
       {{"text_splice", "{" + shape + R"(,"at":0,"insert":"Typed"})"}},
       {{"element_update", "{" + shape + R"(,"text":"Set\nin two"})"}},
       {{"field_insert", "{" + shape + R"(,"field":"slidenum","at":0})"}},
       {{"theme_colors", R"({"colorsId":"red-violet"})"}, {"text_splice", "{" + shape + R"(,"at":0,"insert":"Typed"})"}},
       {{"theme_fonts", R"({"fontsId":"georgia"})"}, {"text_splice", "{" + shape + R"(,"at":0,"insert":"Typed"})"}},
+      {{"text_body_set", body_insets}},
+      {{"theme_colors", R"({"colorsId":"red-violet"})"}, {"text_body_set", body_insets}},
   };
   for (const auto& steps : edits) {
     Session session = session_of(fixture);

@@ -83,6 +83,34 @@ TEST(SaveReopen, ADateFieldKeepsItsOwnColourBesideAThemeColourOfTheSameValue) {
   EXPECT_EQ(character_colours(back).front(), R"("#FFFFFF" -)");
 }
 
+// A read date placeholder that holds an empty field alone, given a gallery
+// style: the field is what a read takes the text's look from, so it carries
+// the style's new colour (its paragraph end does not).
+TEST(SaveReopen, AnEmptyDateFieldOfAReadDeckKeepsTheColourOfAGalleryStyle) {
+  Session made = new_deck();
+  const std::string slide = slide_id(snapshot_deck(made));
+  take(made, "header_footer_set",
+       R"({"slideIds":[")" + slide + R"("],"date":{"text":"","field":"datetime1"},"footer":null,"number":false,"skipTitle":false})");
+  std::optional<Session> read = saved_session(made);
+  ASSERT_TRUE(read);
+  const json::Value opened = snapshot_deck(*read);
+  const std::string read_slide = slide_id(opened);
+  std::string date;
+  for (const json::Value& element : first_slide(opened).get("elements")->as_array()) {
+    if (field(element, "placeholder") == R"("date")") date = element.get("id")->as_string();
+  }
+  ASSERT_FALSE(date.empty());
+  take(*read, "shape_style", R"({"slideId":")" + read_slide + R"(","elementIds":[")" + date + R"("],"style":12})");
+  const json::Value shown = element_of(snapshot_deck(*read), date);
+  ASSERT_EQ(field(shown, "runs"), R"([{"field":"datetime1","text":""}])");
+  ASSERT_EQ(field(*shown.get("style"), "color"), R"("#FFFFFF")");
+  std::optional<Session> again = saved_session(*read);
+  ASSERT_TRUE(again);
+  const json::Value back = element_of(snapshot_deck(*again), date);
+  EXPECT_EQ(field(*back.get("style"), "color"), R"("#FFFFFF")") << json::to_compact(back);
+  EXPECT_EQ(field(*back.get("style"), "colorTheme"), "-") << json::to_compact(back);
+}
+
 // A date field whose text is empty is still a field (a viewer works the date
 // out again): it reads back as the session shows it beside a field with text
 // and a field that follows other text, after undo and redo, and through a

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/base64.h"
 #include "cli/save_reopen_fixtures.h"
@@ -61,6 +62,30 @@ TEST(SaveReopen, ALayoutInsertedOrRenamedWithAnEmptyNameKeepsItEmpty) {
     if (layout.get("name")->as_string() == layout.get("id")->as_string()) ++named_by_id;
   }
   EXPECT_EQ(named_by_id, 2u);
+}
+
+// A layout a design keeps (renamed, with a slide on it) goes after the
+// design's own; with the design's twin of it removed, the master has the
+// layouts it was read with, in another order: the saved master lists them
+// in the session's order.
+TEST(SaveReopen, LayoutsADesignReordersReadBackInTheSessionsOrder) {
+  Session made = new_deck();
+  take(made, "slide_add", R"({"layoutId":"section-header"})");
+  std::optional<Session> read = save_reopen::saved_session(made);
+  ASSERT_TRUE(read);
+  take(*read, "layout_rename", R"({"layoutId":"section-header","name":"A name"})");
+  take(*read, "theme_apply", R"({"themeId":"office-theme"})");
+  take(*read, "layout_remove", R"({"layoutId":"section-header-2"})");
+  const auto ids = [](const json::Value& deck) {
+    std::vector<std::string> out;
+    for (const json::Value& layout : deck.get("layouts")->as_array()) out.push_back(layout.get("id")->as_string());
+    return out;
+  };
+  const std::vector<std::string> shown = ids(snapshot_deck(*read));
+  ASSERT_EQ(shown.back(), "section-header");
+  const json::Value back = save_reopen::saved_and_reopened(*read);
+  ASSERT_TRUE(back.is_object());
+  EXPECT_EQ(ids(back), shown);
 }
 
 // Layout placeholders read back as the session shows them after a theme change

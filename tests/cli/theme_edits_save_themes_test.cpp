@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/base64.h"
 #include "base/json/write.h"
 #include "catalogue/color_maps.h"
 #include "catalogue/format_schemes.h"
@@ -461,6 +462,58 @@ TEST(ThemeEditsSave, TableStylesFollowTheThemeAndMapOfTheFirstMaster) {
     // A variant is the session's own record: the file states the map it gives.
     if (edits.back().op != "theme_variant_apply") expect_save_keeps_deck(session, trail);
   }
+}
+
+// A variant of the design a read deck already has, whose format scheme the
+// catalogue does not describe: the theme part keeps its scheme, and so does
+// the session (the gallery styles draw from it before and after the save).
+TEST(ThemeEditsSave, AVariantOfTheDesignKeepsTheFormatSchemeOfTheThemePart) {
+  Session made = new_session();
+  take(made, "deck_new", R"({"themeId":"quotable"})");
+  take(made, "slide_add", "{}");
+  const json::Value saved = take(made, "deck_save", "{}");
+  auto bytes = base64::decode(saved.get("data")->as_string());
+  ASSERT_TRUE(bytes.ok());
+  for (const char* variant : {"1", "2"}) {
+    SCOPED_TRACE(variant);
+    Session read = layout_reopen::open(bytes.value());
+    const json::Value opened = roundtrip::snapshot_deck(read);
+    const json::Value* formats = opened.get("theme")->get("formats");
+    ASSERT_TRUE(formats != nullptr);
+    take(read, "theme_variant_apply", std::string(R"({"variant":)") + variant + "}");
+    const json::Value now = roundtrip::snapshot_deck(read);
+    const json::Value* shown = now.get("theme")->get("formats");
+    ASSERT_TRUE(shown != nullptr);
+    EXPECT_EQ(json::to_compact(*shown), json::to_compact(*formats));
+    const json::Value back = layout_reopen::saved_deck(read);
+    ASSERT_TRUE(back.is_object());
+    const json::Value* kept = back.get("theme")->get("formats");
+    ASSERT_TRUE(kept != nullptr);
+    EXPECT_EQ(json::to_compact(*kept), json::to_compact(*shown));
+  }
+}
+
+// A read deck of a design whose format scheme the catalogue keeps as text
+// alone, taken to another design and back: the session shows the design's
+// theme without its scheme record, as after the design applied once, and
+// the save says so, as it does then.
+TEST(ThemeEditsSave, ADesignAppliedAgainOverTheOneReadDeclaresItsFormatScheme) {
+  Session made = new_session();
+  take(made, "deck_new", R"({"themeId":"main-event"})");
+  const json::Value saved = take(made, "deck_save", "{}");
+  auto bytes = base64::decode(saved.get("data")->as_string());
+  ASSERT_TRUE(bytes.ok());
+  Session read = layout_reopen::open(bytes.value());
+  take(read, "theme_apply", R"({"themeId":"orange-experience"})");
+  take(read, "theme_apply", R"({"themeId":"main-event"})");
+  const json::Value shown = roundtrip::snapshot_deck(read);
+  ASSERT_EQ(shown.get("theme")->get("formats"), nullptr);
+  const json::Value again = take(read, "deck_save", "{}");
+  bool declared = false;
+  for (const json::Value& note : again.get("unsaved")->as_array()) {
+    declared = declared || note.get("kind")->as_string() == "theme-format-scheme";
+  }
+  EXPECT_TRUE(declared) << json::to_compact(*again.get("unsaved"));
 }
 
 }  // namespace

@@ -553,15 +553,34 @@ SaveResult<uint64_t> first_free_layout_id(const Run& run) {
   return largest <= 2147483647u ? uint64_t{2147483648u} : largest + 1;
 }
 
-SaveResult<void> rebuild_layout_list(Run& run, const std::string& master, uint64_t& next_id) {
+// The parts of a master's layouts, in the order of the list given: the parts
+// this save gave the deck's layouts where `added` is given.
+std::vector<std::string> master_layout_parts(const Run& run, const std::vector<model::Layout>& layouts,
+                                             const std::string& master, const TextKeyedMap<std::string>* added) {
   std::vector<std::string> parts;
-  for (const model::Layout& layout : run.deck.layouts) {
+  for (const model::Layout& layout : layouts) {
     const std::string* layout_master = find_in(run.indexes.masters, layout.masterId);
     if (layout_master == nullptr || *layout_master != master) continue;
-    auto added = run.added.find(layout.id);
-    const std::string* part = added != run.added.end() ? &added->second : find_in(run.indexes.layouts, layout.id);
+    const std::string* part = added != nullptr ? find_in(*added, layout.id) : nullptr;
+    if (part == nullptr) part = find_in(run.indexes.layouts, layout.id);
     if (part != nullptr) parts.push_back(*part);
   }
+  return parts;
+}
+
+// A master whose layouts the session put in another order, none added or
+// removed (a design's kept layout follows the design's own), lists them anew.
+void renumber_reordered(Run& run) {
+  for (const auto& [id, master] : run.indexes.masters) {
+    if (master_layout_parts(run, run.deck.layouts, master, &run.added) !=
+        master_layout_parts(run, run.base.layouts, master, nullptr)) {
+      add_once(run.renumber, master);
+    }
+  }
+}
+
+SaveResult<void> rebuild_layout_list(Run& run, const std::string& master, uint64_t& next_id) {
+  const std::vector<std::string> parts = master_layout_parts(run, run.deck.layouts, master, &run.added);
   const ParsedPart parsed = SLIDES_TRY(read_output_part(run.context, master));
   const opc::XmlNode root = parsed.root();
   const markup::MarkupPrefixes prefixes = markup::nested_prefixes(markup::prefixes_of_root(root));
@@ -614,6 +633,7 @@ SaveResult<TextKeyedMap<std::string>> write_layouts(SaveContext& context, std::s
   take_over_renamed(run);
   SLIDES_TRY(remove_dropped(run));
   SLIDES_TRY(add_new_layouts(run));
+  renumber_reordered(run);
   if (!run.renumber.empty()) {
     uint64_t next_id = SLIDES_TRY(first_free_layout_id(run));
     for (const std::string& master : run.renumber) SLIDES_TRY(rebuild_layout_list(run, master, next_id));

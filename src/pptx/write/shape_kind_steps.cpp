@@ -155,7 +155,11 @@ std::optional<model::TextStyle> spliced_inherited_style(const KindStep& step, co
 // empty text's have their own ways.
 bool style_color_to_state(const KindStep& step, const model::TextElement& b, const model::TextElement& n) {
   if (n.style.gradient || gradient_changed(b.style.gradient, n.style.gradient)) return false;
-  if (std::all_of(n.text.begin(), n.text.end(), [](char c) { return c == '\n'; })) return false;
+  // A field carries the look of an otherwise empty text (a read takes the
+  // style from it, not from the paragraph end).
+  if (std::all_of(n.text.begin(), n.text.end(), [](char c) { return c == '\n'; }) && !document::has_field(n.runs)) {
+    return false;
+  }
   const bool changed = b.style.color != n.style.color || !(b.style.colorTheme == n.style.colorTheme);
   if (source_runs_fill(step.node)) {
     // Under another colour map a text box's runs that name a scheme colour

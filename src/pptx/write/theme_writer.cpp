@@ -515,7 +515,11 @@ SaveResult<void> write_theme(SaveContext& context, std::string_view presentation
     theme_part = SLIDES_TRY(package_step(opc::relationship_target_by_type(context.output, *first_master, "/theme")));
   }
   const catalogue::DesignVariant* design = catalogue::theme_design_variant(deck.theme.id, deck.theme.variant);
-  const bool design_change = deck.theme.id != base.theme.id && design != nullptr;
+  // A design applied in the session over the one read (another design, then
+  // the one read again) gives the theme the design's format scheme: written
+  // as a change of design, as the session shows it.
+  const bool design_change =
+      design != nullptr && (deck.theme.id != base.theme.id || deck.theme.formats != base.theme.formats);
 
   std::optional<std::string> format_scheme;
   std::optional<std::string> text_styles;
