@@ -13,9 +13,12 @@ markup::PlaceholderLook layout_placeholder_look(const model::Deck& deck, const m
   const PlaceholderKind kind = placeholder.kind.value_or(PlaceholderKind::Body);
   // A placeholder of the model's own that binds to a master placeholder
   // passing a look on shows that look; stating nothing keeps that binding.
+  // Whatever a design's placeholder is given to pass on, its part states the
+  // design's look: only a binding beneath it to parts no design made keeps
+  // it from stating that.
   const model::PassedOnLook* read = package_look(placeholder);
-  if (read == nullptr &&
-      document::passed_on_look(deck, document::PlaceholderRef{layout.id, placeholder.idx, kind})) {
+  if (read == nullptr && document::passed_on_look(deck, document::PlaceholderRef{layout.id, placeholder.idx, kind},
+                                                  document::LooksFrom::UndesignedParts)) {
     return std::nullopt;
   }
   // A placeholder a package gave the layout that passes on its master
