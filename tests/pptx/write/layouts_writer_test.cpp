@@ -6,13 +6,16 @@
 
 #include "base/json/parse.h"
 #include "catalogue/builtin_themes.h"
+#include "catalogue/color_maps.h"
 #include "catalogue/theme_catalogue.h"
 #include "document/core_document.h"
 #include "document/inheritance.h"
 #include "document/request.h"
 #include "document/theme_reapply.h"
 #include "model/element_owner.h"
+#include "pptx/read/masters.h"
 #include "pptx/write/interop_keep.h"
+#include "pptx/write/layout_markup.h"
 #include "pptx/write/passed_on_checks.h"
 #include "pptx/write/save_fixture.h"
 #include "support/package_faults.h"
@@ -599,13 +602,49 @@ TEST(LayoutsWriter, ANewPlaceholderReadsBackWithTheColourTheSessionShows) {
 }
 
 
+// The layout part a design's layout writes, read over the source of its
+// master's text styles in the session, gives its placeholders what they pass
+// on read back from the saved deck (`back`, its layouts in the session's
+// order): to their own kind and to the other kinds bound to them by idx.
+// Answers the number of layouts so read.
+size_t expect_designed_layouts_read_as_saved(const model::Deck& deck, const model::Deck& back,
+                                             const std::string& where) {
+  size_t read = 0;
+  for (size_t n = 0; n < deck.layouts.size() && n < back.layouts.size(); ++n) {
+    const model::Layout& layout = deck.layouts[n];
+    const bool designed =
+        !layout.placeholders.empty() && std::all_of(layout.placeholders.begin(), layout.placeholders.end(),
+                                                    [](const model::Placeholder& p) { return p.provenance->fromDesign; });
+    const model::Master* master = catalogue::master_of_layout(deck, layout);
+    if (!designed || master == nullptr || !master->provenance->textStyleLooks.source) continue;
+    const std::string text = write_layout_part(layout, "", document::layout_own_color_map(deck, layout), deck);
+    std::vector<model::Placeholder> placeholders = layout.placeholders;
+    const auto source = read_layout_of(*master->provenance->textStyleLooks.source, text, layout.id, placeholders);
+    EXPECT_NE(source, nullptr) << where << " " << layout.name;
+    const std::vector<model::Placeholder>& saved = back.layouts[n].placeholders;
+    if (source == nullptr || saved.size() != placeholders.size()) continue;
+    ++read;
+    for (size_t p = 0; p < placeholders.size(); ++p) {
+      const model::PlaceholderProvenance& got = *placeholders[p].provenance;
+      const model::PlaceholderProvenance& want = *saved[p].provenance;
+      EXPECT_TRUE(got.fromDesign && !got.fromPackage) << where << " " << layout.name;
+      EXPECT_EQ(got.passedOn, want.passedOn) << where << " " << layout.name << " " << p;
+      EXPECT_EQ(got.passedOnAs.looks(), want.passedOnAs.looks()) << where << " " << layout.name << " " << p;
+    }
+  }
+  return read;
+}
+
 // After a catalogue design with layouts of its own replaces a deck's, the
 // saved layouts read back pass on to each placeholder of theirs (bound by
 // idx, or by kind alone, or to nothing) the look the session shows it; for
-// every design over a spread of the corpus.
+// every design over a spread of the corpus. Their parts as written, read
+// over their master's source in the session, pass on what the saved deck's
+// read gives.
 TEST(LayoutsWriter, DesignedLayoutsReadBackPassOnTheLooksTheSessionShows) {
   const std::vector<std::string> corpus = slides::testing::corpus_decks();
   if (corpus.empty()) GTEST_SKIP() << "no shared corpus";
+  size_t layouts_read = 0;
   for (size_t d = 0; d < corpus.size(); d += 16) {
     const std::string bytes = slides::testing::read_file(corpus[d]);
     for (const catalogue::ThemeDesign& design : catalogue::theme_design_catalogue()) {
@@ -621,8 +660,10 @@ TEST(LayoutsWriter, DesignedLayoutsReadBackPassOnTheLooksTheSessionShows) {
       const model::Deck back = read_deck_of(saved.value().bytes);
       const std::string where = corpus[d].substr(corpus[d].rfind('/') + 1) + " " + std::string(design.id);
       EXPECT_EQ(testing::passed_on_differences(*session.deck, back, where), std::vector<std::string>{});
+      layouts_read += expect_designed_layouts_read_as_saved(*session.deck, back, where);
     }
   }
+  EXPECT_GT(layouts_read, 0u);
 }
 
 // After a design or new theme fonts, the master's text styles and the
