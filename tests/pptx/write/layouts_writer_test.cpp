@@ -602,11 +602,11 @@ TEST(LayoutsWriter, ANewPlaceholderReadsBackWithTheColourTheSessionShows) {
 }
 
 
-// The layout part a design's layout writes, read over the source of its
-// master's text styles in the session, gives its placeholders what they pass
-// on read back from the saved deck (`back`, its layouts in the session's
-// order): to their own kind and to the other kinds bound to them by idx.
-// Answers the number of layouts so read.
+// What a design's layout's placeholders pass on in the session, and what the
+// layout part it writes, read over the source of its master's text styles in
+// the session, gives them, is what they pass on read back from the saved
+// deck (`back`, its layouts in the session's order): to their own kind and to
+// the other kinds bound to them by idx. Answers the number of layouts so read.
 size_t expect_designed_layouts_read_as_saved(const model::Deck& deck, const model::Deck& back,
                                              const std::string& where) {
   size_t read = 0;
@@ -628,6 +628,8 @@ size_t expect_designed_layouts_read_as_saved(const model::Deck& deck, const mode
       const model::PlaceholderProvenance& got = *placeholders[p].provenance;
       const model::PlaceholderProvenance& want = *saved[p].provenance;
       EXPECT_TRUE(got.fromDesign && !got.fromPackage) << where << " " << layout.name;
+      // The session's own, read over the part its design's layout renders.
+      EXPECT_EQ(layout.placeholders[p].provenance->passedOn, want.passedOn) << where << " " << layout.name << " " << p;
       EXPECT_EQ(got.passedOn, want.passedOn) << where << " " << layout.name << " " << p;
       EXPECT_EQ(got.passedOnAs.looks(), want.passedOnAs.looks()) << where << " " << layout.name << " " << p;
     }
@@ -638,14 +640,20 @@ size_t expect_designed_layouts_read_as_saved(const model::Deck& deck, const mode
 // After a catalogue design with layouts of its own replaces a deck's, the
 // saved layouts read back pass on to each placeholder of theirs (bound by
 // idx, or by kind alone, or to nothing) the look the session shows it; for
-// every design over a spread of the corpus. Their parts as written, read
-// over their master's source in the session, pass on what the saved deck's
-// read gives.
+// every design over a spread of the corpus, and after a theme-wide edit.
+// Their parts as written, read over their master's source in the session,
+// pass on what the saved deck's read gives.
 TEST(LayoutsWriter, DesignedLayoutsReadBackPassOnTheLooksTheSessionShows) {
-  const std::vector<std::string> corpus = slides::testing::corpus_decks();
-  if (corpus.empty()) GTEST_SKIP() << "no shared corpus";
+  const std::vector<std::string> all = slides::testing::corpus_decks();
+  if (all.empty()) GTEST_SKIP() << "no shared corpus";
+  std::vector<std::string> corpus;
+  for (size_t d = 0; d < all.size(); d += 16) corpus.push_back(all[d]);
+  // A deck of many layouts that a design's own replace, where the crafted
+  // decks are at hand.
+  const std::string crafted = *slides::testing::shared_dir() + "/../sweep-decks/designs/design-archway.pptx";
+  if (std::filesystem::is_regular_file(crafted)) corpus.push_back(crafted);
   size_t layouts_read = 0;
-  for (size_t d = 0; d < corpus.size(); d += 16) {
+  for (size_t d = 0; d < corpus.size(); ++d) {
     const std::string bytes = slides::testing::read_file(corpus[d]);
     for (const catalogue::ThemeDesign& design : catalogue::theme_design_catalogue()) {
       auto read = read_deck(bytes, "deck");
@@ -661,6 +669,19 @@ TEST(LayoutsWriter, DesignedLayoutsReadBackPassOnTheLooksTheSessionShows) {
       const std::string where = corpus[d].substr(corpus[d].rfind('/') + 1) + " " + std::string(design.id);
       EXPECT_EQ(testing::passed_on_differences(*session.deck, back, where), std::vector<std::string>{});
       layouts_read += expect_designed_layouts_read_as_saved(*session.deck, back, where);
+      // A theme-wide edit after the design, for every fourth design: the
+      // layouts' parts then state the new variant's, colours' or fonts' looks.
+      if ((&design - catalogue::theme_design_catalogue().data()) % 4 != 0) continue;
+      for (const auto& [op, edit] : {std::pair{"theme_variant_apply", R"({"variant":2})"},
+                                     std::pair{"theme_colors", R"({"colorsId":"blue"})"},
+                                     std::pair{"theme_fonts", R"({"fontsId":"georgia"})"}}) {
+        if (!document::apply_request(session, op, json::parse(edit).value()).ok()) continue;
+        auto again = save_deck(bytes, *session.deck, {}, {});
+        ASSERT_TRUE(again.ok()) << where << " " << op;
+        const model::Deck edited = read_deck_of(again.value().bytes);
+        EXPECT_EQ(testing::passed_on_differences(*session.deck, edited, where + " " + op), std::vector<std::string>{});
+        expect_designed_layouts_read_as_saved(*session.deck, edited, where + " " + op);
+      }
     }
   }
   EXPECT_GT(layouts_read, 0u);
