@@ -612,9 +612,8 @@ size_t expect_designed_layouts_read_as_saved(const model::Deck& deck, const mode
   size_t read = 0;
   for (size_t n = 0; n < deck.layouts.size() && n < back.layouts.size(); ++n) {
     const model::Layout& layout = deck.layouts[n];
-    const bool designed =
-        !layout.placeholders.empty() && std::all_of(layout.placeholders.begin(), layout.placeholders.end(),
-                                                    [](const model::Placeholder& p) { return p.provenance->fromDesign; });
+    const bool designed = std::any_of(layout.placeholders.begin(), layout.placeholders.end(),
+                                      [](const model::Placeholder& p) { return p.provenance->fromDesign; });
     const model::Master* master = catalogue::master_of_layout(deck, layout);
     if (!designed || master == nullptr || !master->provenance->textStyleLooks.source) continue;
     const std::string text = write_layout_part(layout, "", document::layout_own_color_map(deck, layout), deck);
@@ -627,9 +626,11 @@ size_t expect_designed_layouts_read_as_saved(const model::Deck& deck, const mode
     for (size_t p = 0; p < placeholders.size(); ++p) {
       const model::PlaceholderProvenance& got = *placeholders[p].provenance;
       const model::PlaceholderProvenance& want = *saved[p].provenance;
-      EXPECT_TRUE(got.fromDesign && !got.fromPackage) << where << " " << layout.name;
+      EXPECT_FALSE(got.fromPackage) << where << " " << layout.name;
       // The session's own, read over the part its design's layout renders.
-      EXPECT_EQ(layout.placeholders[p].provenance->passedOn, want.passedOn) << where << " " << layout.name << " " << p;
+      if (got.fromDesign) {
+        EXPECT_EQ(layout.placeholders[p].provenance->passedOn, want.passedOn) << where << " " << layout.name << " " << p;
+      }
       EXPECT_EQ(got.passedOn, want.passedOn) << where << " " << layout.name << " " << p;
       EXPECT_EQ(got.passedOnAs.looks(), want.passedOnAs.looks()) << where << " " << layout.name << " " << p;
     }
@@ -670,8 +671,14 @@ TEST(LayoutsWriter, DesignedLayoutsReadBackPassOnTheLooksTheSessionShows) {
       EXPECT_EQ(testing::passed_on_differences(*session.deck, back, where), std::vector<std::string>{});
       layouts_read += expect_designed_layouts_read_as_saved(*session.deck, back, where);
       // A theme-wide edit after the design, for every fourth design: the
-      // layouts' parts then state the new variant's, colours' or fonts' looks.
+      // layouts' parts then state the new variant's, colours' or fonts' looks,
+      // one of them holding a placeholder made here beside the design's.
       if ((&design - catalogue::theme_design_catalogue().data()) % 4 != 0) continue;
+      for (const model::Layout& layout : session.deck->layouts) {
+        if (layout.placeholders.empty() || !layout.placeholders.front().provenance->fromDesign) continue;
+        const std::string insert = R"({"layoutId":")" + layout.id + R"(","kind":"footer"})";
+        if (document::apply_request(session, "placeholder_insert", json::parse(insert).value()).ok()) break;
+      }
       for (const auto& [op, edit] : {std::pair{"theme_variant_apply", R"({"variant":2})"},
                                      std::pair{"theme_colors", R"({"colorsId":"blue"})"},
                                      std::pair{"theme_fonts", R"({"fontsId":"georgia"})"}}) {
