@@ -671,18 +671,26 @@ TEST(LayoutsWriter, DesignedLayoutsReadBackPassOnTheLooksTheSessionShows) {
       EXPECT_EQ(testing::passed_on_differences(*session.deck, back, where), std::vector<std::string>{});
       layouts_read += expect_designed_layouts_read_as_saved(*session.deck, back, where);
       // A theme-wide edit after the design, for every fourth design: the
-      // layouts' parts then state the new variant's, colours' or fonts' looks,
-      // one of them holding a placeholder made here beside the design's.
+      // layouts' parts then state the new variant's, colours', fonts' or
+      // background's looks, one of them holding a placeholder made here
+      // beside the design's.
       if ((&design - catalogue::theme_design_catalogue().data()) % 4 != 0) continue;
       for (const model::Layout& layout : session.deck->layouts) {
         if (layout.placeholders.empty() || !layout.placeholders.front().provenance->fromDesign) continue;
         const std::string insert = R"({"layoutId":")" + layout.id + R"(","kind":"footer"})";
         if (document::apply_request(session, "placeholder_insert", json::parse(insert).value()).ok()) break;
       }
-      for (const auto& [op, edit] : {std::pair{"theme_variant_apply", R"({"variant":2})"},
-                                     std::pair{"theme_colors", R"({"colorsId":"blue"})"},
-                                     std::pair{"theme_fonts", R"({"fontsId":"georgia"})"}}) {
-        if (!document::apply_request(session, op, json::parse(edit).value()).ok()) continue;
+      // The theme's heading font, replaced by name, as the last edit has it.
+      const auto replaced_major = [&] {
+        return R"({"from":")" + session.deck->theme.fonts.major + R"(","to":"Courier New"})";
+      };
+      for (const auto& [op, edit] : {std::pair<std::string, std::string>{"theme_variant_apply", R"({"variant":2})"},
+                                     {"theme_colors", R"({"colorsId":"blue"})"},
+                                     {"theme_fonts", R"({"fontsId":"georgia"})"},
+                                     {"background_apply", R"({"style":4})"},
+                                     {"fonts_replace", ""}}) {
+        const std::string edit_params = edit.empty() ? replaced_major() : edit;
+        if (!document::apply_request(session, op, json::parse(edit_params).value()).ok()) continue;
         auto again = save_deck(bytes, *session.deck, {}, {});
         ASSERT_TRUE(again.ok()) << where << " " << op;
         const model::Deck edited = read_deck_of(again.value().bytes);
