@@ -390,8 +390,13 @@ model::PassedOnLook under_layout_map(model::PassedOnLook look, const model::Deck
 
 }  // namespace
 
-std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const PlaceholderRef& ref) {
+std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const PlaceholderRef& ref,
+                                                  LooksFrom from) {
   if (!ref.kind) return std::nullopt;
+  const auto passes_own = [from](const model::Placeholder& placeholder) {
+    return placeholder.provenance->passedOn &&
+           (from == LooksFrom::EveryPart || !placeholder.provenance->fromDesign);
+  };
   const model::Layout* layout = find_layout(deck, ref.layoutId);
   if (layout == nullptr) return std::nullopt;
   const model::ListBinding<model::Placeholder> on_layout = layout_binding(*layout, ref.idx, *ref.kind);
@@ -408,7 +413,7 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
     if (const model::PassedOnLook* look = look_of_kind(held->passedOnAs.looks(), *ref.kind)) return *look;
   }
   const model::Placeholder* own = on_layout.bound;
-  if (own != nullptr && own->provenance->passedOn) {
+  if (own != nullptr && passes_own(*own)) {
     // A placeholder of another kind bound by idx shows what the read gave it.
     if (const model::PassedOnLook* look = look_of_kind(own->provenance->passedOnAs.looks(), *ref.kind)) return *look;
     return own->provenance->passedOn;
@@ -430,7 +435,7 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
   // own kind.
   const auto other_kind_ink = [&]() -> std::optional<catalogue::DesignInk> {
     if (own == nullptr || !own->kind || own->kind == ref.kind) return std::nullopt;
-    if (passed_on_look(deck, PlaceholderRef{layout->id, own->idx, own->kind})) return std::nullopt;
+    if (passed_on_look(deck, PlaceholderRef{layout->id, own->idx, own->kind}, from)) return std::nullopt;
     return designed_placeholder_ink(deck, *layout, own->idx, *own->kind);
   };
   if (own == nullptr && parent == nullptr && master != nullptr) {
@@ -472,7 +477,7 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
                                own);
     }
   }
-  if (parent == nullptr || !parent->provenance->passedOn) return std::nullopt;
+  if (parent == nullptr || !passes_own(*parent)) return std::nullopt;
   if (passes_on_as_read(*parent)) {
     if (auto look = made_here(parent->provenance->passedOnAs.source, other_kind_ink())) return look;
   }

@@ -106,7 +106,14 @@ inline bool passes_on_as_read(const model::Placeholder& placeholder) {
 // master's of the kind, with its own size, alignment and anchor laid over) or
 // placeholder shape its list leaves out, else the master's placeholder of the
 // kind. None when neither has a look.
-std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const PlaceholderRef& ref);
+//
+// With `LooksFrom::UndesignedParts`, a placeholder a design made passes on
+// nothing of its own, whatever looks it is given: what its binding passes on
+// beneath it, which the writer of a designed part asks for, since the part
+// states the design's look in their place.
+enum class LooksFrom { EveryPart, UndesignedParts };
+std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const PlaceholderRef& ref,
+                                                  LooksFrom from = LooksFrom::EveryPart);
 
 // A placeholder on a slide with a colour map of its own shows the colour its
 // binding passes on by a scheme name (tx1, bg1, ...) in the slot the slide's

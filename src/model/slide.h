@@ -262,6 +262,13 @@ struct PlaceholderProvenance {
   // the package reader, kept by copies. The writer writes such a placeholder
   // as read, whatever its looks come from.
   bool fromPackage = false;
+  // Whether a design made the placeholder from the catalogue (one of the
+  // layouts a design or a new deck brings, a new deck's master placeholder):
+  // set by the catalogue, kept by copies. Its part states the look the design
+  // gives it, so the writer writes that look whatever looks it is given to
+  // pass on, and asks what a binding passes on with such placeholders passing
+  // on nothing of their own.
+  bool fromDesign = false;
   bool operator==(const PlaceholderProvenance&) const = default;
 };
 

@@ -274,6 +274,50 @@ class LayoutKindLooks final : public model::KindLooksSource {
     return copy_with(to->master_, templates_, color_map_);
   }
 
+  // See read_layout_of.
+  std::shared_ptr<const model::KindLooksSource> layout_of(std::string_view markup, const std::string& layout_id,
+                                                          std::vector<model::Placeholder>& placeholders) const {
+    if (!master_level_) return nullptr;
+    auto doc = opc::parse_xml(markup);
+    if (!doc.ok() || !doc->root_element().has_name(ns::kPresentationML, "sldLayout")) return nullptr;
+    const opc::XmlNode tree = find_sp_tree(*doc);
+    const std::vector<PlaceholderShape> shapes = read_placeholder_shapes(tree);
+    // The placeholder shapes of a kind, one per placeholder of the list, of its kind.
+    std::vector<size_t> template_of;
+    std::vector<std::string> types;
+    for (size_t i = 0; i < shapes.size(); ++i) {
+      const std::optional<model::PlaceholderKind> kind = placeholder_kind_from_type(shapes[i].type);
+      if (!kind) continue;
+      if (template_of.size() == placeholders.size() || placeholders[template_of.size()].kind.value_or(*kind) != *kind) {
+        return nullptr;
+      }
+      template_of.push_back(i);
+      types.push_back(shapes[i].type);
+    }
+    if (template_of.size() != placeholders.size()) return nullptr;
+    const drawingml::ColorMap map = part_color_map(*doc, color_map_ ? *color_map_ : master_->color_map);
+    ReadContext read = context();
+    read.owner_id = layout_id;
+    read.color_map = &map;
+    LoadNotes notes;
+    auto templates = std::make_shared<const std::vector<PlaceholderTemplate>>(
+        placeholder_templates(read, tree, shapes, notes));
+    std::optional<drawingml::ColorMap> own_map;
+    if (map != master_->color_map) own_map = map;
+    auto out = std::make_shared<LayoutKindLooks>(master_, std::move(templates), std::move(template_of),
+                                                 std::move(types), std::vector<size_t>{}, std::move(own_map), layout_id,
+                                                 false);
+    out->theme_ = theme_;
+    out->mapping_ = theme_ ? resolve_color_mapping(map) : mapping_;
+    out->parsed_ = parsed_;
+    for (size_t p = 0; p < placeholders.size(); ++p) {
+      model::PlaceholderProvenance& provenance = *placeholders[p].provenance;
+      provenance.passedOn = out->own_look(p);
+      provenance.passedOnAs = model::PassedOnAs{out, p, {}};
+    }
+    return out;
+  }
+
   model::PassedOnLook made_look(const model::Placeholder& made, model::PlaceholderKind kind,
                                 const model::ColorMapping& layout_map,
                                 const std::optional<std::variant<model::ThemeColorRef, std::string>>& ink) const override {
@@ -606,6 +650,13 @@ void read_layout(ReadState& state, const MasterEntry& master, const opc::Relatio
 }
 
 }  // namespace
+
+std::shared_ptr<const model::KindLooksSource> read_layout_of(const model::KindLooksSource& master,
+                                                             std::string_view markup, const std::string& layout_id,
+                                                             std::vector<model::Placeholder>& placeholders) {
+  const auto* source = dynamic_cast<const LayoutKindLooks*>(&master);
+  return source != nullptr ? source->layout_of(markup, layout_id, placeholders) : nullptr;
+}
 
 void ReadState::add_part_kind(std::string_view kind) {
   if (std::find(parts.begin(), parts.end(), kind) == parts.end()) parts.emplace_back(kind);

@@ -105,6 +105,18 @@ struct ReadState {
 // Reads one master, its theme (once per load) and its layouts into the state.
 ReadResult<void> read_master_entry(ReadState& state, std::string_view master_part);
 
+// A layout of a read master as `markup` states it (the whole text of a layout
+// part, as a save writes it), read as a package's layout part is read over
+// `master` (the source of the master's text styles, under the theme and
+// colour map it is under). Gives each of `placeholders` (the layout's list,
+// one per placeholder shape of a kind in the part, in order) what it passes
+// on and the layout's source, which it answers; leaves them as they were and
+// answers none where `master` is no read master's source, the markup is no
+// layout part or its placeholder shapes are not the list's.
+std::shared_ptr<const model::KindLooksSource> read_layout_of(const model::KindLooksSource& master,
+                                                             std::string_view markup, const std::string& layout_id,
+                                                             std::vector<model::Placeholder>& placeholders);
+
 // The themes of the masters other than the main theme, each once, in the order
 // of the first master that uses it.
 std::vector<model::Theme> build_master_themes(const ReadState& state);

@@ -1,6 +1,7 @@
 #include "pptx/write/layout_markup.h"
 
 #include "catalogue/theme_layouts.h"
+#include "document/designed_parts.h"
 #include "document/inheritance.h"
 #include "pptx/read/text_style.h"
 
@@ -13,11 +14,11 @@ markup::PlaceholderLook layout_placeholder_look(const model::Deck& deck, const m
   const PlaceholderKind kind = placeholder.kind.value_or(PlaceholderKind::Body);
   // A placeholder of the model's own that binds to a master placeholder
   // passing a look on shows that look; stating nothing keeps that binding.
+  // Whatever a design's placeholder is given to pass on, its part states the
+  // design's look: only a binding beneath it to parts no design made keeps
+  // it from stating that.
   const model::PassedOnLook* read = package_look(placeholder);
-  if (read == nullptr &&
-      document::passed_on_look(deck, document::PlaceholderRef{layout.id, placeholder.idx, kind})) {
-    return std::nullopt;
-  }
+  if (read == nullptr) return document::made_layout_placeholder_ink(deck, layout, placeholder);
   // A placeholder a package gave the layout that passes on its master
   // placeholder's colour leaves the colour to it, as its slides draw it.
   const model::Master* master = catalogue::master_of_layout(deck, layout);

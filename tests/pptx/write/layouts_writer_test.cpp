@@ -6,13 +6,16 @@
 
 #include "base/json/parse.h"
 #include "catalogue/builtin_themes.h"
+#include "catalogue/color_maps.h"
 #include "catalogue/theme_catalogue.h"
 #include "document/core_document.h"
 #include "document/inheritance.h"
 #include "document/request.h"
 #include "document/theme_reapply.h"
 #include "model/element_owner.h"
+#include "pptx/read/masters.h"
 #include "pptx/write/interop_keep.h"
+#include "pptx/write/layout_markup.h"
 #include "pptx/write/passed_on_checks.h"
 #include "pptx/write/save_fixture.h"
 #include "support/package_faults.h"
@@ -599,14 +602,59 @@ TEST(LayoutsWriter, ANewPlaceholderReadsBackWithTheColourTheSessionShows) {
 }
 
 
+// What a design's layout's placeholders pass on in the session, and what the
+// layout part it writes, read over the source of its master's text styles in
+// the session, gives them, is what they pass on read back from the saved
+// deck (`back`, its layouts in the session's order): to their own kind and to
+// the other kinds bound to them by idx. Answers the number of layouts so read.
+size_t expect_designed_layouts_read_as_saved(const model::Deck& deck, const model::Deck& back,
+                                             const std::string& where) {
+  size_t read = 0;
+  for (size_t n = 0; n < deck.layouts.size() && n < back.layouts.size(); ++n) {
+    const model::Layout& layout = deck.layouts[n];
+    const bool designed = std::any_of(layout.placeholders.begin(), layout.placeholders.end(),
+                                      [](const model::Placeholder& p) { return p.provenance->fromDesign; });
+    const model::Master* master = catalogue::master_of_layout(deck, layout);
+    if (!designed || master == nullptr || !master->provenance->textStyleLooks.source) continue;
+    const std::string text = write_layout_part(layout, "", document::layout_own_color_map(deck, layout), deck);
+    std::vector<model::Placeholder> placeholders = layout.placeholders;
+    const auto source = read_layout_of(*master->provenance->textStyleLooks.source, text, layout.id, placeholders);
+    EXPECT_NE(source, nullptr) << where << " " << layout.name;
+    const std::vector<model::Placeholder>& saved = back.layouts[n].placeholders;
+    if (source == nullptr || saved.size() != placeholders.size()) continue;
+    ++read;
+    for (size_t p = 0; p < placeholders.size(); ++p) {
+      const model::PlaceholderProvenance& got = *placeholders[p].provenance;
+      const model::PlaceholderProvenance& want = *saved[p].provenance;
+      EXPECT_FALSE(got.fromPackage) << where << " " << layout.name;
+      // The session's own, read over the part its design's layout renders.
+      if (got.fromDesign) {
+        EXPECT_EQ(layout.placeholders[p].provenance->passedOn, want.passedOn) << where << " " << layout.name << " " << p;
+      }
+      EXPECT_EQ(got.passedOn, want.passedOn) << where << " " << layout.name << " " << p;
+      EXPECT_EQ(got.passedOnAs.looks(), want.passedOnAs.looks()) << where << " " << layout.name << " " << p;
+    }
+  }
+  return read;
+}
+
 // After a catalogue design with layouts of its own replaces a deck's, the
 // saved layouts read back pass on to each placeholder of theirs (bound by
 // idx, or by kind alone, or to nothing) the look the session shows it; for
-// every design over a spread of the corpus.
+// every design over a spread of the corpus, and after a theme-wide edit.
+// Their parts as written, read over their master's source in the session,
+// pass on what the saved deck's read gives.
 TEST(LayoutsWriter, DesignedLayoutsReadBackPassOnTheLooksTheSessionShows) {
-  const std::vector<std::string> corpus = slides::testing::corpus_decks();
-  if (corpus.empty()) GTEST_SKIP() << "no shared corpus";
-  for (size_t d = 0; d < corpus.size(); d += 16) {
+  const std::vector<std::string> all = slides::testing::corpus_decks();
+  if (all.empty()) GTEST_SKIP() << "no shared corpus";
+  std::vector<std::string> corpus;
+  for (size_t d = 0; d < all.size(); d += 16) corpus.push_back(all[d]);
+  // A deck of many layouts that a design's own replace, where the crafted
+  // decks are at hand.
+  const std::string crafted = *slides::testing::shared_dir() + "/../sweep-decks/designs/design-archway.pptx";
+  if (std::filesystem::is_regular_file(crafted)) corpus.push_back(crafted);
+  size_t layouts_read = 0;
+  for (size_t d = 0; d < corpus.size(); ++d) {
     const std::string bytes = slides::testing::read_file(corpus[d]);
     for (const catalogue::ThemeDesign& design : catalogue::theme_design_catalogue()) {
       auto read = read_deck(bytes, "deck");
@@ -621,8 +669,37 @@ TEST(LayoutsWriter, DesignedLayoutsReadBackPassOnTheLooksTheSessionShows) {
       const model::Deck back = read_deck_of(saved.value().bytes);
       const std::string where = corpus[d].substr(corpus[d].rfind('/') + 1) + " " + std::string(design.id);
       EXPECT_EQ(testing::passed_on_differences(*session.deck, back, where), std::vector<std::string>{});
+      layouts_read += expect_designed_layouts_read_as_saved(*session.deck, back, where);
+      // A theme-wide edit after the design, for every fourth design: the
+      // layouts' parts then state the new variant's, colours', fonts' or
+      // background's looks, one of them holding a placeholder made here
+      // beside the design's.
+      if ((&design - catalogue::theme_design_catalogue().data()) % 4 != 0) continue;
+      for (const model::Layout& layout : session.deck->layouts) {
+        if (layout.placeholders.empty() || !layout.placeholders.front().provenance->fromDesign) continue;
+        const std::string insert = R"({"layoutId":")" + layout.id + R"(","kind":"footer"})";
+        if (document::apply_request(session, "placeholder_insert", json::parse(insert).value()).ok()) break;
+      }
+      // The theme's heading font, replaced by name, as the last edit has it.
+      const auto replaced_major = [&] {
+        return R"({"from":")" + session.deck->theme.fonts.major + R"(","to":"Courier New"})";
+      };
+      for (const auto& [op, edit] : {std::pair<std::string, std::string>{"theme_variant_apply", R"({"variant":2})"},
+                                     {"theme_colors", R"({"colorsId":"blue"})"},
+                                     {"theme_fonts", R"({"fontsId":"georgia"})"},
+                                     {"background_apply", R"({"style":4})"},
+                                     {"fonts_replace", ""}}) {
+        const std::string edit_params = edit.empty() ? replaced_major() : edit;
+        if (!document::apply_request(session, op, json::parse(edit_params).value()).ok()) continue;
+        auto again = save_deck(bytes, *session.deck, {}, {});
+        ASSERT_TRUE(again.ok()) << where << " " << op;
+        const model::Deck edited = read_deck_of(again.value().bytes);
+        EXPECT_EQ(testing::passed_on_differences(*session.deck, edited, where + " " + op), std::vector<std::string>{});
+        expect_designed_layouts_read_as_saved(*session.deck, edited, where + " " + op);
+      }
     }
   }
+  EXPECT_GT(layouts_read, 0u);
 }
 
 // After a design or new theme fonts, the master's text styles and the

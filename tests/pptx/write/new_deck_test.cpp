@@ -13,6 +13,7 @@
 #include "pptx/read/presentation.h"
 #include "pptx/write/save.h"
 #include "pptx/write/interop_keep.h"
+#include "pptx/write/layout_markup.h"
 #include "pptx/write/passed_on_checks.h"
 #include "pptx/write/save_fixture.h"
 
@@ -187,6 +188,50 @@ TEST(NewPackage, DesignedPartsReadBackPassOnTheLooksTheSessionShows) {
     const model::Deck& back = read.value().deck;
     EXPECT_EQ(testing::passed_on_differences(deck, back, design.empty() ? "(none)" : design),
               std::vector<std::string>{});
+  }
+}
+
+// A design's placeholders, given the looks a read of their rendered parts
+// works out (as a read master's and layout's are), are written as before:
+// their part states the design's colour whatever they pass on, and only a
+// binding beneath them to parts no design made keeps it from stating one.
+TEST(NewPackage, DesignedPlaceholdersGivenReadLooksAreWrittenAsBefore) {
+  for (const catalogue::ThemeDesign& design : catalogue::theme_design_catalogue()) {
+    document::CoreDocument session = document::empty_document(
+        [](std::string_view) { return std::optional<document::OperationFlags>(document::OperationFlags{true, false}); });
+    const std::string params = R"({"themeId":")" + std::string(design.id) + R"("})";
+    ASSERT_TRUE(document::apply_request(session, "deck_new", json::parse(params).value()).ok()) << design.id;
+    model::Deck deck = *session.deck;
+    const auto shapes = [](const model::Deck& of) {
+      std::vector<std::string> out;
+      for (const model::Layout& layout : of.layouts) {
+        out.push_back(write_layout_placeholder_shapes(markup::default_prefixes(), of, layout));
+      }
+      return out;
+    };
+    const std::vector<std::string> before = shapes(deck);
+    auto skeleton = new_package_skeleton(deck);
+    ASSERT_TRUE(skeleton.ok()) << design.id;
+    auto read = read_presentation(skeleton.value().package, "deck");
+    ASSERT_TRUE(read.ok()) << design.id;
+    const model::Deck& back = read.value().deck;
+    ASSERT_EQ(back.layouts.size(), deck.layouts.size()) << design.id;
+    ASSERT_EQ(back.masters.size(), deck.masters.size()) << design.id;
+    const auto take_read_looks = [&](std::vector<model::Placeholder>& made, const std::vector<model::Placeholder>& read_back) {
+      ASSERT_EQ(made.size(), read_back.size()) << design.id;
+      for (size_t n = 0; n < made.size(); ++n) {
+        EXPECT_TRUE(made[n].provenance->fromDesign) << design.id;
+        EXPECT_FALSE(read_back[n].provenance->fromDesign) << design.id;
+        ASSERT_TRUE(read_back[n].provenance->passedOn) << design.id;
+        made[n].provenance->passedOn = read_back[n].provenance->passedOn;
+        made[n].provenance->passedOnAs = read_back[n].provenance->passedOnAs;
+      }
+    };
+    take_read_looks(deck.masters[0].placeholders, back.masters[0].placeholders);
+    for (size_t n = 0; n < deck.layouts.size(); ++n) {
+      take_read_looks(deck.layouts[n].placeholders, back.layouts[n].placeholders);
+    }
+    EXPECT_EQ(shapes(deck), before) << design.id;
   }
 }
 
