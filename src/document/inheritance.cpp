@@ -966,34 +966,6 @@ void edit_runs_by_level(model::TextElement& element, Edit edit) {
   });
 }
 
-}  // namespace
-
-void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle& old_style,
-                             const model::Deck& old_deck, const PlaceholderRef& old_ref, const model::Deck& new_deck,
-                             const PlaceholderRef& new_ref) {
-  const BindingFlags was = binding_flags(old_deck, old_ref);
-  const BindingFlags now = binding_flags(new_deck, new_ref);
-  if (was == now && old_style.bold == element.style.bold && old_style.italic == element.style.italic &&
-      old_style.caps == element.style.caps) {
-    return;
-  }
-  const model::TextStyle& style = element.style;
-  edit_runs_by_level(element, [&](model::TextRun& piece, size_t level) {
-    // What a read pinned on a run stating no flag of its own.
-    follow_pin(piece.bold, pptx::run_flag_as_read(std::nullopt, was[level].bold, old_style.bold),
-               shown_flag(now[level].bold, style.bold));
-    follow_pin(piece.italic, pptx::run_flag_as_read(std::nullopt, was[level].italic, old_style.italic),
-               shown_flag(now[level].italic, style.italic));
-    follow_pin(piece.cap, pptx::run_cap_as_read(std::nullopt, was[level].cap, old_style.caps),
-               shown_cap(now[level].cap, style.caps));
-    // No element style underlines: a run shows what its level gives.
-    follow_pin(piece.underline, pptx::run_flag_as_read(std::nullopt, was[level].underline, std::nullopt),
-               shown_flag(now[level].underline, std::nullopt));
-  });
-}
-
-namespace {
-
 // What each list level gives an element's runs: what its read found (its own
 // list style; a text box's over the presentation's default text style), then
 // for a placeholder its binding's level styles.
@@ -1012,6 +984,31 @@ BindingFlags element_level_flags(const model::TextElement& element, const model:
 }
 
 }  // namespace
+
+void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle& old_style,
+                             const model::Deck& old_deck, const PlaceholderRef& old_ref, const model::Deck& new_deck,
+                             const PlaceholderRef& new_ref) {
+  // The element's own list style outranks either binding's level styles.
+  const BindingFlags was = element_level_flags(element, old_deck, old_ref);
+  const BindingFlags now = element_level_flags(element, new_deck, new_ref);
+  if (was == now && old_style.bold == element.style.bold && old_style.italic == element.style.italic &&
+      old_style.caps == element.style.caps) {
+    return;
+  }
+  const model::TextStyle& style = element.style;
+  edit_runs_by_level(element, [&](model::TextRun& piece, size_t level) {
+    // What a read pinned on a run stating no flag of its own.
+    follow_pin(piece.bold, pptx::run_flag_as_read(std::nullopt, was[level].bold, old_style.bold),
+               shown_flag(now[level].bold, style.bold));
+    follow_pin(piece.italic, pptx::run_flag_as_read(std::nullopt, was[level].italic, old_style.italic),
+               shown_flag(now[level].italic, style.italic));
+    follow_pin(piece.cap, pptx::run_cap_as_read(std::nullopt, was[level].cap, old_style.caps),
+               shown_cap(now[level].cap, style.caps));
+    // No element style underlines: a run shows what its level gives.
+    follow_pin(piece.underline, pptx::run_flag_as_read(std::nullopt, was[level].underline, std::nullopt),
+               shown_flag(now[level].underline, std::nullopt));
+  });
+}
 
 std::vector<model::TextRun> level_run_defaults(const model::TextElement& element, const model::Deck& deck,
                                                const PlaceholderRef& ref) {

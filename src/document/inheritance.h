@@ -283,10 +283,11 @@ std::optional<std::string> referenced_font(const model::Deck& deck, std::string_
                                            const model::TextElement& element);
 
 // A placeholder's runs on a new binding: bold, italic and capitals that the
-// level styles of the old binding (the layout's placeholder, the master's of
-// its kind and the master's text style) pinned on runs stating none of their
-// own, as a read pins them (judged against the element's style before,
-// `old_style`), become what the new binding's level gives where the
+// element's own list style over the level styles of the old binding (the
+// layout's placeholder, the master's of its kind and the master's text
+// style) pinned on runs stating none of their own, as a read pins them
+// (judged against the element's style before, `old_style`), become what its
+// own list style over the new binding's gives at that level where the
 // element's style does not show it already.
 void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle& old_style,
                              const model::Deck& old_deck, const PlaceholderRef& old_ref, const model::Deck& new_deck,

@@ -258,5 +258,41 @@ TEST(LayoutSaveReopen, AnUnderlineALayoutsLevelGivesFollowsTheSlide) {
   }
 }
 
+// A title whose own list style sets bold at its first level, on a layout whose
+// title sets bold and italic: left bound to the master's title once the
+// layout's is removed, or put on a plain layout, it loses the layout's italic
+// and keeps its own bold, typed into or empty; in the session and in the file
+// alike.
+TEST(LayoutSaveReopen, ATitlesOwnBoldOutlastsItsLayoutsTitle) {
+  const std::string bold_title =
+      placeholder_sp("2", R"(<p:ph type="title"/>)",
+                     R"(<a:lstStyle><a:lvl1pPr><a:defRPr b="1" i="1"/></a:lvl1pPr></a:lstStyle>)"
+                     R"(<a:p><a:endParaRPr lang="en-US"/></a:p>)") +
+      placeholder_sp("3", R"(<p:ph idx="1"/>)");
+  const auto slide = [](std::string_view paragraph) {
+    return placeholder_sp("2", R"(<p:ph type="title"/>)",
+                          R"(<a:lstStyle><a:lvl1pPr><a:defRPr b="1"/></a:lvl1pPr></a:lstStyle>)" +
+                              std::string(paragraph));
+  };
+  struct Case {
+    std::string op;
+    std::string params;
+  };
+  for (std::string_view paragraph :
+       {R"(<a:p><a:r><a:rPr lang="en-US"/><a:t>Title</a:t></a:r></a:p>)", R"(<a:p><a:endParaRPr lang="en-US"/></a:p>)"}) {
+    for (const Case& edit : std::vector<Case>{
+             {"placeholder_remove", R"({"layoutId":"slideLayout1","kind":"title"})"},
+             {"slide_apply_layout", R"({"slideId":"slide1","layoutId":"slideLayout2"})"}}) {
+      Session session = open(deck_of({{"Bold", bold_title}, {"Plain", kContentTree}}, slide(paragraph)));
+      take(session, edit.op, edit.params);
+      const json::Value after = snapshot_deck(session);
+      const std::string looks = field(after, 0, 0, "runs") + field(after, 0, 0, "style");
+      EXPECT_NE(looks.find(R"("bold":true)"), std::string::npos) << edit.op << " " << looks;
+      EXPECT_EQ(looks.find(R"("italic":true)"), std::string::npos) << edit.op << " " << looks;
+      expect_save_keeps_deck(session, "a title bold of its own, then " + edit.op + " " + std::string(paragraph));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli
