@@ -1058,7 +1058,10 @@ void pin_level_flags(model::TextElement& element, const model::Deck& deck, const
     if (!piece.bold) piece.bold = shown_flag(flags[level].bold, style.bold);
     if (!piece.italic) piece.italic = shown_flag(flags[level].italic, style.italic);
     if (!piece.cap) piece.cap = shown_cap(flags[level].cap, style.caps);
-    if (!piece.underline) piece.underline = shown_flag(flags[level].underline, std::nullopt);
+    if (!piece.underline) {
+      piece.underline = shown_flag(flags[level].underline, std::nullopt);
+      if (piece.underline == true) piece.underlineStyle = flags[level].underlineStyle;
+    }
   });
 }
 

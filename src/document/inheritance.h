@@ -293,11 +293,11 @@ void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle
                              const model::Deck& old_deck, const PlaceholderRef& old_ref, const model::Deck& new_deck,
                              const PlaceholderRef& new_ref);
 
-// Runs stating no bold, italic or capitals of their own take what the level
-// styles of the binding give their paragraph, where the element's style does
-// not show it already (small capitals, a level whose flags are not the first
-// level's), as the text reads back from a package; an empty text's paragraph
-// end likewise.
+// Runs stating no bold, italic, capitals or underline (with its kind of line)
+// of their own take what the level styles of the binding give their
+// paragraph, where the element's style does not show it already (small
+// capitals, a level whose flags are not the first level's), as the text reads
+// back from a package; an empty text's paragraph end likewise.
 void pin_level_flags(model::TextElement& element, const model::Deck& deck, const PlaceholderRef& ref);
 
 // The runs of paragraphs whose list level changed from the one `old_paragraphs`

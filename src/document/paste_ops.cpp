@@ -484,6 +484,13 @@ DocResult<json::Object> handle_slide_paste(CoreDocument& document, const SlidePa
       const bool copies = copied[i].contains(model::element_id(element));
       unwritten.push_back(unwritten_of_pasted(open_deck(document), element, copies));
       if (!copies) rename_frame_media(element, renames);
+      // An empty placeholder text the paste makes afresh: its paragraph end
+      // shows what its binding here gives, as a read of the save puts it.
+      auto* text = std::get_if<model::TextElement>(&element);
+      if (!copies && text != nullptr && text->placeholder && text->text.empty()) {
+        pin_level_flags(*text, open_deck(document),
+                        PlaceholderRef{slide.layoutId, text->placeholderIdx.value_or(0), text->placeholder});
+      }
     }
     rename_media_ids(slide, renames);
     own_unpassed_boxes(open_deck(document), slide);

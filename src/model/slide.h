@@ -49,6 +49,9 @@ struct LevelProvenance {
   // pins on them, kept beside the level's other looks (a level that gives an
   // underline alone is no level of the list); read as smallCaps is.
   std::optional<bool> underline;
+  // The kind of line that underline draws, where the level names one this
+  // system knows ("dbl", "wavy", ...): what runs pinned with it show.
+  std::optional<std::string> underlineStyle;
   bool operator==(const LevelProvenance&) const = default;
 };
 

@@ -313,6 +313,46 @@ TEST(PastePlaceholders, PlainTextStaysPlainUnderOutlinedAndUnderlinedStyles) {
   EXPECT_EQ(new_slide.find("u=\"none\""), std::string::npos) << new_slide;
 }
 
+// An empty title pasted into a deck whose title style underlines it: its
+// paragraph end shows the underline, of the kind the style names, as the
+// saved deck reads back (a plain underline, or another kind this system
+// draws).
+TEST(PastePlaceholders, AnEmptyTitleShowsTheUnderlineItsStyleGives) {
+  Session source = session_of(plain_deck(""));
+  const json::Value from = snapshot_deck(source);
+  const json::Value& slide = from.get("slides")->as_array().front();
+  for (const std::string kind : {"sng", "dbl", "wavy"}) {
+    const std::string trail = "title style u=" + kind;
+    const DeckFixture styled =
+        restyled_deck(R"(<a:defRPr sz="4000" b="1" u=")" + kind + R"("/>)", R"(<a:defRPr sz="2800"/>)",
+                      R"(<a:defRPr sz="2400"/>)");
+    Session session = session_of(styled);
+    slide_paste(session, slide, from.get("layouts"));
+    const json::Value shown = snapshot_deck(session);
+    const json::Value* title = nullptr;
+    for (const json::Value& element : shown.get("slides")->as_array().back().get("elements")->as_array()) {
+      if (const json::Value* ph = element.get("placeholder"); ph != nullptr && ph->is_string() &&
+                                                               ph->as_string() == "title") {
+        title = &element;
+      }
+    }
+    ASSERT_NE(title, nullptr) << trail;
+    const json::Value* runs = title->get("runs");
+    ASSERT_TRUE(runs != nullptr && runs->is_array() && !runs->as_array().empty()) << trail;
+    const json::Value& end = runs->as_array().front();
+    ASSERT_NE(end.get("underline"), nullptr) << trail << " " << json::to_compact(end);
+    EXPECT_TRUE(end.get("underline")->as_bool()) << trail;
+    const json::Value* line = end.get("underlineStyle");
+    if (kind == "sng") {
+      EXPECT_TRUE(line == nullptr || line->as_string() == "sng") << trail << " " << json::to_compact(end);
+    } else {
+      ASSERT_NE(line, nullptr) << trail << " " << json::to_compact(end);
+      EXPECT_EQ(line->as_string(), kind) << trail;
+    }
+    expect_save_keeps_deck(session, trail);
+  }
+}
+
 // A slide in mixed case pasted into a deck whose title style and whose body's
 // second level are in capitals: the title and body show no capitals, and the
 // saved deck draws none (their list styles state capitals off at the levels

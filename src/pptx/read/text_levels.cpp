@@ -7,6 +7,7 @@
 #include "opc/xml_lookup.h"
 #include "pptx/read/list_style.h"
 #include "pptx/read/paragraph_props.h"
+#include "pptx/read/run_props.h"
 
 namespace slides::pptx {
 
@@ -102,7 +103,12 @@ std::optional<model::LevelStyle> read_list_level(opc::XmlNode list_style, size_t
       out.caps = *props.cap == "all";
       if (*props.cap == "small") out.provenance->smallCaps = true;
     }
-    if (props.underline) out.provenance->underline = props.underline;
+    if (props.underline) {
+      out.provenance->underline = props.underline;
+      if (*props.underline && props.underline_style && is_known_underline_style(*props.underline_style)) {
+        out.provenance->underlineStyle = props.underline_style;
+      }
+    }
   }
   model::LevelStyle empty;
   empty.level = out.level;
@@ -116,6 +122,7 @@ drawingml::CharacterProperties level_flag_properties(const model::LevelStyle& le
   props.italic = level.italic;
   if (level.caps) props.cap = *level.caps ? "all" : level.provenance->smallCaps ? "small" : "none";
   props.underline = level.provenance->underline;
+  props.underline_style = level.provenance->underlineStyle;
   return props;
 }
 
