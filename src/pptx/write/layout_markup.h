@@ -14,13 +14,6 @@
 
 namespace slides::pptx {
 
-// What a placeholder whose markup a package's part held passes on, as read;
-// none for one a design or the session made, whatever its looks come from.
-inline const model::PassedOnLook* package_look(const model::Placeholder& placeholder) {
-  const model::PlaceholderProvenance& provenance = *placeholder.provenance;
-  return provenance.fromPackage && provenance.passedOn ? &*provenance.passedOn : nullptr;
-}
-
 // The text colour the list style of a layout placeholder states when its
 // shape is written: the colour the theme's design gives it, as the session
 // shows it, unless the placeholder (not read from a package) binds to a master
