@@ -3,7 +3,6 @@
 #include "catalogue/theme_layouts.h"
 #include "document/designed_parts.h"
 #include "document/inheritance.h"
-#include "pptx/markup/placeholder_shapes.h"
 #include "pptx/read/text_style.h"
 
 namespace slides::pptx {
@@ -18,13 +17,13 @@ markup::PlaceholderLook layout_placeholder_look(const model::Deck& deck, const m
   // Whatever a design's placeholder is given to pass on, its part states the
   // design's look: only a binding beneath it to parts no design made keeps
   // it from stating that.
-  const model::PassedOnLook* read = markup::package_look(placeholder);
+  const model::PassedOnLook* read = package_look(placeholder);
   if (read == nullptr) return document::made_layout_placeholder_ink(deck, layout, placeholder);
   // A placeholder a package gave the layout that passes on its master
   // placeholder's colour leaves the colour to it, as its slides draw it.
   const model::Master* master = catalogue::master_of_layout(deck, layout);
   const model::Placeholder* parent = master != nullptr ? document::master_placeholder_of_kind(*master, kind) : nullptr;
-  const model::PassedOnLook* parent_read = parent != nullptr ? markup::package_look(*parent) : nullptr;
+  const model::PassedOnLook* parent_read = parent != nullptr ? package_look(*parent) : nullptr;
   if (read != nullptr && parent_read != nullptr) {
     const model::TextStyle& own = read->style;
     const model::TextStyle& passed = parent_read->style;
@@ -50,7 +49,7 @@ double read_inherited_size(const model::Deck& deck, const model::Layout& layout,
   const model::Master* master = catalogue::master_of_layout(deck, layout);
   if (master == nullptr) return pptx::kDefaultFontSize;
   if (const model::Placeholder* parent = document::master_placeholder_of_kind(*master, kind)) {
-    if (const model::PassedOnLook* read = markup::package_look(*parent)) return read->style.fontSize;
+    if (const model::PassedOnLook* read = package_look(*parent)) return read->style.fontSize;
     if (parent->fontSize) return *parent->fontSize;
   }
   const std::optional<model::LevelStyle> first = document::first_level_style(document::master_text_style_of(*master, kind));
@@ -63,7 +62,7 @@ model::ParagraphAlign read_inherited_align(const model::Deck& deck, const model:
   const model::Master* master = catalogue::master_of_layout(deck, layout);
   if (master == nullptr) return model::ParagraphAlign::Left;
   if (const model::Placeholder* parent = document::master_placeholder_of_kind(*master, kind)) {
-    if (const model::PassedOnLook* read = markup::package_look(*parent)) return read->align;
+    if (const model::PassedOnLook* read = package_look(*parent)) return read->align;
     if (parent->align) return *parent->align;
   }
   const std::optional<model::LevelStyle> first = document::first_level_style(document::master_text_style_of(*master, kind));
@@ -77,7 +76,7 @@ model::ParagraphAlign read_inherited_align(const model::Deck& deck, const model:
 // slides draw that without it). Stating them would make the slides draw the
 // text style's values in place of the master placeholder's.
 void leave_inherited_to_master(const model::Deck& deck, const model::Layout& layout, model::Placeholder& placeholder) {
-  const model::PassedOnLook* passed = markup::package_look(placeholder);
+  const model::PassedOnLook* passed = package_look(placeholder);
   const model::Master* master = catalogue::master_of_layout(deck, layout);
   if (passed == nullptr || !placeholder.kind || master == nullptr) return;
   const std::optional<model::LevelStyle> style =
@@ -119,12 +118,12 @@ std::string write_layout_placeholder_shapes(const markup::MarkupPrefixes& prefix
     // on (text direction, insets, autofit) where its master's does not give them.
     std::optional<model::TextBody> body;
     std::optional<model::TextBody> inherited;
-    const model::PassedOnLook* read = markup::package_look(placeholder);
+    const model::PassedOnLook* read = package_look(placeholder);
     if (read != nullptr && placeholder.kind) {
       body = read->body;
       const model::Placeholder* parent =
           master != nullptr ? document::master_placeholder_of_kind(*master, *placeholder.kind) : nullptr;
-      if (const model::PassedOnLook* parent_read = parent != nullptr ? markup::package_look(*parent) : nullptr) {
+      if (const model::PassedOnLook* parent_read = parent != nullptr ? package_look(*parent) : nullptr) {
         inherited = parent_read->body;
       }
     }

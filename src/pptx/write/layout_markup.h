@@ -11,8 +11,11 @@
 #include "model/deck.h"
 #include "pptx/markup/layout_part.h"
 #include "pptx/markup/markup_prefixes.h"
+#include "pptx/markup/placeholder_shapes.h"
 
 namespace slides::pptx {
+
+using markup::package_look;
 
 // The text colour the list style of a layout placeholder states when its
 // shape is written: the colour the theme's design gives it, as the session

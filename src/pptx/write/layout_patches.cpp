@@ -52,7 +52,7 @@ SaveResult<void> patch_placeholder_shapes(SaveContext& context, std::string_view
                                           const std::optional<std::string>& new_name,
                                           const std::vector<model::Placeholder>& before,
                                           const std::vector<model::Placeholder>& now, std::string_view id,
-                                          const markup::AddedPlaceholderLook& added_look, bool redesigned) {
+                                          const AddedPlaceholderLook& added_look, bool redesigned) {
   const ParsedPart parsed = SLIDES_TRY(read_output_part(context, part));
   std::optional<std::string> text =
       markup::patched_placeholder_part(parsed.text(), parsed.root(), new_name, before, now, added_look, redesigned);

@@ -13,15 +13,19 @@
 
 namespace slides::pptx {
 
+using markup::AddedPlaceholderLook;
+using markup::drops_read_visual;
+using markup::placeholders_unchanged_in_part;
+
 // Brings the part's cSld name (when a new one is given) and its placeholder
 // shapes from the old list to the new one, as markup::patched_placeholder_part
-// gives its text. Shapes that do not line up with the old list leave the part
+// gives its text (whose placeholder helpers the writer names as its own). Shapes that do not line up with the old list leave the part
 // as it was, with a "placeholders" note.
 SaveResult<void> patch_placeholder_shapes(SaveContext& context, std::string_view part,
                                           const std::optional<std::string>& new_name,
                                           const std::vector<model::Placeholder>& before,
                                           const std::vector<model::Placeholder>& now, std::string_view id,
-                                          const markup::AddedPlaceholderLook& added_look = {}, bool redesigned = false);
+                                          const AddedPlaceholderLook& added_look = {}, bool redesigned = false);
 
 // The part's shape tree holds no placeholder shape of a kind the model has no
 // placeholder for (a chart, table or media placeholder, say): its placeholder

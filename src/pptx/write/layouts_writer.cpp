@@ -141,7 +141,7 @@ SaveResult<void> patch_color_map(Run& run, const std::string& part, const std::o
 }
 
 // The colours the shapes of placeholders added to a layout's part state.
-markup::AddedPlaceholderLook added_looks(const model::Deck& deck, const model::Layout& layout) {
+AddedPlaceholderLook added_looks(const model::Deck& deck, const model::Layout& layout) {
   return [&deck, &layout](const model::Placeholder& placeholder) {
     return layout_placeholder_look(deck, layout, placeholder);
   };
@@ -166,7 +166,7 @@ SaveResult<void> patch_layout(Run& run, const model::Layout& before, const model
     }
   }
   const bool redesigned = run.base.theme.id != run.deck.theme.id;
-  if (before.name == now.name && markup::placeholders_unchanged_in_part(before.placeholders, now.placeholders, redesigned)) {
+  if (before.name == now.name && placeholders_unchanged_in_part(before.placeholders, now.placeholders, redesigned)) {
     return {};
   }
   if (part == nullptr) {
@@ -211,7 +211,7 @@ SaveResult<void> write_twins(Run& run) {
     // whose placeholders show the looks its part passes on.
     const bool kept_as_read =
         std::any_of(layout.placeholders.begin(), layout.placeholders.end(),
-                    [](const model::Placeholder& p) { return markup::package_look(p) != nullptr; });
+                    [](const model::Placeholder& p) { return package_look(p) != nullptr; });
     const bool rewrite =
         (theme_changed && catalogue::design_has_layout(run.deck.theme.id, layout) && !kept_as_read) ||
         !core_reads_back(run, *twin, layout);
@@ -238,7 +238,7 @@ SaveResult<void> write_masters(Run& run) {
         break;
       }
     }
-    if (before == nullptr || markup::placeholders_unchanged_in_part(before->placeholders, master.placeholders)) continue;
+    if (before == nullptr || placeholders_unchanged_in_part(before->placeholders, master.placeholders)) continue;
     const std::string* part = find_in(run.indexes.masters, master.id);
     if (part == nullptr) {
       record_fallback_note(run.context, master.id, "masters", "");

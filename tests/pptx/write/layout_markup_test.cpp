@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "opc/xml.h"
-#include "pptx/markup/placeholder_shapes.h"
+#include "pptx/write/layout_patches.h"
 
 namespace slides::pptx {
 namespace {
@@ -70,8 +70,8 @@ TEST(LayoutMarkup, OnlyPlaceholdersFromAPackageAreWrittenAsRead) {
     const model::Placeholder before = placeholder(c.before);
     const model::Placeholder now = placeholder(c.now);
     const int at = static_cast<int>(&c - cases);
-    EXPECT_EQ(markup::package_look(before) != nullptr, c.read_before) << at;
-    EXPECT_EQ(markup::drops_read_visual(before, now), c.dropped) << at;
+    EXPECT_EQ(package_look(before) != nullptr, c.read_before) << at;
+    EXPECT_EQ(drops_read_visual(before, now), c.dropped) << at;
   }
 }
 
