@@ -273,16 +273,39 @@ const RenewedSources* renewals_of(const MasterRenewals& masters, std::string_vie
   return found != masters.end() ? &found->second : nullptr;
 }
 
+// A layout a design moved from one master whose looks the reader works out
+// to another: the sources of the master it left and of the one it is on.
+struct MovedLayout {
+  std::string id;
+  LooksSource from;
+  LooksSource to;
+};
+
+using MovedLayouts = std::vector<MovedLayout>;
+
 // The layouts whose looks the reader works out again: those still on the
 // master they were read under, whose looks the reader works out as well (as
-// read, or worked out again after its edit). Where a master's looks were
-// edited here, its layouts follow it here.
+// read, or worked out again after its edit), and those a design moved from
+// one such master to another (`moved`), whose parts the reader reads over
+// the master they are on. Where a master's looks were edited here, its
+// layouts follow it here.
 std::vector<std::string> reader_layouts(const model::Deck& deck, const model::Deck& before,
-                                        const MasterRenewals& masters) {
+                                        const MasterRenewals& masters, MovedLayouts& moved) {
   std::vector<std::string> out;
   for (const model::Layout& layout : deck.layouts) {
     const model::Layout* old = find_layout(before, layout.id);
-    if (old == nullptr || old->masterId != layout.masterId) continue;
+    if (old == nullptr) continue;
+    if (old->masterId != layout.masterId) {
+      const model::Master* left = find_master(before, old->masterId);
+      const model::Master* now_master = find_master(deck, layout.masterId);
+      if (left == nullptr || now_master == nullptr) continue;
+      const LooksSource& from = left->provenance->textStyleLooks.source;
+      const LooksSource& to = now_master->provenance->textStyleLooks.source;
+      if (!from || !to) continue;
+      moved.push_back({layout.id, from, to});
+      out.push_back(layout.id);
+      continue;
+    }
     const model::Master* was_master = find_master(before, layout.masterId);
     const model::Master* now_master = find_master(deck, layout.masterId);
     if (was_master == nullptr || now_master == nullptr) continue;
@@ -297,6 +320,40 @@ std::vector<std::string> reader_layouts(const model::Deck& deck, const model::De
   return out;
 }
 
+// A layout a design moved onto another master passes on what the reader
+// reads of its part over the master it is on (`moved_onto`), the shapes its
+// list leaves out with it: those whose looks followed that master's
+// placeholders here (`followed`), which they never bound to, take the
+// reader's again.
+void move_onto_master(model::Layout& layout, const MovedLayout& move, const FollowedHeld& followed) {
+  std::vector<std::pair<const model::KindLooksSource*, LooksSource>> done;
+  const auto onto = [&](const LooksSource& was) -> LooksSource {
+    for (const auto& [old, now] : done) {
+      if (old == was.get()) return now;
+    }
+    LooksSource now = was->moved_onto(*move.from, *move.to);
+    return done.emplace_back(was.get(), now ? std::move(now) : was).second;
+  };
+  for (model::Placeholder& placeholder : layout.placeholders) {
+    if (!passes_on_as_read(placeholder)) continue;
+    model::PassedOnAs& as = placeholder.provenance->passedOnAs;
+    as.source = onto(as.source);
+    placeholder.provenance->passedOn = as.source->own_look(as.index);
+  }
+  for (model::HeldPlaceholder& held : layout.provenance->held) {
+    model::PassedOnAs& as = held.passedOnAs;
+    if (as.source) {
+      as.source = onto(as.source);
+      continue;
+    }
+    const auto was =
+        std::find_if(followed.begin(), followed.end(), [&](const auto& entry) { return entry.first == &held; });
+    if (was == followed.end()) continue;
+    as.source = onto(was->second);
+    as.held.clear();
+  }
+}
+
 // The looks of those layouts worked out again over their masters' renewed
 // sources and where their placeholders changed; what the shapes their lists
 // leave out pass on with them. A shape whose looks followed its master here
@@ -308,10 +365,19 @@ std::vector<std::string> reader_layouts(const model::Deck& deck, const model::De
 // master's old one shows the new one as inherited, as a listed placeholder
 // does, and keeps the looks it followed to.
 void rederive_layouts(model::Deck& deck, const model::Deck& before, const MasterRenewals& masters,
-                      const std::vector<std::string>& layouts, const FollowedHeld& followed) {
+                      const std::vector<std::string>& layouts, const MovedLayouts& moved,
+                      const FollowedHeld& followed) {
   for (model::Layout& layout : deck.layouts) {
     if (std::find(layouts.begin(), layouts.end(), layout.id) == layouts.end()) continue;
     const model::Layout* old = find_layout(before, layout.id);
+    const auto move = std::find_if(moved.begin(), moved.end(), [&](const MovedLayout& m) { return m.id == layout.id; });
+    if (move != moved.end()) {
+      move_onto_master(layout, *move, followed);
+      if (any_restated(layout.placeholders, old->placeholders)) {
+        rederive_part(layout.placeholders, old->placeholders, nullptr);
+      }
+      continue;
+    }
     const RenewedSources* over = renewals_of(masters, layout.masterId);
     if (over == nullptr && !any_restated(layout.placeholders, old->placeholders)) continue;
     RenewedSources renewed = rederive_part(layout.placeholders, old->placeholders, over);
@@ -396,7 +462,8 @@ std::vector<std::string> follow_master_placeholders(model::Deck& deck, const mod
   // The reader works out again what the masters' placeholders pass on, then
   // the layouts' fields follow them, then the reader works out the layouts'.
   const MasterRenewals masters = rederive_masters(deck, before);
-  const std::vector<std::string> by_reader = reader_layouts(deck, before, masters);
+  MovedLayouts moved;
+  const std::vector<std::string> by_reader = reader_layouts(deck, before, masters, moved);
   FollowedHeld followed;
   for (model::Master& master : deck.masters) {
     const model::Master* old = find_master(before, master.id);
@@ -413,7 +480,7 @@ std::vector<std::string> follow_master_placeholders(model::Deck& deck, const mod
       pass_on_to_layouts(deck, master, placeholder, *was, by_reader, followed);
     }
   }
-  rederive_layouts(deck, before, masters, by_reader, followed);
+  rederive_layouts(deck, before, masters, by_reader, moved, followed);
   return by_reader;
 }
 

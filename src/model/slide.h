@@ -185,6 +185,14 @@ class KindLooksSource {
   // unchanged. None where this source is not a layout's of `was`.
   virtual std::shared_ptr<const KindLooksSource> over_master(const KindLooksSource& was,
                                                              const KindLooksSource& now) const = 0;
+  // A layout's source whose master's source is `was`, for the same part on
+  // the master `now` reads (a design moved the layout there): each of its
+  // placeholders' first levels states the size, the typeface by name and the
+  // colour it passed on over `was` where `now` would give another, as the
+  // saved part states them; the rest comes from `now`. None where this source
+  // is not a layout's of `was`.
+  virtual std::shared_ptr<const KindLooksSource> moved_onto(const KindLooksSource& was,
+                                                            const KindLooksSource& now) const = 0;
   // The same part with its placeholder at `index` as `markup` states it: one
   // placeholder shape (p:sp) as the saved part writes it, its prefixes a, p
   // and r those of DrawingML, PresentationML and relationships unless it

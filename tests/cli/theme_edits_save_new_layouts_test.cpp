@@ -69,7 +69,8 @@ TEST(ThemeEditsSave, ADesignOverTwoMastersInUseLeavesNoSlideWithoutItsLayout) {
 // written into a part of its own, and the slide number on its slide shows and
 // reads back the alignment, size and colour of the master's slide number, not
 // those of the master's text style (left, 18 pt, tx1) that the layout's
-// answer shows. The saved layout states none of them.
+// answer shows. The saved layout states no alignment or colour of its own
+// (the size it may state is its answer's, which a read of it gives).
 TEST(ThemeEditsSave, ALayoutMovedToAnotherMasterLeavesItsSlideNumberToTheMasters) {
   DeckFixture fixture = two_theme_deck();
   const std::string master_number = pptx::testing::placeholder_sp(
@@ -99,6 +100,7 @@ TEST(ThemeEditsSave, ALayoutMovedToAnotherMasterLeavesItsSlideNumberToTheMasters
   const model::TextElement* number = roundtrip::placeholder_text(deck.slides[1], model::PlaceholderKind::Number);
   ASSERT_NE(number, nullptr);
   EXPECT_EQ(number->align, model::ParagraphAlign::Right);
+  EXPECT_EQ(number->style.fontSize, 10.0);
   EXPECT_EQ(number->style.colorTheme, (model::ThemeColorRef{"accent1", {}, std::nullopt}));
   // The kept layout is saved under a new id, as the save declares.
   expect_save_keeps_deck(session, "office-2013-2022-theme", [](json::Value deck) {
@@ -115,7 +117,8 @@ TEST(ThemeEditsSave, ALayoutMovedToAnotherMasterLeavesItsSlideNumberToTheMasters
     const size_t number_at = text.find(R"(type="sldNum")");
     ASSERT_NE(number_at, std::string::npos);
     const std::string shape = text.substr(number_at, text.find("</p:sp>", number_at) - number_at);
-    EXPECT_EQ(shape.find("lvl1pPr"), std::string::npos) << shape;
+    EXPECT_EQ(shape.find("algn="), std::string::npos) << shape;
+    EXPECT_EQ(shape.find("Clr"), std::string::npos) << shape;
   }
   EXPECT_TRUE(found);
 }

@@ -274,6 +274,40 @@ class LayoutKindLooks final : public model::KindLooksSource {
     return copy_with(to->master_, templates_, color_map_);
   }
 
+  std::shared_ptr<const model::KindLooksSource> moved_onto(const model::KindLooksSource& was,
+                                                           const model::KindLooksSource& now) const override {
+    const auto* from = dynamic_cast<const LayoutKindLooks*>(&was);
+    const auto* to = dynamic_cast<const LayoutKindLooks*>(&now);
+    if (master_level_ || from == nullptr || to == nullptr || from->master_ != master_) return nullptr;
+    const auto there = copy_with(to->master_, templates_, color_map_);
+    std::vector<PlaceholderTemplate> templates = *templates_;
+    for (size_t p = 0; p < template_of_.size(); ++p) {
+      const model::PassedOnLook& shown = own_look(p);
+      const model::PassedOnLook& given = there->own_look(p);
+      PlaceholderTemplate& t = templates[template_of_[p]];
+      drawingml::CharacterProperties first = t.levels.empty() ? drawingml::CharacterProperties{} : t.levels.front();
+      if (shown.style.fontSize != given.style.fontSize) first.size = shown.style.fontSize;
+      // A typeface by name stays whatever the theme; a theme font follows it.
+      if (!shown.fontTheme && (given.fontTheme || shown.style.fontFamily != given.style.fontFamily)) {
+        first.latin = shown.style.fontFamily;
+      }
+      const bool recoloured =
+          shown.style.color != given.style.color || shown.style.colorTheme != given.style.colorTheme;
+      if (!shown.colorUnstated && recoloured) {
+        first.color = shown.style.colorTheme ? ink_color(*shown.style.colorTheme) : ink_color(shown.style.color);
+      }
+      if (t.levels.empty()) {
+        if (first == drawingml::CharacterProperties{}) continue;
+        t.levels.push_back(std::move(first));
+      } else {
+        t.levels.front() = std::move(first);
+      }
+    }
+    auto out = copy_with(to->master_, templates_, color_map_);
+    out->rebind(std::move(templates));
+    return out;
+  }
+
   // See read_layout_of.
   std::shared_ptr<const model::KindLooksSource> layout_of(std::string_view markup, const std::string& layout_id,
                                                           std::vector<model::Placeholder>& placeholders) const {

@@ -6,7 +6,7 @@
 
 #include "opc/xml_lookup.h"
 #include "pptx/markup/markup_body.h"
-#include "pptx/write/markup_patch.h"
+#include "pptx/markup/markup_patch.h"
 #include "pptx/write/markup_source_runs.h"
 
 namespace slides::pptx {

@@ -2,8 +2,8 @@
 
 #include "base/format.h"
 #include "opc/xml_lookup.h"
+#include "pptx/markup/markup_patch.h"
 #include "pptx/markup/markup_prefixes.h"
-#include "pptx/write/markup_patch.h"
 
 namespace slides::pptx {
 

@@ -4,9 +4,9 @@
 
 #include "opc/xml_lookup.h"
 #include "pptx/markup/markup_frame.h"
+#include "pptx/markup/markup_patch.h"
 #include "pptx/write/element_edits.h"
 #include "pptx/write/markup_opaque.h"
-#include "pptx/write/markup_patch.h"
 
 namespace slides::pptx {
 

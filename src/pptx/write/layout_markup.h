@@ -11,15 +11,11 @@
 #include "model/deck.h"
 #include "pptx/markup/layout_part.h"
 #include "pptx/markup/markup_prefixes.h"
+#include "pptx/markup/placeholder_shapes.h"
 
 namespace slides::pptx {
 
-// What a placeholder whose markup a package's part held passes on, as read;
-// none for one a design or the session made, whatever its looks come from.
-inline const model::PassedOnLook* package_look(const model::Placeholder& placeholder) {
-  const model::PlaceholderProvenance& provenance = *placeholder.provenance;
-  return provenance.fromPackage && provenance.passedOn ? &*provenance.passedOn : nullptr;
-}
+using markup::package_look;
 
 // The text colour the list style of a layout placeholder states when its
 // shape is written: the colour the theme's design gives it, as the session

@@ -1,9 +1,9 @@
 #include "pptx/write/markup_opaque.h"
 
 #include "opc/relationships.h"
+#include "pptx/markup/markup_patch.h"
 #include "pptx/markup/markup_prefixes.h"
 #include "pptx/write/markup_fragments.h"
-#include "pptx/write/markup_patch.h"
 #include "pptx/write/markup_shape_tree.h"
 
 namespace slides::pptx::markup {

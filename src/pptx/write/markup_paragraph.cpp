@@ -7,8 +7,8 @@
 #include "pptx/markup/markup_color.h"
 #include "pptx/markup/markup_frame.h"
 #include "pptx/markup/markup_lists.h"
+#include "pptx/markup/markup_patch.h"
 #include "pptx/read/paragraph_props.h"
-#include "pptx/write/markup_patch.h"
 
 namespace slides::pptx::markup {
 

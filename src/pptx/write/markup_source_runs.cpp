@@ -5,9 +5,9 @@
 #include "base/fatal.h"
 #include "base/utf8.h"
 #include "opc/xml_lookup.h"
+#include "pptx/markup/markup_patch.h"
 #include "pptx/markup/markup_text.h"
 #include "pptx/write/markup_paragraph.h"
-#include "pptx/write/markup_patch.h"
 
 namespace slides::pptx::markup {
 

@@ -8,9 +8,9 @@
 #include "pptx/markup/markup_color.h"
 #include "pptx/markup/markup_frame.h"
 #include "pptx/markup/markup_lists.h"
+#include "pptx/markup/markup_patch.h"
 #include "pptx/markup/markup_text.h"
 #include "pptx/read/table_reader.h"
-#include "pptx/write/markup_patch.h"
 
 namespace slides::pptx::markup {
 

@@ -11,12 +11,12 @@
 #include "opc/xml_patch.h"
 #include "pptx/markup/markup_frame.h"
 #include "pptx/markup/markup_parts.h"
+#include "pptx/markup/markup_patch.h"
 #include "pptx/markup/markup_prefixes.h"
 #include "pptx/markup/markup_text.h"
 #include "pptx/read/node_helpers.h"
 #include "pptx/read/notes_masters.h"
 #include "pptx/write/element_edits.h"
-#include "pptx/write/markup_patch.h"
 #include "pptx/write/markup_presentation.h"
 #include "pptx/write/theme_writer.h"
 

@@ -5,9 +5,9 @@
 #include "opc/relationships.h"
 #include "opc/xml_lookup.h"
 #include "opc/xml_patch.h"
+#include "pptx/markup/markup_patch.h"
 #include "pptx/read/presentation_properties.h"
 #include "pptx/write/element_edits.h"
-#include "pptx/write/markup_patch.h"
 
 namespace slides::pptx {
 

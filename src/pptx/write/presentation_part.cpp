@@ -11,9 +11,9 @@
 #include "opc/relationships.h"
 #include "opc/xml_lookup.h"
 #include "opc/xml_patch.h"
+#include "pptx/markup/markup_patch.h"
 #include "pptx/markup/markup_prefixes.h"
 #include "pptx/write/element_edits.h"
-#include "pptx/write/markup_patch.h"
 #include "pptx/write/relationship_lookups.h"
 
 namespace slides::pptx {

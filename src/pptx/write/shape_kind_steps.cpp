@@ -14,6 +14,7 @@
 #include "opc/xml_lookup.h"
 #include "pptx/markup/markup_color.h"
 #include "pptx/markup/markup_text.h"
+#include "pptx/markup/placeholder_shapes.h"
 #include "pptx/read/placeholder_element.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/shape_text_defaults.h"
@@ -652,7 +653,7 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
   } else if (n.placeholder && n.placeholderIdx && b.placeholderIdx != n.placeholderIdx &&
              *n.placeholderIdx != document::kNoIdx) {
     // Bound to another placeholder of its layout: a read binds it by the idx.
-    patch_placeholder_idx(step.patch, step.node, *n.placeholderIdx);
+    markup::patch_placeholder_idx(step.patch, step.node, *n.placeholderIdx);
   }
   if (!placed_by_layout(step.input.writers.deck, step.input.layout_id, n)) {
     if (b.inherited || transform_changed(b.transform, n.transform, step.target())) {

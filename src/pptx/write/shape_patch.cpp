@@ -1,8 +1,8 @@
 #include "pptx/write/shape_patch.h"
 
 #include "pptx/markup/markup_frame.h"
+#include "pptx/markup/markup_patch.h"
 #include "pptx/write/element_edits.h"
-#include "pptx/write/markup_patch.h"
 #include "pptx/write/new_elements.h"
 #include "pptx/write/shape_kind_steps.h"
 #include "pptx/write/shape_properties_patch.h"

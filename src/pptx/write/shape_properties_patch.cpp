@@ -1,10 +1,11 @@
 #include "pptx/write/shape_properties_patch.h"
 
 #include "opc/xml_lookup.h"
+#include "pptx/markup/markup_patch.h"
+#include "pptx/markup/placeholder_shapes.h"
 #include "pptx/read/node_helpers.h"
 #include "pptx/read/nv_props.h"
 #include "pptx/write/element_edits.h"
-#include "pptx/write/markup_patch.h"
 
 namespace slides::pptx {
 
@@ -61,18 +62,6 @@ std::vector<std::string_view> unkept_shape_looks(const model::ShapeElement& shap
 
 opc::XmlNode cnvpr_of(opc::XmlNode node) { return opc::find_child_by_name(find_nv_child(node), "cNvPr"); }
 
-opc::XmlNode ph_of(opc::XmlNode shape) {
-  const opc::XmlNode nv = find_nv_child(shape);
-  const opc::XmlNode properties = nv ? opc::find_child(nv, opc::ns::kPresentationML, "nvPr") : opc::XmlNode();
-  return properties ? opc::find_child(properties, opc::ns::kPresentationML, "ph") : opc::XmlNode();
-}
-
-void patch_placeholder_idx(opc::XmlPatch& patch, opc::XmlNode shape, uint32_t idx) {
-  const opc::XmlNode ph = ph_of(shape);
-  if (!ph) return;
-  markup::patch_attribute(patch, ph, "idx", idx == 0 ? std::nullopt : std::optional<std::string>(std::to_string(idx)));
-}
-
 void patch_fill_element(SaveContext& context, opc::XmlPatch& patch, opc::XmlNode node,
                         const std::optional<std::string>& fill, const NoteTarget& target) {
   const opc::XmlNode sp_pr = shape_properties(node);
@@ -95,7 +84,7 @@ void patch_fill_element(SaveContext& context, opc::XmlPatch& patch, opc::XmlNode
   });
   if (after) {
     opc::patch_insert(patch, after.end(), *fill);
-  } else if (!ph_of(node)) {
+  } else if (!markup::ph_of(node)) {
     // A shape stating no geometry has none to fill.
     record_note(context, target, "fill");
   } else if (const opc::XmlNode first = sp_pr.first_element_child()) {

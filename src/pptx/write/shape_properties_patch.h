@@ -25,12 +25,6 @@ namespace slides::pptx {
 // The element's p:cNvPr, or the null node.
 opc::XmlNode cnvpr_of(opc::XmlNode node);
 
-// The shape's p:ph, or the null node.
-opc::XmlNode ph_of(opc::XmlNode shape);
-
-// A placeholder shape takes another idx (none for 0).
-void patch_placeholder_idx(opc::XmlPatch& patch, opc::XmlNode shape, uint32_t idx);
-
 // Replaces (or, with no markup, removes) the shape's fill element; a new fill
 // goes after the last xfrm, prstGeom or custGeom. Note "fill".
 void patch_fill_element(SaveContext& context, opc::XmlPatch& patch, opc::XmlNode node,

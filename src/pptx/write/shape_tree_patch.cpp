@@ -7,10 +7,10 @@
 
 #include "base/text.h"
 #include "opc/xml_lookup.h"
+#include "pptx/markup/markup_patch.h"
 #include "pptx/read/node_helpers.h"
 #include "pptx/write/body_change.h"
 #include "pptx/write/markup_opaque.h"
-#include "pptx/write/markup_patch.h"
 #include "pptx/write/new_elements.h"
 #include "pptx/write/origin_markup.h"
 #include "pptx/write/shape_patch.h"

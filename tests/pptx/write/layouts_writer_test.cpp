@@ -702,6 +702,45 @@ TEST(LayoutsWriter, DesignedLayoutsReadBackPassOnTheLooksTheSessionShows) {
   EXPECT_GT(layouts_read, 0u);
 }
 
+// A crafted deck as read, a session on it after one request, and its save
+// read back; the session holds no deck where the read, the request or the
+// save failed (each noted as a failure).
+struct CraftedEdit {
+  model::Deck read;
+  document::CoreDocument session;
+  model::Deck back;
+};
+
+CraftedEdit crafted_edit(const std::string& path, std::string_view op, std::string_view params,
+                         const std::string& where) {
+  CraftedEdit out{{}, document::empty_document([](std::string_view) {
+                    return std::optional<document::OperationFlags>(document::OperationFlags{true, false});
+                  }),
+                  {}};
+  const std::string bytes = slides::testing::read_file(path);
+  auto read = read_deck(bytes, "deck");
+  if (!read.ok()) {
+    ADD_FAILURE() << where << ": unread";
+    return out;
+  }
+  out.read = read.value().deck;
+  out.session.deck = std::move(read.value().deck);
+  auto parsed = json::parse(params);
+  if (!parsed.ok() || !document::apply_request(out.session, op, parsed.value()).ok()) {
+    ADD_FAILURE() << where << ": refused";
+    out.session.deck.reset();
+    return out;
+  }
+  auto saved = save_deck(bytes, *out.session.deck, {}, {});
+  if (!saved.ok()) {
+    ADD_FAILURE() << where << ": unsaved";
+    out.session.deck.reset();
+    return out;
+  }
+  out.back = read_deck_of(saved.value().bytes);
+  return out;
+}
+
 // After a design or new theme fonts, the master's text styles and the
 // layouts a design keeps pass on to every binding what the saved deck reads
 // back: a master with no placeholders and no text styles of its own (a slide
@@ -727,19 +766,77 @@ TEST(LayoutsWriter, KeptPartsPassOnAfterADesignWhatTheSavedDeckReadsBack) {
     const std::string path = *shared + "/../sweep-decks/" + c.deck;
     if (!std::filesystem::is_regular_file(path)) continue;
     ++found;
-    const std::string bytes = slides::testing::read_file(path);
-    auto read = read_deck(bytes, "deck");
-    ASSERT_TRUE(read.ok()) << c.deck;
-    document::CoreDocument session = document::empty_document(
-        [](std::string_view) { return std::optional<document::OperationFlags>(document::OperationFlags{true, false}); });
-    session.deck = std::move(read.value().deck);
     const std::string where = std::string(c.deck) + " " + c.op + " " + c.params;
-    ASSERT_TRUE(document::apply_request(session, c.op, json::parse(c.params).value()).ok()) << where;
-    auto saved = save_deck(bytes, *session.deck, {}, {});
-    ASSERT_TRUE(saved.ok()) << where;
-    const model::Deck back = read_deck_of(saved.value().bytes);
-    EXPECT_EQ(testing::passed_on_differences(*session.deck, back, where),
+    const CraftedEdit edit = crafted_edit(path, c.op, c.params, where);
+    ASSERT_TRUE(edit.session.deck) << where;
+    EXPECT_EQ(testing::passed_on_differences(*edit.session.deck, edit.back, where),
               std::vector<std::string>{});
+  }
+  if (found == 0) GTEST_SKIP() << "no crafted decks";
+}
+
+// The alignment, anchor and body settings of each slide placeholder of `shown`
+// that `back` (the same slides read back) gives another, one line each.
+std::vector<std::string> placeholder_look_differences(const model::Deck& shown, const model::Deck& back,
+                                                      const std::string& where) {
+  if (shown.slides.size() != back.slides.size()) return {where + ": the slides differ in number"};
+  std::vector<std::string> out;
+  for (size_t s = 0; s < shown.slides.size(); ++s) {
+    const auto& elements = shown.slides[s].elements;
+    const auto& others = back.slides[s].elements;
+    for (size_t e = 0; e < elements.size() && e < others.size(); ++e) {
+      const auto* a = std::get_if<model::TextElement>(&elements[e]);
+      const auto* b = std::get_if<model::TextElement>(&others[e]);
+      if (a == nullptr || b == nullptr || !a->placeholder) continue;
+      if (a->align == b->align && a->anchor == b->anchor && a->body == b->body) continue;
+      out.push_back(fill("{} / slide {} element {}", where, s, e));
+    }
+  }
+  return out;
+}
+
+// A layout a design moves from the master it was read under onto another
+// read master passes on what the reader reads of its part over that master:
+// no look of it is worked out here. Its placeholders keep the size, typeface
+// and colour they showed, which the saved part states, and the slides bound to
+// them show the alignment, anchor and body settings the saved deck reads back
+// (they showed those of the master the layout left). Crafted decks, skipped
+// where they are absent.
+TEST(LayoutsWriter, ALayoutADesignMovesOntoAnotherMasterPassesOnWhatItsSavedPartReads) {
+  const std::optional<std::string> shared = slides::testing::shared_dir();
+  if (!shared) GTEST_SKIP() << "no shared corpus";
+  const struct {
+    const char* deck;
+    const char* design;
+  } cases[] = {
+      {"lo/Candy--lo.pptx", "office-theme"},
+      {"lo/Pencil--lo.pptx", "office-2013-2022-theme"},
+      {"lo/Portfolio--lo.pptx", "office-theme"},
+      {"lo/Beehive--lo.pptx", "office-2013-2022-theme"},
+      {"variants/ph-populated-placeholders--multi-master.pptx", "office-theme"},
+  };
+  size_t found = 0;
+  for (const auto& c : cases) {
+    const std::string path = *shared + "/../sweep-decks/" + c.deck;
+    if (!std::filesystem::is_regular_file(path)) continue;
+    ++found;
+    const std::string where = std::string(c.deck) + " " + c.design;
+    const CraftedEdit edit = crafted_edit(path, "theme_apply", std::string(R"({"themeId":")") + c.design + "\"}", where);
+    ASSERT_TRUE(edit.session.deck) << where;
+    size_t moved = 0;
+    for (const model::Layout& layout : edit.session.deck->layouts) {
+      const auto was = std::find_if(edit.read.layouts.begin(), edit.read.layouts.end(),
+                                    [&](const model::Layout& l) { return l.id == layout.id; });
+      if (was == edit.read.layouts.end() || was->masterId == layout.masterId) continue;
+      ++moved;
+      for (const model::Placeholder& placeholder : layout.placeholders) {
+        if (!placeholder.provenance->fromPackage) continue;
+        EXPECT_TRUE(document::passes_on_as_read(placeholder)) << where << " " << layout.id << " " << placeholder.idx;
+      }
+    }
+    EXPECT_GT(moved, 0u) << where;
+    EXPECT_EQ(testing::passed_on_differences(*edit.session.deck, edit.back, where), std::vector<std::string>{});
+    EXPECT_EQ(placeholder_look_differences(*edit.session.deck, edit.back, where), std::vector<std::string>{});
   }
   if (found == 0) GTEST_SKIP() << "no crafted decks";
 }

@@ -3,10 +3,10 @@
 #include "markup_support.h"
 #include "opc/package.h"
 #include "opc/relationships.h"
+#include "pptx/markup/markup_patch.h"
 #include "pptx/write/markup_fragments.h"
 #include "pptx/write/markup_links.h"
 #include "pptx/write/markup_opaque.h"
-#include "pptx/write/markup_patch.h"
 #include "pptx/write/markup_source_runs.h"
 
 namespace slides::pptx::markup {

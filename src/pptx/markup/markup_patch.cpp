@@ -1,4 +1,4 @@
-#include "pptx/write/markup_patch.h"
+#include "pptx/markup/markup_patch.h"
 
 #include "pptx/markup/markup_prefixes.h"
 
