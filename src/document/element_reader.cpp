@@ -4,9 +4,11 @@
 #include "base/fatal.h"
 #include "base/text.h"
 #include "catalogue/color_maps.h"
+#include "drawingml/color_map.h"
 #include "document/element_snapshot.h"
 #include "document/inheritance.h"
 #include "document/look_params.h"
+#include "document/param_checks.h"
 #include "document/paragraph_formats.h"
 #include "document/record_reads.h"
 #include "document/text_runs.h"
@@ -106,8 +108,23 @@ json::Value look_unlike(const json::Value& style, const model::TextStyle& given)
   return json::Value(std::move(out));
 }
 
+// A style's colour as a run states it: a colour by value as it is, a theme
+// colour a slide's text keeps by its slot's name (its gradient's first stop)
+// as that theme colour of this deck's theme, linked to it.
+void take_style_color(model::TextRun& run, const std::string& color, const model::ThemeColors& colors) {
+  if (!is_theme_slot(color)) {
+    run.color = color;
+    return;
+  }
+  const std::optional<std::string> value = drawingml::theme_color_by_slot(colors, color);
+  if (!value) return;
+  run.color = *value;
+  run.colorTheme = model::ThemeColorRef{color, {}, std::nullopt};
+}
+
 // A run takes the placeholder style's size, font and colour wherever it has none of its own.
-std::vector<model::TextRun> runs_with_style_defaults(std::vector<model::TextRun> runs, const json::Value* style) {
+std::vector<model::TextRun> runs_with_style_defaults(std::vector<model::TextRun> runs, const json::Value* style,
+                                                     const model::ThemeColors& colors) {
   for (model::TextRun& run : runs) {
     if (style == nullptr) break;
     const json::Value* size = style->get("fontSize");
@@ -115,7 +132,7 @@ std::vector<model::TextRun> runs_with_style_defaults(std::vector<model::TextRun>
     const json::Value* color = style->get("color");
     if (!run.size && size != nullptr && size->is_number()) run.size = *size->to_f64();
     if (!run.font && family != nullptr && family->is_string()) run.font = family->as_string();
-    if (!run.color && color != nullptr && color->is_string()) run.color = color->as_string();
+    if (!run.color && color != nullptr && color->is_string()) take_style_color(run, color->as_string(), colors);
   }
   return runs;
 }
@@ -132,15 +149,16 @@ model::Element read_text(const CoreDocument& document, const model::Slide& slide
   std::vector<model::TextRun> runs = runs_param(object);
   const json::Value* placeholder = object.find("placeholder");
   element.style = resolve_text_style(*document.deck, PlaceholderRef{slide.layoutId, 0, std::nullopt});
+  const model::ThemeColors& colors = catalogue::theme_of_layout(*document.deck, slide.layoutId).colors;
   if (placeholder != nullptr && !placeholder->is_null()) {
-    runs = runs_with_style_defaults(runs_of_text(element.text, std::move(runs)), object.find("style"));
+    runs = runs_with_style_defaults(runs_of_text(element.text, std::move(runs)), object.find("style"), colors);
   } else if (const json::Value* style = object.find("style"); style != nullptr && style->is_object()) {
     // A text of its own keeps the size, typeface and colour its style shows
     // (those its runs share, as a read gives them) where this deck gives a
     // new text another.
     const json::Value unlike = look_unlike(*style, element.style);
     if (!unlike.as_object().empty()) {
-      runs = runs_with_style_defaults(runs_of_text(element.text, std::move(runs)), &unlike);
+      runs = runs_with_style_defaults(runs_of_text(element.text, std::move(runs)), &unlike, colors);
     }
   }
   element.runs = normalize_runs(element.text, std::move(runs));

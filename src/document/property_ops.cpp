@@ -276,6 +276,11 @@ DocResult<json::Object> handle_text_outline(CoreDocument& document, const TextOu
   }
   if (outline == current.style.outline) return element_answer(open_deck(document).rev, current);
   model::TextElement edited = current;
+  // An outline of another colour, or none, no longer follows the theme
+  // colour it was written as.
+  if (!outline || !current.style.outline || outline->color != current.style.outline->color) {
+    edited.provenance->themeLooks.textOutline.reset();
+  }
   edited.style.outline = std::move(outline);
   return commit_if_changed(document, target.value(), std::move(edited));
 }

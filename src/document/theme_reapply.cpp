@@ -449,6 +449,26 @@ void refresh_fill_and_line(E& element, const Retheme& retheme) {
   if constexpr (requires { element.patternFill; }) refresh_pattern(element.patternFill, retheme);
 }
 
+// The looks of a text's letters written as theme colours: the gradient they
+// are filled with stop by stop (the text's colour is its first stop's, as a
+// read gives it), their outline and their effects.
+void refresh_letter_looks(model::TextElement& text, const Retheme& retheme) {
+  model::TextStyle& style = text.style;
+  if (style.gradient && !style.gradient->gradient.stops.empty()) {
+    std::vector<model::GradientStop>& stops = style.gradient->gradient.stops;
+    const bool first_stop_colour = style.color == stops.front().color;
+    refresh_stops(stops, retheme);
+    if (first_stop_colour) {
+      style.color = stops.front().color;
+      style.colorTheme = std::as_const(stops.front().provenance)->colorTheme;
+    }
+  }
+  if (style.outline && std::as_const(text.provenance)->themeLooks.textOutline) {
+    retheme(style.outline->color, text.provenance->themeLooks.textOutline);
+  }
+  refresh_effects(style.effects, retheme);
+}
+
 void refresh_series(std::vector<model::ChartSeries>& series, const Retheme& retheme) {
   for (model::ChartSeries& one : series) {
     const model::SeriesProvenance& links = *std::as_const(one.provenance);
@@ -504,6 +524,7 @@ void refresh_element(model::Element& element, const model::ThemeFonts& fonts, co
   } else if (auto* text = std::get_if<model::TextElement>(&element)) {
     if (!part_joined_runs(*text, fonts, retheme)) refresh_runs(text->runs, fonts, retheme, &text->style.fontFamily);
     refresh_fill_and_line(*text, retheme);
+    refresh_letter_looks(*text, retheme);
   } else if (auto* picture = std::get_if<model::PictureElement>(&element)) {
     if (picture->line && std::as_const(picture->provenance)->themeLooks.ownLine) {
       retheme(picture->line->color, picture->provenance->themeLooks.ownLine);

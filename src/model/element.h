@@ -147,6 +147,11 @@ struct ThemeLookSources {
   std::optional<ThemeFontSlot> ownFont;
   std::optional<ThemeFontSlot> styleFont;
   std::optional<ThemeColorRef> styleColor;
+  // The theme colour a text's outline (its style's) was written as, where
+  // its markup or a level it inherits writes one: followed by theme changes,
+  // and read by the writer, which keeps the markup of an outline that only
+  // followed it.
+  std::optional<ThemeColorRef> textOutline;
   bool operator==(const ThemeLookSources&) const = default;
 };
 

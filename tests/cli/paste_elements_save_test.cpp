@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/base64.h"
+#include "base/json/parse.h"
 #include "base/json/write.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
@@ -27,6 +28,7 @@ using roundtrip::expect_save_keeps_deck;
 using roundtrip::ok;
 using roundtrip::reply;
 using roundtrip::request;
+using roundtrip::saved_package;
 using roundtrip::session_of;
 using roundtrip::snapshot_deck;
 using roundtrip::take;
@@ -255,6 +257,54 @@ TEST(PasteElements, ANewElementKeepsItsChecks) {
     EXPECT_FALSE(ok(answer)) << c.element;
     ASSERT_NE(answer.get("code"), nullptr) << c.element;
     EXPECT_EQ(answer.get("code")->as_string(), c.code) << json::to_compact(answer);
+  }
+}
+
+// A slide keeps a plain theme colour of a text by the slot's name where its
+// text is filled with a gradient (the style's colour is its first stop, as a
+// read gives it). Such a text box pasted into another deck draws that theme
+// colour of the deck's theme: its runs state the colour, linked to the slot,
+// and the saved runs the theme colour (not the slot's name as a colour by
+// value, which is no colour); a colour by value stays the colour it is.
+TEST(PasteElements, AStyleColourKeptByItsThemeSlotPastesAsThatThemeColour) {
+  struct Case {
+    std::string name;
+    std::string placeholder;
+    std::string color;
+    std::string run_color;
+    std::string markup;
+  };
+  const Case cases[] = {
+      {"a text box", "null", "accent1", "#4472C4", R"(<a:schemeClr val="accent1"/>)"},
+      {"a text box in a light slot", "null", "lt2", "#E7E6E6", R"(<a:schemeClr val="lt2"/>)"},
+      {"a text box by value", "null", "#123456", "#123456", R"(<a:srgbClr val="123456"/>)"},
+  };
+  for (const Case& c : cases) {
+    Session session = blank_deck();
+    const std::string slide = take(session, "slide_add", "{}").get("slide")->get("id")->as_string();
+    const json::Value element = json::parse(
+        R"({"kind":"text","text":"Warped words","placeholder":)" + c.placeholder +
+        R"(,"style":{"color":")" + c.color + R"(","fontFamily":"Arial","fontSize":36.0,"bold":true},)"
+        R"("runs":[{"text":"Warped words","bold":true}],)"
+        R"("transform":{"x":914400,"y":914400,"width":6400800,"height":1371600,"rotation":0}})")
+                                    .value();
+    json::Object params{{"slideId", json::Value(slide)}, {"elements", json::Value(json::Array{element})}};
+    const json::Value pasted = reply(session, request("element_paste", std::move(params)));
+    ASSERT_TRUE(ok(pasted)) << c.name << " " << json::to_compact(pasted).substr(0, 300);
+    const json::Value& run = pasted.get("elements")->as_array().front().get("runs")->as_array().front();
+    EXPECT_EQ(run.get("color")->as_string(), c.run_color) << c.name << " " << json::to_compact(run);
+    const json::Value* link = run.get("colorTheme");
+    EXPECT_EQ(link != nullptr && link->is_object() ? json::to_compact(*link->get("slot")) : std::string("none"),
+              c.color.starts_with("#") ? std::string("none") : "\"" + c.color + "\"")
+        << c.name << " " << json::to_compact(run);
+    const opc::Package package = saved_package(session);
+    std::string markup;
+    for (const auto& [name, bytes] : package.parts) {
+      if (name.starts_with("/ppt/slides/slide") && name.ends_with(".xml")) markup += std::string(bytes);
+    }
+    EXPECT_NE(markup.find(c.markup), std::string::npos) << c.name << "\n" << markup;
+    EXPECT_EQ(markup.find(R"(srgbClr val="ACCENT)"), std::string::npos) << c.name << "\n" << markup;
+    expect_save_keeps_deck(session, c.name + " pasted in a theme colour kept by its slot");
   }
 }
 

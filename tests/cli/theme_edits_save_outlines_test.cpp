@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/json/write.h"
 #include "cli/save_roundtrip_harness.h"
@@ -96,6 +97,64 @@ TEST(ThemeEditsSave, ATitleOnADesignsNewLayoutShowsTheMastersTitleOutline) {
   const std::string shown = json::to_compact(added);
   EXPECT_NE(shown.find(R"("outline")"), std::string::npos) << shown.substr(0, 600);
   expect_save_keeps_deck(session, "a slide on a design's new layout");
+}
+
+// Letters filled with a gradient of theme colours (one darkened, one at a
+// transparency), outlined in a darkened theme colour and shadowed in one, as
+// WordArt is written, on a slide and on its layout: a theme change gives each
+// the new theme's colour in the session as the file draws it, a second one
+// again; new theme colours keep the markup, which states those theme colours.
+// An outline set to another colour no longer follows the theme.
+TEST(ThemeEditsSave, LettersFilledOutlinedAndShadowedInThemeColoursFollowTheTheme) {
+  const std::string letters =
+      R"(<a:ln w="9525"><a:solidFill><a:schemeClr val="tx2"><a:lumMod val="75000"/></a:schemeClr></a:solidFill>)"
+      R"(</a:ln><a:gradFill rotWithShape="1"><a:gsLst><a:gs pos="0"><a:schemeClr val="accent1"/></a:gs>)"
+      R"(<a:gs pos="50000"><a:schemeClr val="accent2"><a:lumMod val="75000"/></a:schemeClr></a:gs>)"
+      R"(<a:gs pos="100000"><a:schemeClr val="bg2"><a:alpha val="80000"/></a:schemeClr></a:gs></a:gsLst>)"
+      R"(<a:lin ang="2700000" scaled="1"/></a:gradFill><a:effectLst><a:outerShdw blurRad="38100" dist="19050" )"
+      R"(dir="2700000"><a:schemeClr val="tx1"><a:lumMod val="50000"/></a:schemeClr></a:outerShdw></a:effectLst>)";
+  const std::string box = text_box(7, "Warped words", letters);
+  DeckFixture fixture = one_theme_deck();
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(box);
+  fixture.replace("/ppt/slideLayouts/slideLayout1.xml", "</p:spTree>", box + "</p:spTree>");
+  // A design rewrites the slide's texts, in the colours the session shows.
+  struct Case {
+    std::vector<Edit> steps;
+    bool keeps_markup;
+  };
+  const Case cases[] = {
+      {{{"theme_colors", R"({"colorsId":"office"})"}}, true},
+      {{{"theme_colors", R"({"colorsId":"violet"})"}, {"theme_colors", R"({"colorsId":"green"})"}}, true},
+      {{{"theme_apply", R"({"themeId":"ion"})"}}, false},
+      {{{"text_outline", R"({"slideId":"slide1","elementId":"@id","line":{"color":"#FF0000"}})"},
+        {"theme_colors", R"({"colorsId":"office"})"}},
+       false},
+  };
+  Session opened = session_of(fixture);
+  const model::TextElement read = std::get<model::TextElement>(opened.document.deck->slides[0].elements[0]);
+  ASSERT_TRUE(read.style.gradient && read.style.outline);
+  for (const Case& c : cases) {
+    std::string trail;
+    Session session = session_of(fixture);
+    for (const Edit& edit : c.steps) {
+      std::string params = edit.params;
+      if (const size_t at = params.find("@id"); at != std::string::npos) params.replace(at, 3, read.id);
+      take(session, edit.op, params);
+      trail += edit.op + " " + edit.params + " ";
+    }
+    SCOPED_TRACE(trail);
+    const auto& text = std::get<model::TextElement>(session.document.deck->slides[0].elements[0]);
+    ASSERT_TRUE(text.style.gradient && text.style.outline && text.style.effects && text.style.effects->shadow);
+    EXPECT_NE(text.style.gradient->gradient.stops[1].color, read.style.gradient->gradient.stops[1].color);
+    EXPECT_NE(text.style.outline->color, read.style.outline->color);
+    // An outline set in the session stays what it was set to, and is saved so.
+    const bool set = c.steps.front().op == "text_outline";
+    EXPECT_EQ(text.style.outline->color == "#FF0000", set);
+    const std::string slide = saved_package(session).parts.at("/ppt/slides/slide1.xml");
+    EXPECT_EQ(slide.find(letters) != std::string::npos, c.keeps_markup) << slide;
+    EXPECT_EQ(slide.find(R"(<a:srgbClr val="FF0000"/>)") != std::string::npos, set) << slide;
+    expect_save_keeps_deck(session, trail);
+  }
 }
 
 }  // namespace

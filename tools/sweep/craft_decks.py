@@ -159,9 +159,33 @@ Each variant rewrites a copy of a base deck's package:
   darkened accent1 fill, other text glowing in accent6, each layout title outlined by a dashed gradient; on every
   slide runs underlined by a line in tx2, outlined by a pattern, glowing and reflected, and one following the text.
 - held-out-features: the seven kinds above together, the masters sharing font names last.
+- link-colours: hyperlinks in the theme's link colours on every master, layout and slide: runs linking an address
+  stating nothing, stating hlink, a darkened folHlink and tx2; a shape filled in a lightened hlink outlined in folHlink
+  whose text jumps to the next slide; the masters' other text in folHlink.
+- slide-bullets: bullets in theme colours and fonts at every level of the chain: the masters' first body level in
+  accent1 from the major font, the layout bodies' first level following the text (buClrTx, buFontTx) and their second
+  in a darkened tx2 from the minor East Asian font; on every slide body and in a text box on every slide paragraphs of
+  their own bullets in accent4 from the major font at 120%, following the text, and numbered in hlink.
+- field-runs: the layouts' date and number fields in accent2 in the major font; on every slide a text box of a slide
+  number in tx2 in the minor font, a date in a lightened accent1 in the major Latin and East Asian fonts, and a slide
+  number stating nothing.
+- wordart-warps: on every master, layout and slide a text box warped along a preset path whose run is filled with a
+  three-stop gradient of theme colours (a darkened stop, one at a transparency), outlined in a darkened tx2 and
+  shadowed in tx1, in the major font; a shape whose warped text takes its colour and font through its font reference.
+- notes-texts: the notes master's body style in a darkened accent1 in the major font, its second level bold in tx2;
+  every notes page's body a paragraph in accent2 in the minor font and a second-level one, and a text box in accent6
+  (decks without notes pages are left out).
+- placeholderless-layouts: every second layout without any placeholder (its slides keep theirs, bound to nothing of
+  the layout), a text and a shape in mapped colours on it instead.
+- placeholderless-master: every master without any placeholder, its text styles kept.
+- prompt-placeholders: every layout title and body with a custom prompt, its text a prompt in accent5 in the major
+  font; every slide title, subtitle and body emptied to paragraphs without runs, one ending in accent2 at 20 points,
+  one in the major font.
+- held-out-texts: link-colours, slide-bullets, field-runs, wordart-warps, prompt-placeholders and
+  placeholderless-layouts together.
 - every-kind: every kind together (default-bold, many-layouts, explicit-looks, bare-masters, styled-colours, the
   newer kinds, the kinds above, capital-titles, zero-margins, declared-by-name, stated-runs, shared-font-masters, the
-  package kinds and other-root aside), then two more masters.
+  package kinds, other-root and the kinds from link-colours on aside), then two more masters.
 
   tools/sweep/craft_decks.py --out DIR [BASE.pptx ...]
   tools/sweep/craft_decks.py --out DIR --designs build/slides
@@ -3200,6 +3224,188 @@ def run_lines(pkg):
             "</a:p>"))
 
 
+def link_colours(pkg):
+    """Hyperlinks in the theme's link colours, stated and inherited: on every master, layout and slide a text whose
+    runs link an address stating nothing (the link colour the map gives), one stating hlink, one a darkened folHlink
+    and one tx2 over its link, and a shape filled in hlink outlined in folHlink whose text links the next slide; the
+    masters' other text in folHlink."""
+    master_styles(pkg, "otherStyle", lambda s: restyle_level(s, 1, rpr_added=[("solidFill", solid("folHlink"))]))
+    slides = slides_of(pkg)
+    for name in masters_of(pkg) + layouts_of(pkg) + slides:
+        r_url = external_link(pkg, name, "https://example.org/coloured")
+        jump = '<a:hlinkClick r:id="" action="ppaction://hlinkshowjump?jump=nextslide"/>'
+
+        def linked(text, colour="", rid=r_url):
+            return run(text, f'<a:rPr lang="en-US">{colour}<a:hlinkClick r:id="{rid}"/></a:rPr>')
+        label = os.path.basename(name)[:-4]
+        add_to_tree(pkg, name, lambda first, linked=linked, label=label: text_box(
+            first, f"Link colours {label}", 457200, 5029200, 5486400, 457200,
+            "<a:p>" + linked("inherited ") + linked("hlink ", solid("hlink")) +
+            linked("followed ", solid("folHlink", '<a:lumMod val="75000"/>')) + linked("own", solid("tx2")) +
+            "</a:p>") +
+            f'<p:sp><p:nvSpPr><p:cNvPr id="{first + 1}" name="Link shape {label}"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr>'
+            '<p:spPr><a:xfrm><a:off x="6172200" y="5029200"/><a:ext cx="1828800" cy="457200"/></a:xfrm><a:prstGeom '
+            'prst="roundRect"><a:avLst/></a:prstGeom>' + solid("hlink", '<a:lumMod val="40000"/><a:lumOff val="60000"/>')
+            + '<a:ln w="12700">' + solid("folHlink") + '</a:ln></p:spPr><p:txBody><a:bodyPr anchor="ctr"/><a:lstStyle/>'
+            '<a:p>' + run("next", f'<a:rPr lang="en-US">{jump}</a:rPr>') + '</a:p></p:txBody></p:sp>')
+
+
+def slide_bullets(pkg):
+    """Bullets in theme colours and fonts at every level of the chain: the masters' first body level in accent1 from
+    the major font, the layouts' bodies taking the text's colour and font (buClrTx, buFontTx) at level 1 and a darkened
+    tx2 in the minor East Asian font at level 2; every slide body a paragraph of its own bullet in accent4 from the
+    major font at 120%, one following its text, and a numbered one in a theme colour; a text box with bullets on
+    every slide."""
+    master_styles(pkg, "bodyStyle", lambda s: restyle_level(s, 1, [
+        ("buClr", '<a:buClr><a:schemeClr val="accent1"/></a:buClr>'), ("buFont", '<a:buFont typeface="+mj-lt"/>'),
+        ("buChar", '<a:buChar char="&#9632;"/>')]))
+
+    def layout_shape(sp):
+        if placeholder_kind(sp) not in ("body", "obj"):
+            return sp
+        return restyle_lst(sp, lambda s: restyle_level(restyle_level(s, 1, [
+            ("buClrTx", "<a:buClrTx/>"), ("buFontTx", "<a:buFontTx/>"), ("buChar", '<a:buChar char="&#8226;"/>')]), 2, [
+            ("buClr", '<a:buClr><a:schemeClr val="tx2"><a:lumMod val="50000"/></a:schemeClr></a:buClr>'),
+            ("buFont", '<a:buFont typeface="+mn-ea"/>'), ("buChar", '<a:buChar char="&#8211;"/>')]))
+    edit_shapes(pkg, layouts_of(pkg), layout_shape)
+    own = ('<a:p><a:pPr marL="342900" indent="-342900"><a:buClr><a:schemeClr val="accent4"/></a:buClr><a:buSzPct '
+           'val="120000"/><a:buFont typeface="+mj-lt"/><a:buChar char="&#10003;"/></a:pPr>' +
+           run("own bullet", '<a:rPr lang="en-US">' + solid("accent2") + '<a:latin typeface="+mn-lt"/></a:rPr>') +
+           '</a:p><a:p><a:pPr><a:buClrTx/><a:buSzTx/><a:buFontTx/><a:buChar char="&#187;"/></a:pPr>' +
+           run("text bullet", '<a:rPr lang="en-US">' + solid("tx2") + '<a:latin typeface="+mj-lt"/></a:rPr>') +
+           '</a:p><a:p><a:pPr marL="457200" indent="-457200"><a:buClr><a:schemeClr val="hlink"/></a:buClr><a:buFont '
+           'typeface="+mj-lt"/><a:buAutoNum type="arabicPeriod"/></a:pPr>' + run("numbered") + '</a:p>')
+    append_to_slide_bodies(pkg, own)
+    for slide in slides_of(pkg):
+        add_to_tree(pkg, slide, lambda first: text_box(
+            first, "Bulleted text", 457200, 4572000, 4114800, 914400, own.replace(' marL="342900" indent="-342900"', "")))
+
+
+def field_runs(pkg):
+    """Fields in theme fonts and colours: on every layout the date and number placeholders' fields naming the major
+    font in accent2; on every slide a text box of a slide number in the minor font and tx2, a date in the major East
+    Asian and Latin fonts in a lightened accent1, and a slide number stating nothing."""
+    def themed_field(sp):
+        if placeholder_kind(sp) not in ("dt", "sldNum"):
+            return sp
+        return re.sub(r"(<a:fld\b[^>]*>)\s*<a:rPr\b([^>]*?)(/>|>.*?</a:rPr>)",
+                      lambda m: m.group(1) + f'<a:rPr{m.group(2)}>' + solid("accent2") +
+                      '<a:latin typeface="+mj-lt"/></a:rPr>', sp, flags=re.S)
+    edit_shapes(pkg, layouts_of(pkg), themed_field)
+    for i, slide in enumerate(slides_of(pkg)):
+        add_to_tree(pkg, slide, lambda first, n=i + 1: text_box(
+            first, "Field text", 5029200, 4572000, 3657600, 685800,
+            '<a:p><a:fld id="{5C1F2E8B-0A3D-4C2E-9B7A-1D2E3F4A5B6C}" type="slidenum"><a:rPr lang="en-US">' +
+            solid("tx2") + f'<a:latin typeface="+mn-lt"/></a:rPr><a:t>{n}</a:t></a:fld>' + run(" of ") +
+            '<a:fld id="{6D2F3E9C-1B4E-4D3F-8C8B-2E3F4A5B6C7D}" type="datetime1"><a:rPr lang="en-US">' +
+            solid("accent1", '<a:lumMod val="60000"/><a:lumOff val="40000"/>') + '<a:latin typeface="+mj-lt"/>'
+            '<a:ea typeface="+mj-ea"/></a:rPr><a:t>1/2/2024</a:t></a:fld></a:p><a:p><a:fld '
+            'id="{7E3A4F0D-2C5F-4E4A-9D9C-3F4A5B6C7D8E}" type="slidenum"><a:rPr '
+            f'lang="en-US"/><a:t>{n}</a:t></a:fld></a:p>'))
+
+
+def wordart_warps(pkg):
+    """WordArt: on every master, layout and slide a text box warped along a preset path (an arch, a wave, a
+    cascade) whose runs are filled with a gradient of theme colours, outlined in a theme colour and shadowed, in the
+    major font; a shape whose warped text takes its fill through its font reference."""
+    warps = ["textArchUp", "textWave1", "textCascadeUp"]
+    for k, name in enumerate(masters_of(pkg) + layouts_of(pkg) + slides_of(pkg)):
+        warp = warps[k % len(warps)]
+        label = os.path.basename(name)[:-4]
+        rpr = ('<a:rPr lang="en-US" sz="3600" b="1"><a:ln w="9525">' + solid("tx2", '<a:lumMod val="75000"/>') +
+               '</a:ln>' + gradient([(0, "accent1", ""), (50000, "accent2", '<a:lumMod val="75000"/>'),
+                                     (100000, "bg2", '<a:alpha val="80000"/>')]) +
+               '<a:effectLst><a:outerShdw blurRad="38100" dist="19050" dir="2700000"><a:schemeClr val="tx1">'
+               '<a:alpha val="40000"/></a:schemeClr></a:outerShdw></a:effectLst><a:latin typeface="+mj-lt"/></a:rPr>')
+        add_to_tree(pkg, name, lambda first, warp=warp, rpr=rpr, label=label: text_box(
+            first, f"WordArt {label}", 1371600, 2743200, 6400800, 1371600, "<a:p><a:pPr algn=\"ctr\"/>" +
+            run("Warped words", rpr) + "</a:p>",
+            body=f'<a:bodyPr wrap="none"><a:prstTxWarp prst="{warp}"><a:avLst/></a:prstTxWarp><a:spAutoFit/>'
+                 '</a:bodyPr>') +
+            f'<p:sp><p:nvSpPr><p:cNvPr id="{first + 1}" name="Warped shape {label}"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr>'
+            '<p:spPr><a:xfrm><a:off x="457200" y="1371600"/><a:ext cx="2743200" cy="914400"/></a:xfrm><a:prstGeom '
+            'prst="ellipse"><a:avLst/></a:prstGeom></p:spPr><p:style><a:lnRef idx="1"><a:schemeClr val="accent3"/>'
+            '</a:lnRef><a:fillRef idx="2"><a:schemeClr val="accent3"/></a:fillRef><a:effectRef idx="0"><a:schemeClr '
+            'val="accent3"/></a:effectRef><a:fontRef idx="major"><a:schemeClr val="lt1"/></a:fontRef></p:style>'
+            '<p:txBody><a:bodyPr anchor="ctr"><a:prstTxWarp prst="textCirclePour"><a:avLst/></a:prstTxWarp>'
+            '</a:bodyPr><a:lstStyle/><a:p><a:pPr algn="ctr"/>' + run("poured") + '</a:p></p:txBody></p:sp>')
+
+
+def notes_texts(pkg):
+    """Text in the notes: the notes master's body style in a darkened accent1 in the major font with its second level
+    in tx2 and bold; every notes page's body a paragraph in accent2 in the minor font, a second-level one, and a run
+    stating nothing; a text box in a theme colour on every notes page. A deck without notes pages is left out."""
+    notes = [n for n in pkg.names if re.match(r"ppt/notesSlides/notesSlide\d+\.xml$", n)]
+    masters = [n for n in pkg.names if re.match(r"ppt/notesMasters/notesMaster\d+\.xml$", n)]
+    if not notes or not masters:
+        raise ValueError("no notes pages")
+    for master in masters:
+        m = pkg.text(master)
+        found = re.search(r"<p:notesStyle>.*?</p:notesStyle>", m, re.S)
+        if found:
+            style = restyle_level(found.group(0), 1, rpr_added=[
+                ("solidFill", solid("accent1", '<a:lumMod val="50000"/>')), ("latin", '<a:latin typeface="+mj-lt"/>')])
+            style = restyle_level(style, 2, rpr_added=[("solidFill", solid("tx2"))], rpr_attrs='b="1"')
+            pkg.put(master, m.replace(found.group(0), style, 1))
+    for name in notes:
+        def body(sp):
+            if placeholder_kind(sp) != "body" or "</p:txBody>" not in sp:
+                return sp
+            return sp.replace("</p:txBody>", "<a:p>" + run("themed note ", '<a:rPr lang="en-US">' + solid("accent2") +
+                                                           '<a:latin typeface="+mn-lt"/></a:rPr>') + run("plain") +
+                              '</a:p><a:p><a:pPr lvl="1"/>' + run("second level note") + "</a:p></p:txBody>", 1)
+        pkg.put(name, re.sub(r"<p:sp>.*?</p:sp>", lambda m: body(m.group(0)), pkg.text(name), flags=re.S))
+        add_to_tree(pkg, name, lambda first: text_box(
+            first, "Notes text", 685800, 8686800, 5486400, 457200,
+            "<a:p>" + run("boxed note", '<a:rPr lang="en-US">' + solid("accent6") + '</a:rPr>') + "</a:p>"))
+
+
+def without_placeholders(pkg, name):
+    """The part's placeholder shapes taken out of its tree."""
+    pkg.put(name, re.sub(r"<p:sp>(?:(?!</p:sp>).)*?<p:ph\b.*?</p:sp>", "", pkg.text(name), flags=re.S))
+
+
+def placeholderless_layouts(pkg):
+    """Layouts that hold no placeholders at all: every second layout's placeholders taken out (the slides on it keep
+    theirs, bound to nothing of the layout), and a shape in theme colours put on it instead."""
+    for i, layout in enumerate(layouts_of(pkg)):
+        if i % 2 == 1:
+            without_placeholders(pkg, layout)
+            add_to_tree(pkg, layout, lambda first, n=layout: mapped_colours_shape(first, os.path.basename(n)[:-4]))
+
+
+def placeholderless_master(pkg):
+    """Masters that hold no placeholders: every master's placeholders taken out, its text styles kept; the layouts
+    and slides keep theirs, which bind to nothing of the master."""
+    for master in masters_of(pkg):
+        without_placeholders(pkg, master)
+
+
+def prompt_placeholders(pkg):
+    """Placeholders with prompts of their own and slides holding empty paragraphs only: every layout title and body
+    says it has a custom prompt, its text a prompt paragraph in a theme colour and font; every slide title and body
+    placeholder emptied to paragraphs without runs, one stating a colour and size at its end, one a theme font."""
+    def prompted(sp):
+        kind = placeholder_kind(sp)
+        if kind not in ("title", "ctrTitle", "body", "obj", "subTitle") or "</p:txBody>" not in sp:
+            return sp
+        sp = re.sub(r"<p:ph\b(?![^>]*hasCustomPrompt)", '<p:ph hasCustomPrompt="1"', sp, count=1)
+        return re.sub(r"(<p:txBody>.*?(?:<a:lstStyle/>|</a:lstStyle>)).*?</p:txBody>", lambda m: m.group(1) +
+                      "<a:p>" + run(f"Type the {kind} here", '<a:rPr lang="en-US">' + solid("accent5") +
+                                    '<a:latin typeface="+mj-lt"/></a:rPr>') + "</a:p></p:txBody>", sp, count=1,
+                      flags=re.S)
+    edit_shapes(pkg, layouts_of(pkg), prompted)
+
+    def emptied(sp):
+        if placeholder_kind(sp) not in ("title", "ctrTitle", "body", "obj", "subTitle") or "</p:txBody>" not in sp:
+            return sp
+        return re.sub(r"(<p:txBody>.*?(?:<a:lstStyle/>|</a:lstStyle>)).*?</p:txBody>", lambda m: m.group(1) +
+                      '<a:p><a:endParaRPr lang="en-US" sz="2000">' + solid("accent2") + '</a:endParaRPr></a:p>'
+                      '<a:p><a:endParaRPr lang="en-US"><a:latin typeface="+mj-lt"/></a:endParaRPr></a:p><a:p/>'
+                      '</p:txBody>', sp, count=1, flags=re.S)
+    edit_shapes(pkg, slides_of(pkg), emptied)
+
+
 VARIANTS = {
     "multi-master": [multi_master],
     "default-arial-italic": [lambda p: default_style(p, italic=True, bold=False, arial=True)],
@@ -3274,6 +3480,14 @@ VARIANTS = {
     "pattern-fills": [pattern_fills],
     "vertical-text": [vertical_text],
     "run-lines": [run_lines],
+    "link-colours": [link_colours],
+    "slide-bullets": [slide_bullets],
+    "field-runs": [field_runs],
+    "wordart-warps": [wordart_warps],
+    "notes-texts": [notes_texts],
+    "placeholderless-layouts": [placeholderless_layouts],
+    "placeholderless-master": [placeholderless_master],
+    "prompt-placeholders": [prompt_placeholders],
 }
 # "all": the first kinds together, as earlier rounds swept them; "every-kind": every kind together, on several masters
 NEWER_KINDS = ("dark-masters", "modded-colours", "script-fonts", "picture-looks", "table-style-parts", "group-fills",
@@ -3283,6 +3497,10 @@ LOOK_KINDS = ("nine-levels", "modded-runs", "gradient-stops", "bgref-overrides",
               "master-placeholder-fonts", "chart-theme-colours", "rare-modifiers")
 # the packages of other producers, apart and together (every part then declared by name)
 PACKAGE_KINDS = ("package-forms", "shared-masters", "cross-links", "comments", "package-extras")
+# the texts of the kinds after the features, together (the notes pages' texts aside, as a deck may have none, and
+# masters without placeholders); every-kind leaves them out, as it was made before them
+TEXT_KINDS = ("link-colours", "slide-bullets", "field-runs", "wordart-warps", "prompt-placeholders",
+              "placeholderless-layouts")
 FIRST_KINDS = ["multi-master", "default-arial-italic", "color-map-override", "filled-placeholders"]
 VARIANTS["all"] = [f for k in FIRST_KINDS for f in VARIANTS[k]]
 VARIANTS["every-kind"] = [f for k, v in list(VARIANTS.items())
@@ -3292,6 +3510,7 @@ VARIANTS["every-kind"] = [f for k, v in list(VARIANTS.items())
                           + PACKAGE_KINDS
                           + NEWER_KINDS
                           + LOOK_KINDS
+                          + TEXT_KINDS + ("notes-texts", "placeholderless-master")
                           for f in v] + [multi_master]
 VARIANTS["held-out"] = [f for k in PACKAGE_KINDS[1:] + PACKAGE_KINDS[:1] for f in VARIANTS[k]] + [declared_by_name]
 # the kinds of this round together, on several masters
@@ -3301,6 +3520,7 @@ VARIANTS["held-out-looks"] = [f for k in LOOK_KINDS for f in VARIANTS[k]] + [mul
 FEATURE_KINDS = ("layout-map-backgrounds", "grouped-texts", "modded-refs", "pattern-fills", "vertical-text", "run-lines",
                  "shared-font-masters")
 VARIANTS["held-out-features"] = [f for k in FEATURE_KINDS for f in VARIANTS[k]]
+VARIANTS["held-out-texts"] = [f for k in TEXT_KINDS for f in VARIANTS[k]]
 
 
 class DesignSession:

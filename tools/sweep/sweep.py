@@ -236,6 +236,11 @@ def run_look(run, style):
         look["cap"] = "all"
     if look.get("cap") == "none":
         look.pop("cap")
+    # A character without fill is drawn by its outline alone: the colour of its fill is drawn nowhere, whatever the
+    # run or the style it would take one from says.
+    if look.get("fillNone"):
+        for key in ("color", "colorTheme", "colorAlpha"):
+            look.pop(key, None)
     for key in FLAGS_OFF:  # a flag nothing sets is off
         if look.get(key) is False:
             look.pop(key)
@@ -305,10 +310,15 @@ def per_character(deck):
                 e["style"].pop("caps")
             # A text box's colour linked to the text colour tx1 is the colour it inherits: a read states the
             # link only where the presentation's default text style names it.
-            link = (e.get("style") or {}).get("colorTheme") if isinstance(e.get("style"), dict) else None
-            if (e.get("placeholder") is None and isinstance(link, dict) and link.get("scheme") == "tx1" and
-                    not link.get("ops")):
-                e["style"].pop("colorTheme")
+            # So is a run's that states it: a read gives the look the runs share to the style, the link with it.
+            def plain_text_colour(link):
+                return isinstance(link, dict) and link.get("scheme") == "tx1" and not link.get("ops")
+            if e.get("placeholder") is None and isinstance(e.get("style"), dict):
+                if plain_text_colour(e["style"].get("colorTheme")):
+                    e["style"].pop("colorTheme")
+                for run in e.get("runs") or []:
+                    if isinstance(run, dict) and plain_text_colour(run.get("colorTheme")):
+                        run.pop("colorTheme")
             chars = character_looks(e)
             if not chars:
                 without_undrawn_runs(e)

@@ -53,6 +53,7 @@ void take_stated_look(const model::ThemeLookSources& stated, model::ThemeLookSou
   out.ownFont = stated.ownFont;
   out.styleFont = stated.styleFont;
   out.styleColor = stated.styleColor;
+  out.textOutline = stated.textOutline;
 }
 
 // Whether the element's markup states a colour value of its own, not a theme

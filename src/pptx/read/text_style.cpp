@@ -251,6 +251,20 @@ void record_stated_look(const ReadContext& context, opc::XmlNode body, Propertie
   }
 }
 
+// The theme colour of the outline the chain gives first (the style's), where
+// it is written as one.
+std::optional<model::ThemeColorRef> outline_theme(const ReadContext& context, PropertiesChain chain,
+                                                  const model::TextStyle& style) {
+  if (!style.outline || !style.outline->color) return std::nullopt;
+  for (const drawingml::CharacterProperties* entry : chain) {
+    if (!entry || !entry->line) continue;
+    const auto* solid = entry->line->fill ? std::get_if<drawingml::SolidFill>(&*entry->line->fill) : nullptr;
+    if (solid == nullptr) return std::nullopt;
+    return own_theme_color(context, split_color_alpha(solid->color).color, style.outline->color);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, PropertiesChain chain, size_t own,
@@ -289,6 +303,7 @@ model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, 
   model::TextStyle style = text_style_from_levels(context, levels, empty ? &*empty : nullptr, use_major_font,
                                                   record_notes, detail, notes);
   if (!body) {
+    stated.textOutline = outline_theme(context, levels, style);
     record_stated_look(context, body, levels, levels_own, levels, levels_own, style, stated);
     return style;
   }
@@ -335,6 +350,7 @@ model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, 
 
   RunDisagreement disagree = runs_disagree(body);
   if (!disagree.sizes && !disagree.typefaces && !disagree.colors) {
+    stated.textOutline = outline_theme(context, levels, style);
     record_stated_look(context, body, levels, levels_own, levels, levels_own, style, stated);
     return style;
   }
@@ -354,6 +370,7 @@ model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, 
     style.color = inherited.color;
     style.colorTheme = inherited.colorTheme;
   }
+  stated.textOutline = outline_theme(context, levels, style);
   record_stated_look(context, body, disagree.typefaces ? rest : levels, disagree.typefaces ? rest_own : levels_own,
                      disagree.colors ? rest : levels, disagree.colors ? rest_own : levels_own, style, stated);
   return style;

@@ -26,6 +26,33 @@ void sync_stop_theme_colors(std::vector<model::GradientStop>& base, const std::v
   }
 }
 
+// The colours of effects that followed the theme colours they were written as.
+void sync_effect_theme_colors(std::optional<model::ShapeEffects>& base, const std::optional<model::ShapeEffects>& next) {
+  if (!base || !next) return;
+  const auto sync = [](auto& b, const auto& n) {
+    if (b && n && theme_refs_match(b->provenance->colorTheme, n->provenance->colorTheme)) b->color = n->color;
+  };
+  sync(base->shadow, next->shadow);
+  sync(base->glow, next->glow);
+  sync(base->fillOverlay, next->fillOverlay);
+  if (base->fillOverlay && next->fillOverlay && base->fillOverlay->gradient && next->fillOverlay->gradient) {
+    sync_stop_theme_colors(base->fillOverlay->gradient->stops, next->fillOverlay->gradient->stops);
+  }
+}
+
+// The looks of a text's letters that followed the theme colours they were
+// written as: the stops of their gradient, their outline and their effects.
+void sync_letter_theme_colors(model::TextElement& base, const model::TextElement& next) {
+  model::TextStyle& b = base.style;
+  const model::TextStyle& n = next.style;
+  if (b.gradient && n.gradient) sync_stop_theme_colors(b.gradient->gradient.stops, n.gradient->gradient.stops);
+  if (b.outline && n.outline &&
+      theme_refs_match(base.provenance->themeLooks.textOutline, next.provenance->themeLooks.textOutline)) {
+    b.outline->color = n.outline->color;
+  }
+  sync_effect_theme_colors(b.effects, n.effects);
+}
+
 template <class E>
 void sync_line_gradient(E& base, const E& next) {
   if (base.lineGradient && next.lineGradient) sync_stop_theme_colors(base.lineGradient->stops, next.lineGradient->stops);
@@ -133,6 +160,7 @@ model::Element normalized_base(const model::Element& base, const model::Element&
     sync_run_theme_colors(text->runs, n.runs);
     if (theme_refs_match(text->style.colorTheme, n.style.colorTheme)) text->style.color = n.style.color;
     sync_fill_and_line(*text, n);
+    sync_letter_theme_colors(*text, n);
   } else if (auto* picture = std::get_if<model::PictureElement>(&out)) {
     sync_picture_line(*picture, std::get<model::PictureElement>(next));
   } else if (auto* table = std::get_if<model::TableElement>(&out)) {
