@@ -29,6 +29,18 @@ std::string designed_layout_part(const model::Deck& deck, const model::Layout& l
   return pptx::markup::write_layout_part(layout, "", shapes, layout_own_color_map(deck, layout));
 }
 
+std::string designed_master_part(const model::Deck& deck, const model::Master& master,
+                                 const pptx::markup::MasterPartPieces& pieces) {
+  const model::ColorMapping map = master_color_map(deck, &master);
+  std::vector<pptx::markup::PlaceholderLook> looks;
+  looks.reserve(master.placeholders.size());
+  for (const model::Placeholder& placeholder : master.placeholders) {
+    looks.push_back(designed_master_placeholder_ink(deck, master, placeholder.kind.value_or(model::PlaceholderKind::Body)));
+  }
+  const pptx::markup::PlaceholderLook text = model::ThemeColorRef{map.tx1, {}, std::string("tx1")};
+  return pptx::markup::write_master_part(master, map, looks, pptx::markup::MasterTextLooks{text, text, text}, pieces);
+}
+
 namespace {
 
 bool made_by_design(const model::Layout& layout) {

@@ -10,6 +10,7 @@
 
 #include "catalogue/theme_layouts.h"
 #include "model/deck.h"
+#include "pptx/markup/master_part.h"
 
 namespace slides::document {
 
@@ -24,6 +25,14 @@ std::optional<catalogue::DesignInk> made_layout_placeholder_ink(const model::Dec
 // save writes them (each with the colour `made_layout_placeholder_ink` gives
 // it) and its colour map override: what a read of it passes on.
 std::string designed_layout_part(const model::Deck& deck, const model::Layout& layout);
+
+// The text of a master part holding a master's placeholders as a save writes
+// a master no package held (each with the colour
+// `designed_master_placeholder_ink` gives it, every text style stating tx1 at
+// its first level), its colour map and text styles, with the background and
+// layout list the caller writes: what a read of it passes on.
+std::string designed_master_part(const model::Deck& deck, const model::Master& master,
+                                 const pptx::markup::MasterPartPieces& pieces = {});
 
 // Each layout whose placeholders a design made, on a master the reader read:
 // what its placeholders pass on worked out by the reader over its part as a
