@@ -267,8 +267,62 @@ TEST(NewPackage, RenderedPartsReadAsThePackageOfThemReads) {
         std::tuple{write_layout_part(deck.layouts.front(), "", std::nullopt, deck), theme, master.placeholders},
         std::tuple{part, theme, fewer}}) {
     std::vector<model::Placeholder> placeholders = list;
+    for (model::Placeholder& placeholder : placeholders) placeholder.provenance->passedOn.reset();
     EXPECT_EQ(read_master_of(text, theme_text, master.id, placeholders), nullptr);
     for (const model::Placeholder& placeholder : placeholders) EXPECT_FALSE(placeholder.provenance->passedOn);
+  }
+}
+
+// After each edit of a new deck's master, layouts, theme or page, the master
+// and layouts a design made pass on what the saved deck reads back: the
+// master placeholders and text styles, and each kind of slide placeholder on
+// each layout; for every design.
+TEST(NewPackage, DesignedPartsPassOnWhatTheirSaveReadsBackAfterEachEdit) {
+  const std::vector<std::pair<std::string, std::string>> edits = {
+      {"placeholder_update", R"({"target":{"kind":"master","id":"@master"},"kind":"title","fontSize":13,"align":"center"})"},
+      {"theme_apply", R"({"themeId":"ion"})"},
+      {"placeholder_update", R"({"target":{"kind":"master","id":"@master"},"kind":"body","anchor":"bottom"})"},
+      {"placeholder_update", R"({"target":{"kind":"layout","id":"@layout"},"kind":"title","fontSize":27})"},
+      {"placeholder_insert", R"({"layoutId":"@layout","kind":"picture"})"},
+      {"theme_colors", R"({"colorsId":"blue"})"},
+      {"theme_variant_apply", R"({"variant":2})"},
+      {"page_size_set", R"({"width":9144000,"height":6858000})"},
+      {"theme_apply", R"({"themeId":"facet"})"},
+  };
+  std::vector<std::string> designs = {""};
+  for (const catalogue::ThemeDesign& design : catalogue::theme_design_catalogue()) designs.emplace_back(design.id);
+  for (const std::string& design : designs) {
+    document::CoreDocument session = document::empty_document(
+        [](std::string_view) { return std::optional<document::OperationFlags>(document::OperationFlags{true, false}); });
+    const std::string params = design.empty() ? "{}" : R"({"themeId":")" + design + R"("})";
+    ASSERT_TRUE(document::apply_request(session, "deck_new", json::parse(params).value()).ok()) << design;
+    for (const auto& [op, edit] : edits) {
+      const model::Deck& deck = *session.deck;
+      std::string text = edit;
+      for (const auto& [name, id] : {std::pair<std::string, std::string>{"@master", deck.masters.front().id},
+                                     {"@layout", deck.layouts.at(1).id}}) {
+        if (const size_t at = text.find(name); at != std::string::npos) text.replace(at, name.size(), id);
+      }
+      const std::string where = (design.empty() ? "(none)" : design) + " " + op + " " + text;
+      // A variant the design has not, or a kind the layout holds: the next edit.
+      if (!document::apply_request(session, op, json::parse(text).value()).ok()) continue;
+      auto saved = save_new_deck(*session.deck, {}, {});
+      ASSERT_TRUE(saved.ok()) << where;
+      const model::Deck back = read_deck_of(saved.value().bytes);
+      const model::Deck& now = *session.deck;
+      EXPECT_EQ(testing::passed_on_differences(now, back, where), std::vector<std::string>{});
+      ASSERT_EQ(back.masters.size(), now.masters.size()) << where;
+      for (size_t m = 0; m < now.masters.size(); ++m) {
+        EXPECT_EQ(now.masters[m].provenance->textStyleLooks.looks(), back.masters[m].provenance->textStyleLooks.looks())
+            << where;
+        ASSERT_EQ(now.masters[m].placeholders.size(), back.masters[m].placeholders.size()) << where;
+        for (size_t p = 0; p < now.masters[m].placeholders.size(); ++p) {
+          EXPECT_EQ(now.masters[m].placeholders[p].provenance->passedOn,
+                    back.masters[m].placeholders[p].provenance->passedOn)
+              << where << " master placeholder " << p;
+        }
+      }
+    }
   }
 }
 
