@@ -38,6 +38,25 @@ model::Deck fresh_deck() {
   return deck;
 }
 
+// A session holding a new deck of the design (none: "").
+document::CoreDocument new_deck_session(const std::string& design) {
+  document::CoreDocument session = document::empty_document(
+      [](std::string_view) { return std::optional<document::OperationFlags>(document::OperationFlags{true, false}); });
+  const std::string params = design.empty() ? "{}" : R"({"themeId":")" + design + R"("})";
+  EXPECT_TRUE(document::apply_request(session, "deck_new", json::parse(params).value()).ok()) << design;
+  return session;
+}
+
+// The deck a read of the new package written for `deck` gives.
+model::Deck skeleton_read_back(const model::Deck& deck) {
+  auto skeleton = new_package_skeleton(deck);
+  EXPECT_TRUE(skeleton.ok());
+  if (!skeleton.ok()) return {};
+  auto read = read_presentation(skeleton.value().package, "deck");
+  EXPECT_TRUE(read.ok());
+  return read.ok() ? std::move(read.value().deck) : model::Deck{};
+}
+
 TEST(NewPackage, PartNamesFollowIdsUnlessUnusableOrTaken) {
   SkeletonPartNames names("/ppt/slideMasters/", "slideMaster");
   EXPECT_EQ(names.name_for("slideMaster1"), "/ppt/slideMasters/slideMaster1.xml");
@@ -180,16 +199,10 @@ TEST(NewPackage, DesignedPartsReadBackPassOnTheLooksTheSessionShows) {
   std::vector<std::string> designs = {""};
   for (const catalogue::ThemeDesign& design : catalogue::theme_design_catalogue()) designs.emplace_back(design.id);
   for (const std::string& design : designs) {
-    document::CoreDocument session = document::empty_document(
-        [](std::string_view) { return std::optional<document::OperationFlags>(document::OperationFlags{true, false}); });
-    const std::string params = design.empty() ? "{}" : R"({"themeId":")" + design + R"("})";
-    ASSERT_TRUE(document::apply_request(session, "deck_new", json::parse(params).value()).ok()) << design;
+    document::CoreDocument session = new_deck_session(design);
+    ASSERT_TRUE(session.deck) << design;
     const model::Deck& deck = *session.deck;
-    auto skeleton = new_package_skeleton(deck);
-    ASSERT_TRUE(skeleton.ok()) << design;
-    auto read = read_presentation(skeleton.value().package, "deck");
-    ASSERT_TRUE(read.ok()) << design;
-    const model::Deck& back = read.value().deck;
+    const model::Deck back = skeleton_read_back(deck);
     EXPECT_EQ(testing::passed_on_differences(deck, back, design.empty() ? "(none)" : design),
               std::vector<std::string>{});
   }
@@ -206,20 +219,14 @@ TEST(NewPackage, RenderedPartsReadAsThePackageOfThemReads) {
   for (const catalogue::ThemeDesign& design : catalogue::theme_design_catalogue()) cases.emplace_back(design.id, "");
   for (const auto& [made, applied] : cases) {
     const std::string where = (made.empty() ? "(none)" : made) + (applied.empty() ? "" : " then " + applied);
-    document::CoreDocument session = document::empty_document(
-        [](std::string_view) { return std::optional<document::OperationFlags>(document::OperationFlags{true, false}); });
-    const std::string params = made.empty() ? "{}" : R"({"themeId":")" + made + R"("})";
-    ASSERT_TRUE(document::apply_request(session, "deck_new", json::parse(params).value()).ok()) << where;
+    document::CoreDocument session = new_deck_session(made);
+    ASSERT_TRUE(session.deck) << where;
     if (!applied.empty()) {
       const std::string apply = R"({"themeId":")" + applied + R"("})";
       ASSERT_TRUE(document::apply_request(session, "theme_apply", json::parse(apply).value()).ok()) << where;
     }
     const model::Deck& deck = *session.deck;
-    auto skeleton = new_package_skeleton(deck);
-    ASSERT_TRUE(skeleton.ok()) << where;
-    auto read = read_presentation(skeleton.value().package, "deck");
-    ASSERT_TRUE(read.ok()) << where;
-    const model::Deck& back = read.value().deck;
+    const model::Deck back = skeleton_read_back(deck);
     ASSERT_EQ(back.masters.size(), deck.masters.size()) << where;
     ASSERT_EQ(back.layouts.size(), deck.layouts.size()) << where;
     const std::string theme = markup::write_theme_part(deck.theme);
@@ -253,9 +260,8 @@ TEST(NewPackage, RenderedPartsReadAsThePackageOfThemReads) {
   }
   // Texts that are not the parts they stand for give no source and leave
   // the list as it was.
-  document::CoreDocument session = document::empty_document(
-      [](std::string_view) { return std::optional<document::OperationFlags>(document::OperationFlags{true, false}); });
-  ASSERT_TRUE(document::apply_request(session, "deck_new", json::parse("{}").value()).ok());
+  document::CoreDocument session = new_deck_session("");
+  ASSERT_TRUE(session.deck);
   const model::Deck& deck = *session.deck;
   const model::Master& master = deck.masters.front();
   const std::string part = document::designed_master_part(deck, master);
@@ -292,10 +298,8 @@ TEST(NewPackage, DesignedPartsPassOnWhatTheirSaveReadsBackAfterEachEdit) {
   std::vector<std::string> designs = {""};
   for (const catalogue::ThemeDesign& design : catalogue::theme_design_catalogue()) designs.emplace_back(design.id);
   for (const std::string& design : designs) {
-    document::CoreDocument session = document::empty_document(
-        [](std::string_view) { return std::optional<document::OperationFlags>(document::OperationFlags{true, false}); });
-    const std::string params = design.empty() ? "{}" : R"({"themeId":")" + design + R"("})";
-    ASSERT_TRUE(document::apply_request(session, "deck_new", json::parse(params).value()).ok()) << design;
+    document::CoreDocument session = new_deck_session(design);
+    ASSERT_TRUE(session.deck) << design;
     for (const auto& [op, edit] : edits) {
       const model::Deck& deck = *session.deck;
       std::string text = edit;
