@@ -63,7 +63,8 @@ std::string designed_master_part(const model::Deck& deck, const model::Master& m
   std::vector<pptx::markup::PlaceholderLook> looks;
   looks.reserve(master.placeholders.size());
   for (const model::Placeholder& placeholder : master.placeholders) {
-    looks.push_back(designed_master_placeholder_ink(deck, master, placeholder.kind.value_or(model::PlaceholderKind::Body)));
+    const model::PlaceholderKind kind = placeholder.kind.value_or(model::PlaceholderKind::Body);
+    looks.push_back(designed_master_placeholder_ink(deck, master, kind));
   }
   const pptx::markup::PlaceholderLook text = model::ThemeColorRef{map.tx1, {}, std::string("tx1")};
   return pptx::markup::write_master_part(master, map, looks, pptx::markup::MasterTextLooks{text, text, text}, pieces);
@@ -131,4 +132,3 @@ void read_designed_layouts(model::Deck& deck, bool on_designed_masters) {
 }
 
 }  // namespace slides::document
-

@@ -175,8 +175,9 @@ SaveResult<void> patch_layout(Run& run, const model::Layout& before, const model
     return {};
   }
   const std::optional<std::string> name = before.name != now.name ? std::optional(now.name) : std::nullopt;
-  return patch_placeholder_shapes(run.context, *part, name, before.placeholders, document::placeholders_as_saved(run.deck, now),
-                                  now.id, added_looks(run.deck, now), redesigned);
+  return patch_placeholder_shapes(run.context, *part, name, before.placeholders,
+                                  document::placeholders_as_saved(run.deck, now), now.id, added_looks(run.deck, now),
+                                  redesigned);
 }
 
 // The source layout as its part reads back in the saved deck: its own shapes

@@ -285,7 +285,8 @@ TEST(NewPackage, RenderedPartsReadAsThePackageOfThemReads) {
 // each layout; for every design.
 TEST(NewPackage, DesignedPartsPassOnWhatTheirSaveReadsBackAfterEachEdit) {
   const std::vector<std::pair<std::string, std::string>> edits = {
-      {"placeholder_update", R"({"target":{"kind":"master","id":"@master"},"kind":"title","fontSize":13,"align":"center"})"},
+      {"placeholder_update",
+       R"({"target":{"kind":"master","id":"@master"},"kind":"title","fontSize":13,"align":"center"})"},
       {"theme_apply", R"({"themeId":"ion"})"},
       {"placeholder_update", R"({"target":{"kind":"master","id":"@master"},"kind":"body","anchor":"bottom"})"},
       {"placeholder_update", R"({"target":{"kind":"layout","id":"@layout"},"kind":"title","fontSize":27})"},
