@@ -7,6 +7,7 @@
 #include "catalogue/background_styles.h"
 #include "catalogue/color_maps.h"
 #include "catalogue/theme_layouts.h"
+#include "document/designed_parts.h"
 #include "document/paragraph_formats.h"
 #include "document/shared.h"
 #include "document/text_runs.h"
@@ -401,6 +402,13 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
   if (layout == nullptr) return std::nullopt;
   const model::ListBinding<model::Placeholder> on_layout = layout_binding(*layout, ref.idx, *ref.kind);
   const model::Master* master = catalogue::master_of_layout(deck, *layout);
+  // What the master's text styles pass on as the reader worked it out; none
+  // from a master a design made, asked for what parts no design made pass on.
+  static const model::TextStyleLooks no_styles;
+  const model::TextStyleLooks& master_styles =
+      master != nullptr && (from == LooksFrom::EveryPart || !master_made_by_design(*master))
+          ? master->provenance->textStyleLooks
+          : no_styles;
   // Several of the layout's or the master's placeholders it could bind to,
   // none more than the others: a read binds it to nothing, on the layout or
   // the master.
@@ -413,7 +421,12 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
     if (const model::PassedOnLook* look = look_of_kind(held->passedOnAs.looks(), *ref.kind)) return *look;
   }
   const model::Placeholder* own = on_layout.bound;
-  if (own != nullptr && passes_own(*own)) {
+  // A placeholder of another kind bound by idx to a design's placeholder on
+  // a master a design made takes the design's look of its kind, as the saved
+  // slide states it.
+  const bool other_kind_on_design = own != nullptr && own->kind != ref.kind && own->provenance->fromDesign &&
+                                    master != nullptr && master_made_by_design(*master);
+  if (own != nullptr && passes_own(*own) && !other_kind_on_design) {
     // A placeholder of another kind bound by idx shows what the read gave it.
     if (const model::PassedOnLook* look = look_of_kind(own->provenance->passedOnAs.looks(), *ref.kind)) return *look;
     return own->provenance->passedOn;
@@ -441,7 +454,7 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
   if (own == nullptr && parent == nullptr && master != nullptr) {
     // A read master gives what its text style of the kind passes on, as the
     // reader worked it out; a master made here, the design's look.
-    if (const model::PassedOnLook* look = look_of_kind(master->provenance->textStyleLooks.looks(), *ref.kind)) {
+    if (const model::PassedOnLook* look = look_of_kind(master_styles.looks(), *ref.kind)) {
       return under_layout_map(*look, deck, *layout, *master);
     }
     return unbound_look(designed_text_style(deck, ref), deck, ref.layoutId, *master, *ref.kind);
@@ -452,8 +465,8 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
     // read of the saved part gives it (that placeholder, with the colour the
     // save states in it, and the master's text style of the slide
     // placeholder's kind).
-    if (own != nullptr && own->kind && own->kind != ref.kind) {
-      if (auto look = made_here(master->provenance->textStyleLooks.source, other_kind_ink())) return look;
+    if (own != nullptr && own->kind && own->kind != ref.kind && !other_kind_on_design) {
+      if (auto look = made_here(master_styles.source, other_kind_ink())) return look;
     }
     // A placeholder made here on a layout whose master has none of its kind:
     // a date or footer or slide number of a read master shows what the
@@ -468,8 +481,8 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
         (*ref.kind == K::Title || *ref.kind == K::Subtitle || *ref.kind == K::Body || *ref.kind == K::Picture) &&
         theme_design(catalogue::theme_of(deck, master)) == nullptr;
     if (is_other_text_kind(*ref.kind) || styled_kind) {
-      if (const model::PassedOnLook* styled = look_of_kind(master->provenance->textStyleLooks.looks(), *ref.kind)) {
-        if (auto look = made_here(master->provenance->textStyleLooks.source)) return look;
+      if (const model::PassedOnLook* styled = look_of_kind(master_styles.looks(), *ref.kind)) {
+        if (auto look = made_here(master_styles.source)) return look;
         return with_own_settings(under_layout_map(*styled, deck, *layout, *master), own);
       }
     } else if (*ref.kind == model::PlaceholderKind::Body) {
@@ -801,8 +814,8 @@ void show_new_text_body_as_read(const model::Deck& deck, const model::Slide& sli
   now->runs = pptx::with_shape_text_look(now->text, {}, new_text_look(deck, slide, *was));
 }
 
-model::TextStyle resolve_text_style(const model::Deck& deck, const PlaceholderRef& ref) {
-  if (auto passed = passed_on_look(deck, ref)) {
+model::TextStyle resolve_text_style(const model::Deck& deck, const PlaceholderRef& ref, LooksFrom from) {
+  if (auto passed = passed_on_look(deck, ref, from)) {
     // What passes on keeps every link for a theme change; the placeholder's
     // own style keeps those a package read gives it.
     passed->style.colorTheme = pptx::style_color_link(std::move(passed->style.colorTheme));

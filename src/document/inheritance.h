@@ -227,8 +227,10 @@ std::optional<catalogue::DesignInk> designed_master_placeholder_ink(const model:
 // The look a text element shows for its placeholder reference. A reference
 // without kind gives the look of a new text box: the body font of the theme of
 // the deck's first master, the default size and the design's body text colour
-// (the theme's dk1 for a theme that is no built-in design).
-model::TextStyle resolve_text_style(const model::Deck& deck, const PlaceholderRef& ref);
+// (the theme's dk1 for a theme that is no built-in design). `from` as for
+// passed_on_look.
+model::TextStyle resolve_text_style(const model::Deck& deck, const PlaceholderRef& ref,
+                                    LooksFrom from = LooksFrom::EveryPart);
 
 // The colour of text in a text box that nothing of its own colours, under a
 // colour map and theme, as a package read gives it: the scheme colour the

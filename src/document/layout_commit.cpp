@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/designed_parts.h"
 #include "document/history.h"
 #include "document/inheritance.h"
 #include "document/paragraph_formats.h"
@@ -256,7 +257,9 @@ MasterRenewals rederive_masters(model::Deck& deck, const model::Deck& before) {
   MasterRenewals out;
   for (model::Master& master : deck.masters) {
     const model::Master* old = find_master(before, master.id);
-    if (old == nullptr || !any_restated(master.placeholders, old->placeholders)) continue;
+    if (old == nullptr || master_made_by_design(master) || !any_restated(master.placeholders, old->placeholders)) {
+      continue;
+    }
     RenewedSources renewed = rederive_part(master.placeholders, old->placeholders, nullptr);
     if (!renewed.changed()) continue;
     // What its text styles pass on shares its placeholders' source.
@@ -465,9 +468,16 @@ std::vector<std::string> follow_master_placeholders(model::Deck& deck, const mod
   MovedLayouts moved;
   const std::vector<std::string> by_reader = reader_layouts(deck, before, masters, moved);
   FollowedHeld followed;
+  bool designed_restated = false;
   for (model::Master& master : deck.masters) {
     const model::Master* old = find_master(before, master.id);
     if (old == nullptr) continue;
+    // A master a design made is written whole from its record: the reader
+    // reads its part again, and its layouts' over it, once the rest follow.
+    if (master_made_by_design(master)) {
+      designed_restated = designed_restated || any_restated(master.placeholders, old->placeholders);
+      continue;
+    }
     for (model::Placeholder& placeholder : master.placeholders) {
       const model::Placeholder* was = same_placeholder(old->placeholders, placeholder);
       std::optional<model::PassedOnLook>& look = placeholder.provenance->passedOn;
@@ -481,6 +491,19 @@ std::vector<std::string> follow_master_placeholders(model::Deck& deck, const mod
     }
   }
   rederive_layouts(deck, before, masters, by_reader, moved, followed);
+  // So is a layout on such a master.
+  for (const model::Layout& layout : deck.layouts) {
+    const model::Master* master = find_master(deck, layout.masterId);
+    const model::Layout* old = find_layout(before, layout.id);
+    if (master != nullptr && old != nullptr && master_made_by_design(*master) &&
+        any_restated(layout.placeholders, old->placeholders)) {
+      designed_restated = true;
+    }
+  }
+  if (designed_restated) {
+    read_designed_masters(deck);
+    read_designed_layouts(deck, true);
+  }
   return by_reader;
 }
 

@@ -7,6 +7,7 @@
 #include "catalogue/builtin_layouts.h"
 #include "catalogue/builtin_themes.h"
 #include "catalogue/theme_catalogue.h"
+#include "document/designed_parts.h"
 #include "document/element_index.h"
 #include "document/history.h"
 #include "document/inheritance.h"
@@ -190,6 +191,10 @@ DocResult<json::Object> create_deck(CoreDocument& document, const DeckNewParams&
   deck.theme = catalogue::office_theme();
   deck.masters.push_back(catalogue::office_master());
   deck.layouts = catalogue::builtin_layouts();
+  // What the new master and layouts pass on is what the reader reads of
+  // their parts as a save writes them.
+  read_designed_masters(deck);
+  read_designed_layouts(deck);
   document.deck = std::move(deck);
   // An index of the element ids held for the deck replaced describes nothing now.
   if (ElementIndex* index = element_index_of(document)) index->clear();

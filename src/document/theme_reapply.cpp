@@ -798,8 +798,10 @@ void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
 
   const TableStylesLook old_tables = table_styles_look(deck);
   install_theme(deck, std::move(theme), request);
-  // The layouts a design made pass on what the reader reads of their parts
-  // under the new theme: their parts state the new design's colours.
+  // The masters and layouts a design made pass on what the reader reads of
+  // their parts under the new theme: their parts state the new design's
+  // colours.
+  read_designed_masters(deck);
   read_designed_layouts(deck);
   refresh_table_styles(deck, old_tables);
   const std::vector<ShapeTree> trees = shape_trees(deck);

@@ -99,6 +99,23 @@ inline CoreDocument new_deck_document() {
   return document;
 }
 
+// The deck as it stands with none of what the reader worked out of its
+// masters' and layouts' parts: the records a test edits by hand are then what
+// their looks are walked from.
+inline void drop_reader_looks(model::Deck& deck) {
+  const auto drop = [](std::vector<model::Placeholder>& placeholders) {
+    for (model::Placeholder& placeholder : placeholders) {
+      placeholder.provenance->passedOn.reset();
+      placeholder.provenance->passedOnAs = {};
+    }
+  };
+  for (model::Master& master : deck.masters) {
+    drop(master.placeholders);
+    master.provenance->textStyleLooks = {};
+  }
+  for (model::Layout& layout : deck.layouts) drop(layout.placeholders);
+}
+
 inline std::string compact(const json::Value* value) { return value ? json::to_compact(*value) : "<missing>"; }
 
 // A fresh deck of `count` slides: slide2 on the title layout, then slide3 and on

@@ -20,6 +20,7 @@ using testing::run_value;
 model::Deck bare_deck() {
   CoreDocument document = testing::new_deck_document();
   model::Deck deck = *document.deck;
+  testing::drop_reader_looks(deck);
   for (model::Layout& layout : deck.layouts) {
     for (model::Placeholder& p : layout.placeholders) p.fontSize.reset();
   }
@@ -654,6 +655,7 @@ TEST(TextStyle, ALayoutPlaceholderOfTheSameIdxPassesItsLookOnWhateverItsKind) {
   model::Layout& layout = deck.layouts[0];
   model::Placeholder& subtitle = first_of(layout.placeholders, K::Subtitle);
   subtitle.provenance->passedOn = read_look(20.0, "#404040");
+  subtitle.provenance->fromDesign = false;  // as a package's layout placeholder reads
   const uint32_t subtitle_idx = subtitle.idx;
   model::Placeholder body = subtitle;
   body.kind = K::Body;

@@ -191,8 +191,11 @@ TEST(LayoutOps, MasterPlaceholderEditsReachWhatItsLayoutsPassOn) {
     read.style.fontSize = 24.0;
     read.style.fontFamily = deck.theme.fonts.major;
     read.style.color = "#000000";
+    testing::drop_reader_looks(deck);
     for (model::Placeholder& p : deck.masters[0].placeholders) {
-      if (p.kind == model::PlaceholderKind::Title) p.provenance->passedOn = read;
+      if (p.kind != model::PlaceholderKind::Title) continue;
+      p.provenance->passedOn = read;
+      p.provenance->fromDesign = false;  // as a package's master placeholder reads
     }
     model::Layout* with_own_size = nullptr;
     for (model::Layout& layout : deck.layouts) {
@@ -245,8 +248,11 @@ TEST(LayoutOps, AMasterPlaceholderSizeReachesReadLayoutsThatShowItsOldOne) {
   look.style.fontSize = 44.0;
   model::Deck& deck = *document.deck;
   const std::string master = deck.masters[0].id;
+  testing::drop_reader_looks(deck);
   for (model::Placeholder& p : deck.masters[0].placeholders) {
-    if (p.kind == model::PlaceholderKind::Title) p.provenance->passedOn = look;
+    if (p.kind != model::PlaceholderKind::Title) continue;
+    p.provenance->passedOn = look;
+    p.provenance->fromDesign = false;  // as a package's master placeholder reads
   }
   for (model::Layout& layout : deck.layouts) {
     for (model::Placeholder& p : layout.placeholders) {
@@ -321,11 +327,13 @@ TEST(LayoutOps, AClearedSizeOrAlignmentOfAReadPlaceholderIsNone) {
     model::PassedOnLook look;
     look.style.fontSize = 40.0;
     look.align = ParagraphAlign::Right;
+    testing::drop_reader_looks(deck);
     for (model::Placeholder& p : master.placeholders) {
       if (p.kind != model::PlaceholderKind::Title) continue;
       p.fontSize = 36.0;
       p.align = ParagraphAlign::Right;
       p.provenance->passedOn = look;
+      p.provenance->fromDesign = false;  // as a package's master placeholder reads
     }
     for (model::Layout& layout : deck.layouts) {
       for (model::Placeholder& p : layout.placeholders) {

@@ -164,16 +164,33 @@ std::vector<size_t> attach_passed_on_looks(const ReadContext& context, const std
                                            const std::vector<PlaceholderTemplate>& templates,
                                            const std::vector<PlaceholderTemplate>* master_templates,
                                            const MasterTextDefaults& styles,
-                                           std::vector<model::Placeholder>& placeholders) {
+                                           std::vector<model::Placeholder>& placeholders, bool from_package = true) {
   std::vector<size_t> template_of;
   for (size_t i = 0; i < shapes.size() && i < templates.size() && template_of.size() < placeholders.size(); ++i) {
     const std::string& type = shapes[i].type;
     if (!placeholder_kind_from_type(type)) continue;
     model::PlaceholderProvenance& provenance = *placeholders[template_of.size()].provenance;
     provenance.passedOn = look_bound_as(context, templates[i], master_templates, styles, type);
-    provenance.fromPackage = true;
+    if (from_package) provenance.fromPackage = true;
     template_of.push_back(i);
   }
+  return template_of;
+}
+
+// The placeholder shapes of a kind in `shapes`, one per placeholder of the
+// list and of its kind, in order; none where they are not the list's.
+std::optional<std::vector<size_t>> shapes_of_list(const std::vector<PlaceholderShape>& shapes,
+                                                  const std::vector<model::Placeholder>& placeholders) {
+  std::vector<size_t> template_of;
+  for (size_t i = 0; i < shapes.size(); ++i) {
+    const std::optional<model::PlaceholderKind> kind = placeholder_kind_from_type(shapes[i].type);
+    if (!kind) continue;
+    if (template_of.size() == placeholders.size() || placeholders[template_of.size()].kind.value_or(*kind) != *kind) {
+      return std::nullopt;
+    }
+    template_of.push_back(i);
+  }
+  if (template_of.size() != placeholders.size()) return std::nullopt;
   return template_of;
 }
 
@@ -316,19 +333,11 @@ class LayoutKindLooks final : public model::KindLooksSource {
     if (!doc.ok() || !doc->root_element().has_name(ns::kPresentationML, "sldLayout")) return nullptr;
     const opc::XmlNode tree = find_sp_tree(*doc);
     const std::vector<PlaceholderShape> shapes = read_placeholder_shapes(tree);
-    // The placeholder shapes of a kind, one per placeholder of the list, of its kind.
-    std::vector<size_t> template_of;
+    std::optional<std::vector<size_t>> listed = shapes_of_list(shapes, placeholders);
+    if (!listed) return nullptr;
+    std::vector<size_t> template_of = std::move(*listed);
     std::vector<std::string> types;
-    for (size_t i = 0; i < shapes.size(); ++i) {
-      const std::optional<model::PlaceholderKind> kind = placeholder_kind_from_type(shapes[i].type);
-      if (!kind) continue;
-      if (template_of.size() == placeholders.size() || placeholders[template_of.size()].kind.value_or(*kind) != *kind) {
-        return nullptr;
-      }
-      template_of.push_back(i);
-      types.push_back(shapes[i].type);
-    }
-    if (template_of.size() != placeholders.size()) return nullptr;
+    for (size_t i : template_of) types.push_back(shapes[i].type);
     const drawingml::ColorMap map = part_color_map(*doc, color_map_ ? *color_map_ : master_->color_map);
     ReadContext read = context();
     read.owner_id = layout_id;
@@ -684,6 +693,42 @@ void read_layout(ReadState& state, const MasterEntry& master, const opc::Relatio
 }
 
 }  // namespace
+
+std::shared_ptr<const model::KindLooksSource> read_master_of(std::string_view markup, std::string_view theme_markup,
+                                                             const std::string& master_id,
+                                                             std::vector<model::Placeholder>& placeholders) {
+  auto parsed = drawingml::parse_theme(theme_markup);
+  auto doc = opc::parse_xml(markup);
+  if (!parsed.ok() || !doc.ok() || !doc->root_element().has_name(ns::kPresentationML, "sldMaster")) return nullptr;
+  const opc::XmlNode root = doc->root_element();
+  const opc::XmlNode tree = find_sp_tree(*doc);
+  if (!tree) return nullptr;
+  const std::vector<PlaceholderShape> shapes = read_placeholder_shapes(tree);
+  if (!shapes_of_list(shapes, placeholders)) return nullptr;
+  const opc::XmlNode clr_map = opc::find_child(root, ns::kPresentationML, "clrMap");
+  auto inputs = std::make_shared<MasterKindInputs>();
+  inputs->theme = std::move(parsed).value();
+  inputs->color_map = clr_map ? drawingml::read_color_map(clr_map) : drawingml::default_color_map();
+  model::MasterTextStyles levels;
+  inputs->styles = read_master_styles(root, levels);
+  // The master's own part is read as a package's first master is, in the
+  // theme it names; its shapes need no relationships to pass a look on.
+  ReadContext context;
+  context.owner_id = master_id;
+  context.theme = &inputs->theme;
+  context.theme_colors = &inputs->theme.colors;
+  context.main_theme_colors = &inputs->theme.colors;
+  context.color_map = &inputs->color_map;
+  context.uses_main_theme = true;
+  LoadNotes notes;
+  inputs->templates = placeholder_templates(context, tree, shapes, notes);
+  std::vector<size_t> template_of =
+      attach_passed_on_looks(context, shapes, inputs->templates, nullptr, inputs->styles, placeholders, false);
+  std::shared_ptr<const MasterKindInputs> master = inputs;
+  std::vector<model::HeldPlaceholder> no_held;
+  return attach_looks_source(placeholders, no_held, shapes, std::move(template_of), {}, master,
+                             {master, &master->templates}, master->color_map, master_id, true);
+}
 
 std::shared_ptr<const model::KindLooksSource> read_layout_of(const model::KindLooksSource& master,
                                                              std::string_view markup, const std::string& layout_id,

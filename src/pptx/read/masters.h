@@ -105,6 +105,19 @@ struct ReadState {
 // Reads one master, its theme (once per load) and its layouts into the state.
 ReadResult<void> read_master_entry(ReadState& state, std::string_view master_part);
 
+// A master as `markup` states it (the whole text of a master part, as a save
+// writes it) under the theme `theme_markup` states (the whole text of its
+// theme part), read as a package's master part is read: gives each of
+// `placeholders` (the master's list, one per placeholder shape of a kind in
+// the part, in order) what it passes on and the master's source, which it
+// answers (what its text styles pass on too, and what `read_layout_of` reads
+// its layouts over); leaves them as they were and answers none where either
+// text does not parse as its part or the part's placeholder shapes are not
+// the list's. The placeholders keep the mark of where they came from.
+std::shared_ptr<const model::KindLooksSource> read_master_of(std::string_view markup, std::string_view theme_markup,
+                                                             const std::string& master_id,
+                                                             std::vector<model::Placeholder>& placeholders);
+
 // A layout of a read master as `markup` states it (the whole text of a layout
 // part, as a save writes it), read as a package's layout part is read over
 // `master` (the source of the master's text styles, under the theme and

@@ -41,23 +41,8 @@ markup::PlaceholderLook layout_placeholder_look(const model::Deck& deck, const m
 
 namespace {
 
-// The size slides of a layout placeholder without a size of its own read
-// from its part: what the master's placeholder of its kind passes on (its
-// own size where it was not read from a package), else the first level of
-// the master's text style of its kind, else the default.
-double read_inherited_size(const model::Deck& deck, const model::Layout& layout, PlaceholderKind kind) {
-  const model::Master* master = catalogue::master_of_layout(deck, layout);
-  if (master == nullptr) return pptx::kDefaultFontSize;
-  if (const model::Placeholder* parent = document::master_placeholder_of_kind(*master, kind)) {
-    if (const model::PassedOnLook* read = package_look(*parent)) return read->style.fontSize;
-    if (parent->fontSize) return *parent->fontSize;
-  }
-  const std::optional<model::LevelStyle> first = document::first_level_style(document::master_text_style_of(*master, kind));
-  return first && first->size ? *first->size : pptx::kDefaultFontSize;
-}
-
 // The alignment slides of a layout placeholder without one of its own read
-// from its part, by the same walk as its size.
+// from its part, by the same walk as its size (read_inherited_size).
 model::ParagraphAlign read_inherited_align(const model::Deck& deck, const model::Layout& layout, PlaceholderKind kind) {
   const model::Master* master = catalogue::master_of_layout(deck, layout);
   if (master == nullptr) return model::ParagraphAlign::Left;
@@ -84,7 +69,7 @@ void leave_inherited_to_master(const model::Deck& deck, const model::Layout& lay
   const std::optional<double> style_size = style ? style->size : std::nullopt;
   const std::optional<model::ParagraphAlign> style_align = style ? style->align : std::nullopt;
   if (placeholder.fontSize && placeholder.fontSize == style_size &&
-      passed->style.fontSize == read_inherited_size(deck, layout, *placeholder.kind)) {
+      passed->style.fontSize == document::read_inherited_size(deck, layout, *placeholder.kind)) {
     placeholder.fontSize.reset();
   }
   if (placeholder.align && placeholder.align == style_align &&
@@ -95,24 +80,12 @@ void leave_inherited_to_master(const model::Deck& deck, const model::Layout& lay
 
 }  // namespace
 
-std::vector<model::Placeholder> placeholders_as_saved(const model::Deck& deck, const model::Layout& layout) {
-  std::vector<model::Placeholder> out = layout.placeholders;
-  for (model::Placeholder& placeholder : out) {
-    if (placeholder.fontSize || !placeholder.kind) continue;
-    const double shown =
-        document::resolve_text_style(deck, document::PlaceholderRef{layout.id, placeholder.idx, placeholder.kind})
-            .fontSize;
-    if (shown != read_inherited_size(deck, layout, *placeholder.kind)) placeholder.fontSize = shown;
-  }
-  return out;
-}
-
 std::string write_layout_placeholder_shapes(const markup::MarkupPrefixes& prefixes, const model::Deck& deck,
                                             const model::Layout& layout) {
   std::string out;
   uint32_t id = 2;
   const model::Master* master = catalogue::master_of_layout(deck, layout);
-  for (model::Placeholder& placeholder : placeholders_as_saved(deck, layout)) {
+  for (model::Placeholder& placeholder : document::placeholders_as_saved(deck, layout)) {
     leave_inherited_to_master(deck, layout, placeholder);
     // A placeholder read from a package states the body properties it passes
     // on (text direction, insets, autofit) where its master's does not give them.

@@ -25,12 +25,6 @@ using markup::package_look;
 markup::PlaceholderLook layout_placeholder_look(const model::Deck& deck, const model::Layout& layout,
                                                 const model::Placeholder& placeholder);
 
-// The placeholders of a layout as its part states them: one without a size
-// of its own states the size its slides show where a read of the part would
-// give them another (its master's placeholder of the kind, else the master's
-// text style, passes on another size).
-std::vector<model::Placeholder> placeholders_as_saved(const model::Deck& deck, const model::Layout& layout);
-
 // The placeholder shapes of a layout in list order, ids from 2, each with the
 // text colour `layout_placeholder_look` states for it and the size
 // `placeholders_as_saved` gives it.

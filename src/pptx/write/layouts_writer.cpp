@@ -17,6 +17,7 @@
 #include "base/format.h"
 #include "base/text.h"
 #include "catalogue/theme_layouts.h"
+#include "document/designed_parts.h"
 #include "document/inheritance.h"
 #include "document/theme_reapply.h"
 #include "model/element_owner.h"
@@ -174,8 +175,9 @@ SaveResult<void> patch_layout(Run& run, const model::Layout& before, const model
     return {};
   }
   const std::optional<std::string> name = before.name != now.name ? std::optional(now.name) : std::nullopt;
-  return patch_placeholder_shapes(run.context, *part, name, before.placeholders, placeholders_as_saved(run.deck, now),
-                                  now.id, added_looks(run.deck, now), redesigned);
+  return patch_placeholder_shapes(run.context, *part, name, before.placeholders,
+                                  document::placeholders_as_saved(run.deck, now), now.id, added_looks(run.deck, now),
+                                  redesigned);
 }
 
 // The source layout as its part reads back in the saved deck: its own shapes
@@ -516,7 +518,7 @@ SaveResult<void> add_new_layouts(Run& run) {
       }
       if (!(source.layout->placeholders == layout.placeholders)) {
         SLIDES_TRY(patch_placeholder_shapes(run.context, part, std::nullopt, source.layout->placeholders,
-                                            placeholders_as_saved(run.deck, layout), layout.id,
+                                            document::placeholders_as_saved(run.deck, layout), layout.id,
                                             added_looks(run.deck, layout)));
       }
     } else {

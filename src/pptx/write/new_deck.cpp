@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "catalogue/format_schemes.h"
 #include "catalogue/theme_catalogue.h"
+#include "document/designed_parts.h"
 #include "document/inheritance.h"
 #include "opc/content_types.h"
 #include "opc/relationships.h"
@@ -88,23 +89,13 @@ SaveResult<void> write_master(Skeleton& skeleton, const model::Deck& deck, const
                               const std::string& theme_part) {
   const markup::MarkupPrefixes prefixes = markup::default_prefixes();
   const std::string part = skeleton.masters.name_for(master.id);
-  const model::ColorMapping map = document::master_color_map(deck, &master);
   SLIDES_TRY(relate(skeleton.package, part, "theme", theme_part));
   const uint64_t master_id = skeleton.next_id++;
   const std::string layouts = SLIDES_TRY(write_master_layouts(skeleton, deck, master, part));
 
   const catalogue::DesignVariant* design = catalogue::theme_design_variant(deck.theme.id, deck.theme.variant);
   const std::string background = write_master_bg_element(prefixes, MasterBackground{deck, master, design}, skeleton.unsaved);
-  std::vector<markup::PlaceholderLook> looks;
-  looks.reserve(master.placeholders.size());
-  for (const model::Placeholder& placeholder : master.placeholders) {
-    looks.push_back(
-        document::designed_master_placeholder_ink(deck, master, placeholder.kind.value_or(model::PlaceholderKind::Body)));
-  }
-  // Every text style of a new master states the text colour tx1 at its first level.
-  const markup::PlaceholderLook text = model::ThemeColorRef{map.tx1, {}, std::string("tx1")};
-  std::string text_part = markup::write_master_part(master, map, looks, markup::MasterTextLooks{text, text, text},
-                                                    markup::MasterPartPieces{background, layouts});
+  std::string text_part = document::designed_master_part(deck, master, markup::MasterPartPieces{background, layouts});
   SLIDES_TRY(put_part_with_content_type(skeleton.package, part, std::move(text_part),
                                         fill("{}.slideMaster+xml", kPresentationMLTypes)));
   const std::string id = SLIDES_TRY(relate(skeleton.package, kPresentationPart, "slideMaster", part));

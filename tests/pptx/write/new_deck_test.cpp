@@ -10,6 +10,10 @@
 #include "document/core_document.h"
 #include "document/request.h"
 #include "opc/relationships.h"
+#include "document/designed_parts.h"
+#include "document/inheritance.h"
+#include "pptx/markup/theme_part.h"
+#include "pptx/read/masters.h"
 #include "pptx/read/presentation.h"
 #include "pptx/write/save.h"
 #include "pptx/write/interop_keep.h"
@@ -32,6 +36,25 @@ model::Deck fresh_deck() {
   deck.masters.push_back(catalogue::office_master());
   deck.layouts = catalogue::builtin_layouts();
   return deck;
+}
+
+// A session holding a new deck of the design (none: "").
+document::CoreDocument new_deck_session(const std::string& design) {
+  document::CoreDocument session = document::empty_document(
+      [](std::string_view) { return std::optional<document::OperationFlags>(document::OperationFlags{true, false}); });
+  const std::string params = design.empty() ? "{}" : R"({"themeId":")" + design + R"("})";
+  EXPECT_TRUE(document::apply_request(session, "deck_new", json::parse(params).value()).ok()) << design;
+  return session;
+}
+
+// The deck a read of the new package written for `deck` gives.
+model::Deck skeleton_read_back(const model::Deck& deck) {
+  auto skeleton = new_package_skeleton(deck);
+  EXPECT_TRUE(skeleton.ok());
+  if (!skeleton.ok()) return {};
+  auto read = read_presentation(skeleton.value().package, "deck");
+  EXPECT_TRUE(read.ok());
+  return read.ok() ? std::move(read.value().deck) : model::Deck{};
 }
 
 TEST(NewPackage, PartNamesFollowIdsUnlessUnusableOrTaken) {
@@ -176,18 +199,135 @@ TEST(NewPackage, DesignedPartsReadBackPassOnTheLooksTheSessionShows) {
   std::vector<std::string> designs = {""};
   for (const catalogue::ThemeDesign& design : catalogue::theme_design_catalogue()) designs.emplace_back(design.id);
   for (const std::string& design : designs) {
-    document::CoreDocument session = document::empty_document(
-        [](std::string_view) { return std::optional<document::OperationFlags>(document::OperationFlags{true, false}); });
-    const std::string params = design.empty() ? "{}" : R"({"themeId":")" + design + R"("})";
-    ASSERT_TRUE(document::apply_request(session, "deck_new", json::parse(params).value()).ok()) << design;
+    document::CoreDocument session = new_deck_session(design);
+    ASSERT_TRUE(session.deck) << design;
     const model::Deck& deck = *session.deck;
-    auto skeleton = new_package_skeleton(deck);
-    ASSERT_TRUE(skeleton.ok()) << design;
-    auto read = read_presentation(skeleton.value().package, "deck");
-    ASSERT_TRUE(read.ok()) << design;
-    const model::Deck& back = read.value().deck;
+    const model::Deck back = skeleton_read_back(deck);
     EXPECT_EQ(testing::passed_on_differences(deck, back, design.empty() ? "(none)" : design),
               std::vector<std::string>{});
+  }
+}
+
+// A new deck's master and layouts, rendered as its package states them (the
+// master part and its theme part as text, each layout part over the master's
+// source), read as the package reader reads the same parts: each placeholder
+// passes on to its own kind and to the kinds bound to it by idx, and the
+// master's text styles to placeholders bound to nothing, what the read of the
+// package gives; for every design, of a new deck and applied to one.
+TEST(NewPackage, RenderedPartsReadAsThePackageOfThemReads) {
+  std::vector<std::pair<std::string, std::string>> cases = {{"", ""}, {"", "facet"}, {"office-theme", "ion"}};
+  for (const catalogue::ThemeDesign& design : catalogue::theme_design_catalogue()) cases.emplace_back(design.id, "");
+  for (const auto& [made, applied] : cases) {
+    const std::string where = (made.empty() ? "(none)" : made) + (applied.empty() ? "" : " then " + applied);
+    document::CoreDocument session = new_deck_session(made);
+    ASSERT_TRUE(session.deck) << where;
+    if (!applied.empty()) {
+      const std::string apply = R"({"themeId":")" + applied + R"("})";
+      ASSERT_TRUE(document::apply_request(session, "theme_apply", json::parse(apply).value()).ok()) << where;
+    }
+    const model::Deck& deck = *session.deck;
+    const model::Deck back = skeleton_read_back(deck);
+    ASSERT_EQ(back.masters.size(), deck.masters.size()) << where;
+    ASSERT_EQ(back.layouts.size(), deck.layouts.size()) << where;
+    const std::string theme = markup::write_theme_part(deck.theme);
+    for (size_t m = 0; m < deck.masters.size(); ++m) {
+      const model::Master& master = deck.masters[m];
+      std::vector<model::Placeholder> placeholders = master.placeholders;
+      const auto source = read_master_of(document::designed_master_part(deck, master), theme, master.id, placeholders);
+      ASSERT_NE(source, nullptr) << where;
+      EXPECT_EQ(source->text_style_looks(), back.masters[m].provenance->textStyleLooks.looks()) << where;
+      ASSERT_EQ(placeholders.size(), back.masters[m].placeholders.size()) << where;
+      for (size_t p = 0; p < placeholders.size(); ++p) {
+        const model::PlaceholderProvenance& got = *placeholders[p].provenance;
+        EXPECT_TRUE(got.fromDesign && !got.fromPackage) << where << " master " << p;
+        EXPECT_EQ(got.passedOn, back.masters[m].placeholders[p].provenance->passedOn) << where << " master " << p;
+      }
+      for (size_t n = 0; n < deck.layouts.size(); ++n) {
+        const model::Layout& layout = deck.layouts[n];
+        if (layout.masterId != master.id) continue;
+        std::vector<model::Placeholder> listed = layout.placeholders;
+        const std::string part = write_layout_part(layout, "", document::layout_own_color_map(deck, layout), deck);
+        ASSERT_NE(read_layout_of(*source, part, layout.id, listed), nullptr) << where << " " << layout.name;
+        const std::vector<model::Placeholder>& want = back.layouts[n].placeholders;
+        ASSERT_EQ(listed.size(), want.size()) << where << " " << layout.name;
+        for (size_t p = 0; p < listed.size(); ++p) {
+          EXPECT_EQ(listed[p].provenance->passedOn, want[p].provenance->passedOn) << where << " " << layout.name << p;
+          EXPECT_EQ(listed[p].provenance->passedOnAs.looks(), want[p].provenance->passedOnAs.looks())
+              << where << " " << layout.name << " " << p;
+        }
+      }
+    }
+  }
+  // Texts that are not the parts they stand for give no source and leave
+  // the list as it was.
+  document::CoreDocument session = new_deck_session("");
+  ASSERT_TRUE(session.deck);
+  const model::Deck& deck = *session.deck;
+  const model::Master& master = deck.masters.front();
+  const std::string part = document::designed_master_part(deck, master);
+  const std::string theme = markup::write_theme_part(deck.theme);
+  std::vector<model::Placeholder> fewer(master.placeholders.begin(), master.placeholders.end() - 1);
+  for (const auto& [text, theme_text, list] :
+       {std::tuple{std::string("<p:sldMaster"), theme, master.placeholders},
+        std::tuple{part, std::string("<a:theme/>"), master.placeholders},
+        std::tuple{write_layout_part(deck.layouts.front(), "", std::nullopt, deck), theme, master.placeholders},
+        std::tuple{part, theme, fewer}}) {
+    std::vector<model::Placeholder> placeholders = list;
+    for (model::Placeholder& placeholder : placeholders) placeholder.provenance->passedOn.reset();
+    EXPECT_EQ(read_master_of(text, theme_text, master.id, placeholders), nullptr);
+    for (const model::Placeholder& placeholder : placeholders) EXPECT_FALSE(placeholder.provenance->passedOn);
+  }
+}
+
+// After each edit of a new deck's master, layouts, theme or page, the master
+// and layouts a design made pass on what the saved deck reads back: the
+// master placeholders and text styles, and each kind of slide placeholder on
+// each layout; for every design.
+TEST(NewPackage, DesignedPartsPassOnWhatTheirSaveReadsBackAfterEachEdit) {
+  const std::vector<std::pair<std::string, std::string>> edits = {
+      {"placeholder_update",
+       R"({"target":{"kind":"master","id":"@master"},"kind":"title","fontSize":13,"align":"center"})"},
+      {"theme_apply", R"({"themeId":"ion"})"},
+      {"placeholder_update", R"({"target":{"kind":"master","id":"@master"},"kind":"body","anchor":"bottom"})"},
+      {"placeholder_update", R"({"target":{"kind":"layout","id":"@layout"},"kind":"title","fontSize":27})"},
+      {"placeholder_insert", R"({"layoutId":"@layout","kind":"picture"})"},
+      {"theme_colors", R"({"colorsId":"blue"})"},
+      {"theme_variant_apply", R"({"variant":2})"},
+      {"page_size_set", R"({"width":9144000,"height":6858000})"},
+      {"theme_apply", R"({"themeId":"facet"})"},
+  };
+  std::vector<std::string> designs = {""};
+  for (const catalogue::ThemeDesign& design : catalogue::theme_design_catalogue()) designs.emplace_back(design.id);
+  for (const std::string& design : designs) {
+    document::CoreDocument session = new_deck_session(design);
+    ASSERT_TRUE(session.deck) << design;
+    for (const auto& [op, edit] : edits) {
+      const model::Deck& deck = *session.deck;
+      std::string text = edit;
+      for (const auto& [name, id] : {std::pair<std::string, std::string>{"@master", deck.masters.front().id},
+                                     {"@layout", deck.layouts.at(1).id}}) {
+        if (const size_t at = text.find(name); at != std::string::npos) text.replace(at, name.size(), id);
+      }
+      const std::string where = (design.empty() ? "(none)" : design) + " " + op + " " + text;
+      // A variant the design has not, or a kind the layout holds: the next edit.
+      if (!document::apply_request(session, op, json::parse(text).value()).ok()) continue;
+      auto saved = save_new_deck(*session.deck, {}, {});
+      ASSERT_TRUE(saved.ok()) << where;
+      const model::Deck back = read_deck_of(saved.value().bytes);
+      const model::Deck& now = *session.deck;
+      EXPECT_EQ(testing::passed_on_differences(now, back, where), std::vector<std::string>{});
+      ASSERT_EQ(back.masters.size(), now.masters.size()) << where;
+      for (size_t m = 0; m < now.masters.size(); ++m) {
+        EXPECT_EQ(now.masters[m].provenance->textStyleLooks.looks(), back.masters[m].provenance->textStyleLooks.looks())
+            << where;
+        ASSERT_EQ(now.masters[m].placeholders.size(), back.masters[m].placeholders.size()) << where;
+        for (size_t p = 0; p < now.masters[m].placeholders.size(); ++p) {
+          EXPECT_EQ(now.masters[m].placeholders[p].provenance->passedOn,
+                    back.masters[m].placeholders[p].provenance->passedOn)
+              << where << " master placeholder " << p;
+        }
+      }
+    }
   }
 }
 
