@@ -207,5 +207,41 @@ TEST(ThemeEditsSave, TreeTextBoxesStatingTheThemesLookKeepItThroughThemeEdits) {
   }
 }
 
+// A text box cut from its slide and pasted back from the snapshot taken
+// before: the paste is the cut element, its markup carried over, only while
+// the deck shows what it showed as opened. After a font edit the markup would
+// draw the new theme font, so the paste shows and saves the typeface its
+// snapshot gives.
+TEST(ThemeEditsSave, ATextCutAndPastedAfterAFontEditKeepsTheTypefaceItsSnapshotGives) {
+  // The typeface each run of the pasted text shows.
+  const auto pasted_fonts = [](const Session& session) {
+    const auto& text = std::get<model::TextElement>(session.document.deck->slides[0].elements.back());
+    std::vector<std::string> fonts;
+    for (const model::TextRun& run : text.runs) fonts.push_back(run.font.value_or(text.style.fontFamily));
+    if (text.runs.empty()) fonts.push_back(text.style.fontFamily);
+    return fonts;
+  };
+  for (const bool font_edit : {false, true}) {
+    SCOPED_TRACE(font_edit ? "after a font edit" : "no edit between");
+    Session session = session_of(one_theme_deck());
+    const json::Value deck = roundtrip::snapshot_deck(session);
+    std::string snapshot;
+    for (const json::Value& element : deck.get("slides")->as_array().front().get("elements")->as_array()) {
+      if (element.get("id")->as_string() == "slide1-4") snapshot = json::to_compact(element);
+    }
+    ASSERT_NE(snapshot.find(R"("fontFamily":"Calibri")"), std::string::npos) << snapshot;
+    take(session, "element_remove", R"({"slideId":"slide1","elementId":"slide1-4"})");
+    if (font_edit) take(session, "fonts_replace", R"({"from":"Calibri","to":"Tahoma"})");
+    take(session, "element_paste", R"({"slideId":"slide1","elements":[)" + snapshot + "]}");
+    EXPECT_EQ(pasted_fonts(session), std::vector<std::string>{"Calibri"});
+    const std::string slide = saved_package(session).parts.at("/ppt/slides/slide1.xml");
+    // With nothing changed between, the paste writes the cut element's markup.
+    if (!font_edit) {
+      EXPECT_NE(slide.find(R"(name="Placeholder 4")"), std::string::npos) << slide;
+    }
+    expect_save_keeps_deck(session, "a text cut and pasted");
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli
