@@ -251,8 +251,9 @@ DocumentElement element_of_document(const CoreDocument& document, std::string_vi
     if (const model::Element* element = element_on(&slide, id)) return {element, &slide};
     break;
   }
-  // An element cut from its slide since: the slide as opened holds it.
-  if (!document.openedSlides) return {};
+  // An element cut from its slide since: the slide as opened holds it, as it
+  // showed then, which is how it shows now only while the deck draws as opened.
+  if (!document.openedSlides || !document.openedSlides->draws_as_opened(deck)) return {};
   const model::Slide* opened = document.openedSlides->find(slide_id, deck);
   const model::Element* element = element_on(opened, id);
   return element != nullptr ? DocumentElement{element, opened} : DocumentElement{};

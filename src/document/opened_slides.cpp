@@ -4,7 +4,24 @@
 
 namespace slides::document {
 
-OpenedSlides::OpenedSlides(const model::Deck& deck) {
+namespace {
+
+// The deck's fields that the look of a slide's elements comes from.
+model::Deck drawing_fields(const model::Deck& deck) {
+  model::Deck out;
+  out.pageSize = deck.pageSize;
+  out.theme = deck.theme;
+  out.masterThemes = deck.masterThemes;
+  out.masters = deck.masters;
+  out.layouts = deck.layouts;
+  out.tableStyles = deck.tableStyles;
+  return out;
+}
+
+}  // namespace
+
+OpenedSlides::OpenedSlides(const model::Deck& deck)
+    : drawn_with_(std::make_shared<const model::Deck>(drawing_fields(deck))) {
   // The map keys view the strings of the list, which is reserved whole and so
   // never moves them.
   ids_.reserve(deck.slides.size());
@@ -24,6 +41,12 @@ OpenedSlides::OpenedSlides(const model::Deck& deck) {
     whole_.emplace(ids_.back(), slide);
 #endif
   }
+}
+
+bool OpenedSlides::draws_as_opened(const model::Deck& deck) const {
+  const model::Deck& was = *drawn_with_;
+  return deck.pageSize == was.pageSize && deck.theme == was.theme && deck.masterThemes == was.masterThemes &&
+         deck.masters == was.masters && deck.layouts == was.layouts && deck.tableStyles == was.tableStyles;
 }
 
 const model::Slide* OpenedSlides::current(std::string_view id, const model::Deck& deck) const {

@@ -39,6 +39,11 @@ class OpenedSlides {
   // Every opened slide, in the order of the deck as opened, each id once.
   std::vector<const model::Slide*> all(const model::Deck& deck) const;
 
+  // Whether the deck draws its slides with what it drew them with as opened:
+  // its page size, themes, masters, layouts and table styles. Only then does
+  // an opened slide's element no longer in the deck show as it was read.
+  bool draws_as_opened(const model::Deck& deck) const;
+
   // Whether the deck as opened held each of its ids once.
   bool ids_unique() const { return unique_; }
   // Whether the slide of this id was copied, and whether any was.
@@ -55,6 +60,8 @@ class OpenedSlides {
   // Where the deck held each id when last looked at: a guess, checked first.
   mutable std::unordered_map<std::string_view, size_t> positions_;
   bool unique_ = true;
+  // What the deck as opened drew its slides with (slides and the rest left out).
+  std::shared_ptr<const model::Deck> drawn_with_;
 #ifdef SLIDES_CHECK_OPENED_SLIDES
   // The checking build keeps the whole copy as well and compares every answer with it.
   std::unordered_map<std::string_view, model::Slide> whole_;

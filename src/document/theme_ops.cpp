@@ -494,7 +494,15 @@ void replace_fonts_on_slide(model::Slide& slide, const std::string& from, const 
     if (auto* shape = std::get_if<model::ShapeElement>(&element)) {
       replace_fonts_in_runs(shape->runs, from, to);
     } else if (auto* text = std::get_if<model::TextElement>(&element)) {
-      if (text->style.fontFamily == from) text->style.fontFamily = to;
+      if (text->style.fontFamily == from) {
+        text->style.fontFamily = to;
+        // A run that names a theme font because it was the text's typeface
+        // shows the new typeface with the text; the theme it named keeps the
+        // old one, so it names it no longer.
+        for (model::TextRun& run : text->runs) {
+          if (!run.font && std::as_const(run.provenance)->sameFontTheme) run.provenance->sameFontTheme.reset();
+        }
+      }
       replace_fonts_in_runs(text->runs, from, to);
     } else if (auto* table = std::get_if<model::TableElement>(&element)) {
       for (model::TableRow& row : table->rows) {

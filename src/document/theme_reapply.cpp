@@ -444,6 +444,17 @@ void refresh_fill_and_line(E& element, const Retheme& retheme) {
   }
   if (element.gradient) refresh_stops(element.gradient->gradient.stops, retheme);
   if (element.lineGradient) refresh_stops(element.lineGradient->stops, retheme);
+  // A gradient line shows its first stop's colour as the line's colour, as
+  // its markup reads back: a style reference's colour stays linked only while
+  // it is still that colour.
+  if (element.line && element.lineGradient && !element.lineGradient->stops.empty()) {
+    const std::string& first = element.lineGradient->stops.front().color;
+    if (element.line->color != first) {
+      element.line->color = first;
+      element.lineTheme.reset();
+      if (own.ownLine) element.provenance->themeLooks.ownLine.reset();
+    }
+  }
   refresh_effects(element.effects, retheme);
   refresh_picture_fill(element.pictureFill, retheme);
   if constexpr (requires { element.patternFill; }) refresh_pattern(element.patternFill, retheme);

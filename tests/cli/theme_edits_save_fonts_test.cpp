@@ -134,7 +134,8 @@ TEST(ThemeEditsSave, FontsReplaceKeepsEachRunsBoldness) {
 // fonts_replace of the deck theme's body font that the second master's theme
 // has as well: a body on that master whose runs name the theme's body font
 // shows the new typeface, and its saved runs state it (the second theme,
-// which a read of them would follow, keeps the old one).
+// which a read of them would follow, keeps the old one), whether the save
+// splices the slide's part or writes it afresh.
 TEST(ThemeEditsSave, FontsReplaceReachesRunsNamingAnotherMastersThemeFont) {
   DeckFixture fixture = two_theme_deck();
   fixture.replace("/ppt/theme/theme2.xml", R"(typeface="Verdana")", R"(typeface="Calibri")");
@@ -142,14 +143,31 @@ TEST(ThemeEditsSave, FontsReplaceReachesRunsNamingAnotherMastersThemeFont) {
   fixture.parts["/ppt/slides/slide2.xml"] = pptx::testing::slide_xml(pptx::testing::placeholder_sp(
       "3", R"(<p:ph idx="1"/>)",
       R"(<a:p><a:r><a:rPr lang="en-US">)" + named + R"(</a:rPr><a:t>Body</a:t></a:r><a:r><a:rPr lang="en-US" b="1">)" +
-          named + "</a:rPr><a:t> text</a:t></a:r></a:p>"));
-  Session session = session_of(fixture);
-  ASSERT_EQ(std::get<model::TextElement>(session.document.deck->slides.at(1).elements.at(0)).style.fontFamily,
-            "Calibri");
-  take(session, "fonts_replace", R"({"from":"Calibri","to":"Tahoma"})");
-  EXPECT_EQ(std::get<model::TextElement>(session.document.deck->slides.at(1).elements.at(0)).style.fontFamily,
-            "Tahoma");
-  expect_save_keeps_deck(session, "fonts_replace reaching runs naming the second master's theme font");
+          named + "</a:rPr><a:t> text</a:t></a:r></a:p>") +
+      // A text box whose runs give its typeface by value and as the theme's
+      // body and heading fonts, all one in the second theme.
+      text_box(4, "by value ", R"(<a:latin typeface="Calibri"/>)") );
+  fixture.replace("/ppt/theme/theme2.xml", R"(typeface="Georgia")", R"(typeface="Calibri")");
+  fixture.replace("/ppt/slides/slide2.xml", "<a:t>by value </a:t></a:r>",
+                  R"(<a:t>by value </a:t></a:r><a:r><a:rPr lang="en-US">)" + named +
+                      R"(</a:rPr><a:t>minor </a:t></a:r><a:r><a:rPr lang="en-US" b="1"><a:latin typeface="+mj-lt"/>)"
+                      "</a:rPr><a:t>major</a:t></a:r>");
+  // As read, and as a copy of the slide whose source slide is gone, which a
+  // save writes afresh.
+  for (const bool copy : {false, true}) {
+    SCOPED_TRACE(copy ? "a copy of the slide" : "the slide as read");
+    Session session = session_of(fixture);
+    if (copy) {
+      take(session, "slide_duplicate", R"({"slideId":"slide2"})");
+      take(session, "slide_remove", R"({"slideId":"slide2"})");
+    }
+    ASSERT_EQ(std::get<model::TextElement>(session.document.deck->slides.at(1).elements.at(0)).style.fontFamily,
+              "Calibri");
+    take(session, "fonts_replace", R"({"from":"Calibri","to":"Tahoma"})");
+    EXPECT_EQ(std::get<model::TextElement>(session.document.deck->slides.at(1).elements.at(0)).style.fontFamily,
+              "Tahoma");
+    expect_save_keeps_deck(session, "fonts_replace reaching runs naming the second master's theme font");
+  }
 }
 
 // A text box of a master or a layout whose runs state a typeface or a colour
@@ -186,6 +204,42 @@ TEST(ThemeEditsSave, TreeTextBoxesStatingTheThemesLookKeepItThroughThemeEdits) {
     EXPECT_EQ(look_of(deck.masters.at(0).elements), c.expected) << c.op << " " << c.params;
     EXPECT_EQ(look_of(deck.layouts.at(0).elements), c.expected) << c.op << " " << c.params;
     expect_save_keeps_deck(session, c.params);
+  }
+}
+
+// A text box cut from its slide and pasted back from the snapshot taken
+// before: the paste is the cut element, its markup carried over, only while
+// the deck shows what it showed as opened. After a font edit the markup would
+// draw the new theme font, so the paste shows and saves the typeface its
+// snapshot gives.
+TEST(ThemeEditsSave, ATextCutAndPastedAfterAFontEditKeepsTheTypefaceItsSnapshotGives) {
+  // The typeface each run of the pasted text shows.
+  const auto pasted_fonts = [](const Session& session) {
+    const auto& text = std::get<model::TextElement>(session.document.deck->slides[0].elements.back());
+    std::vector<std::string> fonts;
+    for (const model::TextRun& run : text.runs) fonts.push_back(run.font.value_or(text.style.fontFamily));
+    if (text.runs.empty()) fonts.push_back(text.style.fontFamily);
+    return fonts;
+  };
+  for (const bool font_edit : {false, true}) {
+    SCOPED_TRACE(font_edit ? "after a font edit" : "no edit between");
+    Session session = session_of(one_theme_deck());
+    const json::Value deck = roundtrip::snapshot_deck(session);
+    std::string snapshot;
+    for (const json::Value& element : deck.get("slides")->as_array().front().get("elements")->as_array()) {
+      if (element.get("id")->as_string() == "slide1-4") snapshot = json::to_compact(element);
+    }
+    ASSERT_NE(snapshot.find(R"("fontFamily":"Calibri")"), std::string::npos) << snapshot;
+    take(session, "element_remove", R"({"slideId":"slide1","elementId":"slide1-4"})");
+    if (font_edit) take(session, "fonts_replace", R"({"from":"Calibri","to":"Tahoma"})");
+    take(session, "element_paste", R"({"slideId":"slide1","elements":[)" + snapshot + "]}");
+    EXPECT_EQ(pasted_fonts(session), std::vector<std::string>{"Calibri"});
+    const std::string slide = saved_package(session).parts.at("/ppt/slides/slide1.xml");
+    // With nothing changed between, the paste writes the cut element's markup.
+    if (!font_edit) {
+      EXPECT_NE(slide.find(R"(name="Placeholder 4")"), std::string::npos) << slide;
+    }
+    expect_save_keeps_deck(session, "a text cut and pasted");
   }
 }
 

@@ -157,5 +157,47 @@ TEST(ThemeEditsSave, LettersFilledOutlinedAndShadowedInThemeColoursFollowTheThem
   }
 }
 
+// A gradient line draws its first stop's colour as the line's colour, whatever
+// its style reference gives; a reference whose colour was that stop's is
+// linked only while it still is. After a theme-wide edit the session shows
+// the line's colour its markup reads back as: a fixed first stop stays (the
+// link gone once the reference's colour differs), a first stop in a theme
+// colour follows the new theme.
+TEST(ThemeEditsSave, AGradientLineShowsItsFirstStopAfterAThemeEdit) {
+  const auto gradient_line = [](int id, std::string_view first_stop) {
+    return pptx::testing::placeholder_sp(
+        std::to_string(id), "", "",
+        "<p:spPr>" + theme_edits::box(0, 200000 * id) +
+            R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:ln w="12700"><a:gradFill><a:gsLst><a:gs pos="0">)" +
+            std::string(first_stop) +
+            R"(</a:gs><a:gs pos="100000"><a:srgbClr val="FF0000"/></a:gs></a:gsLst><a:lin ang="5400000" scaled="0"/>)"
+            R"(</a:gradFill></a:ln></p:spPr><p:style><a:lnRef idx="1"><a:schemeClr val="accent1"/></a:lnRef>)"
+            R"(<a:fillRef idx="0"><a:schemeClr val="accent1"/></a:fillRef><a:effectRef idx="0"><a:schemeClr val="accent1"/>)"
+            R"(</a:effectRef><a:fontRef idx="minor"><a:schemeClr val="lt1"/></a:fontRef></p:style>)");
+  };
+  const Edit edits[] = {
+      {"theme_colors", R"({"colorsId":"red-violet"})"},
+      {"theme_apply", R"({"themeId":"crop"})"},
+  };
+  for (const Edit& edit : edits) {
+    const std::string trail = edit.op + " " + edit.params;
+    SCOPED_TRACE(trail);
+    DeckFixture fixture = one_theme_deck();
+    // The first colour is the theme's accent1, the reference's colour.
+    fixture.parts["/ppt/slides/slide1.xml"] =
+        theme_edits::slide_part("First title", gradient_line(20, R"(<a:srgbClr val="4472C4"/>)") +
+                                                   gradient_line(21, R"(<a:schemeClr val="accent2"/>)"));
+    Session session = session_of(fixture);
+    take(session, edit.op, edit.params);
+    for (const model::Element& element : session.document.deck->slides[0].elements) {
+      const auto* shape = std::get_if<model::ShapeElement>(&element);
+      if (shape == nullptr || !shape->lineGradient) continue;
+      ASSERT_TRUE(shape->line);
+      EXPECT_EQ(shape->line->color, shape->lineGradient->stops.front().color) << shape->id;
+    }
+    expect_save_keeps_deck(session, trail);
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli
