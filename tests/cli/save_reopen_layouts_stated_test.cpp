@@ -47,6 +47,7 @@ constexpr StatedLook kLooks[] = {
     {"bold", "", R"( b="1")", "<a:bodyPr/>", R"( b="1")", "", "style.bold"},
     {"italic", "", R"( i="1")", "<a:bodyPr/>", R"( i="1")", "", "style.italic"},
     {"capitals", "", R"( cap="all")", "<a:bodyPr/>", R"( cap="all")", "", "style.caps"},
+    // (b="0" beside it: the layout's reader keeps no level that gives an underline alone)
     {"underline", "", R"( b="0" u="dbl")", "<a:bodyPr/>", R"( u="dbl")", "", "runs"},
     {"alignment", R"( algn="ctr")", "", "<a:bodyPr/>", "", R"( algn="ctr")", "align"},
     {"anchor", "", "", R"(<a:bodyPr anchor="b"/>)", "", "", "anchor"},
