@@ -1,7 +1,8 @@
-// Deck-wide look edits on a small and a large deck. theme_apply and
-// page_orientation_set touch every slide, so their cost may grow with the
-// deck but no faster than the slides; transition_set touches one slide and
-// should cost about the same whatever the deck's size.
+// Deck-wide look edits on a small and a large deck. theme_apply,
+// page_orientation_set and a master placeholder's edit touch every slide, so
+// their cost may grow with the deck but no faster than the slides;
+// transition_set touches one slide and should cost about the same whatever
+// the deck's size.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -43,6 +44,15 @@ void BM_PageOrientationSet(benchmark::State& state) {
   alternate(state, "page_orientation_set", R"({"slides":"portrait"})", R"({"slides":"landscape"})");
 }
 BENCHMARK(BM_PageOrientationSet)->Arg(5)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond)->Complexity();
+
+// The master's title sized by turns: every slide's title is bound again to
+// what its layout now passes on, keeping what it states itself.
+void BM_MasterPlaceholderUpdate(benchmark::State& state) {
+  alternate(state, "placeholder_update",
+            R"({"target":{"kind":"master","id":"master1"},"kind":"title","idx":0,"fontSize":40})",
+            R"({"target":{"kind":"master","id":"master1"},"kind":"title","idx":0,"fontSize":48})");
+}
+BENCHMARK(BM_MasterPlaceholderUpdate)->Arg(5)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond)->Complexity();
 
 void BM_TransitionSet(benchmark::State& state) {
   alternate(state, "transition_set", R"({"slideId":"slide2","kind":"fade"})",

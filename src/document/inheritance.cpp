@@ -1009,18 +1009,41 @@ void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle
     return;
   }
   const model::TextStyle& style = element.style;
+  const model::StatedLooks stated = stated_looks(element);
   edit_runs_by_level(element, [&](model::TextRun& piece, size_t level) {
     // What a read pinned on a run stating no flag of its own.
-    follow_pin(piece.bold, pptx::run_flag_as_read(std::nullopt, was[level].bold, old_style.bold),
-               shown_flag(now[level].bold, style.bold));
-    follow_pin(piece.italic, pptx::run_flag_as_read(std::nullopt, was[level].italic, old_style.italic),
-               shown_flag(now[level].italic, style.italic));
-    follow_pin(piece.cap, pptx::run_cap_as_read(std::nullopt, was[level].cap, old_style.caps),
-               shown_cap(now[level].cap, style.caps));
-    // No element style underlines: a run shows what its level gives.
-    follow_pin(piece.underline, pptx::run_flag_as_read(std::nullopt, was[level].underline, std::nullopt),
-               shown_flag(now[level].underline, std::nullopt));
+    if (!stated.has(model::StatedLook::Bold)) {
+      follow_pin(piece.bold, pptx::run_flag_as_read(std::nullopt, was[level].bold, old_style.bold),
+                 shown_flag(now[level].bold, style.bold));
+    }
+    if (!stated.has(model::StatedLook::Italic)) {
+      follow_pin(piece.italic, pptx::run_flag_as_read(std::nullopt, was[level].italic, old_style.italic),
+                 shown_flag(now[level].italic, style.italic));
+    }
+    if (!stated.has(model::StatedLook::Caps)) {
+      follow_pin(piece.cap, pptx::run_cap_as_read(std::nullopt, was[level].cap, old_style.caps),
+                 shown_cap(now[level].cap, style.caps));
+    }
+    // No element style underlines: a run shows what its level gives, the
+    // kind of line with it.
+    if (stated.has(model::StatedLook::Underline)) return;
+    const std::optional<bool> pinned = pptx::run_flag_as_read(std::nullopt, was[level].underline, std::nullopt);
+    // A kind of line of its own stays.
+    if (piece.underline != pinned || (piece.underlineStyle && piece.underlineStyle != was[level].underlineStyle)) {
+      return;
+    }
+    piece.underline = shown_flag(now[level].underline, std::nullopt);
+    if (piece.underline == true) {
+      piece.underlineStyle = now[level].underlineStyle;
+    } else if (pinned == true) {
+      piece.underlineStyle.reset();
+    }
   });
+}
+
+void record_stated_look(model::TextElement& element, model::StatedLook look, bool stated) {
+  if (!element.placeholder || stated_looks(element).has(look) == stated) return;
+  element.provenance->themeLooks.looks.set(look, stated);
 }
 
 std::vector<model::TextRun> level_run_defaults(const model::TextElement& element, const model::Deck& deck,

@@ -284,13 +284,32 @@ void pin_text_font(model::TextElement& element, std::string_view font);
 std::optional<std::string> referenced_font(const model::Deck& deck, std::string_view layout_id,
                                            const model::TextElement& element);
 
+// What a text's own markup states of its looks beside its typeface and
+// colour, by its record, and an edit's setting (`stated`) or clearing of one
+// on a slide placeholder.
+inline model::StatedLooks stated_looks(const model::TextElement& element) {
+  return element.provenance->themeLooks.looks;
+}
+void record_stated_look(model::TextElement& element, model::StatedLook look, bool stated);
+
+// A look of a slide placeholder on a new binding: one its markup states
+// (`stated`, by its record) stays, and so does one other than its old binding
+// gave (`was`: set in the session, or on an element made here); one that
+// shows the old binding's is what the new one gives, `now`.
+template <class T>
+void follow_unstated(T& value, const T& was, const T& now, bool stated) {
+  if (!stated && value == was) value = now;
+}
+
 // A placeholder's runs on a new binding: bold, italic and capitals that the
 // element's own list style over the level styles of the old binding (the
 // layout's placeholder, the master's of its kind and the master's text
 // style) pinned on runs stating none of their own, as a read pins them
 // (judged against the element's style before, `old_style`), become what its
 // own list style over the new binding's gives at that level where the
-// element's style does not show it already.
+// element's style does not show it already; so does an underline, with the
+// kind of line the new level names. A flag the element states (by its
+// record) stays as it is.
 void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle& old_style,
                              const model::Deck& old_deck, const PlaceholderRef& old_ref, const model::Deck& new_deck,
                              const PlaceholderRef& new_ref);

@@ -425,39 +425,41 @@ void reinherit_placeholder(model::TextElement& element, const model::Deck& old_d
     const ReadPlacement placement = read_placement(new_deck, new_layout, idx, kind);
     if (!placement.box && !placement.ambiguous) element.inherited = false;
   }
-  // What the style still shows of the old binding follows the new one; what
-  // the element set itself stays.
-  const model::TextStyle was = resolve_text_style(old_deck, PlaceholderRef{old_layout, idx, kind});
-  const model::TextStyle now = resolve_text_style(new_deck, PlaceholderRef{new_layout, idx, kind});
-  const model::TextStyle before = element.style;
-  model::TextStyle& style = element.style;
-  follow(style.fontFamily, was.fontFamily, now.fontFamily);
-  follow(style.fontSize, was.fontSize, now.fontSize);
-  // The colour's theme link goes with the colour, as the slide's colour map
-  // shows both.
+  // What the element states of its style stays, and so does what it shows
+  // other than the old binding gave; the rest is what the new binding gives.
   const PlaceholderRef old_ref{old_layout, idx, kind};
   const PlaceholderRef new_ref{new_layout, idx, kind};
-  if (style.color == was.color || inherited_ink(old_deck, old_ref, was, slide_map).color == style.color) {
-    TextInk ink = inherited_ink(new_deck, new_ref, now, slide_map);
-    style.color = std::move(ink.color);
-    style.colorTheme = std::move(ink.colorTheme);
+  const model::TextStyle was = resolve_text_style(old_deck, old_ref);
+  const model::TextStyle now = resolve_text_style(new_deck, new_ref);
+  const model::TextStyle before = element.style;
+  const model::StatedLooks stated = stated_looks(element);
+  model::TextStyle& style = element.style;
+  if (style.fontFamily == was.fontFamily) {
+    style.fontFamily = keep_own_font_family(new_deck, element, new_layout, now.fontFamily);
   }
-  follow(style.bold, was.bold, now.bold);
-  follow(style.italic, was.italic, now.italic);
-  follow(style.caps, was.caps, now.caps);
+  // The colour's theme link goes with the colour, as the slide's colour map
+  // shows both.
+  if (style.color == was.color || inherited_ink(old_deck, old_ref, was, slide_map).color == style.color) {
+    keep_own_style_color_link(new_deck, element, new_ref, now, slide_map, style);
+  }
+  follow_unstated(style.fontSize, was.fontSize, now.fontSize, stated.has(model::StatedLook::Size));
+  // An empty text's paragraph end holds the flags it states, in its one run.
+  const bool letters = !element.text.empty();
+  follow_unstated(style.bold, was.bold, now.bold, letters && stated.has(model::StatedLook::Bold));
+  follow_unstated(style.italic, was.italic, now.italic, letters && stated.has(model::StatedLook::Italic));
+  follow_unstated(style.caps, was.caps, now.caps, letters && stated.has(model::StatedLook::Caps));
   // So do the flags a read pins on its runs.
-  rebase_pinned_run_flags(element, before, old_deck, PlaceholderRef{old_layout, idx, kind}, new_deck,
-                          PlaceholderRef{new_layout, idx, kind});
+  rebase_pinned_run_flags(element, before, old_deck, old_ref, new_deck, new_ref);
   // Body properties, geometry and fill still equal to those the old binding
   // passed on follow the new one.
-  const auto old_look = passed_on_look(old_deck, PlaceholderRef{old_layout, idx, kind});
-  const auto new_look = passed_on_look(new_deck, PlaceholderRef{new_layout, idx, kind});
+  const auto old_look = passed_on_look(old_deck, old_ref);
+  const auto new_look = passed_on_look(new_deck, new_ref);
   element.body = rebased_body(element.body, old_look, new_look);
   rebase_visual(element, old_look, new_look);
-  const auto [old_align, old_anchor] = inherited_placeholder_look(old_deck, PlaceholderRef{old_layout, idx, kind});
-  const auto [new_align, new_anchor] = inherited_placeholder_look(new_deck, PlaceholderRef{new_layout, idx, kind});
-  follow(element.align, old_align, new_align);
-  follow(element.anchor, old_anchor, new_anchor);
+  const auto [old_align, old_anchor] = inherited_placeholder_look(old_deck, old_ref);
+  const auto [new_align, new_anchor] = inherited_placeholder_look(new_deck, new_ref);
+  follow_unstated(element.align, old_align, new_align, stated.has(model::StatedLook::Align));
+  follow_unstated(element.anchor, old_anchor, new_anchor, stated.has(model::StatedLook::Anchor));
   hoist_element_paragraph_align(element);
 }
 

@@ -165,6 +165,7 @@ DocResult<json::Object> handle_text_gradient_fill(CoreDocument& document, const 
   text.style.gradient = std::move(gradient).value();
   text.style.color = color;
   text.style.colorTheme = link;
+  record_stated_look(text, model::StatedLook::Gradient, text.style.gradient.has_value());
   return commit_if_changed(document, target.value(), std::move(edited));
 }
 
@@ -282,6 +283,7 @@ DocResult<json::Object> handle_text_outline(CoreDocument& document, const TextOu
     edited.provenance->themeLooks.textOutline.reset();
   }
   edited.style.outline = std::move(outline);
+  record_stated_look(edited, model::StatedLook::Outline, edited.style.outline.has_value());
   return commit_if_changed(document, target.value(), std::move(edited));
 }
 
@@ -296,6 +298,7 @@ DocResult<json::Object> handle_text_effects(CoreDocument& document, const TextEf
   if (effects == current.style.effects) return element_answer(open_deck(document).rev, current);
   model::TextElement edited = current;
   edited.style.effects = std::move(effects);
+  record_stated_look(edited, model::StatedLook::Effects, edited.style.effects.has_value());
   return commit_if_changed(document, target.value(), std::move(edited));
 }
 

@@ -37,17 +37,26 @@ std::string keep_own_font(const model::Deck& deck, const model::TextElement& ele
   return keep_own_font_family(deck, element, new_layout, font);
 }
 
-// The gradient, outline and effects of the letters that the element set
-// itself stay with it; those it still shows of the old binding follow the new
-// one (its colour and theme link are kept or followed together, by
-// keep_own_style_color_link).
+// The size and flags of the letters that the element states stay with it,
+// and so do the gradient, outline and effects it states or set itself (those
+// it still shows of the old binding follow the new one); the rest is what the
+// new binding gives, in `style` (its colour and theme link are kept or
+// followed together, by keep_own_style_color_link).
 void keep_own_letter_looks(const model::Deck& deck, const model::TextElement& element, const std::string& old_layout,
                            model::TextStyle& style) {
+  const model::StatedLooks stated = stated_looks(element);
+  const model::TextStyle& own = element.style;
+  if (stated.has(model::StatedLook::Size)) style.fontSize = own.fontSize;
+  // An empty text's paragraph end holds the flags it states, in its one run.
+  const bool letters = !element.text.empty();
+  if (letters && stated.has(model::StatedLook::Bold)) style.bold = own.bold;
+  if (letters && stated.has(model::StatedLook::Italic)) style.italic = own.italic;
+  if (letters && stated.has(model::StatedLook::Caps)) style.caps = own.caps;
   const uint32_t idx = element.placeholderIdx.value_or(0);
   const model::TextStyle was = resolve_text_style(deck, PlaceholderRef{old_layout, idx, element.placeholder});
-  if (element.style.gradient != was.gradient) style.gradient = element.style.gradient;
-  if (element.style.outline != was.outline) style.outline = element.style.outline;
-  if (element.style.effects != was.effects) style.effects = element.style.effects;
+  if (stated.has(model::StatedLook::Gradient) || own.gradient != was.gradient) style.gradient = own.gradient;
+  if (stated.has(model::StatedLook::Outline) || own.outline != was.outline) style.outline = own.outline;
+  if (stated.has(model::StatedLook::Effects) || own.effects != was.effects) style.effects = own.effects;
 }
 
 // A matched title, subtitle, body or picture placeholder on the new layout.
@@ -57,8 +66,11 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
   const auto old_look = inherited_placeholder_look(
       deck, PlaceholderRef{old_layout, element.placeholderIdx.value_or(0), element.placeholder});
   const auto new_look = inherited_placeholder_look(deck, PlaceholderRef{new_layout, key.idx, key.kind});
-  const model::ParagraphAlign align = element.align == old_look.first ? new_look.first : element.align;
-  const model::TextAnchor anchor = element.anchor == old_look.second ? new_look.second : element.anchor;
+  const model::StatedLooks stated = stated_looks(element);
+  model::ParagraphAlign align = element.align;
+  follow_unstated(align, old_look.first, new_look.first, stated.has(model::StatedLook::Align));
+  model::TextAnchor anchor = element.anchor;
+  follow_unstated(anchor, old_look.second, new_look.second, stated.has(model::StatedLook::Anchor));
   const model::TextStyle bound = resolve_text_style(deck, PlaceholderRef{new_layout, key.idx, key.kind});
   const std::string font = keep_own_font(deck, element, new_layout, key.idx, key.kind);
   model::TextElement result;
@@ -75,9 +87,10 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
     // saved part.
     result.provenance->levelFlags = element.provenance->levelFlags;
     result.provenance->themeLooks.styleFont = element.provenance->themeLooks.styleFont;
-    // So does what it states of its typeface and colour.
+    // So does what it states of its looks.
     result.provenance->themeLooks.fontStated = element.provenance->themeLooks.fontStated;
     result.provenance->themeLooks.colorStated = element.provenance->themeLooks.colorStated;
+    result.provenance->themeLooks.looks = stated;
     result.provenance->themeLooks.ownFont = element.provenance->themeLooks.ownFont;
     result.provenance->themeLooks.styleColor = element.provenance->themeLooks.styleColor;
   } else {
@@ -168,7 +181,7 @@ DocResult<json::Object> handle_slide_apply_layout(CoreDocument& document, const 
       keep_own_style_color_link(deck, *text, now_ref, resolve_text_style(deck, now_ref), slide_map, orphan.style);
       // What it still shows of its old binding (its geometry and fill among
       // them) follows the one a package gives it on the new layout.
-      reinherit_placeholder(orphan, deck, old_layout, deck, layout_id, std::nullopt);
+      reinherit_placeholder(orphan, deck, old_layout, deck, layout_id, slide_map);
       follow_slide_color_map(orphan, deck, layout_id, slide_map);
       elements.push_back(std::move(orphan));
     }

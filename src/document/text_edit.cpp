@@ -296,6 +296,17 @@ DocResult<json::Object> handle_text_format(CoreDocument& document, const TextFor
     auto& text_element = std::get<model::TextElement>(edited);
     text_element.text = std::move(result.text);
     text_element.runs = std::move(result.runs);
+    // A flag set on the whole text is the text's own: it stays when the
+    // text's binding changes; one cleared there is what the binding gives.
+    if (range.start == 0 && range.end == utf16::length(text)) {
+      const auto record = [&](const auto& entry, model::StatedLook look) {
+        if (entry) record_stated_look(text_element, look, entry->has_value());
+      };
+      record(format->bold, model::StatedLook::Bold);
+      record(format->italic, model::StatedLook::Italic);
+      record(format->cap, model::StatedLook::Caps);
+      record(format->underline, model::StatedLook::Underline);
+    }
   }
   const uint64_t rev = commit_element(document, at, edited);
   return element_answer(rev, edited);
@@ -418,10 +429,15 @@ DocResult<json::Object> handle_paragraph_format(CoreDocument& document, const Pa
     } else {
       edited.align = *align;
       edited.paragraphs = clear_paragraph_aligns(edited.text, edited.paragraphs);
+      // null gives the alignment back to the binding.
+      record_stated_look(edited, model::StatedLook::Align, !given(params.align)->is_null());
     }
   }
   hoist_element_paragraph_align(edited);
-  if (anchor) edited.anchor = *anchor;
+  if (anchor) {
+    edited.anchor = *anchor;
+    record_stated_look(edited, model::StatedLook::Anchor, !given(params.anchor)->is_null());
+  }
   if (edited == current) return element_answer(deck.rev, element);
   model::Element result = std::move(edited);
   const uint64_t rev = commit_element(document, at, result);

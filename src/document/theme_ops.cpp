@@ -92,7 +92,8 @@ std::vector<model::Slide> slides_with_styles_of(const std::vector<model::Slide>&
 // text style's. The saved layouts state those values, so the layouts and
 // their slides read back as the session shows them: a read layout's
 // placeholder given a size or alignment so passes them on, and the slide
-// placeholders that showed what it passed on before show them too.
+// placeholders that showed what it passed on before, stating no size or
+// alignment of their own, show them too.
 void fill_layout_looks(model::Deck& working, const std::vector<std::string>& kept) {
   // What the fill gives each placeholder that lacks a size or alignment.
   struct Filled {
@@ -153,10 +154,12 @@ void fill_layout_looks(model::Deck& working, const std::vector<std::string>& kep
   }
   for (auto& [layout, before] : unfilled) rederive_layout_looks(*layout, before);
   for (Shown& each : shown) {
-    const double size = resolve_text_style(working, each.ref).fontSize;
-    if (each.element->style.fontSize == each.size) each.element->style.fontSize = size;
+    // What one states stays.
+    const model::StatedLooks stated = stated_looks(*each.element);
+    follow_unstated(each.element->style.fontSize, each.size, resolve_text_style(working, each.ref).fontSize,
+                    stated.has(model::StatedLook::Size));
     const model::ParagraphAlign align = inherited_placeholder_look(working, each.ref).first;
-    if (each.element->align == each.align && align != each.align) {
+    if (!stated.has(model::StatedLook::Align) && each.element->align == each.align && align != each.align) {
       each.element->align = align;
       hoist_element_paragraph_align(*each.element);
     }

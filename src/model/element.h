@@ -118,6 +118,33 @@ struct StyleReference {
   bool operator==(const StyleReference&) const = default;
 };
 
+// The looks of a text, beside its typeface and colour, that its own markup may
+// state: its letters' size, flags, underline (with its kind), gradient,
+// outline and effects, its paragraphs' alignment and its body's anchor.
+enum class StatedLook : uint16_t {
+  Size = 1 << 0,
+  Bold = 1 << 1,
+  Italic = 1 << 2,
+  Caps = 1 << 3,
+  Underline = 1 << 4,
+  Align = 1 << 5,
+  Anchor = 1 << 6,
+  Gradient = 1 << 7,
+  Outline = 1 << 8,
+  Effects = 1 << 9,
+};
+
+// Which of those looks a text states, one bit each.
+struct StatedLooks {
+  uint16_t bits = 0;
+  bool has(StatedLook look) const { return (bits & static_cast<uint16_t>(look)) != 0; }
+  void set(StatedLook look, bool stated) {
+    const auto bit = static_cast<uint16_t>(look);
+    bits = static_cast<uint16_t>(stated ? bits | bit : bits & ~bit);
+  }
+  bool operator==(const StatedLooks&) const = default;
+};
+
 // Which of a shape's looks the package reader took from the theme's format
 // scheme through the shape's style references, so that a theme change can
 // take them afresh from the new theme.
@@ -144,6 +171,13 @@ struct ThemeLookSources {
   // inherits, and follows that.
   bool fontStated = false;
   bool colorStated = false;
+  // What a slide placeholder's own markup states of its other looks (its
+  // runs and fields where they agree, an empty text's paragraph end, its own
+  // list style's first level or its first paragraph for the alignment, its
+  // body properties for the anchor), and what edits set on the whole text: a
+  // look stated stays whatever its binding comes to give; one not stated
+  // follows what the binding gives.
+  StatedLooks looks;
   std::optional<ThemeFontSlot> ownFont;
   std::optional<ThemeFontSlot> styleFont;
   std::optional<ThemeColorRef> styleColor;

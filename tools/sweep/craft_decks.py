@@ -91,6 +91,9 @@ Each variant rewrites a copy of a base deck's package:
   Latin typeface, the very ones a plain text inherits: on the first slide of each three by value (the theme's dk1,
   its heading font in titles and body font elsewhere), on the second by the theme's names (tx1, +mj-lt, +mn-lt), on
   the third by value in each paragraph's first run alone.
+- stated-looks: every layout's placeholders (dates, footers and numbers aside) state a size, bold, italic, capitals, an
+  underline of a kind, an alignment and an anchor, from layout to layout in turn; on every other slide each placeholder
+  states in its runs, paragraph ends, paragraphs and body properties the very ones its layout's gives.
 - capital-titles: the masters' titles and second body levels in capitals.
 - zero-margins: the masters' second body level hangs its text; every slide body a second-level paragraph stating no
   margin and no indent.
@@ -184,8 +187,8 @@ Each variant rewrites a copy of a base deck's package:
 - held-out-texts: link-colours, slide-bullets, field-runs, wordart-warps, prompt-placeholders and
   placeholderless-layouts together.
 - every-kind: every kind together (default-bold, many-layouts, explicit-looks, bare-masters, styled-colours, the
-  newer kinds, the kinds above, capital-titles, zero-margins, declared-by-name, stated-runs, shared-font-masters, the
-  package kinds, other-root and the kinds from link-colours on aside), then two more masters.
+  newer kinds, the kinds above, capital-titles, zero-margins, declared-by-name, stated-runs, stated-looks,
+  shared-font-masters, the package kinds, other-root and the kinds from link-colours on aside), then two more masters.
 
   tools/sweep/craft_decks.py --out DIR [BASE.pptx ...]
   tools/sweep/craft_decks.py --out DIR --designs build/slides
@@ -2223,6 +2226,101 @@ def stated_runs(pkg):
         pkg.put(slide, t)
 
 
+# layout n in turn (its title; its other placeholders take the next): size, bold, italic, capitals, underline,
+# alignment, anchor
+STATED_LOOKS = [
+    ("4000", "1", "0", "all", "dbl", "ctr", "b"),
+    ("2800", "0", "1", "none", "sng", "r", "ctr"),
+    ("3600", "1", "1", "small", "wavy", "l", "t"),
+]
+
+
+def with_attrs(tag, attrs):
+    """An element's start tag (<a:x ...> or <a:x .../>) with the attributes set, replacing those it has."""
+    for k, v in attrs.items():
+        if re.search(rf'\s{k}="[^"]*"', tag):
+            tag = re.sub(rf'(\s{k}=")[^"]*"', lambda m: m.group(1) + v + '"', tag, count=1)
+        else:
+            tag = re.sub(r"\s*(/?)>$", lambda m: f' {k}="{v}"{m.group(1)}>', tag, count=1)
+    return tag
+
+
+def layout_of_slide(pkg, slide):
+    for _, attrs in rel_targets(pkg.text(rels_name(slide))):
+        if attrs.get("Type", "").endswith("/slideLayout"):
+            return resolve(slide, attrs["Target"])
+    return None
+
+
+def stated_looks(pkg):
+    """Every layout's placeholders (dates, footers and numbers aside) state a size, bold, italic, capitals, an
+    underline, an alignment and an anchor, in turn from layout to layout; on every other slide each placeholder's runs,
+    paragraph ends, paragraphs and body properties state the very ones its layout's gives."""
+    looks_of = {}
+    for n, layout in enumerate(layouts_of(pkg)):
+        found = []
+
+        def restate(match):
+            sp = match.group(0)
+            ph = re.search(r"<p:ph\b[^>]*>", sp)
+            if not ph or "<p:txBody>" not in sp or placeholder_kind(sp) in ("dt", "ftr", "sldNum"):
+                return sp
+            title = placeholder_kind(sp) in ("title", "ctrTitle")
+            size, b, i, cap, u, algn, anchor = STATED_LOOKS[(n + (0 if title else 1)) % len(STATED_LOOKS)]
+            body_pr = re.search(r"<a:bodyPr\b[^>]*?/?>", sp)
+            sp = sp.replace(body_pr.group(0), with_attrs(body_pr.group(0), {"anchor": anchor}), 1)
+            lst = re.search(r"<a:lstStyle\s*/>|<a:lstStyle>.*?</a:lstStyle>", sp, re.S)
+            style = lst.group(0) if lst else "<a:lstStyle/>"
+            if style.endswith("/>"):
+                style = "<a:lstStyle></a:lstStyle>"
+            level = re.search(r"<a:lvl1pPr\b[^>]*/>|<a:lvl1pPr\b[^>]*>.*?</a:lvl1pPr>", style, re.S)
+            old = level.group(0) if level else "<a:lvl1pPr/>"
+            head = re.match(r"<a:lvl1pPr\b[^>]*?/?>", old).group(0)
+            inner = "" if old.endswith("/>") else old[len(head):old.rfind("</")]
+            defaults = re.search(r"<a:defRPr\b[^>]*?/?>", inner)
+            run = with_attrs(defaults.group(0) if defaults else "<a:defRPr/>",
+                             {"sz": size, "b": b, "i": i, "cap": cap, "u": u})
+            inner = inner.replace(defaults.group(0), run, 1) if defaults else inner + run
+            new_level = with_attrs(head.replace("/>", ">"), {"algn": algn}) + inner + "</a:lvl1pPr>"
+            style = style.replace(old, new_level, 1) if level else style.replace("<a:lstStyle>", "<a:lstStyle>" + new_level, 1)
+            sp = sp.replace(lst.group(0), style, 1) if lst else sp.replace(body_pr.group(0) if body_pr else "",
+                                                                           (body_pr.group(0) if body_pr else "") + style, 1)
+            kind = placeholder_kind(sp)
+            idx = re.search(r'idx="(\d+)"', ph.group(0))
+            found.append(("title" if title else kind, idx.group(1) if idx else None,
+                          {"sz": size, "b": b, "i": i, "cap": cap, "u": u}, algn, anchor))
+            return sp
+        pkg.put(layout, re.sub(r"<p:sp>.*?</p:sp>", restate, pkg.text(layout), flags=re.S))
+        looks_of[layout] = found
+
+    for n, slide in enumerate(slides_of(pkg)):
+        if n % 2:
+            continue
+        placed = looks_of.get(layout_of_slide(pkg, slide), [])
+
+        def state(match):
+            sp = match.group(0)
+            ph = re.search(r"<p:ph\b[^>]*>", sp)
+            if not ph or "<p:txBody>" not in sp:
+                return sp
+            kind = "title" if placeholder_kind(sp) in ("title", "ctrTitle") else placeholder_kind(sp)
+            idx = re.search(r'idx="(\d+)"', ph.group(0))
+            idx = idx.group(1) if idx else None
+            look = next((x for x in placed if idx is not None and x[1] == idx), None) or \
+                next((x for x in placed if x[0] == kind), None)
+            if look is None:
+                return sp
+            _, _, run, algn, anchor = look
+            body_pr = re.search(r"<a:bodyPr\b[^>]*?/?>", sp)
+            sp = sp.replace(body_pr.group(0), with_attrs(body_pr.group(0), {"anchor": anchor}), 1)
+            sp = re.sub(r"<a:(rPr|endParaRPr)\b[^>]*?/?>", lambda m: with_attrs(m.group(0), run), sp)
+            sp = re.sub(r"<a:r>(?!<a:rPr)", f'<a:r>{with_attrs("<a:rPr/>", run)}', sp)
+            sp = re.sub(r"<a:pPr\b[^>]*?/?>", lambda m: with_attrs(m.group(0), {"algn": algn}), sp)
+            sp = re.sub(r"<a:p>(?!<a:pPr)", f'<a:p><a:pPr algn="{algn}"/>', sp)
+            return sp
+        pkg.put(slide, re.sub(r"<p:sp>.*?</p:sp>", state, pkg.text(slide), flags=re.S))
+
+
 def declared_by_name(pkg):
     """The content types: an Override for every part, with the type its Override or its extension's Default gave it,
     and no Default. Parts added after this step must declare themselves."""
@@ -3455,6 +3553,7 @@ VARIANTS = {
     "slide-list-styles": [slide_list_styles],
     "placeholder-style-refs": [placeholder_style_refs],
     "stated-runs": [stated_runs],
+    "stated-looks": [stated_looks],
     "capital-titles": [capital_titles],
     "zero-margins": [zero_margins],
     "declared-by-name": [declared_by_name],
@@ -3506,7 +3605,7 @@ VARIANTS["all"] = [f for k in FIRST_KINDS for f in VARIANTS[k]]
 VARIANTS["every-kind"] = [f for k, v in list(VARIANTS.items())
                           if k not in ("default-bold", "all", "multi-master", "many-layouts", "explicit-looks", "bare-masters",
                                     "styled-colours", "capital-titles", "zero-margins", "declared-by-name",
-                                    "other-root", "stated-runs", "shared-font-masters")
+                                    "other-root", "stated-runs", "stated-looks", "shared-font-masters")
                           + PACKAGE_KINDS
                           + NEWER_KINDS
                           + LOOK_KINDS

@@ -50,6 +50,7 @@ std::optional<model::TextRect> text_rect_of(opc::XmlNode sp_pr, const std::strin
 void take_stated_look(const model::ThemeLookSources& stated, model::ThemeLookSources& out) {
   out.fontStated = stated.fontStated;
   out.colorStated = stated.colorStated;
+  out.looks = stated.looks;
   out.ownFont = stated.ownFont;
   out.styleFont = stated.styleFont;
   out.styleColor = stated.styleColor;
@@ -232,13 +233,18 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
   // Alignment: the body's own level 1, the templates, the master style, left.
   std::optional<model::ParagraphAlign> align;
   if (c.body) align = read_level1_alignment(opc::find_child(c.body, opc::ns::kDrawingML, "lstStyle"));
+  const bool own_align = align.has_value();
   if (!align) align = first_stated(templates, &PlaceholderTemplate::align);
   if (!align && master_style) align = master_style->align;
   std::optional<model::TextAnchor> anchor = c.body ? body_anchor(c.body) : std::nullopt;
+  stated.looks = stated_letter_looks(c.body, e.style);
+  stated.looks.set(model::StatedLook::Anchor, anchor.has_value());
   if (!anchor) anchor = first_stated(templates, &PlaceholderTemplate::anchor);
   e.anchor = anchor.value_or(model::TextAnchor::Top);
   std::vector<model::ParagraphFormat> formats = c.body ? read_paragraph_formats(e.text, c.body)
                                                        : std::vector<model::ParagraphFormat>{};
+  // The alignment is its own where its list style or its first paragraph states it.
+  stated.looks.set(model::StatedLook::Align, own_align || (!formats.empty() && formats.front().align));
   HoistedAlignment hoisted =
       hoist_paragraph_align(e.text, std::move(formats), align.value_or(model::ParagraphAlign::Left));
   e.align = hoisted.align;

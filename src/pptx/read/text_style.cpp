@@ -1,5 +1,8 @@
 #include "pptx/read/text_style.h"
 
+#include <algorithm>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "drawingml/color_map.h"
@@ -266,6 +269,40 @@ std::optional<model::ThemeColorRef> outline_theme(const ReadContext& context, Pr
 }
 
 }  // namespace
+
+model::StatedLooks stated_letter_looks(opc::XmlNode body, const model::TextStyle& style) {
+  model::StatedLooks out;
+  out.set(model::StatedLook::Gradient, style.gradient.has_value());
+  out.set(model::StatedLook::Effects, style.effects.has_value());
+  if (!body) return out;
+  std::vector<opc::XmlNode> properties;
+  for (opc::XmlNode paragraph : body.element_children()) {
+    if (!paragraph.has_name(opc::ns::kDrawingML, "p")) continue;
+    for (opc::XmlNode run : paragraph.element_children()) {
+      if (run.has_name(opc::ns::kDrawingML, "r") || run.has_name(opc::ns::kDrawingML, "fld")) {
+        properties.push_back(opc::find_child(run, opc::ns::kDrawingML, "rPr"));
+      }
+    }
+  }
+  if (properties.empty()) {
+    const std::vector<opc::XmlNode> paragraphs = paragraph_nodes(body);
+    if (paragraphs.empty()) return out;
+    properties.push_back(opc::find_child(paragraphs.back(), opc::ns::kDrawingML, "endParaRPr"));
+  }
+  static constexpr std::pair<std::string_view, model::StatedLook> kAttributes[] = {
+      {"sz", model::StatedLook::Size},   {"b", model::StatedLook::Bold},      {"i", model::StatedLook::Italic},
+      {"cap", model::StatedLook::Caps}, {"u", model::StatedLook::Underline}};
+  for (const auto& attribute : kAttributes) {
+    const std::string_view name = attribute.first;
+    const std::optional<std::string_view> first = properties.front().attribute(name);
+    const bool alike = first && std::all_of(properties.begin() + 1, properties.end(),
+                                            [&](opc::XmlNode each) { return each.attribute(name) == first; });
+    out.set(attribute.second, alike);
+  }
+  out.set(model::StatedLook::Outline,
+          style.outline && opc::find_child(properties.front(), opc::ns::kDrawingML, "ln"));
+  return out;
+}
 
 model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, PropertiesChain chain, size_t own,
                                  bool use_major_font, bool record_notes, std::string_view detail, LoadNotes& notes,

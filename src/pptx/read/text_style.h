@@ -62,6 +62,14 @@ model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, 
                                  bool use_major_font, bool record_notes, std::string_view detail, LoadNotes& notes,
                                  bool end_color_leads, model::ThemeLookSources& stated);
 
+// What a placeholder's own markup states of its letters' size, bold, italic,
+// capitals and underline: each where every run and field of its text states
+// it alike, or where its text is empty, its last paragraph's end; its
+// outline where the first of those states one; and its gradient and effects,
+// which `style` (the style read_text_style made of it) takes from that
+// markup alone.
+model::StatedLooks stated_letter_looks(opc::XmlNode body, const model::TextStyle& style);
+
 struct RunDisagreement {
   bool sizes = false;
   bool typefaces = false;

@@ -302,6 +302,33 @@ bool own_list_dropped(const model::TextElement& b, const model::TextElement& n) 
   return n.placeholder && !b.provenance->levelFlags.empty() && n.provenance->levelFlags.empty();
 }
 
+// A flag a placeholder states (by its record) and each of its runs turns on
+// is stated on them again, whatever its levels gave them when it was read.
+void drop_stated_flags(BaseRunTable& table, const model::TextElement& n) {
+  const model::StatedLooks stated = n.provenance->themeLooks.looks;
+  const auto entry = table.find(n.id);
+  if (!n.placeholder || n.runs.empty() || entry == table.end()) return;
+  const auto held = [&](model::StatedLook look, auto on) {
+    return stated.has(look) && std::all_of(n.runs.begin(), n.runs.end(), on);
+  };
+  const bool bold = held(model::StatedLook::Bold, [](const model::TextRun& run) { return run.bold == true; });
+  const bool italic = held(model::StatedLook::Italic, [](const model::TextRun& run) { return run.italic == true; });
+  const bool cap = held(model::StatedLook::Caps, [](const model::TextRun& run) {
+    return run.cap == model::TextCap::All || run.cap == model::TextCap::Small;
+  });
+  const bool underline =
+      held(model::StatedLook::Underline, [](const model::TextRun& run) { return run.underline == true; });
+  for (model::TextRun& defaults : entry->second) {
+    if (bold) defaults.bold.reset();
+    if (italic) defaults.italic.reset();
+    if (cap) defaults.cap.reset();
+    if (underline) {
+      defaults.underline.reset();
+      defaults.underlineStyle.reset();
+    }
+  }
+}
+
 // The run defaults the runs of a text are stated against: those its source
 // read gave each paragraph, on another layout re-based onto what the new
 // layout's level styles give, and those of paragraphs on another list level,
@@ -311,6 +338,7 @@ bool own_list_dropped(const model::TextElement& b, const model::TextElement& n) 
 BaseRunTable run_defaults(const KindStep& step, const model::TextElement& b, const model::TextElement& n) {
   const bool dropped = own_list_dropped(b, n);
   BaseRunTable table = dropped ? BaseRunTable{{n.id, {}}} : levels_followed(relaid_run_defaults(step, b, n), step, b, n);
+  drop_stated_flags(table, n);
   auto entry = table.find(n.id);
   if (entry == table.end() || n.text.empty() || step.input.writers.deck == nullptr) return table;
   const std::vector<model::ParagraphFormat> formats = document::paragraph_formats_for_text(n.text, n.paragraphs);
