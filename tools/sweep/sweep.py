@@ -9,10 +9,10 @@ other is a finding. A save that keeps a layout or master under another id declar
 id, then one on the id a read gives it, and notes on what is on the part): that excuses the id alone. The reopened
 part (the one the move names, else the one of the session's name, else the next the session lacks) takes the
 session's id back, with what names it, and it and the slides on it are compared in full; only the places the other
-notes name are left out. "declared" counts an instance whose every difference lies in what the save says it could
-not keep. --self-test checks that comparison on small decks. The saved bytes must also hold together as a package (each relationship id a part uses is in
-its relationships, each internal target is a part, each part has a content type, each slide is in the slide
-list), else the instance differs with
+notes name are left out. So "declared" counts an instance whose every difference lies in what the save says it could
+not keep (--self-test checks that comparison on small decks). The saved bytes must also hold together as a package
+(each relationship id a part uses is in its relationships, each internal target is a part, each part has a content
+type, each slide is in the slide list), else the instance differs with
 the fault under `(package)`. Findings are grouped by class: the operation and the place in the deck with list positions
 left out (`slides[*].elements[*].style.italic`).
 
@@ -229,13 +229,14 @@ def declared_moves(a, b, notes):
         ours = [r for r in a.get(key) or [] if isinstance(r, dict)]
         theirs = [r for r in b.get(key) or [] if isinstance(r, dict)]
         our_ids = [str(r.get("id")) for r in ours]
-        extra = [str(r.get("id")) for r in theirs if str(r.get("id")) not in our_ids]
+        their_ids = [str(r.get("id")) for r in theirs]
+        extra = [i for i in their_ids if i not in our_ids]
         names = {str(r.get("id")): r.get("name") for r in ours + theirs}
         found = []
         for n, (location, note_kind, name) in enumerate(notes[:-1]):
             follow = notes[n + 1]
-            if (note_kind == kind and location in our_ids and location not in extra and follow[1:] == (kind, name)
-                    and follow[0] not in our_ids and location not in {str(r.get("id")) for r in theirs}):
+            if (note_kind == kind and location in our_ids and location not in their_ids and
+                    follow[1:] == (kind, name) and follow[0] not in our_ids):
                 found.append([location, follow[0], {n, n + 1}])
         for move in found:
             if move[1] in extra:
@@ -1714,7 +1715,8 @@ def self_test():
                              "placeholders": [{"kind": "title", "anchor": anchor}],
                              "elements": [{"id": f"{layout_id}-2", "kind": "shape", "text": "x"}]}],
                 "slides": [{"id": "slide1", "layoutId": layout_id, "elements": [
-                    {"id": "slide1-2", "kind": "text", "text": "ab", "placeholder": "title", "style": {"align": align}}]}]}
+                    {"id": "slide1-2", "kind": "text", "text": "ab", "placeholder": "title",
+                     "style": {"align": align}}]}]}
 
     def move(read_id, *more):
         return [{"location": "layout9", "kind": "layouts", "name": ""},
@@ -1745,7 +1747,7 @@ def self_test():
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("decks", nargs="*")
-    ap.add_argument("--program", required=True, help="the slides program")
+    ap.add_argument("--program", help="the slides program")
     ap.add_argument("--ops", default=",".join(OPERATIONS), help="comma-separated operations to sweep")
     ap.add_argument("--out", default="sweep-out")
     ap.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) // 2))
@@ -1763,11 +1765,13 @@ def main():
                     help="instances of each of the two operations in a pair")
     ap.add_argument("--list-ops", action="store_true")
     ap.add_argument("--self-test", action="store_true", help="check the comparison of declared moves, then end")
-    if "--self-test" in sys.argv[1:]:
+    args = ap.parse_args()
+    if args.self_test:
         failures = self_test()
         print("\n".join(failures) or "sweep: self-test passed", file=sys.stderr if failures else sys.stdout)
         return 1 if failures else 0
-    args = ap.parse_args()
+    if not args.program:
+        ap.error("the following arguments are required: --program")
     if args.list_ops:
         print("\n".join(OPERATIONS))
         return 0
