@@ -222,8 +222,8 @@ def renamed(value, old, new):
 def declared_moves(a, b, notes):
     """The parts the save declares it kept under other ids: [(list, session id, reopened id, the indexes of the notes
     that declare the move)]. A session part whose declared id no reopened part has is matched to one the reopened
-    deck has and the session lacks, by name, else by order. A part another note names (a loss of its own) is no
-    move: it and what is on it stay excused."""
+    deck has and the session lacks, by name, else by order. A moved part that another note names (a loss of its
+    own) stays excused by that note; what is on it does not."""
     moves = []
     for key, kind in MOVED_KINDS.items():
         ours = [r for r in a.get(key) or [] if isinstance(r, dict)]
@@ -252,17 +252,16 @@ def declared_moves(a, b, notes):
             on = {str(r.get("id")) for k in ("slides", "layouts") for r in a.get(k) or []
                   if isinstance(r, dict) and r.get(owner) == old}
             kind_name = notes[min(at)][1:]
-            at = at | {n for n, note in enumerate(notes) if note[1:] == kind_name and note[0] in on}
-            if any(note[0] == old for n, note in enumerate(notes) if n not in at):
-                continue
-            moves.append((key, old, new, at))
+            moves.append((key, old, new, at | {n for n, note in enumerate(notes) if note[1:] == kind_name and
+                                                note[0] in on}))
     return moves
 
 
 def moves_compared(a, b, unsaved):
     """The session's deck and the reopened one with each declared move undone in the reopened deck (the part and
     what names it take the session's id, at the session's place in its list), and the places still excused: the
-    locations of every other note. The moved part and what is on it are compared in full."""
+    locations of every other note. The moved part (unless a loss of its own is noted) and what is on it are
+    compared in full."""
     notes = [(str(u.get("location")), u.get("kind"), u.get("name")) for u in unsaved if isinstance(u, dict)]
     undone = set()
     for key, old, new, at in declared_moves(a, b, notes):
@@ -1730,8 +1729,10 @@ def self_test():
          move("slideLayout3"), "differs"),
         ("a moved layout found by its name", deck("layout9"), deck("slideLayout3", anchor="bottom"),
          move("slideLayout7"), "differs"),
-        ("a moved layout with a loss of its own", deck("layout9"), deck("slideLayout3", align="left"),
-         move("slideLayout3", {"location": "layout9", "kind": "layouts", "name": "background"}), "declared"),
+        ("a moved layout with a loss of its own", deck("layout9"), deck("slideLayout3", anchor="bottom"),
+         move("slideLayout3", {"location": "layout9", "kind": "layouts", "name": "elements"}), "declared"),
+        ("a slide on a moved layout with a loss of its own", deck("layout9"), deck("slideLayout3", align="left"),
+         move("slideLayout3", {"location": "layout9", "kind": "layouts", "name": "elements"}), "differs"),
         ("an id noted alone, not moved", deck("layout9"), deck("slideLayout3", align="left"),
          [{"location": "layout9", "kind": "layouts", "name": ""}, {"location": "slide1", "kind": "layout",
                                                                      "name": "layout9"}], "declared"),
