@@ -206,15 +206,18 @@ def layouts_saved_apart(full, a, b, places):
 MOVED_KINDS = {"layouts": "layouts", "masters": "masters"}
 
 
-def renamed(value, old, new):
-    """The value with the id `old` (and the ids of what it owns, "old-2") named `new`."""
+def renamed(value, old, new, key=None):
+    """The value with the id `old` (and the ids of what it owns, "old-2") named `new`, where a key names an id ("id",
+    "layoutId", "groupId", ...): a kind or a name may spell the same word."""
     if isinstance(value, dict):
-        return {k: renamed(v, old, new) for k, v in value.items()}
+        return {k: renamed(v, old, new, k) for k, v in value.items()}
     if isinstance(value, list):
-        return [renamed(v, old, new) for v in value]
+        return [renamed(v, old, new, key) for v in value]
+    if not isinstance(value, str) or not (key == "id" or str(key).endswith(("Id", "Ids"))):
+        return value
     if value == old:
         return new
-    if isinstance(value, str) and value.startswith(old + "-"):
+    if value.startswith(old + "-"):
         return new + value[len(old):]
     return value
 
@@ -267,11 +270,13 @@ def moves_compared(a, b, unsaved):
     for key, old, new, at in declared_moves(a, b, notes):
         b = renamed(b, new, old)
         ours = [str(r.get("id")) for r in a.get(key) or [] if isinstance(r, dict)]
-        theirs = list(b.get(key) or [])
+        # a part without a name reads back named by its id
+        theirs = [dict(r, name=old) if isinstance(r, dict) and str(r.get("id")) == old and r.get("name") == new else r
+                  for r in b.get(key) or []]
+        b = dict(b, **{key: theirs})
         here = next((i for i, r in enumerate(theirs) if isinstance(r, dict) and str(r.get("id")) == old), None)
         if here is not None and len(ours) == len(theirs) and ours.index(old) != here:
             theirs.insert(ours.index(old), theirs.pop(here))
-            b = dict(b, **{key: theirs})
         undone |= at
     places = {note[0] for n, note in enumerate(notes) if n not in undone}
     return a, b, places
@@ -1710,7 +1715,7 @@ def self_test():
     """The comparison of a saved deck with the session's where the save declares a layout kept under another id: a
     table of cases over a small deck. Returns the failures."""
     def deck(layout_id, anchor="top", align="center", name="Title"):
-        return {"layouts": [{"id": layout_id, "name": name, "masterId": "slideMaster1",
+        return {"layouts": [{"id": layout_id, "name": name, "masterId": "slideMaster1", "layoutType": "blank",
                              "placeholders": [{"kind": "title", "anchor": anchor}],
                              "elements": [{"id": f"{layout_id}-2", "kind": "shape", "text": "x"}]}],
                 "slides": [{"id": "slide1", "layoutId": layout_id, "elements": [
@@ -1723,6 +1728,9 @@ def self_test():
                 {"location": "slide1", "kind": "layouts", "name": ""}] + list(more)
     cases = [
         ("a move whose looks agree", deck("layout9"), deck("slideLayout3"), move("slideLayout3"), "declared"),
+        ("a move to an id that a kind spells", deck("layout9"), deck("blank"), move("blank"), "declared"),
+        ("a move of a layout without a name", deck("layout9", name="layout9"), deck("slideLayout3", name="slideLayout3"),
+         move("slideLayout3"), "declared"),
         ("a slide on the moved layout drawn otherwise", deck("layout9"), deck("slideLayout3", align="left"),
          move("slideLayout3"), "differs"),
         ("the moved layout drawn otherwise", deck("layout9"), deck("slideLayout3", anchor="bottom"),
