@@ -235,11 +235,14 @@ def declared_moves(a, b, notes):
         their_ids = [str(r.get("id")) for r in theirs]
         extra = [i for i in their_ids if i not in our_ids]
         names = {str(r.get("id")): r.get("name") for r in ours + theirs}
+        # what the session names otherwise: a note on one of these is no part's new id
+        named = {"presentation"} | {str(r.get("id")) for k in ("slides", "layouts", "masters") for r in a.get(k) or []
+                                    if isinstance(r, dict)}
         found = []
         for n, (location, note_kind, name) in enumerate(notes[:-1]):
             follow = notes[n + 1]
             if (note_kind == kind and location in our_ids and location not in their_ids and
-                    follow[1:] == (kind, name) and follow[0] not in our_ids):
+                    follow[1:] == (kind, name) and follow[0] not in named):
                 found.append([location, follow[0], {n, n + 1}])
         for move in found:
             if move[1] in extra:
