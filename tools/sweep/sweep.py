@@ -5,14 +5,20 @@ For every deck given and every instance of each chosen operation (every design, 
 slide and layout, every element, ...) the sweep opens the deck afresh in one `slides session`, sends the request,
 takes the session's snapshot, saves, opens the saved bytes and takes their snapshot, and compares the two in the
 shared normal form (deck_forms.py). A difference at a place the save declared in `unsaved` is a declared loss; any
-other is a finding. The saved bytes must also hold together as a package (each relationship id a part uses is in
-its relationships, each internal target is a part, each part has a content type, each slide is in the slide
-list), else the instance differs with
+other is a finding. A save that keeps a layout or master under another id declares the move (a note on the session's
+id, then one on the id a read gives it, and notes on what is on the part): that excuses the id alone. The reopened
+part (the one the move names, else the one of the session's name, else the next the session lacks) takes the
+session's id back, with what names it, and it and the slides on it are compared in full; only the places the other
+notes name are left out. So "declared" counts an instance whose every difference lies in what the save says it could
+not keep (--self-test checks that comparison on small decks). The saved bytes must also hold together as a package
+(each relationship id a part uses is in its relationships, each internal target is a part, each part has a content
+type, each slide is in the slide list), else the instance differs with
 the fault under `(package)`. Findings are grouped by class: the operation and the place in the deck with list positions
 left out (`slides[*].elements[*].style.italic`).
 
   tools/sweep/sweep.py --program build/slides [--ops theme_apply,slide_reset] [--jobs 4] [--out DIR] DECK...
   tools/sweep/sweep.py --program build/slides --list-ops
+  tools/sweep/sweep.py --self-test
 
 slide_paste and element_paste_other paste from other decks given: every slide of each deck (with the source's
 layouts as descriptors and the bytes of the media it names, as a client copying between two sessions sends them) at
@@ -192,6 +198,107 @@ def layouts_saved_apart(full, a, b, places):
                 else s for s in slides or []]
 
     return dict(a, slides=without_layout(a.get("slides"))), dict(b, slides=without_layout(b.get("slides")))
+
+
+# A save that keeps a layout (or master) under another id declares it with a note on the session's id followed by
+# one on the id a read gives it, of the same kind and name (and notes on the slides on that layout): the session's
+# record and the reopened one are one part, whose id alone the save could not keep.
+MOVED_KINDS = {"layouts": "layouts", "masters": "masters"}
+
+
+def renamed(value, old, new, key=None):
+    """The value with the id `old` (and the ids of what it owns, "old-2") named `new`, where a key names an id ("id",
+    "layoutId", "groupId", ...): a kind or a name may spell the same word."""
+    if isinstance(value, dict):
+        return {k: renamed(v, old, new, k) for k, v in value.items()}
+    if isinstance(value, list):
+        return [renamed(v, old, new, key) for v in value]
+    if not isinstance(value, str) or not (key == "id" or str(key).endswith(("Id", "Ids"))):
+        return value
+    if value == old:
+        return new
+    if value.startswith(old + "-"):
+        return new + value[len(old):]
+    return value
+
+
+def declared_moves(a, b, notes):
+    """The parts the save declares it kept under other ids: [(list, session id, reopened id, the indexes of the notes
+    that declare the move)]. A session part whose declared id no reopened part has is matched to one the reopened
+    deck has and the session lacks, by name, else by order. A moved part that another note names (a loss of its
+    own) stays excused by that note; what is on it does not."""
+    moves = []
+    for key, kind in MOVED_KINDS.items():
+        ours = [r for r in a.get(key) or [] if isinstance(r, dict)]
+        theirs = [r for r in b.get(key) or [] if isinstance(r, dict)]
+        our_ids = [str(r.get("id")) for r in ours]
+        their_ids = [str(r.get("id")) for r in theirs]
+        extra = [i for i in their_ids if i not in our_ids]
+        names = {str(r.get("id")): r.get("name") for r in ours + theirs}
+        # what the session names otherwise: a note on one of these is no part's new id
+        named = {"presentation"} | {str(r.get("id")) for k in ("slides", "layouts", "masters") for r in a.get(k) or []
+                                    if isinstance(r, dict)}
+        found = []
+        for n, (location, note_kind, name) in enumerate(notes[:-1]):
+            follow = notes[n + 1]
+            if (note_kind == kind and location in our_ids and location not in their_ids and
+                    follow[1:] == (kind, name) and follow[0] not in named):
+                found.append([location, follow[0], {n, n + 1}])
+        for move in found:
+            if move[1] in extra:
+                continue
+            left = [e for e in extra if e not in {m[1] for m in found}]
+            match = [e for e in left if names.get(e) == names.get(move[0])] or left
+            move[1] = match[0] if match else None
+        for old, new, at in found:
+            if new is None:
+                continue
+            # the notes on what is on the moved part (its slides, or a master's layouts), of the move's kind and name
+            owner = "layoutId" if key == "layouts" else "masterId"
+            on = {str(r.get("id")) for k in ("slides", "layouts") for r in a.get(k) or []
+                  if isinstance(r, dict) and r.get(owner) == old}
+            kind_name = notes[min(at)][1:]
+            moves.append((key, old, new, at | {n for n, note in enumerate(notes) if note[1:] == kind_name and
+                                                note[0] in on}))
+    return moves
+
+
+def moves_compared(a, b, unsaved):
+    """The session's deck and the reopened one with each declared move undone in the reopened deck (the part and
+    what names it take the session's id, at the session's place in its list), and the places still excused: the
+    locations of every other note. The moved part (unless a loss of its own is noted) and what is on it are
+    compared in full."""
+    notes = [(str(u.get("location")), u.get("kind"), u.get("name")) for u in unsaved if isinstance(u, dict)]
+    undone = set()
+    for key, old, new, at in declared_moves(a, b, notes):
+        b = renamed(b, new, old)
+        ours = [str(r.get("id")) for r in a.get(key) or [] if isinstance(r, dict)]
+        # a part without a name reads back named by its id
+        theirs = [dict(r, name=old) if isinstance(r, dict) and str(r.get("id")) == old and r.get("name") == new else r
+                  for r in b.get(key) or []]
+        b = dict(b, **{key: theirs})
+        here = next((i for i, r in enumerate(theirs) if isinstance(r, dict) and str(r.get("id")) == old), None)
+        if here is not None and len(ours) == len(theirs) and ours.index(old) != here:
+            theirs.insert(ours.index(old), theirs.pop(here))
+        undone |= at
+    places = {note[0] for n, note in enumerate(notes) if n not in undone}
+    return a, b, places
+
+
+def verdict(a, b, unsaved):
+    """The comparison of the session's deck with the reopened one, both in the normal form: ("same" | "declared" |
+    "differs", the differences). A declared move of a part is undone first; the places the other notes name go, and
+    an instance whose every difference lay in them is "declared"."""
+    found = diffs(a, b)
+    if not found:
+        return "same", []
+    if unsaved:
+        a, b, places = moves_compared(a, b, unsaved)
+        rest = diffs(*layouts_saved_apart(a, without_places(a, places), without_places(b, places), places))
+        if not rest:
+            return "declared", found[:5]
+        found = rest
+    return "differs", found
 
 
 # ---------------------------------------------------------------------------
@@ -1532,17 +1639,9 @@ def run_instance(session, name, data, requests, normal_form, by_character=True):
     b = inherited_maps_form(looks(normal_form(strip(reopened.get("deck")))))
     design_formats_form(session, a, b)
     variant_form(a, b)
-    found = diffs(a, b)
     unsaved = saved.get("unsaved") or []
-    if found and unsaved:
-        places = {str(u.get("location")) for u in unsaved}
-        rest = diffs(*layouts_saved_apart(a, without_places(a, places), without_places(b, places), places))
-        if not rest:
-            return {"status": "declared", "unsaved": unsaved, "diffs": found[:5]}
-        found = rest
-    if found:
-        return {"status": "differs", "diffs": found, "unsaved": unsaved}
-    return {"status": "same", "unsaved": unsaved}
+    status, found = verdict(a, b, unsaved)
+    return dict({"status": status, "unsaved": unsaved}, **({"diffs": found} if found else {}))
 
 
 def sweep_deck(job):
@@ -1625,10 +1724,52 @@ def summarise(records, out_dir):
     return text
 
 
+def self_test():
+    """The comparison of a saved deck with the session's where the save declares a layout kept under another id: a
+    table of cases over a small deck. Returns the failures."""
+    def deck(layout_id, anchor="top", align="center", name="Title"):
+        return {"layouts": [{"id": layout_id, "name": name, "masterId": "slideMaster1", "layoutType": "blank",
+                             "placeholders": [{"kind": "title", "anchor": anchor}],
+                             "elements": [{"id": f"{layout_id}-2", "kind": "shape", "text": "x"}]}],
+                "slides": [{"id": "slide1", "layoutId": layout_id, "elements": [
+                    {"id": "slide1-2", "kind": "text", "text": "ab", "placeholder": "title",
+                     "style": {"align": align}}]}]}
+
+    def move(read_id, *more):
+        return [{"location": "layout9", "kind": "layouts", "name": ""},
+                {"location": read_id, "kind": "layouts", "name": ""},
+                {"location": "slide1", "kind": "layouts", "name": ""}] + list(more)
+    cases = [
+        ("a move whose looks agree", deck("layout9"), deck("slideLayout3"), move("slideLayout3"), "declared"),
+        ("a move to an id that a kind spells", deck("layout9"), deck("blank"), move("blank"), "declared"),
+        ("a move of a layout without a name", deck("layout9", name="layout9"), deck("slideLayout3", name="slideLayout3"),
+         move("slideLayout3"), "declared"),
+        ("a slide on the moved layout drawn otherwise", deck("layout9"), deck("slideLayout3", align="left"),
+         move("slideLayout3"), "differs"),
+        ("the moved layout drawn otherwise", deck("layout9"), deck("slideLayout3", anchor="bottom"),
+         move("slideLayout3"), "differs"),
+        ("a moved layout found by its name", deck("layout9"), deck("slideLayout3", anchor="bottom"),
+         move("slideLayout7"), "differs"),
+        ("a moved layout with a loss of its own", deck("layout9"), deck("slideLayout3", anchor="bottom"),
+         move("slideLayout3", {"location": "layout9", "kind": "layouts", "name": "elements"}), "declared"),
+        ("a slide on a moved layout with a loss of its own", deck("layout9"), deck("slideLayout3", align="left"),
+         move("slideLayout3", {"location": "layout9", "kind": "layouts", "name": "elements"}), "differs"),
+        ("an id noted alone, not moved", deck("layout9"), deck("slideLayout3", align="left"),
+         [{"location": "layout9", "kind": "layouts", "name": ""}, {"location": "slide1", "kind": "layout",
+                                                                     "name": "layout9"}], "declared"),
+    ]
+    failures = []
+    for label, shown, read, unsaved, expected in cases:
+        got, found = verdict(shown, read, unsaved)
+        if got != expected:
+            failures.append(f"{label}: {got}, not {expected} {found[:3]}")
+    return failures
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("decks", nargs="*")
-    ap.add_argument("--program", required=True, help="the slides program")
+    ap.add_argument("--program", help="the slides program")
     ap.add_argument("--ops", default=",".join(OPERATIONS), help="comma-separated operations to sweep")
     ap.add_argument("--out", default="sweep-out")
     ap.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) // 2))
@@ -1645,7 +1786,14 @@ def main():
     ap.add_argument("--pair-limit", type=int, default=2,
                     help="instances of each of the two operations in a pair")
     ap.add_argument("--list-ops", action="store_true")
+    ap.add_argument("--self-test", action="store_true", help="check the comparison of declared moves, then end")
     args = ap.parse_args()
+    if args.self_test:
+        failures = self_test()
+        print("\n".join(failures) or "sweep: self-test passed", file=sys.stderr if failures else sys.stdout)
+        return 1 if failures else 0
+    if not args.program:
+        ap.error("the following arguments are required: --program")
     if args.list_ops:
         print("\n".join(OPERATIONS))
         return 0
