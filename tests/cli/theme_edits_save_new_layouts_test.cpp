@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/base64.h"
 #include "cli/save_roundtrip_harness.h"
@@ -27,6 +28,27 @@ using roundtrip::session_of;
 using theme_edits::box;
 using theme_edits::two_theme_deck;
 using theme_edits::replaced_filled_layout_title_deck;
+
+// The deck without its layouts and the slides' layout ids: a layout the save
+// keeps under another id, as it declares, is compared no further.
+json::Value without_layout_ids(json::Value deck) {
+  deck.as_object().erase("layouts");
+  for (json::Value& slide : deck.as_object()["slides"].as_array()) slide.as_object().erase("layoutId");
+  return deck;
+}
+
+// The text of the layout part a save of the session writes that holds the
+// name; none where no layout part does.
+std::optional<std::string> saved_layout_named(Session& session, std::string_view layout_name) {
+  const opc::Package package = saved_package(session);
+  for (const auto& [name, part] : package.parts) {
+    std::string text = part.str();
+    if (name.rfind("/ppt/slideLayouts/slideLayout", 0) == 0 && text.find(layout_name) != std::string::npos) {
+      return text;
+    }
+  }
+  return std::nullopt;
+}
 
 // A design that puts a slide on a new layout: the slide's title showed the
 // rounded box and fill its old layout passed on and shows what the new one
@@ -104,24 +126,14 @@ TEST(ThemeEditsSave, ALayoutMovedToAnotherMasterLeavesItsSlideNumberToTheMasters
   EXPECT_EQ(number->style.fontSize, 10.0);
   EXPECT_EQ(number->style.colorTheme, (model::ThemeColorRef{"accent1", {}, std::nullopt}));
   // The kept layout is saved under a new id, as the save declares.
-  expect_save_keeps_deck(session, "office-2013-2022-theme", [](json::Value deck) {
-    deck.as_object().erase("layouts");
-    for (json::Value& slide : deck.as_object()["slides"].as_array()) slide.as_object().erase("layoutId");
-    return deck;
-  });
-  const opc::Package package = saved_package(session);
-  bool found = false;
-  for (const auto& [name, part] : package.parts) {
-    const std::string text = part.str();
-    if (name.rfind("/ppt/slideLayouts/slideLayout", 0) != 0 || text.find("Second layout") == std::string::npos) continue;
-    found = true;
-    const size_t number_at = text.find(R"(type="sldNum")");
-    ASSERT_NE(number_at, std::string::npos);
-    const std::string shape = text.substr(number_at, text.find("</p:sp>", number_at) - number_at);
-    EXPECT_EQ(shape.find("algn="), std::string::npos) << shape;
-    EXPECT_EQ(shape.find("Clr"), std::string::npos) << shape;
-  }
-  EXPECT_TRUE(found);
+  expect_save_keeps_deck(session, "office-2013-2022-theme", without_layout_ids);
+  const std::optional<std::string> text = saved_layout_named(session, "Second layout");
+  ASSERT_TRUE(text.has_value());
+  const size_t number_at = text->find(R"(type="sldNum")");
+  ASSERT_NE(number_at, std::string::npos);
+  const std::string shape = text->substr(number_at, text->find("</p:sp>", number_at) - number_at);
+  EXPECT_EQ(shape.find("algn="), std::string::npos) << shape;
+  EXPECT_EQ(shape.find("Clr"), std::string::npos) << shape;
 }
 
 // A design that moves a slide from the second master to a layout of the
@@ -264,23 +276,11 @@ TEST(ThemeEditsSave, AKeptLayoutKeepsThePlaceholderShapesItsListLeavesOut) {
       EXPECT_EQ(read->fill, bound(idx)->fill);
     }
     // The kept layout is saved under a new id, as the save declares.
-    expect_save_keeps_deck(session, design, [](json::Value deck) {
-      deck.as_object().erase("layouts");
-      for (json::Value& slide : deck.as_object()["slides"].as_array()) slide.as_object().erase("layoutId");
-      return deck;
-    });
-    const opc::Package package = saved_package(session);
-    bool found = false;
-    for (const auto& [name, part] : package.parts) {
-      const std::string text = part.str();
-      if (name.rfind("/ppt/slideLayouts/slideLayout", 0) != 0 || text.find("Second layout") == std::string::npos) {
-        continue;
-      }
-      found = true;
-      EXPECT_NE(text.find(R"(<p:ph type="chart" idx="10"/>)"), std::string::npos) << text;
-      EXPECT_NE(text.find(R"(<p:ph type="clipArt" idx="11"/>)"), std::string::npos) << text;
-    }
-    EXPECT_TRUE(found);
+    expect_save_keeps_deck(session, design, without_layout_ids);
+    const std::optional<std::string> text = saved_layout_named(session, "Second layout");
+    ASSERT_TRUE(text.has_value());
+    EXPECT_NE(text->find(R"(<p:ph type="chart" idx="10"/>)"), std::string::npos) << *text;
+    EXPECT_NE(text->find(R"(<p:ph type="clipArt" idx="11"/>)"), std::string::npos) << *text;
   }
 }
 
