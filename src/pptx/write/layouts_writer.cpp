@@ -162,7 +162,9 @@ SaveResult<void> keep_held_shapes(Run& run, const std::string& part, const model
   uint64_t next_id = 1;
   for (opc::XmlNode node : written_tree.descendants()) {
     if (!node.is_element() || node.local_name() != "cNvPr") continue;
-    if (auto id = markup::parse_unsigned(node.attribute("id").value_or(""), UINT32_MAX)) next_id = std::max(next_id, *id + 1);
+    if (auto id = markup::parse_unsigned(node.attribute("id").value_or(""), UINT32_MAX)) {
+      next_id = std::max(next_id, *id + 1);
+    }
   }
   const std::string in_scope = declarations_of(written.root());
   std::map<std::string, std::string, std::less<>> carried;
@@ -171,9 +173,8 @@ SaveResult<void> keep_held_shapes(Run& run, const std::string& part, const model
     const opc::XmlNode ph = markup::ph_of(shape);
     const std::optional<uint64_t> idx = ph ? markup::parse_unsigned(ph.attribute("idx").value_or(""), UINT32_MAX)
                                            : std::nullopt;
-    if (!idx || std::none_of(held.begin(), held.end(), [&](const model::HeldPlaceholder& h) { return h.idx == *idx; })) {
-      continue;
-    }
+    const auto of_idx = [&](const model::HeldPlaceholder& h) { return idx && h.idx == *idx; };
+    if (std::none_of(held.begin(), held.end(), of_idx)) continue;
     opc::XmlPatch patch(read.text());
     bool shape_id_set = false;
     auto visit = [&](opc::XmlNode node) -> SaveResult<void> {
