@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "base/base64.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
 #include "cli/theme_edit_fixtures.h"
@@ -26,6 +28,27 @@ using roundtrip::session_of;
 using theme_edits::box;
 using theme_edits::two_theme_deck;
 using theme_edits::replaced_filled_layout_title_deck;
+
+// The deck without its layouts and the slides' layout ids: a layout the save
+// keeps under another id, as it declares, is compared no further.
+json::Value without_layout_ids(json::Value deck) {
+  deck.as_object().erase("layouts");
+  for (json::Value& slide : deck.as_object()["slides"].as_array()) slide.as_object().erase("layoutId");
+  return deck;
+}
+
+// The text of the layout part a save of the session writes that holds the
+// name; none where no layout part does.
+std::optional<std::string> saved_layout_named(Session& session, std::string_view layout_name) {
+  const opc::Package package = saved_package(session);
+  for (const auto& [name, part] : package.parts) {
+    std::string text = part.str();
+    if (name.rfind("/ppt/slideLayouts/slideLayout", 0) == 0 && text.find(layout_name) != std::string::npos) {
+      return text;
+    }
+  }
+  return std::nullopt;
+}
 
 // A design that puts a slide on a new layout: the slide's title showed the
 // rounded box and fill its old layout passed on and shows what the new one
@@ -103,24 +126,14 @@ TEST(ThemeEditsSave, ALayoutMovedToAnotherMasterLeavesItsSlideNumberToTheMasters
   EXPECT_EQ(number->style.fontSize, 10.0);
   EXPECT_EQ(number->style.colorTheme, (model::ThemeColorRef{"accent1", {}, std::nullopt}));
   // The kept layout is saved under a new id, as the save declares.
-  expect_save_keeps_deck(session, "office-2013-2022-theme", [](json::Value deck) {
-    deck.as_object().erase("layouts");
-    for (json::Value& slide : deck.as_object()["slides"].as_array()) slide.as_object().erase("layoutId");
-    return deck;
-  });
-  const opc::Package package = saved_package(session);
-  bool found = false;
-  for (const auto& [name, part] : package.parts) {
-    const std::string text = part.str();
-    if (name.rfind("/ppt/slideLayouts/slideLayout", 0) != 0 || text.find("Second layout") == std::string::npos) continue;
-    found = true;
-    const size_t number_at = text.find(R"(type="sldNum")");
-    ASSERT_NE(number_at, std::string::npos);
-    const std::string shape = text.substr(number_at, text.find("</p:sp>", number_at) - number_at);
-    EXPECT_EQ(shape.find("algn="), std::string::npos) << shape;
-    EXPECT_EQ(shape.find("Clr"), std::string::npos) << shape;
-  }
-  EXPECT_TRUE(found);
+  expect_save_keeps_deck(session, "office-2013-2022-theme", without_layout_ids);
+  const std::optional<std::string> text = saved_layout_named(session, "Second layout");
+  ASSERT_TRUE(text.has_value());
+  const size_t number_at = text->find(R"(type="sldNum")");
+  ASSERT_NE(number_at, std::string::npos);
+  const std::string shape = text->substr(number_at, text->find("</p:sp>", number_at) - number_at);
+  EXPECT_EQ(shape.find("algn="), std::string::npos) << shape;
+  EXPECT_EQ(shape.find("Clr"), std::string::npos) << shape;
 }
 
 // A design that moves a slide from the second master to a layout of the
@@ -198,6 +211,77 @@ TEST(ThemeEditsSave, AnEmptySubtitleOnAKeptLayoutTakesTheSizeTheLayoutNowStates)
   ASSERT_NE(*layout->placeholders.front().fontSize, was);
   EXPECT_EQ(subtitle().style.fontSize, *layout->placeholders.front().fontSize);
   expect_save_keeps_deck(session, "office-theme");
+}
+
+// A design that keeps a layout whose part holds placeholder shapes its list
+// leaves out (a chart placeholder with a box, geometry and fill of its own, a
+// clip art placeholder with a box) writes that layout into a part of its own:
+// the part keeps those shapes, so slide texts bound to them by idx, stating
+// nothing, keep the box, geometry and fill they showed, after the save as
+// before it.
+TEST(ThemeEditsSave, AKeptLayoutKeepsThePlaceholderShapesItsListLeavesOut) {
+  DeckFixture fixture = two_theme_deck();
+  // A layout of no type, so that the design keeps it apart from the first master's.
+  fixture.replace("/ppt/slideLayouts/slideLayout2.xml", R"( type="title"><p:cSld name="Second layout">)",
+                  R"(><p:cSld name="Second layout">)");
+  const std::string chart_look =
+      R"(<p:spPr><a:xfrm><a:off x="914400" y="1828800"/><a:ext cx="2743200" cy="1371600"/></a:xfrm><a:prstGeom prst="ellipse"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val="C00000"/></a:solidFill></p:spPr>)";
+  const std::string clip_art =
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="5" name="Clip Art 4"/><p:cNvSpPr><a:spLocks noGrp="1"/></p:cNvSpPr><p:nvPr><p:ph type="clipArt" idx="11"/></p:nvPr></p:nvSpPr><p:spPr><a:xfrm><a:off x="4572000" y="1828800"/><a:ext cx="3657600" cy="2743200"/></a:xfrm></p:spPr><p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:endParaRPr lang="en-US"/></a:p></p:txBody></p:sp>)";
+  fixture.replace("/ppt/slideLayouts/slideLayout2.xml", "</p:spTree>",
+                  pptx::testing::placeholder_sp("4", R"(<p:ph type="chart" idx="10"/>)",
+                                                "<a:lstStyle/><a:p><a:endParaRPr/></a:p>", chart_look) +
+                      clip_art + "</p:spTree>");
+  fixture.replace("/ppt/slides/slide2.xml", "</p:spTree>",
+                  pptx::testing::placeholder_sp("12", R"(<p:ph type="body" idx="10"/>)",
+                                                "<a:lstStyle/><a:p><a:r><a:t>Bound</a:t></a:r></a:p>") +
+                      pptx::testing::placeholder_sp("13", R"(<p:ph idx="11"/>)",
+                                                    "<a:lstStyle/><a:p><a:r><a:t>Clip</a:t></a:r></a:p>") +
+                      "</p:spTree>");
+  for (const char* design : {"office-theme", "office-2013-2022-theme"}) {
+    SCOPED_TRACE(design);
+    Session session = session_of(fixture);
+    const auto bound_in = [](const Session& in, uint32_t idx) -> const model::TextElement* {
+      for (const model::Element& element : in.document.deck->slides[1].elements) {
+        const auto* text = std::get_if<model::TextElement>(&element);
+        if (text != nullptr && text->placeholderIdx == idx) return text;
+      }
+      return nullptr;
+    };
+    const auto bound = [&](uint32_t idx) { return bound_in(session, idx); };
+    ASSERT_NE(bound(10), nullptr);
+    ASSERT_NE(bound(11), nullptr);
+    ASSERT_EQ(bound(10)->preset, "ellipse");
+    ASSERT_EQ(bound(10)->fill, std::optional<std::string>("#C00000"));
+    ASSERT_EQ(bound(10)->transform.x, 914400);
+    ASSERT_EQ(bound(11)->transform.x, 4572000);
+    take(session, "theme_apply", std::string(R"({"themeId":")") + design + R"("})");
+    ASSERT_EQ(session.document.deck->masters.size(), 1u);
+    ASSERT_NE(bound(10), nullptr);
+    EXPECT_EQ(bound(10)->preset, "ellipse");
+    // The save notes the slide's layout as read back under another id; the
+    // texts bound to the shapes read back as shown all the same.
+    const json::Value saved = roundtrip::reply(session, roundtrip::request("deck_save", {}));
+    ASSERT_TRUE(roundtrip::ok(saved));
+    auto bytes = base64::decode(saved.get("data")->as_string());
+    ASSERT_TRUE(bytes.ok());
+    auto reopened = open_session(std::move(bytes).value(), "saved", std::nullopt);
+    ASSERT_TRUE(reopened.ok());
+    for (uint32_t idx : {10u, 11u}) {
+      SCOPED_TRACE(idx);
+      const model::TextElement* read = bound_in(reopened.value(), idx);
+      ASSERT_NE(read, nullptr);
+      EXPECT_EQ(read->transform, bound(idx)->transform);
+      EXPECT_EQ(read->preset, bound(idx)->preset);
+      EXPECT_EQ(read->fill, bound(idx)->fill);
+    }
+    // The kept layout is saved under a new id, as the save declares.
+    expect_save_keeps_deck(session, design, without_layout_ids);
+    const std::optional<std::string> text = saved_layout_named(session, "Second layout");
+    ASSERT_TRUE(text.has_value());
+    EXPECT_NE(text->find(R"(<p:ph type="chart" idx="10"/>)"), std::string::npos) << *text;
+    EXPECT_NE(text->find(R"(<p:ph type="clipArt" idx="11"/>)"), std::string::npos) << *text;
+  }
 }
 
 // A slide put on a layout of another master: its text box takes the typeface

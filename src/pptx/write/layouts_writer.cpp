@@ -27,12 +27,15 @@
 #include "opc/xml_patch.h"
 #include "pptx/markup/markup_patch.h"
 #include "pptx/markup/markup_prefixes.h"
+#include "pptx/markup/placeholder_shapes.h"
 #include "pptx/read/backgrounds.h"
 #include "pptx/read/part_access.h"
 #include "pptx/write/layout_markup.h"
 #include "pptx/write/layout_patches.h"
 #include "pptx/write/look_equality.h"
 #include "pptx/write/new_deck.h"
+#include "pptx/write/origin_markup.h"
+#include "pptx/write/relationship_lookups.h"
 #include "pptx/write/theme_layout_comment_writers.h"
 
 namespace slides::pptx {
@@ -110,11 +113,116 @@ struct Run {
   std::vector<std::string> stored_without_elements;
 };
 
+opc::XmlNode shape_tree(opc::XmlNode root) {
+  const opc::XmlNode common = opc::find_child(root, ns::kPresentationML, "cSld");
+  return common ? opc::find_child(common, ns::kPresentationML, "spTree") : opc::XmlNode();
+}
+
+// The part the layout was read from: that of the package's layout of its id,
+// which holds the same shapes beside its list. None for a layout the package
+// did not give.
+const std::string* read_from_part(const Run& run, const model::Layout& layout) {
+  for (const model::Layout& old : run.base.layouts) {
+    if (old.id != layout.id) continue;
+    const auto& was = std::as_const(old.provenance)->held;
+    const auto& is = std::as_const(layout.provenance)->held;
+    const bool same = std::equal(was.begin(), was.end(), is.begin(), is.end(),
+                                 [](const model::HeldPlaceholder& a, const model::HeldPlaceholder& b) {
+                                   return a.idx == b.idx && a.transform == b.transform;
+                                 });
+    return same ? find_in(run.indexes.layouts, old.id) : nullptr;
+  }
+  return nullptr;
+}
+
+// The placeholder shapes a layout's list leaves out (a chart or clip art
+// placeholder, say), which a part written from the list lacks, copied into
+// `part` from the part they were read from as they stand there: slides bound
+// to them draw them as read. Their relationships come along (kept where the
+// part is the one they were read from), their shape ids follow the part's.
+SaveResult<void> keep_held_shapes(Run& run, const std::string& part, const model::Layout& layout) {
+  const std::vector<model::HeldPlaceholder>& held = std::as_const(layout.provenance)->held;
+  if (held.empty()) return {};
+  const std::string* from = read_from_part(run, layout);
+  if (from == nullptr) {
+    record_fallback_note(run.context, layout.id, "layouts", "placeholders");
+    return {};
+  }
+  const opc::Package& source = run.context.source.get();
+  const ParsedPart read = SLIDES_TRY(read_parsed_part(source, *from));
+  const auto relationships = SLIDES_TRY(package_step(opc::read_relationships(source, *from)));
+  const ParsedPart written = SLIDES_TRY(read_output_part(run.context, part));
+  const auto kept_relationships = SLIDES_TRY(package_step(opc::read_relationships(run.context.output, part)));
+  const opc::XmlNode read_tree = shape_tree(read.root());
+  const opc::XmlNode written_tree = shape_tree(written.root());
+  if (!read_tree || !written_tree) {
+    record_fallback_note(run.context, layout.id, "layouts", "placeholders");
+    return {};
+  }
+  uint64_t next_id = 1;
+  for (opc::XmlNode node : written_tree.descendants()) {
+    if (!node.is_element() || node.local_name() != "cNvPr") continue;
+    if (auto id = markup::parse_unsigned(node.attribute("id").value_or(""), UINT32_MAX)) {
+      next_id = std::max(next_id, *id + 1);
+    }
+  }
+  const std::string in_scope = declarations_of(written.root());
+  std::map<std::string, std::string, std::less<>> carried;
+  std::string shapes;
+  for (opc::XmlNode shape : read_tree.element_children()) {
+    const opc::XmlNode ph = markup::ph_of(shape);
+    const std::optional<uint64_t> idx = ph ? markup::parse_unsigned(ph.attribute("idx").value_or(""), UINT32_MAX)
+                                           : std::nullopt;
+    const auto of_idx = [&](const model::HeldPlaceholder& h) { return idx && h.idx == *idx; };
+    if (std::none_of(held.begin(), held.end(), of_idx)) continue;
+    opc::XmlPatch patch(read.text());
+    bool shape_id_set = false;
+    auto visit = [&](opc::XmlNode node) -> SaveResult<void> {
+      for (const opc::XmlAttribute& attribute : node.attributes()) {
+        if (attribute.namespace_uri != ns::kRelationships || attribute.value.empty()) continue;
+        auto made = carried.find(attribute.value);
+        if (made == carried.end()) {
+          const opc::Relationship* relationship = find_relationship_by_id(relationships, attribute.value);
+          if (relationship == nullptr) continue;
+          const opc::Relationship* kept = part == *from ? find_relationship_by_id(kept_relationships, attribute.value)
+                                                        : nullptr;
+          std::string id = kept != nullptr && kept->target == relationship->target && kept->type == relationship->type
+                               ? kept->id
+                               : SLIDES_TRY(carry_relationship(run.context, part, *relationship)).id;
+          made = carried.emplace(std::string(attribute.value), std::move(id)).first;
+        }
+        const opc::XmlRange value = attribute.value_inner_range();
+        opc::patch_replace(patch, value.start, value.end, opc::escape_xml(made->second));
+      }
+      if (!shape_id_set && node.local_name() == "cNvPr") {
+        if (const opc::XmlAttribute* id = node.find_attribute("id")) {
+          const opc::XmlRange value = id->value_inner_range();
+          opc::patch_replace(patch, value.start, value.end, std::to_string(next_id++));
+          shape_id_set = true;
+        }
+      }
+      return {};
+    };
+    SLIDES_TRY(visit(shape));
+    for (opc::XmlNode node : shape.descendants()) {
+      if (node.is_element()) SLIDES_TRY(visit(node));
+    }
+    shapes += with_declarations(opc::render_patch_range(patch, shape.start(), shape.end()), shape, in_scope);
+  }
+  if (shapes.empty()) return {};
+  opc::XmlPatch patch(written.text());
+  opc::patch_insert(patch, written_tree.close_start(), shapes);
+  opc::put_part(run.context.output, part, opc::finish_patch(std::move(patch)));
+  if (!carried.empty()) claim_part(run.context, opc::rels_part_name(part));
+  return {};
+}
+
 SaveResult<void> store_layout(Run& run, const std::string& part, const model::Layout& layout) {
   const std::string text =
       write_layout_part(layout, "", document::layout_own_color_map(run.deck, layout), run.deck);
   opc::put_part(run.context.output, part, text);
   claim_part(run.context, part);
+  SLIDES_TRY(keep_held_shapes(run, part, layout));
   if (layout.background) SLIDES_TRY(patch_layout_background(run.context, part, layout));
   if (!layout.elements.empty()) {
     record_fallback_note(run.context, layout.id, "layouts", "elements");
