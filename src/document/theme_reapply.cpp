@@ -90,11 +90,6 @@ void refresh_passed_on(model::PassedOnLook& look, const model::Theme& theme, con
   if (look.drawn) pptx::follow_visual_theme(*look.drawn, theme.colors, mapping);
 }
 
-void refresh_passed_on(model::Placeholder& placeholder, const model::Theme& theme, const model::ColorMapping& mapping) {
-  edit_passed_on_looks(placeholder,
-                       [&](model::PassedOnLook& look, model::PlaceholderKind) { refresh_passed_on(look, theme, mapping); });
-}
-
 // A source of looks and the same under a new theme and map.
 struct SourceUnder {
   const model::KindLooksSource* was = nullptr;
@@ -126,19 +121,16 @@ void refresh_looks(Looks& looks, SourceUnder& under, const model::Theme& theme, 
 // The looks placeholders of a layout or master pass on under the theme and
 // map now in force. Those that still pass on what the read gave them pass on
 // what a read under the new theme and map gives: the reader works the looks
-// out again. One edited here follows the theme through its links. Answers the
-// last source given the new theme (the part's one source, as read).
+// out again. Answers the last source given the new theme (the part's one
+// source, as read).
 SourceUnder refresh_placeholders(std::vector<model::Placeholder>& placeholders, const model::Theme& theme,
                                  const model::ColorMapping& mapping) {
   SourceUnder under;
   for (model::Placeholder& placeholder : placeholders) {
+    if (!passes_on_as_read(placeholder)) continue;
     model::PassedOnAs& as = placeholder.provenance->passedOnAs;
-    if (passes_on_as_read(placeholder)) {
-      as.source = source_under(as.source, under, theme, mapping);
-      placeholder.provenance->passedOn = as.source->own_look(as.index);
-      continue;
-    }
-    refresh_passed_on(placeholder, theme, mapping);
+    as.source = source_under(as.source, under, theme, mapping);
+    placeholder.provenance->passedOn = as.source->own_look(as.index);
   }
   return under;
 }

@@ -266,11 +266,6 @@ TEST(ThemeOps, NewLayoutsTakeTheirMasterPlaceholdersSizesBeforeTheTextStyles) {
   model::LevelStyle body_level;
   body_level.size = 32;
   old_master.textStyles.body = {body_level};
-  for (model::Placeholder& placeholder : old_master.placeholders) {
-    model::PassedOnLook look;
-    look.style.fontSize = placeholder.fontSize.value_or(18.0);
-    placeholder.provenance->passedOn = look;
-  }
   run_look_steps(document, {{"theme_apply", R"({"themeId":"office-theme"})", R"("id":"office-theme")"}});
   const model::Deck& deck = *document.deck;
   const model::Master& master = deck.masters.back();

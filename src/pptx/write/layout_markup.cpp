@@ -42,13 +42,17 @@ markup::PlaceholderLook layout_placeholder_look(const model::Deck& deck, const m
 namespace {
 
 // The alignment slides of a layout placeholder without one of its own read
-// from its part, by the same walk as its size (read_inherited_size).
-model::ParagraphAlign read_inherited_align(const model::Deck& deck, const model::Layout& layout, PlaceholderKind kind) {
+// from its part: what its master placeholder of the kind passes on as read,
+// else the first level of its master's text style. None where the master
+// placeholder passes on what was not read: the layout then keeps stating its
+// own.
+std::optional<model::ParagraphAlign> read_inherited_align(const model::Deck& deck, const model::Layout& layout,
+                                                          PlaceholderKind kind) {
   const model::Master* master = catalogue::master_of_layout(deck, layout);
   if (master == nullptr) return model::ParagraphAlign::Left;
   if (const model::Placeholder* parent = document::master_placeholder_of_kind(*master, kind)) {
     if (const model::PassedOnLook* read = package_look(*parent)) return read->align;
-    if (parent->align) return *parent->align;
+    return std::nullopt;
   }
   const std::optional<model::LevelStyle> first = document::first_level_style(document::master_text_style_of(*master, kind));
   return first && first->align ? *first->align : model::ParagraphAlign::Left;
