@@ -968,6 +968,7 @@ TEST(LayoutsWriter, ALayoutPartWrittenAfreshKeepsItsPlaceholdersOwnDrawing) {
       retype(shown);
       back = read_deck_of(saved);
       const std::string rels = written.part("/ppt/slideLayouts/_rels/slideLayout2.xml.rels");
+      ASSERT_NE(rels.find("image1.png"), std::string::npos) << rels;
       EXPECT_EQ(rels.find("image1.png"), rels.rfind("image1.png")) << "the picture's relationship is kept: " << rels;
     }
     ASSERT_FALSE(saved.empty());
