@@ -103,7 +103,8 @@ std::string write_placeholder_list_style(const MarkupPrefixes& prefixes, const m
 std::string write_placeholder_shape(const MarkupPrefixes& prefixes, uint32_t id,
                                     const model::Placeholder& placeholder, std::optional<uint32_t> forced_idx,
                                     const PlaceholderLook& look, const std::optional<model::TextBody>& body,
-                                    const std::optional<model::TextBody>& inherited_body) {
+                                    const std::optional<model::TextBody>& inherited_body,
+                                    const PlaceholderDrawing& drawing) {
   const std::string& p = prefixes.p;
   const std::string& a = prefixes.a;
   const KindWords words = kind_words(placeholder.kind.value_or(PlaceholderKind::Body));
@@ -118,10 +119,11 @@ std::string write_placeholder_shape(const MarkupPrefixes& prefixes, uint32_t id,
       placeholder.anchor ? fill(" anchor=\"{}\"", anchor_token(*placeholder.anchor)) : std::string();
   return fill(
       "<{}sp><{}nvSpPr><{}cNvPr id=\"{}\" name=\"{} Placeholder {}\"/><{}cNvSpPr><{}spLocks noGrp=\"1\"/></{}cNvSpPr>"
-      "<{}nvPr><{}ph type=\"{}\"{}{}/></{}nvPr></{}nvSpPr><{}spPr>{}</{}spPr><{}txBody>{}<{}lstStyle>{}"
+      "<{}nvPr><{}ph type=\"{}\"{}{}/></{}nvPr></{}nvSpPr><{}spPr>{}{}</{}spPr>{}<{}txBody>{}<{}lstStyle>{}"
       "</{}lstStyle><{}p><{}endParaRPr lang=\"en-US\"/></{}p></{}txBody></{}sp>",
       p, p, p, id, words.name, static_cast<uint64_t>(id) - 1, p, a, p, p, p, words.type, words.size, idx, p, p, p,
-      xfrm, p, p, write_body_pr(prefixes, "", anchor, body, false, inherited_body), a,
+      xfrm, drawing.shapeProperties, p, drawing.style, p,
+      write_body_pr(prefixes, "", anchor, body, false, inherited_body), a,
       write_placeholder_list_style(prefixes, placeholder, look), a, a, a, a, p, p);
 }
 

@@ -47,13 +47,22 @@ std::string write_list_level(std::string_view a, const model::LevelStyle& level,
 std::string write_placeholder_list_style(const MarkupPrefixes& prefixes, const model::Placeholder& placeholder,
                                          const PlaceholderLook& look);
 
-// One placeholder shape (p:sp) named after its kind and id. A forced idx is
-// written whatever its value; otherwise the placeholder's own idx when it is
-// not 0.
+// What a placeholder shape draws beside its box, as the markup it states:
+// the children of its p:spPr after the a:xfrm (geometry, fill, line,
+// effects) and its p:style, each empty where it states none.
+struct PlaceholderDrawing {
+  std::string shapeProperties;
+  std::string style;
+};
+
+// One placeholder shape (p:sp) named after its kind and id, drawing what
+// `drawing` states. A forced idx is written whatever its value; otherwise the
+// placeholder's own idx when it is not 0.
 std::string write_placeholder_shape(const MarkupPrefixes& prefixes, uint32_t id, const model::Placeholder& placeholder,
                                     std::optional<uint32_t> forced_idx, const PlaceholderLook& look,
                                     const std::optional<model::TextBody>& body = std::nullopt,
-                                    const std::optional<model::TextBody>& inherited_body = std::nullopt);
+                                    const std::optional<model::TextBody>& inherited_body = std::nullopt,
+                                    const PlaceholderDrawing& drawing = {});
 
 // <p:clrMapOvr> holding a:masterClrMapping without an override, else
 // a:overrideClrMapping with its four mapped slots (the others map to

@@ -85,11 +85,14 @@ void leave_inherited_to_master(const model::Deck& deck, const model::Layout& lay
 }  // namespace
 
 std::string write_layout_placeholder_shapes(const markup::MarkupPrefixes& prefixes, const model::Deck& deck,
-                                            const model::Layout& layout) {
+                                            const model::Layout& layout, const PlaceholderDrawings& drawings) {
+  static const markup::PlaceholderDrawing kNone;
   std::string out;
   uint32_t id = 2;
   const model::Master* master = catalogue::master_of_layout(deck, layout);
-  for (model::Placeholder& placeholder : document::placeholders_as_saved(deck, layout)) {
+  std::vector<model::Placeholder> placeholders = document::placeholders_as_saved(deck, layout);
+  for (size_t n = 0; n < placeholders.size(); ++n) {
+    model::Placeholder& placeholder = placeholders[n];
     leave_inherited_to_master(deck, layout, placeholder);
     // A placeholder read from a package states the body properties it passes
     // on (text direction, insets, autofit) where its master's does not give them.
@@ -105,15 +108,18 @@ std::string write_layout_placeholder_shapes(const markup::MarkupPrefixes& prefix
       }
     }
     out += markup::write_placeholder_shape(prefixes, id++, placeholder, std::nullopt,
-                                           layout_placeholder_look(deck, layout, placeholder), body, inherited);
+                                           layout_placeholder_look(deck, layout, placeholder), body, inherited,
+                                           n < drawings.size() ? drawings[n] : kNone);
   }
   return out;
 }
 
 std::string write_layout_part(const model::Layout& layout, std::string_view background,
-                              const std::optional<model::ColorMapping>& override_map, const model::Deck& deck) {
-  return markup::write_layout_part(
-      layout, background, write_layout_placeholder_shapes(markup::default_prefixes(), deck, layout), override_map);
+                              const std::optional<model::ColorMapping>& override_map, const model::Deck& deck,
+                              const PlaceholderDrawings& drawings) {
+  return markup::write_layout_part(layout, background,
+                                   write_layout_placeholder_shapes(markup::default_prefixes(), deck, layout, drawings),
+                                   override_map);
 }
 
 }  // namespace slides::pptx

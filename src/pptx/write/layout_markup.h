@@ -25,16 +25,21 @@ using markup::package_look;
 markup::PlaceholderLook layout_placeholder_look(const model::Deck& deck, const model::Layout& layout,
                                                 const model::Placeholder& placeholder);
 
+// What each placeholder of a layout's list draws beside its box, by its
+// position in the list; a placeholder past its end draws nothing of its own.
+using PlaceholderDrawings = std::vector<markup::PlaceholderDrawing>;
+
 // The placeholder shapes of a layout in list order, ids from 2, each with the
-// text colour `layout_placeholder_look` states for it and the size
-// `placeholders_as_saved` gives it.
+// text colour `layout_placeholder_look` states for it, the size
+// `placeholders_as_saved` gives it and what `drawings` draws for it.
 std::string write_layout_placeholder_shapes(const markup::MarkupPrefixes& prefixes, const model::Deck& deck,
-                                            const model::Layout& layout);
+                                            const model::Layout& layout, const PlaceholderDrawings& drawings = {});
 
 // The whole text of a layout part: the background text as the first child of
 // p:cSld, the placeholder shapes, the colour-map override. The layout's other
 // elements are not written (the caller reports them).
 std::string write_layout_part(const model::Layout& layout, std::string_view background,
-                              const std::optional<model::ColorMapping>& override_map, const model::Deck& deck);
+                              const std::optional<model::ColorMapping>& override_map, const model::Deck& deck,
+                              const PlaceholderDrawings& drawings = {});
 
 }  // namespace slides::pptx

@@ -25,11 +25,14 @@
 #include "opc/relationships.h"
 #include "opc/xml_lookup.h"
 #include "opc/xml_patch.h"
+#include "pptx/markup/markup_parts.h"
 #include "pptx/markup/markup_patch.h"
 #include "pptx/markup/markup_prefixes.h"
 #include "pptx/markup/placeholder_shapes.h"
 #include "pptx/read/backgrounds.h"
+#include "pptx/read/node_helpers.h"
 #include "pptx/read/part_access.h"
+#include "pptx/read/placeholders.h"
 #include "pptx/write/layout_markup.h"
 #include "pptx/write/layout_patches.h"
 #include "pptx/write/look_equality.h"
@@ -118,21 +121,146 @@ opc::XmlNode shape_tree(opc::XmlNode root) {
   return common ? opc::find_child(common, ns::kPresentationML, "spTree") : opc::XmlNode();
 }
 
+// The package's layout of the layout's id, as read; none for a layout the
+// package did not give.
+const model::Layout* read_layout(const Run& run, const model::Layout& layout) {
+  for (const model::Layout& old : run.base.layouts) {
+    if (old.id == layout.id) return &old;
+  }
+  return nullptr;
+}
+
 // The part the layout was read from: that of the package's layout of its id,
 // which holds the same shapes beside its list. None for a layout the package
 // did not give.
 const std::string* read_from_part(const Run& run, const model::Layout& layout) {
-  for (const model::Layout& old : run.base.layouts) {
-    if (old.id != layout.id) continue;
-    const auto& was = std::as_const(old.provenance)->held;
-    const auto& is = std::as_const(layout.provenance)->held;
-    const bool same = std::equal(was.begin(), was.end(), is.begin(), is.end(),
-                                 [](const model::HeldPlaceholder& a, const model::HeldPlaceholder& b) {
-                                   return a.idx == b.idx && a.transform == b.transform;
-                                 });
-    return same ? find_in(run.indexes.layouts, old.id) : nullptr;
+  const model::Layout* old = read_layout(run, layout);
+  if (old == nullptr) return nullptr;
+  const auto& was = std::as_const(old->provenance)->held;
+  const auto& is = std::as_const(layout.provenance)->held;
+  const bool same = std::equal(was.begin(), was.end(), is.begin(), is.end(),
+                               [](const model::HeldPlaceholder& a, const model::HeldPlaceholder& b) {
+                                 return a.idx == b.idx && a.transform == b.transform;
+                               });
+  return same ? find_in(run.indexes.layouts, old->id) : nullptr;
+}
+
+// A layout's part in the source package, from which markup is copied into
+// the part `to`: the relationships the markup names are carried over there
+// once each (kept where `to` is that part and still holds them).
+struct CopySource {
+  std::string from;
+  std::string to;
+  ParsedPart read;
+  std::vector<opc::Relationship> relationships;
+  std::vector<opc::Relationship> kept;
+  std::map<std::string, std::string, std::less<>> carried;
+};
+
+SaveResult<CopySource> open_copy_source(Run& run, const std::string& from, const std::string& to) {
+  const opc::Package& source = run.context.source.get();
+  CopySource out{from, to, SLIDES_TRY(read_parsed_part(source, from)), {}, {}, {}};
+  out.relationships = SLIDES_TRY(package_step(opc::read_relationships(source, from)));
+  if (to == from) out.kept = SLIDES_TRY(package_step(opc::read_relationships(run.context.output, to)));
+  return out;
+}
+
+// Records in `patch` (over the source part's text) that the relationship ids
+// the node's attributes name become those carried over to the part copied to.
+SaveResult<void> carry_relationship_ids(Run& run, CopySource& copy, opc::XmlPatch& patch, opc::XmlNode node) {
+  for (const opc::XmlAttribute& attribute : node.attributes()) {
+    if (attribute.namespace_uri != ns::kRelationships || attribute.value.empty()) continue;
+    auto made = copy.carried.find(attribute.value);
+    if (made == copy.carried.end()) {
+      const opc::Relationship* relationship = find_relationship_by_id(copy.relationships, attribute.value);
+      if (relationship == nullptr) continue;
+      const opc::Relationship* kept = find_relationship_by_id(copy.kept, attribute.value);
+      std::string id = kept != nullptr && kept->target == relationship->target && kept->type == relationship->type
+                           ? kept->id
+                           : SLIDES_TRY(carry_relationship(run.context, copy.to, *relationship)).id;
+      made = copy.carried.emplace(std::string(attribute.value), std::move(id)).first;
+    }
+    const opc::XmlRange value = attribute.value_inner_range();
+    opc::patch_replace(patch, value.start, value.end, opc::escape_xml(made->second));
   }
-  return nullptr;
+  return {};
+}
+
+SaveResult<void> carry_subtree_relationship_ids(Run& run, CopySource& copy, opc::XmlPatch& patch, opc::XmlNode node) {
+  SLIDES_TRY(carry_relationship_ids(run, copy, patch, node));
+  for (opc::XmlNode child : node.descendants()) {
+    if (child.is_element()) SLIDES_TRY(carry_relationship_ids(run, copy, patch, child));
+  }
+  return {};
+}
+
+// The placeholder shapes of the part's tree that a layout's list holds (those
+// of a slide placeholder's kind), in order.
+std::vector<opc::XmlNode> listed_shapes(opc::XmlNode tree) {
+  std::vector<opc::XmlNode> out;
+  for (opc::XmlNode shape : tree.element_children()) {
+    if (!shape.has_name(ns::kPresentationML, "sp")) continue;
+    const opc::XmlNode ph = markup::ph_of(shape);
+    if (ph && placeholder_kind_from_type(placeholder_type(ph))) out.push_back(shape);
+  }
+  return out;
+}
+
+// What the shape draws beside its box, as the part it was read from states it,
+// its relationships carried over and its namespaces declared for a part
+// written afresh.
+SaveResult<markup::PlaceholderDrawing> read_drawing(Run& run, CopySource& copy, opc::XmlNode shape) {
+  const std::string in_scope = " " + markup::root_namespace_declarations();
+  opc::XmlPatch patch(copy.read.text());
+  const auto copied = [&](opc::XmlNode node) -> SaveResult<std::string> {
+    SLIDES_TRY(carry_subtree_relationship_ids(run, copy, patch, node));
+    return with_declarations(opc::render_patch_range(patch, node.start(), node.end()), node, in_scope);
+  };
+  markup::PlaceholderDrawing out;
+  if (const opc::XmlNode properties = opc::find_child(shape, ns::kPresentationML, "spPr")) {
+    for (opc::XmlNode child : properties.element_children()) {
+      if (child.has_name(ns::kDrawingML, "xfrm")) continue;
+      out.shapeProperties += SLIDES_TRY(copied(child));
+    }
+  }
+  if (const opc::XmlNode style = opc::find_child(shape, ns::kPresentationML, "style")) {
+    out.style = SLIDES_TRY(copied(style));
+  }
+  return out;
+}
+
+// What each placeholder of the layout's list that a package's part gave it
+// draws of its own (a geometry, fill, line, effects, a style's references),
+// as that part states it: a part written afresh draws it so, as the session
+// shows it, where its slides take it from. A placeholder keeps the shape of
+// its idx and kind in the part its layout was read from. None where the
+// part's shapes do not line up with the list read.
+SaveResult<PlaceholderDrawings> read_drawings(Run& run, CopySource* copy, const model::Layout& layout) {
+  const model::Layout* old = read_layout(run, layout);
+  if (copy == nullptr || old == nullptr) return PlaceholderDrawings{};
+  const std::vector<opc::XmlNode> shapes = listed_shapes(shape_tree(copy->read.root()));
+  if (shapes.size() != old->placeholders.size()) return PlaceholderDrawings{};
+  for (size_t n = 0; n < shapes.size(); ++n) {
+    const std::optional<model::PlaceholderKind> kind =
+        placeholder_kind_from_type(placeholder_type(markup::ph_of(shapes[n])));
+    if (old->placeholders[n].kind.value_or(*kind) != *kind) return PlaceholderDrawings{};
+  }
+  PlaceholderDrawings out(layout.placeholders.size());
+  std::vector<bool> taken(shapes.size(), false);
+  for (size_t n = 0; n < layout.placeholders.size(); ++n) {
+    const model::Placeholder& placeholder = layout.placeholders[n];
+    if (package_look(placeholder) == nullptr) continue;
+    for (size_t k = 0; k < shapes.size(); ++k) {
+      const model::Placeholder& was = old->placeholders[k];
+      if (taken[k] || package_look(was) == nullptr || was.idx != placeholder.idx || was.kind != placeholder.kind) {
+        continue;
+      }
+      taken[k] = true;
+      out[n] = SLIDES_TRY(read_drawing(run, *copy, shapes[k]));
+      break;
+    }
+  }
+  return out;
 }
 
 // The placeholder shapes a layout's list leaves out (a chart or clip art
@@ -140,20 +268,16 @@ const std::string* read_from_part(const Run& run, const model::Layout& layout) {
 // `part` from the part they were read from as they stand there: slides bound
 // to them draw them as read. Their relationships come along (kept where the
 // part is the one they were read from), their shape ids follow the part's.
-SaveResult<void> keep_held_shapes(Run& run, const std::string& part, const model::Layout& layout) {
+SaveResult<void> keep_held_shapes(Run& run, CopySource* copy, const std::string& part, const model::Layout& layout) {
   const std::vector<model::HeldPlaceholder>& held = std::as_const(layout.provenance)->held;
   if (held.empty()) return {};
   const std::string* from = read_from_part(run, layout);
-  if (from == nullptr) {
+  if (from == nullptr || copy == nullptr || copy->from != *from) {
     record_fallback_note(run.context, layout.id, "layouts", "placeholders");
     return {};
   }
-  const opc::Package& source = run.context.source.get();
-  const ParsedPart read = SLIDES_TRY(read_parsed_part(source, *from));
-  const auto relationships = SLIDES_TRY(package_step(opc::read_relationships(source, *from)));
   const ParsedPart written = SLIDES_TRY(read_output_part(run.context, part));
-  const auto kept_relationships = SLIDES_TRY(package_step(opc::read_relationships(run.context.output, part)));
-  const opc::XmlNode read_tree = shape_tree(read.root());
+  const opc::XmlNode read_tree = shape_tree(copy->read.root());
   const opc::XmlNode written_tree = shape_tree(written.root());
   if (!read_tree || !written_tree) {
     record_fallback_note(run.context, layout.id, "layouts", "placeholders");
@@ -167,45 +291,25 @@ SaveResult<void> keep_held_shapes(Run& run, const std::string& part, const model
     }
   }
   const std::string in_scope = declarations_of(written.root());
-  std::map<std::string, std::string, std::less<>> carried;
   std::string shapes;
   for (opc::XmlNode shape : read_tree.element_children()) {
     const opc::XmlNode ph = markup::ph_of(shape);
     const std::optional<uint64_t> idx = ph ? markup::parse_unsigned(ph.attribute("idx").value_or(""), UINT32_MAX)
                                            : std::nullopt;
-    const auto of_idx = [&](const model::HeldPlaceholder& h) { return idx && h.idx == *idx; };
-    if (std::none_of(held.begin(), held.end(), of_idx)) continue;
-    opc::XmlPatch patch(read.text());
-    bool shape_id_set = false;
-    auto visit = [&](opc::XmlNode node) -> SaveResult<void> {
-      for (const opc::XmlAttribute& attribute : node.attributes()) {
-        if (attribute.namespace_uri != ns::kRelationships || attribute.value.empty()) continue;
-        auto made = carried.find(attribute.value);
-        if (made == carried.end()) {
-          const opc::Relationship* relationship = find_relationship_by_id(relationships, attribute.value);
-          if (relationship == nullptr) continue;
-          const opc::Relationship* kept = part == *from ? find_relationship_by_id(kept_relationships, attribute.value)
-                                                        : nullptr;
-          std::string id = kept != nullptr && kept->target == relationship->target && kept->type == relationship->type
-                               ? kept->id
-                               : SLIDES_TRY(carry_relationship(run.context, part, *relationship)).id;
-          made = carried.emplace(std::string(attribute.value), std::move(id)).first;
-        }
-        const opc::XmlRange value = attribute.value_inner_range();
-        opc::patch_replace(patch, value.start, value.end, opc::escape_xml(made->second));
-      }
-      if (!shape_id_set && node.local_name() == "cNvPr") {
-        if (const opc::XmlAttribute* id = node.find_attribute("id")) {
-          const opc::XmlRange value = id->value_inner_range();
-          opc::patch_replace(patch, value.start, value.end, std::to_string(next_id++));
-          shape_id_set = true;
-        }
-      }
-      return {};
-    };
-    SLIDES_TRY(visit(shape));
+    if (!idx) continue;
+    const uint64_t number = *idx;
+    if (std::none_of(held.begin(), held.end(), [number](const model::HeldPlaceholder& h) { return h.idx == number; })) {
+      continue;
+    }
+    opc::XmlPatch patch(copy->read.text());
+    SLIDES_TRY(carry_subtree_relationship_ids(run, *copy, patch, shape));
     for (opc::XmlNode node : shape.descendants()) {
-      if (node.is_element()) SLIDES_TRY(visit(node));
+      if (!node.is_element() || node.local_name() != "cNvPr") continue;
+      if (const opc::XmlAttribute* id = node.find_attribute("id")) {
+        const opc::XmlRange value = id->value_inner_range();
+        opc::patch_replace(patch, value.start, value.end, std::to_string(next_id++));
+        break;
+      }
     }
     shapes += with_declarations(opc::render_patch_range(patch, shape.start(), shape.end()), shape, in_scope);
   }
@@ -213,16 +317,28 @@ SaveResult<void> keep_held_shapes(Run& run, const std::string& part, const model
   opc::XmlPatch patch(written.text());
   opc::patch_insert(patch, written_tree.close_start(), shapes);
   opc::put_part(run.context.output, part, opc::finish_patch(std::move(patch)));
-  if (!carried.empty()) claim_part(run.context, opc::rels_part_name(part));
   return {};
 }
 
 SaveResult<void> store_layout(Run& run, const std::string& part, const model::Layout& layout) {
+  // The part the layout was read from, whose markup of its shapes the part
+  // written afresh takes over.
+  std::optional<CopySource> copy;
+  const bool copies = !std::as_const(layout.provenance)->held.empty() ||
+                      std::any_of(layout.placeholders.begin(), layout.placeholders.end(),
+                                  [](const model::Placeholder& p) { return package_look(p) != nullptr; });
+  const model::Layout* old = copies ? read_layout(run, layout) : nullptr;
+  if (const std::string* from = old != nullptr ? find_in(run.indexes.layouts, old->id) : nullptr) {
+    copy = SLIDES_TRY(open_copy_source(run, *from, part));
+  }
+  CopySource* source = copy ? &*copy : nullptr;
+  const PlaceholderDrawings drawings = SLIDES_TRY(read_drawings(run, source, layout));
   const std::string text =
-      write_layout_part(layout, "", document::layout_own_color_map(run.deck, layout), run.deck);
+      write_layout_part(layout, "", document::layout_own_color_map(run.deck, layout), run.deck, drawings);
   opc::put_part(run.context.output, part, text);
   claim_part(run.context, part);
-  SLIDES_TRY(keep_held_shapes(run, part, layout));
+  SLIDES_TRY(keep_held_shapes(run, source, part, layout));
+  if (copy && !copy->carried.empty()) claim_part(run.context, opc::rels_part_name(part));
   if (layout.background) SLIDES_TRY(patch_layout_background(run.context, part, layout));
   if (!layout.elements.empty()) {
     record_fallback_note(run.context, layout.id, "layouts", "elements");

@@ -711,13 +711,14 @@ struct CraftedEdit {
   model::Deck back;
 };
 
-CraftedEdit crafted_edit(const std::string& path, std::string_view op, std::string_view params,
-                         const std::string& where) {
+// The deck of the package's bytes read, edited by the request and saved; the
+// saved bytes go to `saved` where it is given.
+CraftedEdit edit_of(const std::string& bytes, std::string_view op, std::string_view params, const std::string& where,
+                    std::string* saved_bytes = nullptr) {
   CraftedEdit out{{}, document::empty_document([](std::string_view) {
                     return std::optional<document::OperationFlags>(document::OperationFlags{true, false});
                   }),
                   {}};
-  const std::string bytes = slides::testing::read_file(path);
   auto read = read_deck(bytes, "deck");
   if (!read.ok()) {
     ADD_FAILURE() << where << ": unread";
@@ -738,7 +739,13 @@ CraftedEdit crafted_edit(const std::string& path, std::string_view op, std::stri
     return out;
   }
   out.back = read_deck_of(saved.value().bytes);
+  if (saved_bytes != nullptr) *saved_bytes = std::move(saved).value().bytes;
   return out;
+}
+
+CraftedEdit crafted_edit(const std::string& path, std::string_view op, std::string_view params,
+                         const std::string& where) {
+  return edit_of(slides::testing::read_file(path), op, params, where);
 }
 
 // After a design or new theme fonts, the master's text styles and the
@@ -839,6 +846,146 @@ TEST(LayoutsWriter, ALayoutADesignMovesOntoAnotherMasterPassesOnWhatItsSavedPart
     EXPECT_EQ(placeholder_look_differences(*edit.session.deck, edit.back, where), std::vector<std::string>{});
   }
   if (found == 0) GTEST_SKIP() << "no crafted decks";
+}
+
+// A second master whose layout's placeholders draw what they draw of their
+// own: the title a rounded box filled in accent2 with a dashed line and a
+// shadow, the body a custom outline filled with a gradient of theme colours
+// (its DrawingML under a prefix of its own), the picture placeholder a
+// picture. A slide on that layout binds to each, stating nothing.
+DeckFixture drawn_layout_deck() {
+  DeckFixture fixture = testing::two_masters();
+  const std::string drawingml = "http://schemas.openxmlformats.org/drawingml/2006/main";
+  const std::string title =
+      R"(<p:spPr><a:xfrm><a:off x="457200" y="274638"/><a:ext cx="8229600" cy="1143000"/></a:xfrm>)"
+      R"(<a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom><a:solidFill><a:schemeClr val="accent2"/></a:solidFill>)"
+      R"(<a:ln w="19050"><a:solidFill><a:schemeClr val="accent1"/></a:solidFill><a:prstDash val="dash"/></a:ln>)"
+      R"(<a:effectLst><a:outerShdw blurRad="50800" dist="38100" dir="2700000"><a:srgbClr val="000000"/></a:outerShdw>)"
+      R"(</a:effectLst></p:spPr>)";
+  const std::string body =
+      R"(<p:spPr xmlns:d=")" + drawingml +
+      R"("><d:xfrm><d:off x="457200" y="1600200"/><d:ext cx="4038600" cy="4525963"/></d:xfrm>)"
+      R"(<d:custGeom><d:avLst/><d:gdLst/><d:ahLst/><d:cxnLst/><d:rect l="0" t="0" r="r" b="b"/><d:pathLst>)"
+      R"(<d:path w="100" h="100"><d:moveTo><d:pt x="0" y="0"/></d:moveTo><d:lnTo><d:pt x="100" y="0"/></d:lnTo>)"
+      R"(<d:lnTo><d:pt x="50" y="100"/></d:lnTo><d:close/></d:path></d:pathLst></d:custGeom>)"
+      R"(<d:gradFill><d:gsLst><d:gs pos="0"><d:schemeClr val="accent1"/></d:gs>)"
+      R"(<d:gs pos="100000"><d:schemeClr val="accent4"/></d:gs></d:gsLst>)"
+      R"(<d:lin ang="5400000" scaled="0"/></d:gradFill></p:spPr>)";
+  const std::string picture =
+      R"(<p:spPr><a:xfrm><a:off x="4648200" y="1600200"/><a:ext cx="4038600" cy="4525963"/></a:xfrm>)"
+      R"(<a:prstGeom prst="ellipse"><a:avLst/></a:prstGeom>)"
+      R"(<a:blipFill><a:blip r:embed="rId2"/><a:stretch><a:fillRect/></a:stretch></a:blipFill></p:spPr>)";
+  const std::string text = "<a:lstStyle/><a:p><a:endParaRPr/></a:p>";
+  std::string layout = testing::layout_xml(
+      "Drawn", testing::placeholder_sp("2", R"(<p:ph type="title"/>)", text, title) +
+                   testing::placeholder_sp("3", R"(<p:ph idx="1"/>)", text, body) +
+                   testing::placeholder_sp("4", R"(<p:ph type="pic" idx="2"/>)", text, picture));
+  // Of no type, so that a design keeps it apart from its own layouts.
+  layout.replace(layout.find(R"( type="title")"), 13, "");
+  fixture.parts[kLayout2] = layout;
+  fixture.add_rels("/ppt/slideLayouts/_rels/slideLayout2.xml.rels", {{"rId2", "image", "../media/image1.png"}});
+  fixture.parts["/ppt/media/image1.png"] = std::string("\x89PNG\r\n\x1a\n", 8);
+  const std::string bound = "<a:p><a:r><a:t>Bound</a:t></a:r></a:p>";
+  fixture.parts["/ppt/slides/slide2.xml"] =
+      testing::slide_xml(testing::placeholder_sp("2", R"(<p:ph type="title"/>)", bound) +
+                         testing::placeholder_sp("3", R"(<p:ph idx="1"/>)", bound) +
+                         testing::placeholder_sp("4", R"(<p:ph type="pic" idx="2"/>)", bound));
+  fixture.parts["/ppt/slides/_rels/slide2.xml.rels"] =
+      testing::rels({{"rId1", "slideLayout", "../slideLayouts/slideLayout2.xml"}});
+  fixture.replace("/ppt/presentation.xml", "</p:sldIdLst>", R"(<p:sldId id="257" r:id="rId7"/></p:sldIdLst>)");
+  fixture.add_rels("/ppt/_rels/presentation.xml.rels", {{"rId7", "slide", "slides/slide2.xml"}});
+  return fixture;
+}
+
+// The geometry and fill each placeholder of the layout named passes on, by idx.
+std::map<uint32_t, std::optional<model::PlaceholderVisual>> drawn_by_idx(const model::Deck& deck,
+                                                                        std::string_view layout_name) {
+  std::map<uint32_t, std::optional<model::PlaceholderVisual>> out;
+  for (const model::Layout& layout : deck.layouts) {
+    if (layout.name != layout_name) continue;
+    for (const model::Placeholder& placeholder : layout.placeholders) {
+      const model::PassedOnLook* look = package_look(placeholder);
+      out[placeholder.idx] = look != nullptr ? look->drawn : std::nullopt;
+    }
+  }
+  return out;
+}
+
+// The geometry and fill each placeholder text of the slide shows, by idx.
+std::map<uint32_t, std::optional<model::PlaceholderVisual>> shown_by_idx(const model::Slide& slide) {
+  std::map<uint32_t, std::optional<model::PlaceholderVisual>> out;
+  for (const model::Element& element : slide.elements) {
+    const auto* text = std::get_if<model::TextElement>(&element);
+    if (text != nullptr && text->placeholder) out[text->placeholderIdx.value_or(0)] = model::visual_of(*text);
+  }
+  return out;
+}
+
+// The saved layout part of that name.
+std::string layout_part_named(const opc::Package& package, std::string_view name) {
+  for (const auto& [part, bytes] : package.parts) {
+    const std::string text = bytes.str();
+    if (part.rfind("/ppt/slideLayouts/slideLayout", 0) == 0 && part.find("_rels") == std::string::npos &&
+        text.find(fill(R"(<p:cSld name="{}">)", name)) != std::string::npos) {
+      return text;
+    }
+  }
+  return "<missing>";
+}
+
+// A layout part written afresh (the layout moved by a design onto another
+// master, or changed beyond a patch) states each placeholder's own geometry,
+// fill, line and effects as the part it was read from states them, its
+// picture's relationship carried: the saved layout passes on the geometry
+// and fill the session shows, and the slide bound to it shows them after the
+// save as before it.
+TEST(LayoutsWriter, ALayoutPartWrittenAfreshKeepsItsPlaceholdersOwnDrawing) {
+  const std::string source = testing::zip_of(drawn_layout_deck().package());
+  const model::Deck read = read_deck_of(source);
+  ASSERT_EQ(read.slides.size(), 2u);
+  const auto read_shown = shown_by_idx(read.slides[1]);
+  ASSERT_EQ(read_shown.size(), 3u);
+  for (const auto& [idx, visual] : read_shown) ASSERT_TRUE(visual) << "the fixture's placeholder " << idx;
+
+  for (const char* design : {"office-theme", "office-2013-2022-theme", ""}) {
+    const std::string where = *design != 0 ? std::string(design) : "rewritten in place";
+    SCOPED_TRACE(where);
+    std::string saved;
+    model::Deck shown;
+    model::Deck back;
+    if (*design != 0) {
+      CraftedEdit edit = edit_of(source, "theme_apply", std::string(R"({"themeId":")") + design + "\"}", where, &saved);
+      ASSERT_TRUE(edit.session.deck);
+      ASSERT_EQ(edit.session.deck->masters.size(), 1u) << "the layout moves onto the design's master";
+      shown = *edit.session.deck;
+      back = std::move(edit.back);
+    } else {
+      // Another type than read: a part no patch brings in line.
+      const auto retype = [](model::Deck& deck) { layout_named(deck, "Drawn")->layoutType = "obj"; };
+      const testing::Saved written = save_with(drawn_layout_deck(), retype);
+      saved = written.outcome.bytes;
+      shown = read;
+      retype(shown);
+      back = read_deck_of(saved);
+      const std::string rels = written.part("/ppt/slideLayouts/_rels/slideLayout2.xml.rels");
+      ASSERT_NE(rels.find("image1.png"), std::string::npos) << rels;
+      EXPECT_EQ(rels.find("image1.png"), rels.rfind("image1.png")) << "the picture's relationship is kept: " << rels;
+    }
+    ASSERT_FALSE(saved.empty());
+    testing::keep_saved_deck("layout-drawn-afresh-" + where, saved);
+    ASSERT_EQ(back.slides.size(), 2u);
+    EXPECT_EQ(shown_by_idx(back.slides[1]), shown_by_idx(shown.slides[1]));
+    const auto drawn = drawn_by_idx(shown, "Drawn");
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(drawn_by_idx(back, "Drawn"), drawn);
+    for (const auto& [idx, visual] : drawn) EXPECT_TRUE(visual) << idx;
+    // What the model does not hold (the line, the shadow) the part states as read.
+    const std::string part = layout_part_named(testing::open_zip(saved), "Drawn");
+    EXPECT_NE(part.find(R"(<a:prstDash val="dash"/>)"), std::string::npos) << part;
+    EXPECT_NE(part.find("<a:outerShdw "), std::string::npos) << part;
+    EXPECT_NE(part.find("<d:custGeom "), std::string::npos) << part;
+    EXPECT_TRUE(opc::parse_xml(part).ok()) << part;
+  }
 }
 
 }  // namespace
