@@ -343,6 +343,54 @@ TEST(LayoutOps, AClearedSizeOrAlignmentOfAReadPlaceholderIsNone) {
   }
 }
 
+// A placeholder that passes on other looks than the reader's source of its
+// part gives takes the reader's once an edit works its part out again; one
+// without a source keeps what it has, and the edit goes through.
+TEST(LayoutOps, LooksThatAreNotTheReadersGiveWayToTheReadersOnAnEdit) {
+  struct Case {
+    std::string_view name;
+    std::string_view op;
+    std::string_view params;  // {} stands for the id of the master or layout edited
+  };
+  const Case cases[] = {
+      {"a master size", "placeholder_update", R"({"target":{"kind":"master","id":"{}"},"kind":"title","fontSize":40})"},
+      {"a layout alignment", "placeholder_update",
+       R"({"target":{"kind":"layout","id":"{}"},"kind":"title","align":"center"})"},
+      {"a page size", "page_size_set", R"({"width":9144000,"height":6858000})"},
+  };
+  const auto edit = [](CoreDocument& document, const Case& c) {
+    const std::string target = c.name == std::string_view("a layout alignment")
+                                   ? layout_named(document, "Title Slide")
+                                   : document.deck->masters[0].id;
+    return run(document, c.op, fill(c.params, target));
+  };
+  const auto open = [] {
+    return read_title_deck({R"( algn="l")", R"(<a:defRPr sz="2400"/>)"}, {}, {}, {"", R"(<a:defRPr sz="3000"/>)"});
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CoreDocument control = open();
+    ASSERT_NE(edit(control, c).find("\"rev\""), std::string::npos);
+    CoreDocument document = open();
+    for (model::Layout& layout : document.deck->layouts) {
+      if (layout.name != "Title Slide") continue;
+      for (model::Placeholder& p : layout.placeholders) {
+        if (p.kind != model::PlaceholderKind::Title) continue;
+        p.provenance->passedOn->style.fontSize = 99.0;
+        p.provenance->passedOn->align = model::ParagraphAlign::Justify;
+      }
+    }
+    ASSERT_NE(edit(document, c).find("\"rev\""), std::string::npos);
+    const model::Placeholder& title = title_of(document, "Title Slide");
+    EXPECT_TRUE(passes_on_as_read(title));
+    EXPECT_EQ(title.provenance->passedOn, title_of(control, "Title Slide").provenance->passedOn);
+
+    CoreDocument unsourced = open();
+    testing::drop_reader_looks(*unsourced.deck);
+    ASSERT_NE(edit(unsourced, c).find("\"rev\""), std::string::npos);
+  }
+}
+
 TEST(SlideApplyLayout, PlaceholdersRebindDropOrStayAndMissingOnesAreAdded) {
   CoreDocument document = testing::slides_document(1);
   const std::string title = layout_named(document, "Title Slide");
