@@ -100,7 +100,8 @@ void read_designed_masters(model::Deck& deck) {
   }
 }
 
-void read_designed_layouts(model::Deck& deck, bool on_designed_masters) {
+std::vector<std::string> read_designed_layouts(model::Deck& deck, bool on_designed_masters) {
+  std::vector<std::string> read_again;
   for (model::Layout& layout : deck.layouts) {
     const model::Master* master = catalogue::master_of_layout(deck, layout);
     if (master == nullptr || !master->provenance->textStyleLooks.source) continue;
@@ -120,7 +121,9 @@ void read_designed_layouts(model::Deck& deck, bool on_designed_masters) {
     // own may be given the reader's in place.
     const std::string part = designed_layout_part(deck, layout);
     if (whole) {
-      pptx::read_layout_of(*master->provenance->textStyleLooks.source, part, layout.id, layout.placeholders);
+      if (pptx::read_layout_of(*master->provenance->textStyleLooks.source, part, layout.id, layout.placeholders)) {
+        read_again.push_back(layout.id);
+      }
       continue;
     }
     std::vector<model::Placeholder> read = layout.placeholders;
@@ -128,7 +131,9 @@ void read_designed_layouts(model::Deck& deck, bool on_designed_masters) {
     for (size_t p = 0; p < read.size(); ++p) {
       if (layout.placeholders[p].provenance->fromDesign) layout.placeholders[p] = std::move(read[p]);
     }
+    read_again.push_back(layout.id);
   }
+  return read_again;
 }
 
 }  // namespace slides::document

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "catalogue/theme_layouts.h"
 #include "model/deck.h"
@@ -65,7 +66,7 @@ void read_designed_masters(model::Deck& deck);
 // save writes it, under the source of its master's text styles as it stands
 // (once the master follows the theme in force). Layouts a design did not make
 // whole, or on masters not read, are left as they are; `on_designed_masters`:
-// only those on masters a design made.
-void read_designed_layouts(model::Deck& deck, bool on_designed_masters = false);
+// only those on masters a design made. Answers the ids of the layouts read.
+std::vector<std::string> read_designed_layouts(model::Deck& deck, bool on_designed_masters = false);
 
 }  // namespace slides::document

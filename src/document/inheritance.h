@@ -82,16 +82,6 @@ std::optional<TextInk> slide_binding_ink(const model::Deck& deck, const Placehol
 TextInk inherited_ink(const model::Deck& deck, const PlaceholderRef& ref, const model::TextStyle& resolved,
                       const std::optional<model::ColorMapping>& slide_map);
 
-// Hands `edit` every look a layout or master placeholder passes on: to slide
-// placeholders of its kind, and of each other kind bound to it by idx (with
-// that kind).
-template <class Edit>
-void edit_passed_on_looks(model::Placeholder& placeholder, Edit edit) {
-  if (!placeholder.provenance->passedOn || !placeholder.kind) return;
-  edit(*placeholder.provenance->passedOn, *placeholder.kind);
-  for (auto& [kind, look] : placeholder.provenance->passedOnAs.edit()) edit(look, kind);
-}
-
 // Whether a layout or master placeholder still passes on what the source of
 // its part works out (what a read gave it, or the reader worked out again
 // after an edit), not looks edited here.

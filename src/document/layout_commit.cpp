@@ -55,20 +55,6 @@ OwnLevel own_level(const std::vector<model::LevelStyle>& levels) {
   return {level && level->size, level && level->align};
 }
 
-// A look that a layout passes on and that binds to the master placeholder
-// changed from `was` to `now` shows each changed size, alignment and anchor
-// where it still shows the old one, and where its own level does not state it.
-void follow_master_change(model::PassedOnLook& own, const model::Placeholder& now, const model::Placeholder& was,
-                          OwnLevel level) {
-  const model::PassedOnLook& look = *now.provenance->passedOn;
-  const model::PassedOnLook& old_look = *was.provenance->passedOn;
-  if (now.fontSize != was.fontSize && !level.size) {
-    follow(own.style.fontSize, old_look.style.fontSize, look.style.fontSize);
-  }
-  if (now.align != was.align && !level.align) follow(own.align, old_look.align, look.align);
-  if (now.anchor != was.anchor) follow(own.anchor, old_look.anchor, look.anchor);
-}
-
 using LooksSource = std::shared_ptr<const model::KindLooksSource>;
 
 // The shapes a layout's list leaves out whose looks followed a master
@@ -85,65 +71,44 @@ bool same_followed(const model::KindLooks& a, const model::KindLooks& b) {
 }
 
 // The changes of one master placeholder, from `was` to `now`, reach the
-// layout placeholders bound to it: wherever one still shows the old size,
-// alignment or anchor, in its own fields (a read layout states what it
-// inherits) and in the look it passes on, what changed shows the new value.
-// A size or alignment its own first list level states stays. What a shape
-// the layout's list leaves out passes on follows in the same way; where the
-// reader works out the layout's looks, those shapes are kept in `followed`
-// with the source they held.
+// fields of the layout placeholders bound to it: wherever one still shows the
+// old size, alignment or anchor (a read layout states what it inherits), it
+// shows the new value; a size or alignment its own first list level states
+// stays. The reader then works out again what they pass on
+// (rederive_layouts). What a shape the layout's list leaves out passes on to
+// a kind bound further to this master placeholder follows here: such a shape
+// has no fields in the list that follow. Where the reader gives it the same,
+// it takes the reader's again once the layout's are worked out; the shapes
+// whose looks followed are kept in `followed` with the source they held.
 void pass_on_to_layouts(model::Deck& deck, const model::Master& master, const model::Placeholder& now,
                         const model::Placeholder& was, const std::vector<std::string>& rederived,
                         FollowedHeld& followed) {
   const bool had_look = was.provenance->passedOn.has_value();
   for (model::Layout& layout : deck.layouts) {
     if (layout.masterId != master.id) continue;
-    const bool by_reader = std::find(rederived.begin(), rederived.end(), layout.id) != rederived.end();
     for (model::Placeholder& placeholder : layout.placeholders) {
-      if (!placeholder.kind) continue;
+      if (!placeholder.kind || master_placeholder_of_kind(master, *placeholder.kind) != &now) continue;
       const OwnLevel level = own_level(placeholder.levels);
-      const auto size_was = placeholder.fontSize;
-      const auto align_was = placeholder.align;
-      const auto anchor_was = placeholder.anchor;
-      if (master_placeholder_of_kind(master, *placeholder.kind) == &now) {
-        if (!level.size) follow(placeholder.fontSize, was.fontSize, now.fontSize);
-        if (!level.align) follow(placeholder.align, was.align, now.align);
-        follow(placeholder.anchor, was.anchor, now.anchor);
-      }
-      // Looks the reader works out are worked out again once the fields
-      // have followed (rederive_layouts); those edited here follow here.
-      if (!had_look || (by_reader && passes_on_as_read(placeholder))) continue;
-      // Each look it passes on that binds to this master placeholder follows.
-      edit_passed_on_looks(placeholder, [&](model::PassedOnLook& own, model::PlaceholderKind kind) {
-        if (master_placeholder_of_kind(master, kind) != &now) {
-          // A slide placeholder of another kind bound to it by idx, which
-          // binds to nothing of this master, shows the size, alignment and
-          // anchor the layout's placeholder now states.
-          if (kind == *placeholder.kind || master_placeholder_of_kind(master, kind) != nullptr) return;
-          if (size_was && placeholder.fontSize) follow(own.style.fontSize, *size_was, *placeholder.fontSize);
-          if (align_was && placeholder.align) follow(own.align, *align_was, *placeholder.align);
-          // It showed the layout's anchor, or the top where the layout stated
-          // none: a read takes that look's anchor from the layout's alone.
-          if (placeholder.anchor) {
-            follow(own.anchor, anchor_was.value_or(model::TextAnchor::Top), *placeholder.anchor);
-          }
-          return;
-        }
-        follow_master_change(own, now, was, level);
-      });
+      if (!level.size) follow(placeholder.fontSize, was.fontSize, now.fontSize);
+      if (!level.align) follow(placeholder.align, was.align, now.align);
+      follow(placeholder.anchor, was.anchor, now.anchor);
     }
-    if (!had_look) continue;
-    // What a shape the layout's list leaves out passes on to a kind bound
-    // further to this master placeholder. It has no fields in the list that
-    // follow, so its looks follow here, the reader's as well: a size it
-    // states that is the master's old one shows as inherited, as a listed
-    // placeholder's does. Where the reader gives it the same, it takes the
-    // reader's again once the layout's are worked out (rederive_layouts).
+    const bool by_reader = std::find(rederived.begin(), rederived.end(), layout.id) != rederived.end();
+    if (!had_look || !by_reader) continue;
+    // A size it states that is the master's old one shows as inherited, as a
+    // listed placeholder's does.
+    const model::PassedOnLook& look = *now.provenance->passedOn;
+    const model::PassedOnLook& old_look = *was.provenance->passedOn;
     for (model::HeldPlaceholder& held : layout.provenance->held) {
-      if (by_reader && held.passedOnAs.source) followed.emplace_back(&held, held.passedOnAs.source);
+      if (held.passedOnAs.source) followed.emplace_back(&held, held.passedOnAs.source);
       const OwnLevel level = own_level(held.levels);
       for (auto& [kind, own] : held.passedOnAs.edit()) {
-        if (master_placeholder_of_kind(master, kind) == &now) follow_master_change(own, now, was, level);
+        if (master_placeholder_of_kind(master, kind) != &now) continue;
+        if (now.fontSize != was.fontSize && !level.size) {
+          follow(own.style.fontSize, old_look.style.fontSize, look.style.fontSize);
+        }
+        if (now.align != was.align && !level.align) follow(own.align, old_look.align, look.align);
+        if (now.anchor != was.anchor) follow(own.anchor, old_look.anchor, look.anchor);
       }
     }
   }
@@ -202,17 +167,18 @@ class RenewedSources {
   std::vector<std::pair<const model::KindLooksSource*, LooksSource>> entries_;
 };
 
-// The looks a part's placeholders pass on, where they are still what the
-// reader works out, worked out again by the reader: over the master's
-// renewed sources (`masters`) and with each size, alignment, anchor and box
-// that differs from the same placeholder of `before` stated in the part, as
-// the saved part states them. Looks edited here are left alone.
+// The looks a part's placeholders pass on, where the reader works them out,
+// worked out again by the reader: over the master's renewed sources
+// (`masters`) and with each size, alignment, anchor and box that differs from
+// the same placeholder of `before` stated in the part, as the saved part
+// states them. A placeholder that passes on other looks than its source
+// gives takes the source's; one without a source is left alone.
 RenewedSources rederive_part(std::vector<model::Placeholder>& placeholders, const std::vector<model::Placeholder>& before,
                              const RenewedSources* masters) {
   RenewedSources out;
   std::vector<model::Placeholder*> as_read;
   for (model::Placeholder& placeholder : placeholders) {
-    if (!passes_on_as_read(placeholder)) continue;
+    if (!placeholder.provenance->passedOn || !placeholder.provenance->passedOnAs.source) continue;
     as_read.push_back(&placeholder);
     const model::PassedOnAs& as = placeholder.provenance->passedOnAs;
     LooksSource& now = out.of(as.source, masters);
@@ -238,15 +204,6 @@ bool restated_since(const std::vector<model::Placeholder>& before, const model::
 bool any_restated(const std::vector<model::Placeholder>& placeholders, const std::vector<model::Placeholder>& before) {
   return std::any_of(placeholders.begin(), placeholders.end(),
                      [&](const model::Placeholder& placeholder) { return restated_since(before, placeholder); });
-}
-
-// Whether a placeholder whose looks were edited here changed in what its
-// part states (its master's source then no longer gives what it passes on).
-bool edited_here_restated(const std::vector<model::Placeholder>& placeholders,
-                          const std::vector<model::Placeholder>& before) {
-  return std::any_of(placeholders.begin(), placeholders.end(), [&](const model::Placeholder& placeholder) {
-    return placeholder.provenance->passedOn && !passes_on_as_read(placeholder) && restated_since(before, placeholder);
-  });
 }
 
 using MasterRenewals = std::vector<std::pair<std::string, RenewedSources>>;
@@ -290,8 +247,7 @@ using MovedLayouts = std::vector<MovedLayout>;
 // master they were read under, whose looks the reader works out as well (as
 // read, or worked out again after its edit), and those a design moved from
 // one such master to another (`moved`), whose parts the reader reads over
-// the master they are on. Where a master's looks were edited here, its
-// layouts follow it here.
+// the master they are on.
 std::vector<std::string> reader_layouts(const model::Deck& deck, const model::Deck& before,
                                         const MasterRenewals& masters, MovedLayouts& moved) {
   std::vector<std::string> out;
@@ -314,7 +270,6 @@ std::vector<std::string> reader_layouts(const model::Deck& deck, const model::De
     if (was_master == nullptr || now_master == nullptr) continue;
     const RenewedSources* over = renewals_of(masters, layout.masterId);
     if (over == nullptr && any_restated(now_master->placeholders, was_master->placeholders)) continue;
-    if (over != nullptr && edited_here_restated(now_master->placeholders, was_master->placeholders)) continue;
     const LooksSource& read_source = was_master->provenance->textStyleLooks.source;
     const LooksSource& expected = over != nullptr && read_source ? over->renewed(read_source) : read_source;
     if (now_master->provenance->textStyleLooks.source != expected) continue;
@@ -401,6 +356,36 @@ void rederive_layouts(model::Deck& deck, const model::Deck& before, const Master
   }
 }
 
+// The layouts a design did not make on a master a design made, once that
+// master is read again (read_designed_masters): what they pass on the reader
+// works out again over the master as it now reads, with each size,
+// alignment, anchor and box that changed in their parts stated, as for the
+// layouts of any other master; what the shapes their lists leave out pass on
+// with them. Those read again whole (`designed`) are left alone.
+void rederive_over_designed_masters(model::Deck& deck, const model::Deck& before,
+                                    const std::vector<std::string>& designed) {
+  for (const model::Master& master : deck.masters) {
+    const model::Master* old = find_master(before, master.id);
+    if (old == nullptr || !master_made_by_design(master)) continue;
+    const LooksSource& was = old->provenance->textStyleLooks.source;
+    const LooksSource& now = master.provenance->textStyleLooks.source;
+    if (!was || !now || was == now) continue;
+    RenewedSources over;
+    over.of(was, nullptr) = now;
+    for (model::Layout& layout : deck.layouts) {
+      const model::Layout* old_layout = find_layout(before, layout.id);
+      if (layout.masterId != master.id || old_layout == nullptr || old_layout->masterId != master.id ||
+          std::find(designed.begin(), designed.end(), layout.id) != designed.end()) {
+        continue;
+      }
+      RenewedSources renewed = rederive_part(layout.placeholders, old_layout->placeholders, &over);
+      for (model::HeldPlaceholder& held : layout.provenance->held) {
+        if (held.passedOnAs.source) held.passedOnAs.source = renewed.of(held.passedOnAs.source, &over);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void rederive_layout_looks(model::Layout& layout, const std::vector<model::Placeholder>& before) {
@@ -463,7 +448,7 @@ void reinherit_placeholder(model::TextElement& element, const model::Deck& old_d
   hoist_element_paragraph_align(element);
 }
 
-std::vector<std::string> follow_master_placeholders(model::Deck& deck, const model::Deck& before) {
+void follow_master_placeholders(model::Deck& deck, const model::Deck& before) {
   // The reader works out again what the masters' placeholders pass on, then
   // the layouts' fields follow them, then the reader works out the layouts'.
   const MasterRenewals masters = rederive_masters(deck, before);
@@ -484,11 +469,6 @@ std::vector<std::string> follow_master_placeholders(model::Deck& deck, const mod
       const model::Placeholder* was = same_placeholder(old->placeholders, placeholder);
       std::optional<model::PassedOnLook>& look = placeholder.provenance->passedOn;
       if (was == nullptr || !look || !settings_differ(*was, placeholder)) continue;
-      if (!passes_on_as_read(placeholder)) {
-        if (placeholder.fontSize) look->style.fontSize = *placeholder.fontSize;
-        if (placeholder.align) look->align = *placeholder.align;
-        if (placeholder.anchor) look->anchor = *placeholder.anchor;
-      }
       pass_on_to_layouts(deck, master, placeholder, *was, by_reader, followed);
     }
   }
@@ -504,9 +484,8 @@ std::vector<std::string> follow_master_placeholders(model::Deck& deck, const mod
   }
   if (designed_restated) {
     read_designed_masters(deck);
-    read_designed_layouts(deck, true);
+    rederive_over_designed_masters(deck, before, read_designed_layouts(deck, true));
   }
-  return by_reader;
 }
 
 std::vector<model::Slide> reinherit_slide_placeholders(const model::Deck& old_deck,

@@ -15,19 +15,19 @@ namespace slides::document {
 // A master placeholder whose size, alignment or anchor differs from the one
 // of `before` (same master, idx and kind) passes the new value on, and the
 // layout placeholders bound to it that still show the old value show the new.
-// What the masters' and layouts' placeholders pass on, where it is still what
-// the reader works out, the reader works out again, with each box, size,
-// alignment and anchor that differs from `before` stated in its part; what
-// the shapes the layouts' lists leave out pass on goes with them. Answers the
-// ids of the layouts whose looks the reader works out; the other layouts, and
-// looks edited here, follow by the fields alone.
-std::vector<std::string> follow_master_placeholders(model::Deck& deck, const model::Deck& before);
+// What the masters' and layouts' placeholders pass on the reader works out
+// again, with each box, size, alignment and anchor that differs from
+// `before` stated in its part; what the shapes the layouts' lists leave out
+// pass on goes with them. Parts a design made are read again whole, and the
+// other layouts on their masters over them. A placeholder without the
+// reader's source of its looks keeps those it has.
+void follow_master_placeholders(model::Deck& deck, const model::Deck& before);
 
-// The looks a layout's placeholders pass on, where they are still what the
-// reader works out, worked out again by the reader with each size,
-// alignment, anchor and box that differs from the same placeholder of
-// `before` (the list before an edit) stated in its part; what the shapes its
-// list leaves out pass on with them. Looks edited here are left alone.
+// The looks a layout's placeholders pass on, where the reader works them
+// out, worked out again by the reader with each size, alignment, anchor and
+// box that differs from the same placeholder of `before` (the list before an
+// edit) stated in its part; what the shapes its list leaves out pass on with
+// them. A placeholder without the reader's source keeps the looks it has.
 void rederive_layout_looks(model::Layout& layout, const std::vector<model::Placeholder>& before);
 
 // One placeholder element bound again, from the old layout of the old deck to

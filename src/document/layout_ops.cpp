@@ -401,35 +401,6 @@ bool names_whole_transform(const json::Value& transform) {
   return true;
 }
 
-// The master a placeholder update targets, or the master of the layout it
-// targets; none when there is none.
-const model::Master* master_of_target(const model::Deck& deck, const UpdateTarget& target) {
-  if (!target.master) return catalogue::master_of_layout_id(deck, target.id);
-  for (const model::Master& each : deck.masters) {
-    if (each.id == target.id) return &each;
-  }
-  return nullptr;
-}
-
-// The value a cleared size, alignment or anchor of a placeholder falls back
-// to: what the layout's master placeholder of the kind passes on, or for a
-// master's the first level of its text style.
-model::PassedOnLook fallback_look(const model::Deck& deck, const UpdateTarget& target, PlaceholderKind kind) {
-  model::PassedOnLook look;
-  look.style.fontSize = 18.0;
-  const model::Master* master = master_of_target(deck, target);
-  if (!target.master) {
-    const model::Placeholder* parent = master != nullptr ? master_placeholder_of_kind(*master, kind) : nullptr;
-    if (parent != nullptr && parent->provenance->passedOn) return *parent->provenance->passedOn;
-  }
-  if (master == nullptr) return look;
-  if (auto first = first_level_style(master_text_style_of(*master, kind))) {
-    if (first->size) look.style.fontSize = *first->size;
-    if (first->align) look.align = *first->align;
-  }
-  return look;
-}
-
 DocResult<model::Placeholder> updated_placeholder(const model::Deck& deck, const UpdateTarget& target,
                                                   model::Placeholder placeholder,
                                                   const PlaceholderUpdateParams& params) {
@@ -456,16 +427,8 @@ DocResult<model::Placeholder> updated_placeholder(const model::Deck& deck, const
   if (const json::Value* anchor = key_of(params, "anchor")) {
     placeholder.anchor = anchor->is_null() ? std::nullopt : record_from_value<model::TextAnchor>(*anchor);
   }
-  // What the placeholder passes on follows its own size, alignment and anchor:
-  // worked out again by the reader when the edit is committed where it still
-  // passes on what the reader works out, else edited here.
-  if (passes_on_as_read(placeholder)) return placeholder;
-  edit_passed_on_looks(placeholder, [&](model::PassedOnLook& look, PlaceholderKind kind) {
-    const model::PassedOnLook fallback = fallback_look(deck, target, kind);
-    if (key_of(params, "fontSize")) look.style.fontSize = placeholder.fontSize.value_or(fallback.style.fontSize);
-    if (key_of(params, "align")) look.align = placeholder.align.value_or(fallback.align);
-    if (key_of(params, "anchor")) look.anchor = placeholder.anchor.value_or(fallback.anchor);
-  });
+  // What the placeholder passes on follows its own size, alignment and
+  // anchor: the reader works it out again when the edit is committed.
   return placeholder;
 }
 

@@ -1,6 +1,5 @@
 #include "document/page_rescale.h"
 
-#include <algorithm>
 #include <limits>
 
 #include "document/inheritance.h"
@@ -30,70 +29,9 @@ bool preset_outline_of(std::string_view preset, const std::vector<model::ShapePa
   return drawingml::is_plain_preset_outline(preset, paths, box.width, box.height);
 }
 
-// A preset outline passed on for a box, worked out again for the box that
-// box is rescaled to, as a read of the rescaled part gives it. One drawn with
-// adjust values of its own (which the look does not keep) stays as it was.
-bool refit_drawn(model::PlaceholderVisual& drawn, const model::Transform& was, const model::Transform& now) {
-  if (!preset_outline_of(drawn.preset, drawn.paths, was)) return false;
-  drawn.paths = drawingml::preset_outline(drawn.preset, {}, now.width, now.height).paths;
-  return true;
-}
-
-// A box before and after the rescale.
-struct Rescaled {
-  model::Transform was;
-  model::Transform now;
-};
-
-// A preset outline drawn at a square box has no paths of its own (its name
-// describes it), which a box of another shape then needs.
-bool passes_on_outline(const model::Placeholder& placeholder) {
-  const std::optional<model::PassedOnLook>& own = placeholder.provenance->passedOn;
-  return own && own->drawn && !own->drawn->preset.empty();
-}
-
-// The outline each look passes on is drawn for the box of the placeholder
-// whose geometry it shows: the placeholder's own or its master placeholder's
-// (the boxes given, in that order); worked out again for that box rescaled.
-void refit_passed_on(model::Placeholder& placeholder, const std::vector<Rescaled>& boxes) {
-  if (!passes_on_outline(placeholder)) return;
-  edit_passed_on_looks(placeholder, [&](model::PassedOnLook& look, model::PlaceholderKind) {
-    if (!look.drawn) return;
-    for (const Rescaled& box : boxes) {
-      if (refit_drawn(*look.drawn, box.was, box.now)) return;
-    }
-  });
-}
-
-// The boxes an outline a placeholder passes on may be drawn for, before and
-// after the rescale: its own, then its master placeholder's (`master`, the
-// layout's master as it was; none for a master's placeholders).
-std::vector<Rescaled> outline_boxes(const model::Placeholder& placeholder, const model::Master* master,
-                                    model::PageSize from, model::PageSize to) {
-  std::vector<Rescaled> boxes;
-  if (placeholder.transform) boxes.push_back({*placeholder.transform, rescale_box(*placeholder.transform, from, to)});
-  const model::Placeholder* parent =
-      master != nullptr && placeholder.kind ? master_placeholder_of_kind(*master, *placeholder.kind) : nullptr;
-  if (parent != nullptr && parent->transform) {
-    boxes.push_back({*parent->transform, rescale_box(*parent->transform, from, to)});
-  }
-  return boxes;
-}
-
 void rescale_boxes(std::vector<model::Placeholder>& placeholders, model::PageSize from, model::PageSize to) {
   for (model::Placeholder& placeholder : placeholders) {
     if (placeholder.transform) placeholder.transform = rescale_box(*placeholder.transform, from, to);
-  }
-}
-
-// Looks edited here, which the reader does not work out again, have their
-// outlines refitted here. `before` is the list as it was, in step with
-// `placeholders`.
-void refit_edited_here(std::vector<model::Placeholder>& placeholders, const std::vector<model::Placeholder>& before,
-                       bool by_reader, const model::Master* master, model::PageSize from, model::PageSize to) {
-  for (size_t i = 0; i < placeholders.size() && i < before.size(); ++i) {
-    if (by_reader && passes_on_as_read(placeholders[i])) continue;
-    refit_passed_on(placeholders[i], outline_boxes(before[i], master, from, to));
   }
 }
 
@@ -140,18 +78,9 @@ std::optional<DeckChange> rescale_layouts_to_page(const model::Deck& deck, model
   for (model::Layout& layout : scaled.layouts) rescale_boxes(layout.placeholders, from, to);
   for (model::Master& master : scaled.masters) rescale_boxes(master.placeholders, from, to);
   if (scaled.layouts == deck.layouts && scaled.masters == deck.masters) return std::nullopt;
-  // The reader works out again what the rescaled parts pass on, as a read of
-  // them gives it; looks edited here are refitted here.
-  const std::vector<std::string> by_reader = follow_master_placeholders(scaled, deck);
-  for (size_t l = 0; l < scaled.layouts.size(); ++l) {
-    model::Layout& layout = scaled.layouts[l];
-    const bool read = std::find(by_reader.begin(), by_reader.end(), layout.id) != by_reader.end();
-    refit_edited_here(layout.placeholders, deck.layouts[l].placeholders, read,
-                      catalogue::master_of_layout(deck, deck.layouts[l]), from, to);
-  }
-  for (size_t m = 0; m < scaled.masters.size(); ++m) {
-    refit_edited_here(scaled.masters[m].placeholders, deck.masters[m].placeholders, true, nullptr, from, to);
-  }
+  // The reader works out again what the rescaled parts pass on, outlines
+  // drawn for their new boxes, as a read of them gives it.
+  follow_master_placeholders(scaled, deck);
   scaled.slides = refresh_placeholder_boxes(deck.slides, scaled);
   refit_shown_outlines(deck, scaled, scaled.slides);
   return layouts_change(deck, scaled);

@@ -138,19 +138,10 @@ void fill_layout_looks(model::Deck& working, const std::vector<std::string>& kep
                        inherited_placeholder_look(working, ref).first});
     }
   }
+  // What they pass on the reader works out again.
   for (const Filled& fill : fills) {
-    model::Placeholder& placeholder = *fill.placeholder;
-    const bool new_size = fill.size != placeholder.fontSize;
-    const bool new_align = fill.align != placeholder.align;
-    placeholder.fontSize = fill.size;
-    placeholder.align = fill.align;
-    // Looks the reader works out it works out again below; those edited
-    // here follow here.
-    if (passes_on_as_read(placeholder)) continue;
-    edit_passed_on_looks(placeholder, [&](model::PassedOnLook& look, model::PlaceholderKind) {
-      if (new_size && fill.size) look.style.fontSize = *fill.size;
-      if (new_align && fill.align) look.align = *fill.align;
-    });
+    fill.placeholder->fontSize = fill.size;
+    fill.placeholder->align = fill.align;
   }
   for (auto& [layout, before] : unfilled) rederive_layout_looks(*layout, before);
   for (Shown& each : shown) {

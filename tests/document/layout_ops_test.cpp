@@ -3,8 +3,10 @@
 #include "base/format.h"
 #include "catalogue/color_maps.h"
 #include "document/inheritance.h"
+#include "document/shared.h"
 #include "document_fixture.h"
 #include "looks_fixture.h"
+#include "read_deck_fixture.h"
 #include "model/chart_defaults.h"
 #include "model/json_write.h"
 #include "model/element_owner.h"
@@ -168,9 +170,54 @@ TEST(LayoutOps, PlaceholderEditsReachTheSlidesThatInheritThem) {
   EXPECT_EQ(shown.transform.x, 1000);
 }
 
-// Placeholders read from a package carry what they pass on. A master
-// placeholder's new size, alignment or anchor reaches the layout placeholders
-// bound to it that set none of their own, and the slides that show them.
+// The first list level of a title placeholder's own list style: its
+// attributes and inside (none when both are empty).
+struct TitleLevel {
+  std::string_view attributes;
+  std::string_view inside;
+};
+
+// A deck read from a package: a master whose title style's first level is
+// `style` and whose title placeholder's own is `master`, the layouts "Title
+// Slide" and "Title Only" each with a title of the own first level given, and
+// one slide on "Title Slide" with a title of text.
+CoreDocument read_title_deck(TitleLevel style, TitleLevel master, TitleLevel title_slide, TitleLevel title_only) {
+  using pptx::testing::placeholder_sp;
+  const std::string title_ph = R"(<p:ph type="title"/>)";
+  const std::string title_box =
+      R"(<p:spPr><a:xfrm><a:off x="838200" y="365125"/><a:ext cx="10515600" cy="1325563"/></a:xfrm></p:spPr>)";
+  const std::string body_box =
+      R"(<p:spPr><a:xfrm><a:off x="838200" y="1825625"/><a:ext cx="10515600" cy="4351338"/></a:xfrm></p:spPr>)";
+  const auto own = [](const TitleLevel& level) { return testing::first_level_body(level.attributes, level.inside); };
+  pptx::testing::DeckFixture fixture;
+  fixture.parts["/ppt/slideMasters/slideMaster1.xml"] = pptx::testing::master_xml(
+      placeholder_sp("2", title_ph, own(master), title_box) +
+      placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "", body_box));
+  fixture.replace("/ppt/slideMasters/slideMaster1.xml", "<p:titleStyle/><p:bodyStyle/><p:otherStyle/>",
+                  testing::title_style(style.attributes, style.inside));
+  fixture.parts["/ppt/slideLayouts/slideLayout1.xml"] =
+      pptx::testing::layout_xml("Title Slide", placeholder_sp("2", title_ph, own(title_slide)));
+  fixture.add_layout(2, pptx::testing::layout_xml("Title Only", placeholder_sp("2", title_ph, own(title_only))));
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+      placeholder_sp("2", title_ph, R"(<a:p><a:r><a:rPr lang="en-US"/><a:t>Heading</a:t></a:r></a:p>)"));
+  return testing::read_document(fixture);
+}
+
+const model::Placeholder& title_of(const model::Layout& layout) {
+  for (const model::Placeholder& p : layout.placeholders) {
+    if (p.kind == model::PlaceholderKind::Title) return p;
+  }
+  ADD_FAILURE() << "no title on " << layout.name;
+  return layout.placeholders.front();
+}
+
+const model::Placeholder& title_of(const CoreDocument& document, std::string_view layout_name) {
+  return title_of(*find_layout(*document.deck, layout_named(document, layout_name)));
+}
+
+// A master placeholder's new size, alignment or anchor reaches the layout
+// placeholders bound to it that set none of their own, and the slides that
+// show them; a layout whose own first level states a size keeps it.
 TEST(LayoutOps, MasterPlaceholderEditsReachWhatItsLayoutsPassOn) {
   struct Case {
     std::string_view change;
@@ -184,89 +231,45 @@ TEST(LayoutOps, MasterPlaceholderEditsReachWhatItsLayoutsPassOn) {
       {R"("anchor":"bottom")", 24.0, model::ParagraphAlign::Left, model::TextAnchor::Bottom},
   };
   for (const Case& c : cases) {
-    CoreDocument document = testing::slides_document(1);
-    model::Deck& deck = *document.deck;
+    SCOPED_TRACE(c.change);
+    CoreDocument document =
+        read_title_deck({R"( algn="l")", R"(<a:defRPr sz="2400"/>)"}, {}, {}, {"", R"(<a:defRPr sz="3000"/>)"});
     const std::string title = layout_named(document, "Title Slide");
-    model::PassedOnLook read;
-    read.style.fontSize = 24.0;
-    read.style.fontFamily = deck.theme.fonts.major;
-    read.style.color = "#000000";
-    testing::drop_reader_looks(deck);
-    for (model::Placeholder& p : deck.masters[0].placeholders) {
-      if (p.kind != model::PlaceholderKind::Title) continue;
-      p.provenance->passedOn = read;
-      p.provenance->fromDesign = false;  // as a package's master placeholder reads
-    }
-    model::Layout* with_own_size = nullptr;
-    for (model::Layout& layout : deck.layouts) {
-      for (model::Placeholder& p : layout.placeholders) {
-        if (p.kind != model::PlaceholderKind::Title) continue;
-        p.fontSize.reset();
-        p.align.reset();
-        p.anchor.reset();
-        p.levels.clear();
-        p.provenance->passedOn = read;
-        if (layout.id != title && with_own_size == nullptr) {
-          p.fontSize = 30.0;
-          p.provenance->passedOn->style.fontSize = 30.0;
-          with_own_size = &layout;
-        }
-      }
-    }
-    ASSERT_NE(with_own_size, nullptr);
-    const std::string own_size_layout = with_own_size->id;
-    // The slide's title shows what its layout passes on.
-    std::get<model::TextElement>(deck.slides[0].elements[0]).style.fontSize = 24.0;
-    const std::string answer =
-        run(document, "placeholder_update",
-            R"({"target":{"kind":"master","id":")" + deck.masters[0].id + R"("},"kind":"title",)" + std::string(c.change) + "}");
-    ASSERT_NE(answer.find("\"rev\""), std::string::npos) << answer;
+    const std::string own_size = layout_named(document, "Title Only");
+    ASSERT_EQ(document.deck->slides[0].layoutId, title);
+    ASSERT_EQ(std::get<model::TextElement>(document.deck->slides[0].elements[0]).style.fontSize, 24.0);
+    ASSERT_EQ(title_of(document, "Title Only").provenance->passedOn->style.fontSize, 30.0);
+    run_look_steps(document, {{"placeholder_update",
+                               fill(R"({"target":{"kind":"master","id":"{}"},"kind":"title",{}})",
+                                    document.deck->masters[0].id, c.change),
+                               R"("rev")"}});
     for (const model::Layout& layout : document.deck->layouts) {
-      for (const model::Placeholder& p : layout.placeholders) {
-        if (p.kind != model::PlaceholderKind::Title) continue;
-        ASSERT_TRUE(p.provenance->passedOn) << layout.name;
-        const double size = layout.id == own_size_layout ? 30.0 : c.size;
-        EXPECT_EQ(p.provenance->passedOn->style.fontSize, size) << c.change << " " << layout.name;
-        EXPECT_EQ(p.provenance->passedOn->align, c.align) << c.change << " " << layout.name;
-        EXPECT_EQ(p.provenance->passedOn->anchor, c.anchor) << c.change << " " << layout.name;
-      }
+      const model::Placeholder& p = title_of(layout);
+      ASSERT_TRUE(p.provenance->passedOn) << layout.name;
+      EXPECT_EQ(p.provenance->passedOn->style.fontSize, layout.id == own_size ? 30.0 : c.size) << layout.name;
+      EXPECT_EQ(p.provenance->passedOn->align, c.align) << layout.name;
+      EXPECT_EQ(p.provenance->passedOn->anchor, c.anchor) << layout.name;
     }
     const auto& shown = std::get<model::TextElement>(document.deck->slides[0].elements[0]);
-    EXPECT_EQ(document.deck->slides[0].layoutId, title);
-    EXPECT_EQ(shown.style.fontSize, c.size) << c.change;
+    EXPECT_EQ(shown.style.fontSize, c.size);
+    EXPECT_EQ(shown.align, c.align);
+    EXPECT_EQ(shown.anchor, c.anchor);
   }
 }
 
 // A master placeholder's new size reaches the layouts that pass it on, and
 // through them the slides, also where a read layout shows the old size as its
-// own; a layout whose first list level states its own size keeps it.
+// own (its master's text style gives it). A layout whose first list level
+// states that same size shows it as its own alike, so it follows too, and its
+// saved part states the new size.
 TEST(LayoutOps, AMasterPlaceholderSizeReachesReadLayoutsThatShowItsOldOne) {
-  CoreDocument document = testing::slides_document(1);
+  CoreDocument document = read_title_deck({"", R"(<a:defRPr sz="4400"/>)"}, {}, {}, {"", R"(<a:defRPr sz="4400"/>)"});
   const std::string title = layout_named(document, "Title Slide");
   const std::string only = layout_named(document, "Title Only");
-  model::PassedOnLook look;
-  look.style.fontSize = 44.0;
-  model::Deck& deck = *document.deck;
-  const std::string master = deck.masters[0].id;
-  testing::drop_reader_looks(deck);
-  for (model::Placeholder& p : deck.masters[0].placeholders) {
-    if (p.kind != model::PlaceholderKind::Title) continue;
-    p.provenance->passedOn = look;
-    p.provenance->fromDesign = false;  // as a package's master placeholder reads
-  }
-  for (model::Layout& layout : deck.layouts) {
-    for (model::Placeholder& p : layout.placeholders) {
-      if (p.kind != model::PlaceholderKind::Title || (layout.id != title && layout.id != only)) continue;
-      p.provenance->passedOn = look;
-      p.fontSize = 44.0;  // as a read layout shows the size it inherits
-      p.levels = {model::LevelStyle{.level = 0}};
-      if (layout.id == only) p.levels[0].size = 44.0;
-    }
-  }
-  auto& shown = std::get<model::TextElement>(deck.slides[0].elements[0]);
-  ASSERT_EQ(deck.slides[0].layoutId, title);
-  shown.style = resolve_text_style(deck, PlaceholderRef{title, 0, model::PlaceholderKind::Title});
-  ASSERT_EQ(shown.style.fontSize, 44.0);
+  const std::string master = document.deck->masters[0].id;
+  ASSERT_EQ(title_of(document, "Title Slide").fontSize, 44.0);
+  ASSERT_EQ(document.deck->slides[0].layoutId, title);
+  ASSERT_EQ(std::get<model::TextElement>(document.deck->slides[0].elements[0]).style.fontSize, 44.0);
   run_look_steps(document, {
       {"placeholder_update", fill(R"({"target":{"kind":"master","id":"{}"},"kind":"title","fontSize":20})", master),
        R"("fontSize":20)"},
@@ -275,7 +278,7 @@ TEST(LayoutOps, AMasterPlaceholderSizeReachesReadLayoutsThatShowItsOldOne) {
     return passed_on_look(*document.deck, PlaceholderRef{id, 0, model::PlaceholderKind::Title})->style.fontSize;
   };
   EXPECT_EQ(passed_size(title), 20.0);
-  EXPECT_EQ(passed_size(only), 44.0);
+  EXPECT_EQ(passed_size(only), 20.0);
   EXPECT_EQ(std::get<model::TextElement>(document.deck->slides[0].elements[0]).style.fontSize, 20.0);
 }
 
@@ -306,74 +309,85 @@ TEST(LayoutOps, AClearedSizeOrAlignmentOfAReadPlaceholderIsNone) {
        ParagraphAlign::Left, std::nullopt},
       {"layout align cleared", false, R"("align":null)", true, 40.0, std::nullopt, 40.0, ParagraphAlign::Right,
        std::nullopt},
-      {"layout size cleared", false, R"("fontSize":null)", true, std::nullopt, ParagraphAlign::Center, 40.0,
+      {"layout size cleared", false, R"("fontSize":null)", true, std::nullopt, ParagraphAlign::Center, 36.0,
        ParagraphAlign::Center, std::nullopt},
       {"layout align cleared, style silent", false, R"("align":null)", false, 40.0, std::nullopt, 40.0,
        ParagraphAlign::Right, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CoreDocument document = testing::slides_document(1);
-    model::Deck& deck = *document.deck;
+    const TitleLevel style = c.style_states ? TitleLevel{R"( algn="l")", R"(<a:defRPr sz="4400"/>)"} : TitleLevel{};
+    CoreDocument document = read_title_deck(style, {R"( algn="r")", R"(<a:defRPr sz="3600"/>)"},
+                                            {R"( algn="ctr")", R"(<a:defRPr sz="4000"/>)"},
+                                            {R"( algn="r")", R"(<a:defRPr sz="4000"/>)"});
     const std::string title = layout_named(document, "Title Slide");
-    model::Master& master = deck.masters[0];
-    master.textStyles.title.clear();
-    if (c.style_states) {
-      model::LevelStyle first;
-      first.align = ParagraphAlign::Left;
-      first.size = 44.0;
-      master.textStyles.title.push_back(first);
-    }
-    model::PassedOnLook look;
-    look.style.fontSize = 40.0;
-    look.align = ParagraphAlign::Right;
-    testing::drop_reader_looks(deck);
-    for (model::Placeholder& p : master.placeholders) {
-      if (p.kind != model::PlaceholderKind::Title) continue;
-      p.fontSize = 36.0;
-      p.align = ParagraphAlign::Right;
-      p.provenance->passedOn = look;
-      p.provenance->fromDesign = false;  // as a package's master placeholder reads
-    }
-    for (model::Layout& layout : deck.layouts) {
-      for (model::Placeholder& p : layout.placeholders) {
-        if (p.kind != model::PlaceholderKind::Title) continue;
-        p.fontSize = 40.0;
-        p.align = layout.id == title ? ParagraphAlign::Center : ParagraphAlign::Right;
-        p.levels.clear();
-        p.provenance->passedOn = look;
-        p.provenance->passedOn->align = *p.align;
-      }
-    }
-    const std::string target = c.master_target ? fill(R"({"kind":"master","id":"{}"})", master.id)
+    const std::string target = c.master_target ? fill(R"({"kind":"master","id":"{}"})", document.deck->masters[0].id)
                                                : fill(R"({"kind":"layout","id":"{}"})", title);
-    const std::string answer = run(document, "placeholder_update",
-                                   fill(R"({"target":{},"kind":"title",{}})", target, c.change));
-    ASSERT_NE(answer.find("\"rev\""), std::string::npos) << answer;
-    const model::Placeholder* changed = nullptr;
-    const model::Placeholder* other_layout = nullptr;
-    if (c.master_target) {
-      changed = master_placeholder_of_kind(document.deck->masters[0], model::PlaceholderKind::Title);
-    }
-    for (const model::Layout& layout : document.deck->layouts) {
-      for (const model::Placeholder& p : layout.placeholders) {
-        if (p.kind != model::PlaceholderKind::Title) continue;
-        if (layout.id == title && !c.master_target) changed = &p;
-        if (layout.id != title && other_layout == nullptr) other_layout = &p;
-      }
-    }
+    run_look_steps(document, {{"placeholder_update", fill(R"({"target":{},"kind":"title",{}})", target, c.change),
+                               R"("rev")"}});
+    const model::Placeholder* changed =
+        c.master_target ? master_placeholder_of_kind(document.deck->masters[0], model::PlaceholderKind::Title)
+                        : &title_of(document, "Title Slide");
+    const model::Placeholder& other_layout = title_of(document, "Title Only");
     ASSERT_NE(changed, nullptr);
-    ASSERT_NE(other_layout, nullptr);
     EXPECT_EQ(changed->fontSize, c.size);
     EXPECT_EQ(changed->align, c.align);
     ASSERT_TRUE(changed->provenance->passedOn.has_value());
     EXPECT_EQ(changed->provenance->passedOn->style.fontSize, c.passed_size);
     EXPECT_EQ(changed->provenance->passedOn->align, c.passed_align);
     if (c.master_target) {
-      EXPECT_EQ(other_layout->align, c.layout_align);
+      EXPECT_EQ(other_layout.align, c.layout_align);
     } else {
-      EXPECT_EQ(other_layout->align, ParagraphAlign::Right) << "another layout is not touched";
+      EXPECT_EQ(other_layout.align, ParagraphAlign::Right) << "another layout is not touched";
     }
+  }
+}
+
+// A placeholder that passes on other looks than the reader's source of its
+// part gives takes the reader's once an edit works its part out again; one
+// without a source keeps what it has, and the edit goes through.
+TEST(LayoutOps, LooksThatAreNotTheReadersGiveWayToTheReadersOnAnEdit) {
+  struct Case {
+    std::string_view name;
+    std::string_view op;
+    std::string_view params;  // {} stands for the id of the master or layout edited
+  };
+  const Case cases[] = {
+      {"a master size", "placeholder_update", R"({"target":{"kind":"master","id":"{}"},"kind":"title","fontSize":40})"},
+      {"a layout alignment", "placeholder_update",
+       R"({"target":{"kind":"layout","id":"{}"},"kind":"title","align":"center"})"},
+      {"a page size", "page_size_set", R"({"width":9144000,"height":6858000})"},
+  };
+  const auto edit = [](CoreDocument& document, const Case& c) {
+    const std::string target = c.name == std::string_view("a layout alignment")
+                                   ? layout_named(document, "Title Slide")
+                                   : document.deck->masters[0].id;
+    return run(document, c.op, fill(c.params, target));
+  };
+  const auto open = [] {
+    return read_title_deck({R"( algn="l")", R"(<a:defRPr sz="2400"/>)"}, {}, {}, {"", R"(<a:defRPr sz="3000"/>)"});
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CoreDocument control = open();
+    ASSERT_NE(edit(control, c).find("\"rev\""), std::string::npos);
+    CoreDocument document = open();
+    for (model::Layout& layout : document.deck->layouts) {
+      if (layout.name != "Title Slide") continue;
+      for (model::Placeholder& p : layout.placeholders) {
+        if (p.kind != model::PlaceholderKind::Title) continue;
+        p.provenance->passedOn->style.fontSize = 99.0;
+        p.provenance->passedOn->align = model::ParagraphAlign::Justify;
+      }
+    }
+    ASSERT_NE(edit(document, c).find("\"rev\""), std::string::npos);
+    const model::Placeholder& title = title_of(document, "Title Slide");
+    EXPECT_TRUE(passes_on_as_read(title));
+    EXPECT_EQ(title.provenance->passedOn, title_of(control, "Title Slide").provenance->passedOn);
+
+    CoreDocument unsourced = open();
+    testing::drop_reader_looks(*unsourced.deck);
+    ASSERT_NE(edit(unsourced, c).find("\"rev\""), std::string::npos);
   }
 }
 
