@@ -435,12 +435,12 @@ void reinherit_placeholder(model::TextElement& element, const model::Deck& old_d
   follow_unstated(style.caps, was.caps, now.caps, letters && stated.has(model::StatedLook::Caps));
   // So do the flags a read pins on its runs.
   rebase_pinned_run_flags(element, before, old_deck, old_ref, new_deck, new_ref);
-  // Body properties, geometry and fill still equal to those the old binding
-  // passed on follow the new one.
+  // Body properties, geometry and fill it does not state follow the new
+  // binding.
   const auto old_look = passed_on_look(old_deck, old_ref);
   const auto new_look = passed_on_look(new_deck, new_ref);
-  element.body = rebased_body(element.body, old_look, new_look);
-  rebase_visual(element, old_look, new_look);
+  element.body = rebased_body(element.body, old_look, new_look, stated);
+  rebase_visual(element, old_look, new_look, stated);
   const auto [old_align, old_anchor] = inherited_placeholder_look(old_deck, old_ref);
   const auto [new_align, new_anchor] = inherited_placeholder_look(new_deck, new_ref);
   follow_unstated(element.align, old_align, new_align, stated.has(model::StatedLook::Align));
