@@ -119,6 +119,8 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
     rebase_visual(result, was, now, stated);
   } else if (stated.frameKnown && stated.has(model::StatedLook::Drawn)) {
     model::show_visual(result, model::visual_of(element).value_or(model::PlaceholderVisual{}));
+    result.textRect = element.textRect;
+    refit_preset_outline(result);
   }
   result.align = align;
   result.anchor = anchor;
