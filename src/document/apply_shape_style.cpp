@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/inheritance.h"
 #include "document/text_runs.h"
 
 namespace slides::document {
@@ -56,6 +57,8 @@ void apply_shape_style(model::Element& element, const catalogue::ShapeStyleLook&
     // not take the element's style from, and leave the style's outline and
     // effects without a run to carry them.
     apply_common(*text, look, text->text.empty() ? std::nullopt : std::optional<std::string_view>(text_color));
+    // A placeholder's fill is its own from now on, whatever its binding gives.
+    record_stated_look(*text, model::StatedLook::Drawn, true);
     text->style.color = std::string(text_color);
     text->style.colorTheme.reset();
     // The style's colour is stated by value from now on, but where an empty

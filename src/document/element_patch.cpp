@@ -216,8 +216,13 @@ void apply_fill(model::Element& element, const json::Value& value) {
     clear_fills(e);
     if (value.is_string()) e.fill = value.as_string();
   };
-  if (auto* shape = std::get_if<model::ShapeElement>(&element)) set(*shape);
-  else if (auto* text = std::get_if<model::TextElement>(&element)) set(*text);
+  if (auto* shape = std::get_if<model::ShapeElement>(&element)) {
+    set(*shape);
+  } else if (auto* text = std::get_if<model::TextElement>(&element)) {
+    set(*text);
+    // A placeholder's fill, or that it has none, is its own from now on.
+    record_stated_look(*text, model::StatedLook::Drawn, true);
+  }
 }
 
 void apply_pattern(model::ShapeElement& shape, const json::Value& value) {

@@ -14,6 +14,7 @@
 #include "drawingml/color_map.h"
 #include "model/chart_defaults.h"
 #include "model/placeholder_binding.h"
+#include "pptx/read/body_props.h"
 #include "pptx/read/placeholder_element.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/shape_text_defaults.h"
@@ -534,10 +535,74 @@ void follow_slide_color_map(model::TextElement& element, const model::Deck& deck
   }
 }
 
+namespace {
+
+// Every body property, a default where the body holds none.
+struct BodyValues {
+  std::array<int64_t, 4> insets{pptx::kDefaultInsetLeft, pptx::kDefaultInsetTop, pptx::kDefaultInsetRight,
+                                pptx::kDefaultInsetBottom};
+  uint8_t columnCount = 1;
+  int64_t columnSpacing = 0;
+  model::TextVertical vertical = model::TextVertical::Horz;
+  model::TextAutofit autofit = model::TextAutofit::None;
+  uint32_t fontScale = pptx::kDefaultFontScale;
+  uint32_t lineSpacingReduction = 0;
+  bool wrap = true;
+};
+
+BodyValues body_values(const std::optional<model::TextBody>& body) {
+  BodyValues out;
+  if (!body) return out;
+  if (body->insets) out.insets = {body->insets->left, body->insets->top, body->insets->right, body->insets->bottom};
+  if (body->columns) {
+    out.columnCount = body->columns->count;
+    out.columnSpacing = body->columns->spacing;
+  }
+  out.vertical = body->vertical.value_or(out.vertical);
+  out.autofit = body->autofit.value_or(out.autofit);
+  out.fontScale = body->fontScale.value_or(out.fontScale);
+  out.lineSpacingReduction = body->lineSpacingReduction.value_or(out.lineSpacingReduction);
+  out.wrap = body->wrap.value_or(out.wrap);
+  return out;
+}
+
+// Each property its markup states (by its record) stays; each other is what
+// the new binding gives, as a read of its part on that binding takes it.
+std::optional<model::TextBody> rebased_by_record(const std::optional<model::TextBody>& own,
+                                                 const std::optional<model::TextBody>& now,
+                                                 const model::StatedLooks& stated) {
+  using L = model::StatedLook;
+  const BodyValues mine = body_values(own);
+  BodyValues out = body_values(now);
+  const L edges[] = {L::InsetLeft, L::InsetTop, L::InsetRight, L::InsetBottom};
+  for (size_t i = 0; i < out.insets.size(); ++i) {
+    if (stated.has(edges[i])) out.insets[i] = mine.insets[i];
+  }
+  if (stated.has(L::ColumnCount)) out.columnCount = mine.columnCount;
+  if (stated.has(L::ColumnSpacing)) out.columnSpacing = mine.columnSpacing;
+  if (stated.has(L::Vertical)) out.vertical = mine.vertical;
+  if (stated.has(L::Wrap)) out.wrap = mine.wrap;
+  // The autofit carries its scales.
+  if (stated.has(L::Autofit)) {
+    out.autofit = mine.autofit;
+    out.fontScale = mine.fontScale;
+    out.lineSpacingReduction = mine.lineSpacingReduction;
+  }
+  return pptx::normalize_text_body(out.insets[0], out.insets[1], out.insets[2], out.insets[3], out.columnCount,
+                                   out.columnSpacing, out.vertical, out.autofit, out.fontScale,
+                                   out.lineSpacingReduction, out.wrap);
+}
+
+}  // namespace
+
 std::optional<model::TextBody> rebased_body(const std::optional<model::TextBody>& own,
                                             const std::optional<model::PassedOnLook>& was,
-                                            const std::optional<model::PassedOnLook>& now) {
+                                            const std::optional<model::PassedOnLook>& now,
+                                            const model::StatedLooks& stated) {
   if (!was || !now) return own;
+  if (stated.frameKnown) return rebased_by_record(own, now->body, stated);
+  // Without a record, a property equal to the old binding's is taken for one
+  // it passed on.
   const model::TextBody mine = own.value_or(model::TextBody{});
   const model::TextBody old_body = was->body.value_or(model::TextBody{});
   const model::TextBody new_body = now->body.value_or(model::TextBody{});
@@ -557,11 +622,14 @@ std::optional<model::TextBody> rebased_body(const std::optional<model::TextBody>
 }
 
 void rebase_visual(model::TextElement& element, const std::optional<model::PassedOnLook>& was,
-                   const std::optional<model::PassedOnLook>& now) {
+                   const std::optional<model::PassedOnLook>& now, const model::StatedLooks& stated) {
   // Nothing passed on shows as nothing: an element without geometry or fill
   // shows what the new binding passes on, as a read of its part gives it.
   const std::optional<model::PlaceholderVisual> shown = model::visual_of(element);
-  const bool shows_was = was && was->drawn ? shown == was->drawn : !shown;
+  // Without a record, geometry and fill equal to the old binding's are taken
+  // for what it passed on.
+  const bool shows_was =
+      stated.frameKnown ? !stated.has(model::StatedLook::Drawn) : (was && was->drawn ? shown == was->drawn : !shown);
   if (!shows_was || (!shown && !(now && now->drawn))) return;
   model::show_visual(element, now && now->drawn ? *now->drawn : model::PlaceholderVisual{});
 }

@@ -114,19 +114,22 @@ void follow_slide_color_map(model::TextElement& element, const model::Deck& deck
                             const std::optional<model::ColorMapping>& slide_map);
 
 // A placeholder's body properties when its binding passes on `now` instead of
-// `was`: each property it still shows of `was` follows `now`; one it set
-// itself stays. Unchanged when either binding passes on no look.
+// `was`: each property its markup states (by its record, `stated`) stays, and
+// each other is what `now` passes on. Without a record (an element made here
+// from a snapshot), each property it still shows of `was` follows `now`; one
+// it set itself stays. Unchanged when either binding passes on no look.
 std::optional<model::TextBody> rebased_body(const std::optional<model::TextBody>& own,
                                             const std::optional<model::PassedOnLook>& was,
-                                            const std::optional<model::PassedOnLook>& now);
+                                            const std::optional<model::PassedOnLook>& now,
+                                            const model::StatedLooks& stated);
 
 // A placeholder's geometry and fill when its binding passes on `now` instead
-// of `was`: where it shows what `was` passes on (a package read gives it that
-// when its part states neither), it shows what `now` passes on, or none
-// (a binding without a look passes on none); geometry or a fill of its own
-// stays.
+// of `was`: where its markup states neither (by its record, `stated`; without
+// one, where it shows what `was` passes on, which a package read gives it when
+// its part states neither), it shows what `now` passes on, or none (a binding
+// without a look passes on none); geometry or a fill of its own stays.
 void rebase_visual(model::TextElement& element, const std::optional<model::PassedOnLook>& was,
-                   const std::optional<model::PassedOnLook>& now);
+                   const std::optional<model::PassedOnLook>& now, const model::StatedLooks& stated);
 
 // How a package read binds a slide placeholder of (idx, kind) on the layout:
 // the layout's placeholder of its idx, else the only one of its kind (among

@@ -400,6 +400,7 @@ void reinherit_placeholder(model::TextElement& element, const model::Deck& old_d
                            const std::optional<model::ColorMapping>& slide_map) {
   const model::PlaceholderKind kind = *element.placeholder;
   const uint32_t idx = element.placeholderIdx.value_or(kNoIdx);
+  const model::Transform box_before = element.transform;
   if (element.inherited) {
     if (auto box = inherited_placeholder_box(new_deck, new_layout, idx, kind)) element.transform = *box;
     if (!layout_answers(find_layout(new_deck, new_layout), idx, kind) && is_content_kind(kind)) {
@@ -435,12 +436,17 @@ void reinherit_placeholder(model::TextElement& element, const model::Deck& old_d
   follow_unstated(style.caps, was.caps, now.caps, letters && stated.has(model::StatedLook::Caps));
   // So do the flags a read pins on its runs.
   rebase_pinned_run_flags(element, before, old_deck, old_ref, new_deck, new_ref);
-  // Body properties, geometry and fill still equal to those the old binding
-  // passed on follow the new one.
+  // Body properties, geometry and fill it does not state follow the new
+  // binding.
   const auto old_look = passed_on_look(old_deck, old_ref);
   const auto new_look = passed_on_look(new_deck, new_ref);
-  element.body = rebased_body(element.body, old_look, new_look);
-  rebase_visual(element, old_look, new_look);
+  element.body = rebased_body(element.body, old_look, new_look, stated);
+  rebase_visual(element, old_look, new_look, stated);
+  // A preset geometry it states is drawn for the box it now inherits, as a
+  // read of its part draws it.
+  if (stated.frameKnown && stated.has(model::StatedLook::Drawn) && !(element.transform == box_before)) {
+    refit_preset_outline(element);
+  }
   const auto [old_align, old_anchor] = inherited_placeholder_look(old_deck, old_ref);
   const auto [new_align, new_anchor] = inherited_placeholder_look(new_deck, new_ref);
   follow_unstated(element.align, old_align, new_align, stated.has(model::StatedLook::Align));

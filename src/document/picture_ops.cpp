@@ -10,6 +10,7 @@
 #include "document/operations.h"
 #include "document/param_checks.h"
 #include "document/targets.h"
+#include "document/inheritance.h"
 #include "document/shared.h"
 #include "document/slide_ops.h"
 #include "model/picture.h"
@@ -194,6 +195,7 @@ bool set_picture_fill(E& element, const model::PictureFill& fill) {
   element.provenance->themeLooks.ownFill.reset();
   element.gradient.reset();
   if constexpr (std::is_same_v<E, model::ShapeElement>) element.patternFill.reset();
+  if constexpr (std::is_same_v<E, model::TextElement>) record_stated_look(element, model::StatedLook::Drawn, true);
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "base/format.h"
 #include "catalogue/shape_styles.h"
@@ -64,6 +65,28 @@ DocResult<json::Object> set_flag(CoreDocument& document, const Param& slide_id, 
   return commit_if_changed(document, target.value(), std::move(edited));
 }
 
+// A placeholder's fill set here is its own from now on, whatever its binding gives.
+void record_own_fill(model::Element& element) {
+  if (auto* text = std::get_if<model::TextElement>(&element)) record_stated_look(*text, model::StatedLook::Drawn, true);
+}
+
+// The body properties the patch sets are a placeholder's own from now on.
+void record_own_body(model::Element& element, const TextBodyPatch& patch) {
+  auto* text = std::get_if<model::TextElement>(&element);
+  if (text == nullptr) return;
+  using L = model::StatedLook;
+  const auto record = [text](bool given, std::initializer_list<L> looks) {
+    for (L look : looks) {
+      if (given) record_stated_look(*text, look, true);
+    }
+  };
+  record(patch.insets.has_value(), {L::InsetLeft, L::InsetTop, L::InsetRight, L::InsetBottom});
+  record(patch.columns.has_value(), {L::ColumnCount, L::ColumnSpacing});
+  record(patch.vertical.has_value(), {L::Vertical});
+  record(patch.autofit.has_value(), {L::Autofit});
+  record(patch.wrap.has_value(), {L::Wrap});
+}
+
 std::optional<bool>& hidden_of(model::Element& element) { return model::element_hidden(element); }
 std::optional<bool>& no_select_of(model::Element& element) { return model::element_no_select(element); }
 
@@ -78,6 +101,7 @@ DocResult<json::Object> handle_shape_fill_alpha(CoreDocument& document, const Tr
   if (!alpha.ok()) return err(std::move(alpha).error());
   model::Element edited = target_element(document, target.value());
   on_filled(edited, [&alpha](auto& e) { e.fillAlpha = alpha.value() < 100 ? std::optional<int64_t>(alpha.value()) : std::nullopt; });
+  record_own_fill(edited);
   return commit_if_changed(document, target.value(), std::move(edited));
 }
 
@@ -112,6 +136,7 @@ DocResult<json::Object> handle_shape_gradient_fill(CoreDocument& document, const
     }
     e.gradient = gradient.value();
   });
+  record_own_fill(edited);
   return commit_if_changed(document, target.value(), std::move(edited));
 }
 
@@ -344,6 +369,7 @@ DocResult<json::Object> handle_text_body_set(CoreDocument& document, const TextB
     }
     const model::Element before = *found;
     on_filled(*found, [&patch](auto& e) { e.body = effective_text_body(e.body, patch.value()); });
+    record_own_body(*found, patch.value());
     show_new_text_body_as_read(open_deck(document), slide, before, *found);
     positions.push_back(static_cast<size_t>(found - edited.elements.begin()));
   }

@@ -125,6 +125,7 @@ void refit_outline(E& e, std::span<const model::ShapeAdjust> adjust) {
 }  // namespace
 
 void refit_preset_outline(model::ShapeElement& shape) { refit_outline(shape, shape.adjust); }
+void refit_preset_outline(model::TextElement& text) { refit_outline(text, {}); }
 
 void refit_preset_outline(model::Element& element) {
   if (auto* shape = std::get_if<model::ShapeElement>(&element)) refit_outline(*shape, shape->adjust);

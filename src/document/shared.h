@@ -41,5 +41,6 @@ std::optional<std::string> element_text_by_ids(const model::Deck* deck, std::str
 // paths scale with the box, and other kinds are left alone.
 void refit_preset_outline(model::Element& element);
 void refit_preset_outline(model::ShapeElement& shape);
+void refit_preset_outline(model::TextElement& text);
 
 }  // namespace slides::document

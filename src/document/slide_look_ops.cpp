@@ -108,13 +108,20 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
       if (by_own != layout_placeholder_of(*layout, key.idx, key.kind)) result.placeholderIdx = key.idx;
     }
   }
-  // The body properties it still shows of the old layout's placeholder follow the new one's.
+  // The body properties it does not state follow the new layout's placeholder.
   const auto was =
       passed_on_look(deck, PlaceholderRef{old_layout, element.placeholderIdx.value_or(kNoIdx), element.placeholder});
   const auto now = passed_on_look(deck, PlaceholderRef{new_layout, key.idx, key.kind});
-  if (was && now) result.body = rebased_body(element.body, was, now);
-  // So do the geometry and fill it still shows of the old one.
-  if (!rebuilt) rebase_visual(result, was, now);
+  if (was && now) result.body = rebased_body(element.body, was, now, stated);
+  // So do the geometry and fill; made afresh, it shows the new one's, or
+  // those it states.
+  if (!rebuilt) {
+    rebase_visual(result, was, now, stated);
+  } else if (stated.frameKnown && stated.has(model::StatedLook::Drawn)) {
+    model::show_visual(result, model::visual_of(element).value_or(model::PlaceholderVisual{}));
+    result.textRect = element.textRect;
+    refit_preset_outline(result);
+  }
   result.align = align;
   result.anchor = anchor;
   keep_own_style_color_link(deck, element, PlaceholderRef{new_layout, key.idx, key.kind}, bound, slide_map,

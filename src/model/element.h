@@ -120,8 +120,12 @@ struct StyleReference {
 
 // The looks of a text, beside its typeface and colour, that its own markup may
 // state: its letters' size, flags, underline (with its kind), gradient,
-// outline and effects, its paragraphs' alignment and its body's anchor.
-enum class StatedLook : uint16_t {
+// outline and effects, its paragraphs' alignment and its body's anchor; and
+// its frame: each of its body properties (an inset of each edge, the column
+// count and spacing, the text direction, the wrapping and the autofit with its
+// scales) and its geometry and fill together (`Drawn`: a preset or paths, a
+// fill, or none stated).
+enum class StatedLook : uint32_t {
   Size = 1 << 0,
   Bold = 1 << 1,
   Italic = 1 << 2,
@@ -132,15 +136,29 @@ enum class StatedLook : uint16_t {
   Gradient = 1 << 7,
   Outline = 1 << 8,
   Effects = 1 << 9,
+  InsetLeft = 1 << 10,
+  InsetTop = 1 << 11,
+  InsetRight = 1 << 12,
+  InsetBottom = 1 << 13,
+  ColumnCount = 1 << 14,
+  ColumnSpacing = 1 << 15,
+  Vertical = 1 << 16,
+  Wrap = 1 << 17,
+  Autofit = 1 << 18,
+  Drawn = 1 << 19,
 };
 
-// Which of those looks a text states, one bit each.
+// Which of those looks a text states, one bit each. The frame's bits say
+// something only where `frameKnown`: the text was read, or made showing all
+// its binding gives; a text made otherwise (from a snapshot) knows nothing of
+// them, and what follows its binding goes by what it shows.
 struct StatedLooks {
-  uint16_t bits = 0;
-  bool has(StatedLook look) const { return (bits & static_cast<uint16_t>(look)) != 0; }
+  uint32_t bits = 0;
+  bool frameKnown = false;
+  bool has(StatedLook look) const { return (bits & static_cast<uint32_t>(look)) != 0; }
   void set(StatedLook look, bool stated) {
-    const auto bit = static_cast<uint16_t>(look);
-    bits = static_cast<uint16_t>(stated ? bits | bit : bits & ~bit);
+    const auto bit = static_cast<uint32_t>(look);
+    bits = stated ? bits | bit : bits & ~bit;
   }
   bool operator==(const StatedLooks&) const = default;
 };

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "base/base64.h"
+#include "cli/layout_reopen_fixtures.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
 #include "cli/theme_edit_fixtures.h"
@@ -72,6 +73,50 @@ TEST(ThemeEditsSave, ASlideTitleShowsTheGeometryAndFillOfItsNewLayout) {
       expect_save_keeps_deck(session, trail);
     }
   }
+}
+
+// A design over two masters moves the second master's layout onto the first,
+// written into a part of its own, whose title passes on a rounded box filled
+// white at half transparency: the part states them, so that its slide's
+// title and the one added on it, which state neither, show them after the
+// save as in the session.
+TEST(ThemeEditsSave, ALayoutMovedToAnotherMasterStillPassesOnItsTitlesGeometryAndFill) {
+  DeckFixture fixture = two_theme_deck();
+  // A layout of no type, so that the design keeps it apart from the first
+  // master's, holding its two placeholders alone (a save writes no other
+  // shapes of a moved layout).
+  fixture.parts["/ppt/slideLayouts/slideLayout2.xml"] = pptx::testing::layout_xml(
+      "Second layout",
+      pptx::testing::placeholder_sp(
+          "2", R"(<p:ph type="title"/>)", "<a:p><a:endParaRPr/></a:p>",
+          R"(<p:spPr><a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom>)"
+          R"(<a:solidFill><a:srgbClr val="FFFFFF"><a:alpha val="50000"/></a:srgbClr></a:solidFill></p:spPr>)") +
+          pptx::testing::placeholder_sp("3", R"(<p:ph idx="1"/>)", "<a:p><a:endParaRPr/></a:p>"));
+  fixture.replace("/ppt/slideLayouts/slideLayout2.xml", R"( type="title")", "");
+  Session session = session_of(fixture);
+  take(session, "slide_add", R"({"layoutId":"slideLayout2"})");
+  take(session, "theme_apply", R"({"themeId":"office-theme"})");
+  const model::Deck& deck = *session.document.deck;
+  ASSERT_EQ(deck.slides.size(), 3u);
+  for (size_t s = 1; s < 3; ++s) {
+    SCOPED_TRACE(deck.slides[s].id);
+    const auto& title = std::get<model::TextElement>(deck.slides[s].elements.at(0));
+    ASSERT_EQ(title.placeholder, model::PlaceholderKind::Title);
+    EXPECT_EQ(title.preset, "roundRect");
+    EXPECT_EQ(title.fill, std::optional<std::string>("#FFFFFF"));
+    EXPECT_EQ(title.fillAlpha, std::optional<int64_t>(50));
+  }
+  // The save notes the slides' new layout ids, which leave the slides out of
+  // its comparison: the titles are compared here.
+  const json::Value saved = layout_reopen::saved_deck(session);
+  for (size_t s = 1; s < 3; ++s) {
+    SCOPED_TRACE(s);
+    for (std::string_view key : {"preset", "fill", "fillAlpha"}) {
+      EXPECT_EQ(layout_reopen::field(saved, s, 0, key), layout_reopen::field(roundtrip::snapshot_deck(session), s, 0, key))
+          << key;
+    }
+  }
+  expect_save_keeps_deck(session, "a moved layout's filled title", without_layout_ids);
 }
 
 // A theme design applied to a deck whose two masters are both in use puts

@@ -772,11 +772,63 @@ TEST(PlaceholderLook, BodyPropertiesFollowTheNewBindingWhereTheyShowedTheOld) {
     was.body = c.was;
     model::PassedOnLook now;
     now.body = c.now;
-    EXPECT_EQ(rebased_body(c.own, was, now), c.expected);
+    EXPECT_EQ(rebased_body(c.own, was, now, model::StatedLooks{}), c.expected);
   }
   // Without a look on either side nothing is known to follow.
-  EXPECT_EQ(rebased_body(body_of(A::None, std::nullopt), std::nullopt, model::PassedOnLook{}),
+  EXPECT_EQ(rebased_body(body_of(A::None, std::nullopt), std::nullopt, model::PassedOnLook{}, model::StatedLooks{}),
             body_of(A::None, std::nullopt));
+}
+
+// With a record of what its markup states, a placeholder keeps each body
+// property it states, equal to the old binding's or not, and takes the new
+// binding's for each other, whatever it shows; an inset or the column spacing
+// goes alone.
+TEST(PlaceholderLook, BodyPropertiesFollowTheNewBindingByWhatTheMarkupStates) {
+  using A = model::TextAutofit;
+  using V = model::TextVertical;
+  using L = model::StatedLook;
+  const auto with_insets = [](model::TextBody body, model::TextInsets insets) {
+    body.insets = insets;
+    return body;
+  };
+  model::TextBody shrunk = body_of(A::Shrink, std::nullopt);
+  shrunk.fontScale = 62500;
+  shrunk.lineSpacingReduction = 20000;
+  struct Case {
+    std::string_view name;
+    std::optional<model::TextBody> own, was, now;
+    std::vector<L> stated;
+    std::optional<model::TextBody> expected;
+  };
+  const Case cases[] = {
+      {"an autofit stated equal to the old binding's stays", body_of(A::Shrink, std::nullopt),
+       body_of(A::Shrink, std::nullopt), body_of(A::Resize, std::nullopt), {L::Autofit},
+       body_of(A::Shrink, std::nullopt)},
+      {"its scales go with it", shrunk, shrunk, body_of(A::Resize, std::nullopt), {L::Autofit}, shrunk},
+      {"one not stated follows, though it differs from the old binding's", body_of(A::Resize, V::Vert),
+       body_of(A::Shrink, std::nullopt), body_of(std::nullopt, V::Vert270), {},
+       body_of(std::nullopt, V::Vert270)},
+      {"nothing stated, nothing passed on: none", body_of(A::Resize, V::Vert), body_of(A::Resize, V::Vert),
+       std::nullopt, {}, std::nullopt},
+      {"a stated left inset beside the new binding's other insets",
+       with_insets(model::TextBody{}, {0, 45720, 91440, 45720}), std::nullopt,
+       with_insets(model::TextBody{}, {5, 6, 7, 8}), {L::InsetLeft},
+       with_insets(model::TextBody{}, {0, 6, 7, 8})},
+      {"a stated inset equal to the default, against a binding without defaults",
+       std::nullopt, std::nullopt, with_insets(model::TextBody{}, {5, 6, 7, 8}), {L::InsetTop},
+       with_insets(model::TextBody{}, {5, 45720, 7, 8})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    model::StatedLooks stated;
+    stated.frameKnown = true;
+    for (L look : c.stated) stated.set(look, true);
+    model::PassedOnLook was;
+    was.body = c.was;
+    model::PassedOnLook now;
+    now.body = c.now;
+    EXPECT_EQ(rebased_body(c.own, was, now, stated), c.expected);
+  }
 }
 
 TEST(TextSlice, CutsOnlyBetweenCharacters) {

@@ -57,6 +57,24 @@ void take_stated_look(const model::ThemeLookSources& stated, model::ThemeLookSou
   out.textOutline = stated.textOutline;
 }
 
+// What a placeholder's markup states of its frame: the body properties its
+// a:bodyPr gives (the rest it takes from its binding) and whether it draws a
+// geometry or fill of its own (or none) in place of its binding's.
+void take_stated_frame(const BodyProperties& own, bool drawn, model::StatedLooks& out) {
+  using L = model::StatedLook;
+  out.frameKnown = true;
+  out.set(L::InsetLeft, own.left.has_value());
+  out.set(L::InsetTop, own.top.has_value());
+  out.set(L::InsetRight, own.right.has_value());
+  out.set(L::InsetBottom, own.bottom.has_value());
+  out.set(L::ColumnCount, own.column_count.has_value());
+  out.set(L::ColumnSpacing, own.column_spacing.has_value());
+  out.set(L::Vertical, own.vertical.has_value());
+  out.set(L::Wrap, own.wrap.has_value());
+  out.set(L::Autofit, own.autofit.has_value());
+  out.set(L::Drawn, drawn);
+}
+
 // Whether the element's markup states a colour value of its own, not a theme
 // colour, for its fill (`fill`) or its outline.
 bool states_colour_value(opc::XmlNode sp_pr, bool fill) {
@@ -267,15 +285,18 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
   // passes on: it states its fill as much as one that names a colour.
   const opc::XmlNode fill_child = drawingml::first_fill_child(c.sp_pr);
   const bool states_no_fill = fill_child && fill_child.has_name(opc::ns::kDrawingML, "noFill");
+  const bool drawn_stated = e.fill || e.gradient || e.pictureFill || geometry || states_no_fill;
   std::optional<model::PlaceholderVisual> passed_on;
-  if (!e.fill && !e.gradient && !e.pictureFill && !geometry && !states_no_fill) passed_on = bound_visual(templates);
+  if (!drawn_stated) passed_on = bound_visual(templates);
   if (passed_on) model::show_visual(e, *passed_on);
   if (geometry) e.textRect = text_rect_of(c.sp_pr, geometry->preset, adjust, e.transform);
   theme_refs(context, c, e);
   // A fill passed on follows the theme colour its layout or master wrote it as.
   if (passed_on && !e.provenance->themeLooks.ownFill)
     e.provenance->themeLooks.ownFill = passed_on->provenance->colorTheme;
-  e.body = text_body_from_body_properties(merge_body_properties(read_body_properties(c.body), templates));
+  const BodyProperties own_body = read_body_properties(c.body);
+  e.body = text_body_from_body_properties(merge_body_properties(own_body, templates));
+  take_stated_frame(own_body, drawn_stated, e.provenance->themeLooks.looks);
   e.effects = read_shape_effects(context, c.sp_pr, c.style, c.nv.name, notes);
   e.placeholder = kind;
   e.placeholderIdx = idx.value_or(0);
