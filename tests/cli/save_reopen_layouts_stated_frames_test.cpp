@@ -18,6 +18,8 @@
 
 namespace slides::cli {
 namespace {
+// Its own namespace: the test programs may be built a few files to a unit.
+namespace stated_frames {
 
 using layout_reopen::deck_of;
 using layout_reopen::elements_of;
@@ -164,5 +166,6 @@ TEST(LayoutSaveReopen, AFrameSetInTheSessionStaysThroughAnotherLayout) {
   }
 }
 
+}  // namespace stated_frames
 }  // namespace
 }  // namespace slides::cli
