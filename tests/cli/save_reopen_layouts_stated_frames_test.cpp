@@ -38,14 +38,18 @@ using roundtrip::take;
 // its box from its layout).
 constexpr std::string_view kDrawn =
     R"(<a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val="FFFFFF"><a:alpha val="50000"/></a:srgbClr></a:solidFill>)";
-const std::string kDrawnTitle =
-    kTitleBox.substr(0, kTitleBox.size() - std::string_view("</p:spPr>").size()) + std::string(kDrawn) + "</p:spPr>";
-const std::string kDrawnUnplaced = "<p:spPr>" + std::string(kDrawn) + "</p:spPr>";
+// Made when asked: the title's box is another file's constant, which may not
+// be made yet while this file's are.
+std::string drawn_title() {
+  return kTitleBox.substr(0, kTitleBox.size() - std::string_view("</p:spPr>").size()) + std::string(kDrawn) +
+         "</p:spPr>";
+}
+std::string drawn_unplaced() { return "<p:spPr>" + std::string(kDrawn) + "</p:spPr>"; }
 
 struct Frame {
   std::string_view name;
   std::string_view body_pr;  // the layout title's a:bodyPr, and the slide title's where it states it
-  const std::string* sp_pr;  // the layout title's p:spPr, and the slide title's where it states it; null: none
+  std::string (*sp_pr)();    // the layout title's p:spPr, and the slide title's where it states it; null: none
   std::string_view key;      // where the element shows it
 };
 
@@ -55,14 +59,14 @@ const Frame kFrames[] = {
     {"the text direction", R"(<a:bodyPr vert="vert270"/>)", nullptr, "body"},
     {"the wrapping", R"(<a:bodyPr wrap="none"/>)", nullptr, "body"},
     {"the columns", R"(<a:bodyPr numCol="2" spcCol="91440"/>)", nullptr, "body"},
-    {"the geometry and fill", "<a:bodyPr/>", &kDrawnTitle, "fill"},
-    {"the geometry and fill in the layout's box", "<a:bodyPr/>", &kDrawnUnplaced, "fill"},
+    {"the geometry and fill", "<a:bodyPr/>", &drawn_title, "fill"},
+    {"the geometry and fill in the layout's box", "<a:bodyPr/>", &drawn_unplaced, "fill"},
 };
 
 std::string layout_tree(const Frame& frame) {
   return placeholder_with_body_pr("2", R"(<p:ph type="title"/>)", frame.body_pr,
                                   "<a:lstStyle/><a:p><a:endParaRPr/></a:p>",
-                                  frame.sp_pr != nullptr ? *frame.sp_pr : std::string("<p:spPr/>")) +
+                                  frame.sp_pr != nullptr ? frame.sp_pr() : std::string("<p:spPr/>")) +
          placeholder_sp("3", R"(<p:ph idx="1"/>)");
 }
 
@@ -71,7 +75,7 @@ std::string slide_title(const Frame& frame, bool stated) {
   return placeholder_with_body_pr(
       "2", R"(<p:ph type="title"/>)", stated ? frame.body_pr : "<a:bodyPr/>",
       R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>Agenda</a:t></a:r></a:p>)",
-      stated && frame.sp_pr != nullptr ? *frame.sp_pr : std::string("<p:spPr/>"));
+      stated && frame.sp_pr != nullptr ? frame.sp_pr() : std::string("<p:spPr/>"));
 }
 
 // What the deck's first slide's title shows at `key` (with its preset and
