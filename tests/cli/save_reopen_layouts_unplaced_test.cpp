@@ -13,9 +13,52 @@
 #include "cli/layout_reopen_fixtures.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
+#include "opc/package.h"
 #include "pptx/read/fixture.h"
 
 namespace slides::cli {
+
+namespace unplaced_pictures {
+
+// The PNG signature and header chunk of a 3 x 2 picture (all a read of its size needs).
+std::string tiny_png() {
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  png += std::string("\0\0\0\x0dIHDR", 8);
+  png += std::string("\0\0\0\x03\0\0\0\x02\x08\x06\0\0\0", 13);
+  png += std::string("\0\0\0\0", 4);
+  return png;
+}
+
+// A picture of /ppt/media/image1.png (the slide's rId2) without a box of its
+// own, filling the placeholder `ph` ("": none).
+std::string boxless_picture(std::string_view id, std::string_view name, std::string_view ph) {
+  const std::string nv_pr = ph.empty() ? "<p:nvPr/>" : "<p:nvPr>" + std::string(ph) + "</p:nvPr>";
+  return R"(<p:pic><p:nvPicPr><p:cNvPr id=")" + std::string(id) + R"(" name=")" + std::string(name) +
+         R"("/><p:cNvPicPr><a:picLocks noGrp="1"/></p:cNvPicPr>)" + nv_pr +
+         R"(</p:nvPicPr><p:blipFill><a:blip r:embed="rId2"/><a:stretch><a:fillRect/></a:stretch></p:blipFill>)"
+         R"(<p:spPr/></p:pic>)";
+}
+
+// The deck's package with the picture its slide relates as rId2.
+std::string with_slide_picture(const std::string& bytes) {
+  auto package = opc::open_package(bytes);
+  EXPECT_TRUE(package.ok());
+  if (!package.ok()) return {};
+  const std::string rels_part = "/ppt/slides/_rels/slide1.xml.rels";
+  std::string rels(opc::part_text(package.value(), rels_part).value());
+  rels.insert(rels.rfind("</Relationships>"),
+              R"(<Relationship Id="rId2" )"
+              R"(Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" )"
+              R"(Target="../media/image1.png"/>)");
+  opc::put_part(package.value(), rels_part, rels);
+  opc::put_part(package.value(), "/ppt/media/image1.png", tiny_png());
+  auto zip = opc::package_to_zip(package.value());
+  EXPECT_TRUE(zip.ok());
+  return zip.ok() ? zip.value() : std::string();
+}
+
+}  // namespace unplaced_pictures
+
 namespace {
 
 using pptx::testing::placeholder_sp;
@@ -74,6 +117,62 @@ TEST(LayoutSaveReopen, PlaceholdersWithoutABoxOnTheirLayoutReadBack) {
   ASSERT_EQ(elements_of(reread, 0).size(), elements_of(shown, 0).size());
   expect_same_fields(shown, reread, {0, 1, 2, 3}, {"placeholder", "transform", "inherited", "text"});
   EXPECT_EQ(field(reread, 0, 3, "style"), field(shown, 0, 3, "style"));
+}
+
+// A picture filling a placeholder that a read could not place (its layout
+// has no placeholder of its idx and kind with a box, or two it might bind to)
+// is left out of the session and stays in its slide's part. On a layout
+// whose placeholder of its idx has a box a read of the saved slide places it,
+// where the session shows none: the save declares it. A picture that fills
+// no placeholder and has no box of its own no layout places: it stays out of
+// both, with nothing to declare.
+TEST(LayoutSaveReopen, PicturePlaceholdersTheReadCouldNotPlaceAreDeclaredOnAnotherLayout) {
+  using unplaced_pictures::boxless_picture;
+  const std::string pictured = placeholder_sp("2", R"(<p:ph type="title"/>)") +
+                               placeholder_sp("3", R"(<p:ph type="pic" idx="10"/>)", "",
+                                              box(2743200, 2057400, 3657600, 2743200));
+  const std::string two_pictures = placeholder_sp("2", R"(<p:ph type="title"/>)") +
+                                   placeholder_sp("3", R"(<p:ph type="pic"/>)", "", box(838200, 1825625, 5000000, 4351338)) +
+                                   placeholder_sp("4", R"(<p:ph type="pic"/>)", "", box(6000000, 1825625, 5000000, 4351338));
+  struct Case {
+    std::string first_layout;  // the one the slide is on
+    std::string ph;            // the picture's
+    std::string note;          // the one the read left it out with
+  };
+  const Case cases[] = {
+      {placeholder_sp("2", R"(<p:ph type="title"/>)"), R"(<p:ph type="pic" sz="quarter" idx="10"/>)",
+       "picture-without-geometry"},
+      {two_pictures, R"(<p:ph type="pic" idx="10"/>)", "picture-ambiguous"},
+  };
+  for (const Case& c : cases) {
+    const std::string slide = placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title")) +
+                              boxless_picture("3", "Placed Picture", c.ph) +
+                              boxless_picture("4", "Loose Picture", "");
+    Session session = open(unplaced_pictures::with_slide_picture(
+        deck_of({{"Title Only", c.first_layout}, {"Picture", pictured}}, slide)));
+    ASSERT_EQ(elements_of(snapshot_deck(session), 0).size(), 1u) << c.note;
+    take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":"slideLayout2"})");
+    const json::Value shown = snapshot_deck(session);
+    const json::Value saved = reply(session, request("deck_save", {}));
+    ASSERT_TRUE(ok(saved));
+    const std::string unsaved = json::to_compact(*saved.get("unsaved"));
+    EXPECT_NE(unsaved.find(R"({"kind":")" + c.note + R"(","location":"slide1","name":"Placed Picture"})"),
+              std::string::npos)
+        << c.note << " " << unsaved;
+    EXPECT_EQ(unsaved.find("Loose Picture"), std::string::npos) << c.note << " " << unsaved;
+    // A read of the saved slide gives the picture the new layout's box.
+    const json::Value reread = saved_deck(session);
+    ASSERT_TRUE(reread.is_object());
+    const json::Array& read_back = elements_of(reread, 0);
+    ASSERT_EQ(read_back.size(), elements_of(shown, 0).size() + 1) << c.note;
+    const auto picture = std::find_if(read_back.begin(), read_back.end(), [](const json::Value& element) {
+      return element.get("kind")->as_string() == "picture";
+    });
+    ASSERT_NE(picture, read_back.end()) << c.note;
+    EXPECT_EQ(json::to_compact(*picture->get("transform")),
+              R"({"height":2743200,"rotation":0.0,"width":3657600,"x":2743200,"y":2057400})")
+        << c.note;
+  }
 }
 
 // A slide added on a layout with two body placeholders without idx: the

@@ -15,6 +15,7 @@
 #include "opc/content_types.h"
 #include "opc/part_name.h"
 #include "opc/relationships.h"
+#include "opc/xml_lookup.h"
 #include "pptx/read/core_properties.h"
 #include "pptx/read/node_helpers.h"
 #include "pptx/read/notes_masters.h"
@@ -289,6 +290,19 @@ SaveResult<void> write_added_slide(SaveContext& context, const SlideWriterContex
   return {};
 }
 
+// The names of the pictures of a source slide part that fill a placeholder.
+std::set<std::string, std::less<>> placeholder_picture_names(const SaveContext& context, std::string_view part) {
+  std::set<std::string, std::less<>> names;
+  auto parsed = read_parsed_part(context.source, part);
+  if (!parsed.ok()) return names;
+  for (opc::XmlNode node : parsed->root().descendants()) {
+    if (node.has_name(opc::ns::kPresentationML, "pic") && find_placeholder_element(node)) {
+      names.insert(read_non_visual_properties(node).name);
+    }
+  }
+  return names;
+}
+
 // What the read of the source left out of its slides, and the slides that
 // copies go back to. A slide that keeps its part keeps the markup of what was
 // left out; one written into a part of its own is written from the deck alone,
@@ -314,22 +328,28 @@ class LeftOutOfSlides {
   }
 
   // A slide that keeps its part on another layout: the placeholders the read
-  // could not place (they bind to no one placeholder with a box) stay in its
-  // markup, where the new layout may place them; the session does not show
-  // them, so they are declared unsaved.
+  // could not place (they bind to no one placeholder with a box), texts and
+  // pictures alike, stay in its markup, where the new layout may place them;
+  // the session does not show them, so they are declared unsaved. A picture
+  // without a box that fills no placeholder no layout places.
   bool any_for(std::string_view slide_id) const {
     index();
     return by_slide_->contains(slide_id);
   }
 
-  void declare_unplaced(SaveContext& context, const model::Slide& slide) const {
+  void declare_unplaced(SaveContext& context, const model::Slide& slide, std::string_view part) const {
     index();
     auto notes = by_slide_->find(slide.id);
     if (notes == by_slide_->end()) return;
+    std::optional<std::set<std::string, std::less<>>> filling;
     for (const LoadNote* note : notes->second) {
-      if (note->kind == "placeholder-ambiguous" || note->kind == "placeholder-without-geometry") {
-        record_fallback_note(context, slide.id, note->kind, note->name);
+      bool unplaced = note->kind == "placeholder-ambiguous" || note->kind == "placeholder-without-geometry" ||
+                      note->kind == "picture-ambiguous";
+      if (note->kind == "picture-without-geometry") {
+        if (!filling) filling = placeholder_picture_names(context, part);
+        unplaced = filling->contains(note->name);
       }
+      if (unplaced) record_fallback_note(context, slide.id, note->kind, note->name);
     }
   }
 
@@ -377,7 +397,7 @@ SaveResult<WrittenSlides> write_slides(SaveContext& context, const SlideWriterCo
       const model::Slide& was = *source.base_slide(slide.id);
       SLIDES_TRY(write_existing_slide(context, writers, base, deck, was, slide, part, *plan.entry, written));
       if (left_out.any_for(slide.id) && layout_changed(base, was, deck, slide)) {
-        left_out.declare_unplaced(context, slide);
+        left_out.declare_unplaced(context, slide, part);
       }
     } else {
       // A slide read from an entry whose part other slides keep keeps the
