@@ -1190,15 +1190,34 @@ void follow_paragraph_levels(model::TextElement& element, const std::vector<mode
 void pin_level_flags(model::TextElement& element, const model::Deck& deck, const PlaceholderRef& ref) {
   const BindingFlags flags = binding_flags(deck, ref);
   const model::TextStyle& style = element.style;
-  edit_runs_by_level(element, [&](model::TextRun& piece, size_t level) {
-    if (!piece.bold) piece.bold = shown_flag(flags[level].bold, style.bold);
-    if (!piece.italic) piece.italic = shown_flag(flags[level].italic, style.italic);
-    if (!piece.cap) piece.cap = shown_cap(flags[level].cap, style.caps);
-    if (!piece.underline) {
-      piece.underline = shown_flag(flags[level].underline, std::nullopt);
-      if (piece.underline == true) piece.underlineStyle = flags[level].underlineStyle;
-    }
-  });
+  const model::TextElement unpinned = element;
+  const auto pin = [&](bool as_read) {
+    edit_runs_by_level(element, [&](model::TextRun& piece, size_t level) {
+      const model::TextRun& given = flags[level];
+      if (!piece.bold) {
+        piece.bold = as_read ? pptx::run_flag_as_read(std::nullopt, given.bold, style.bold)
+                             : shown_flag(given.bold, style.bold);
+      }
+      if (!piece.italic) {
+        piece.italic = as_read ? pptx::run_flag_as_read(std::nullopt, given.italic, style.italic)
+                               : shown_flag(given.italic, style.italic);
+      }
+      if (!piece.cap) {
+        piece.cap = as_read ? pptx::run_cap_as_read(std::nullopt, given.cap, style.caps) : shown_cap(given.cap, style.caps);
+      }
+      if (!piece.underline) {
+        piece.underline = shown_flag(given.underline, std::nullopt);
+        if (piece.underline == true) piece.underlineStyle = given.underlineStyle;
+      }
+    });
+  };
+  pin(false);
+  // An empty text's paragraph end that keeps a run (for an underline, say) is
+  // read with all its level gives, whatever the style shows.
+  if (element.text.empty() && !element.runs.empty()) {
+    element.runs = unpinned.runs;
+    pin(true);
+  }
 }
 
 LevelFlagsUnshown level_flags_unshown(const model::TextElement& element, const model::Deck& deck,

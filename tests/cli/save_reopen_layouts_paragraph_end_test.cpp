@@ -2,8 +2,8 @@
 // own, shows the bold, capitals and underline its level gives as a read of
 // its part gives them: pinned on its one run, whatever the text's style shows.
 // When its binding changes (another layout, one whose colour map changes the
-// colour the save then states on the paragraph end, a design), the session's
-// run is the one the saved package reads back.
+// colour the save then states on the paragraph end, a design) or its slide is
+// reset, the session's run is the one the saved package reads back.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -62,7 +62,10 @@ TEST(LayoutSaveReopen, AnEmptyTitlesParagraphEndShowsWhatItsNewLevelGivesAsARead
     std::string_view second;      // the a:defRPr of the second layout's title level
     std::string_view second_map;  // the second layout's colour map
     std::string_view after;       // the title's run afterwards (title_run)
-    std::string_view design = {};  // a design applied instead of the second layout
+    // Instead of the second layout: a design applied ("theme_apply") or the
+    // slide reset ("slide_reset").
+    std::string_view op = {};
+    std::string_view params = {};
   };
   const Case kCases[] = {
       // Capitals and an underline of another kind: the run pins the new ones,
@@ -79,7 +82,14 @@ TEST(LayoutSaveReopen, AnEmptyTitlesParagraphEndShowsWhatItsNewLevelGivesAsARead
       {"a title without a text body, no flags given", "", "<a:defRPr/>", "<a:defRPr/>", kDarkMap, "-"},
       // The same on its own layout, under a design whose text is light.
       {"a title without a text body under a design", "", R"(<a:defRPr b="1" cap="all" u="dbl"/>)",
-       R"(<a:defRPr/>)", "<a:masterClrMapping/>", R"(true "all" true "dbl")", "berlin"},
+       R"(<a:defRPr/>)", "<a:masterClrMapping/>", R"(true "all" true "dbl")", "theme_apply",
+       R"({"themeId":"berlin"})"},
+      // A reset makes the title again from its layout: its paragraph end, which
+      // keeps the underline, pins the capitals and bold too.
+      {"a title stating its layout's looks, reset",
+       R"(<a:lstStyle/><a:p><a:endParaRPr lang="en-US" sz="4000" b="1" cap="all" u="dbl"/></a:p>)",
+       R"(<a:defRPr sz="4000" b="1" cap="all" u="dbl"/>)", "<a:defRPr/>", "<a:masterClrMapping/>",
+       R"(true "all" true "dbl")", "slide_reset", R"({"slideIds":["slide1"]})"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -88,10 +98,10 @@ TEST(LayoutSaveReopen, AnEmptyTitlesParagraphEndShowsWhatItsNewLevelGivesAsARead
                                     std::string(c.second_map)}},
                                    title, std::string(kTitleInk)));
     const json::Value before = snapshot_deck(session);
-    if (c.design.empty()) {
+    if (c.op.empty()) {
       take(session, "slide_apply_layout", apply_second_layout(before));
     } else {
-      take(session, "theme_apply", R"({"themeId":")" + std::string(c.design) + R"("})");
+      take(session, std::string(c.op), std::string(c.params));
     }
     EXPECT_EQ(title_run(snapshot_deck(session)), c.after);
     expect_save_keeps_deck(session, std::string(c.name));
