@@ -1078,19 +1078,30 @@ void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle
   }
   const model::TextStyle& style = element.style;
   const model::StatedLooks stated = stated_looks(element);
+  // An empty text's one run is its paragraph end, which a read gives all its
+  // level gives, whatever the style shows; a run with letters says only what
+  // the style does not show already. An empty text without a run has no
+  // paragraph end that a read takes one from: its style shows the look.
+  const bool end_only = element.text.empty() && !element.runs.empty();
+  const auto new_flag = [&](std::optional<bool> level, std::optional<bool> shown) {
+    return end_only ? pptx::run_flag_as_read(std::nullopt, level, shown) : shown_flag(level, shown);
+  };
+  const auto new_cap = [&](std::optional<model::TextCap> level, std::optional<bool> shown) {
+    return end_only ? pptx::run_cap_as_read(std::nullopt, level, shown) : shown_cap(level, shown);
+  };
   edit_runs_by_level(element, [&](model::TextRun& piece, size_t level) {
     // What a read pinned on a run stating no flag of its own.
     if (!stated.has(model::StatedLook::Bold)) {
       follow_pin(piece.bold, pptx::run_flag_as_read(std::nullopt, was[level].bold, old_style.bold),
-                 shown_flag(now[level].bold, style.bold));
+                 new_flag(now[level].bold, style.bold));
     }
     if (!stated.has(model::StatedLook::Italic)) {
       follow_pin(piece.italic, pptx::run_flag_as_read(std::nullopt, was[level].italic, old_style.italic),
-                 shown_flag(now[level].italic, style.italic));
+                 new_flag(now[level].italic, style.italic));
     }
     if (!stated.has(model::StatedLook::Caps)) {
       follow_pin(piece.cap, pptx::run_cap_as_read(std::nullopt, was[level].cap, old_style.caps),
-                 shown_cap(now[level].cap, style.caps));
+                 new_cap(now[level].cap, style.caps));
     }
     // No element style underlines: a run shows what its level gives, the
     // kind of line with it.
@@ -1105,6 +1116,27 @@ void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle
       piece.underlineStyle = now[level].underlineStyle;
     } else if (pinned == true) {
       piece.underlineStyle.reset();
+    }
+  });
+}
+
+void pin_recoloured_paragraph_end(model::TextElement& element, const model::TextStyle& old_style,
+                                  const model::Deck& deck, const PlaceholderRef& ref) {
+  if (!element.placeholder || !element.text.empty() || !element.runs.empty()) return;
+  const model::TextStyle& style = element.style;
+  if (style.color == old_style.color && style.colorTheme == old_style.colorTheme) return;
+  const BindingFlags flags = element_level_flags(element, deck, ref);
+  const model::StatedLooks stated = stated_looks(element);
+  edit_runs_by_level(element, [&](model::TextRun& end, size_t level) {
+    const model::TextRun& given = flags[level];
+    if (!stated.has(model::StatedLook::Bold)) end.bold = pptx::run_flag_as_read(std::nullopt, given.bold, style.bold);
+    if (!stated.has(model::StatedLook::Italic)) {
+      end.italic = pptx::run_flag_as_read(std::nullopt, given.italic, style.italic);
+    }
+    if (!stated.has(model::StatedLook::Caps)) end.cap = pptx::run_cap_as_read(std::nullopt, given.cap, style.caps);
+    if (!stated.has(model::StatedLook::Underline)) {
+      end.underline = pptx::run_flag_as_read(std::nullopt, given.underline, std::nullopt);
+      if (end.underline == true) end.underlineStyle = given.underlineStyle;
     }
   });
 }
@@ -1158,15 +1190,34 @@ void follow_paragraph_levels(model::TextElement& element, const std::vector<mode
 void pin_level_flags(model::TextElement& element, const model::Deck& deck, const PlaceholderRef& ref) {
   const BindingFlags flags = binding_flags(deck, ref);
   const model::TextStyle& style = element.style;
-  edit_runs_by_level(element, [&](model::TextRun& piece, size_t level) {
-    if (!piece.bold) piece.bold = shown_flag(flags[level].bold, style.bold);
-    if (!piece.italic) piece.italic = shown_flag(flags[level].italic, style.italic);
-    if (!piece.cap) piece.cap = shown_cap(flags[level].cap, style.caps);
-    if (!piece.underline) {
-      piece.underline = shown_flag(flags[level].underline, std::nullopt);
-      if (piece.underline == true) piece.underlineStyle = flags[level].underlineStyle;
-    }
-  });
+  const model::TextElement unpinned = element;
+  const auto pin = [&](bool as_read) {
+    edit_runs_by_level(element, [&](model::TextRun& piece, size_t level) {
+      const model::TextRun& given = flags[level];
+      if (!piece.bold) {
+        piece.bold = as_read ? pptx::run_flag_as_read(std::nullopt, given.bold, style.bold)
+                             : shown_flag(given.bold, style.bold);
+      }
+      if (!piece.italic) {
+        piece.italic = as_read ? pptx::run_flag_as_read(std::nullopt, given.italic, style.italic)
+                               : shown_flag(given.italic, style.italic);
+      }
+      if (!piece.cap) {
+        piece.cap = as_read ? pptx::run_cap_as_read(std::nullopt, given.cap, style.caps) : shown_cap(given.cap, style.caps);
+      }
+      if (!piece.underline) {
+        piece.underline = shown_flag(given.underline, std::nullopt);
+        if (piece.underline == true) piece.underlineStyle = given.underlineStyle;
+      }
+    });
+  };
+  pin(false);
+  // An empty text's paragraph end that keeps a run (for an underline, say) is
+  // read with all its level gives, whatever the style shows.
+  if (element.text.empty() && !element.runs.empty()) {
+    element.runs = unpinned.runs;
+    pin(true);
+  }
 }
 
 LevelFlagsUnshown level_flags_unshown(const model::TextElement& element, const model::Deck& deck,

@@ -307,11 +307,22 @@ void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle
                              const model::Deck& old_deck, const PlaceholderRef& old_ref, const model::Deck& new_deck,
                              const PlaceholderRef& new_ref);
 
+// An empty placeholder without a run whose colour its new binding changed
+// from `old_style`'s: a save states the colour on its paragraph end, which a
+// read gives the bold, italic, capitals and underline its level gives (the
+// element's own list style over the binding's level styles), whatever the
+// style shows; its one run takes them so. A flag the element states (by its
+// record) is left as it is.
+void pin_recoloured_paragraph_end(model::TextElement& element, const model::TextStyle& old_style,
+                                  const model::Deck& deck, const PlaceholderRef& ref);
+
 // Runs stating no bold, italic, capitals or underline (with its kind of line)
 // of their own take what the level styles of the binding give their
 // paragraph, where the element's style does not show it already (small
 // capitals, a level whose flags are not the first level's), as the text reads
-// back from a package; an empty text's paragraph end likewise.
+// back from a package; an empty text's paragraph end likewise, and where it
+// keeps a run that says something (an underline, say), that run takes all its
+// level gives, whatever the style shows, as a read of the end gives it.
 void pin_level_flags(model::TextElement& element, const model::Deck& deck, const PlaceholderRef& ref);
 
 // The runs of paragraphs whose list level changed from the one `old_paragraphs`

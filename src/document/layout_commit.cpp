@@ -436,6 +436,7 @@ void reinherit_placeholder(model::TextElement& element, const model::Deck& old_d
   follow_unstated(style.caps, was.caps, now.caps, letters && stated.has(model::StatedLook::Caps));
   // So do the flags a read pins on its runs.
   rebase_pinned_run_flags(element, before, old_deck, old_ref, new_deck, new_ref);
+  pin_recoloured_paragraph_end(element, before, new_deck, new_ref);
   // Body properties, geometry and fill it does not state follow the new
   // binding.
   const auto old_look = passed_on_look(old_deck, old_ref);

@@ -131,6 +131,7 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
   rebase_pinned_run_flags(result, element.style, deck,
                           PlaceholderRef{old_layout, element.placeholderIdx.value_or(0), element.placeholder}, deck,
                           PlaceholderRef{new_layout, key.idx, key.kind});
+  pin_recoloured_paragraph_end(result, element.style, deck, PlaceholderRef{new_layout, key.idx, key.kind});
   pin_text_font(result, referenced_font(deck, new_layout, result)
                             .value_or(inherited_placeholder_font(deck, new_layout, key.idx, key.kind)));
   hoist_element_paragraph_align(result);

@@ -258,6 +258,28 @@ DeckChange theme_with_layouts_change(const CoreDocument& document, const model::
   return DeckChange{std::move(batch)};
 }
 
+// An empty placeholder without a run whose colour the theme change changed
+// takes the run of the paragraph end that its save states the colour on
+// (pin_recoloured_paragraph_end).
+void pin_recoloured_paragraph_ends(model::Deck& working, const model::Deck& deck) {
+  for (size_t i = 0; i < working.slides.size() && i < deck.slides.size(); ++i) {
+    model::Slide& slide = working.slides[i];
+    const model::Slide& was = deck.slides[i];
+    if (slide.id != was.id) continue;
+    for (model::Element& element : slide.elements) {
+      auto* text = std::get_if<model::TextElement>(&element);
+      if (text == nullptr || !text->placeholder || !text->text.empty() || !text->runs.empty()) continue;
+      const auto old = std::find_if(was.elements.begin(), was.elements.end(), [&](const model::Element& e) {
+        const auto* t = std::get_if<model::TextElement>(&e);
+        return t != nullptr && t->id == text->id;
+      });
+      if (old == was.elements.end()) continue;
+      const PlaceholderRef ref{slide.layoutId, text->placeholderIdx.value_or(kNoIdx), text->placeholder};
+      pin_recoloured_paragraph_end(*text, std::get<model::TextElement>(*old).style, working, ref);
+    }
+  }
+}
+
 }  // namespace
 
 uint64_t commit_theme_change(CoreDocument& document, std::optional<ThemeProposal> proposal, model::Theme theme,
@@ -273,6 +295,7 @@ uint64_t commit_theme_change(CoreDocument& document, std::optional<ThemeProposal
     keep_moved_typefaces(working, deck);
   }
   restore_kept_masters(deck, working, kept);
+  pin_recoloured_paragraph_ends(working, deck);
   // The layouts change carries the masters, layouts and slides whole; the theme
   // state carries what it leaves: the theme and the master themes.
   if (structural || inherited_looks_differ(deck, working)) {

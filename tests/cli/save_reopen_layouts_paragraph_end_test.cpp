@@ -1,0 +1,113 @@
+// An empty slide title's paragraph end, whose markup states no flag of its
+// own, shows the bold, capitals and underline its level gives as a read of
+// its part gives them: pinned on its one run, whatever the text's style shows.
+// When its binding changes (another layout, one whose colour map changes the
+// colour the save then states on the paragraph end, a design) or its slide is
+// reset, the session's run is the one the saved package reads back.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "base/json/write.h"
+#include "cli/layout_reopen_fixtures.h"
+#include "cli/save_roundtrip_harness.h"
+#include "cli/session.h"
+#include "pptx/read/fixture.h"
+
+namespace slides::cli {
+namespace paragraph_end_reopen {
+namespace {
+
+using layout_reopen::deck_of;
+using layout_reopen::elements_of;
+using layout_reopen::kDarkMap;
+using layout_reopen::layout_id;
+using layout_reopen::open;
+using layout_reopen::styled_title;
+using pptx::testing::placeholder_sp;
+using roundtrip::expect_save_keeps_deck;
+using roundtrip::snapshot_deck;
+using roundtrip::take;
+
+// The master's title text in the text colour, so that a colour map that
+// swaps light and dark changes the colour the title shows.
+constexpr std::string_view kTitleInk =
+    R"(<p:titleStyle><a:lvl1pPr><a:defRPr><a:solidFill><a:schemeClr val="tx1"/></a:solidFill></a:defRPr>)"
+    R"(</a:lvl1pPr></p:titleStyle><p:bodyStyle/><p:otherStyle/>)";
+
+// The bold, capitals and underline of the first slide's title's one run, as
+// compact JSON in that order ("-" for one it does not state); "-" where it has
+// no run.
+std::string title_run(const json::Value& deck) {
+  const json::Value* runs = elements_of(deck, 0).at(0).get("runs");
+  if (runs == nullptr || !runs->is_array() || runs->as_array().empty()) return "-";
+  std::string out;
+  for (std::string_view key : {"bold", "cap", "underline", "underlineStyle"}) {
+    const json::Value* value = runs->as_array().front().get(key);
+    out += (out.empty() ? "" : " ") + (value != nullptr ? json::to_compact(*value) : std::string("-"));
+  }
+  return out;
+}
+
+std::string apply_second_layout(const json::Value& deck) {
+  return R"({"slideId":"slide1","layoutId":")" + layout_id(deck, 1) + R"("})";
+}
+
+TEST(LayoutSaveReopen, AnEmptyTitlesParagraphEndShowsWhatItsNewLevelGivesAsARead) {
+  struct Case {
+    std::string_view name;
+    std::string_view slide_body;  // the slide title's text body after its a:bodyPr; empty: it has none
+    std::string_view first;       // the a:defRPr of the first layout's title level
+    std::string_view second;      // the a:defRPr of the second layout's title level
+    std::string_view second_map;  // the second layout's colour map
+    std::string_view after;       // the title's run afterwards (title_run)
+    // Instead of the second layout: a design applied ("theme_apply") or the
+    // slide reset ("slide_reset").
+    std::string_view op = {};
+    std::string_view params = {};
+  };
+  const Case kCases[] = {
+      // Capitals and an underline of another kind: the run pins the new ones,
+      // though the style shows the capitals too.
+      {"other capitals and underline", R"(<a:lstStyle/><a:p><a:endParaRPr lang="en-US"/></a:p>)",
+       R"(<a:defRPr b="1" i="1" cap="small" u="wavy"/>)", R"(<a:defRPr b="1" i="0" cap="all" u="dbl"/>)",
+       "<a:masterClrMapping/>", R"(true "all" true "dbl")"},
+      // No text body, the same flags, another colour: the save states the
+      // colour on a paragraph end, which a read gives the level's flags.
+      {"a title without a text body in another colour", "", R"(<a:defRPr b="1" cap="all" u="dbl"/>)",
+       R"(<a:defRPr b="1" cap="all" u="dbl"/>)", kDarkMap,
+       R"(true "all" true "dbl")"},
+      // Nothing of the kind given: no run.
+      {"a title without a text body, no flags given", "", "<a:defRPr/>", "<a:defRPr/>", kDarkMap, "-"},
+      // The same on its own layout, under a design whose text is light.
+      {"a title without a text body under a design", "", R"(<a:defRPr b="1" cap="all" u="dbl"/>)",
+       R"(<a:defRPr/>)", "<a:masterClrMapping/>", R"(true "all" true "dbl")", "theme_apply",
+       R"({"themeId":"berlin"})"},
+      // A reset makes the title again from its layout: its paragraph end, which
+      // keeps the underline, pins the capitals and bold too.
+      {"a title stating its layout's looks, reset",
+       R"(<a:lstStyle/><a:p><a:endParaRPr lang="en-US" sz="4000" b="1" cap="all" u="dbl"/></a:p>)",
+       R"(<a:defRPr sz="4000" b="1" cap="all" u="dbl"/>)", "<a:defRPr/>", "<a:masterClrMapping/>",
+       R"(true "all" true "dbl")", "slide_reset", R"({"slideIds":["slide1"]})"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string title = placeholder_sp("2", R"(<p:ph type="title"/>)", c.slide_body);
+    Session session = open(deck_of({{"First", styled_title(c.first)}, {"Second", styled_title(c.second),
+                                    std::string(c.second_map)}},
+                                   title, std::string(kTitleInk)));
+    const json::Value before = snapshot_deck(session);
+    if (c.op.empty()) {
+      take(session, "slide_apply_layout", apply_second_layout(before));
+    } else {
+      take(session, std::string(c.op), std::string(c.params));
+    }
+    EXPECT_EQ(title_run(snapshot_deck(session)), c.after);
+    expect_save_keeps_deck(session, std::string(c.name));
+  }
+}
+
+}  // namespace
+}  // namespace paragraph_end_reopen
+}  // namespace slides::cli
