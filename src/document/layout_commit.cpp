@@ -57,33 +57,16 @@ OwnLevel own_level(const std::vector<model::LevelStyle>& levels) {
 
 using LooksSource = std::shared_ptr<const model::KindLooksSource>;
 
-// The shapes a layout's list leaves out whose looks followed a master
-// placeholder's change here, each with the source it held before.
-using FollowedHeld = std::vector<std::pair<model::HeldPlaceholder*, LooksSource>>;
-
-// Whether two lists of looks give each kind the same size, alignment and
-// anchor: what a master placeholder's change makes a look follow.
-bool same_followed(const model::KindLooks& a, const model::KindLooks& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
-    return x.first == y.first && x.second.style.fontSize == y.second.style.fontSize &&
-           x.second.align == y.second.align && x.second.anchor == y.second.anchor;
-  });
-}
-
 // The changes of one master placeholder, from `was` to `now`, reach the
 // fields of the layout placeholders bound to it: wherever one still shows the
 // old size, alignment or anchor (a read layout states what it inherits), it
 // shows the new value; a size or alignment its own first list level states
 // stays. The reader then works out again what they pass on
-// (rederive_layouts). What a shape the layout's list leaves out passes on to
-// a kind bound further to this master placeholder follows here: such a shape
-// has no fields in the list that follow. Where the reader gives it the same,
-// it takes the reader's again once the layout's are worked out; the shapes
-// whose looks followed are kept in `followed` with the source they held.
+// (rederive_layouts), as it does for the shapes a layout's list leaves out:
+// their markup is saved as it was read, so what they pass on is what a read
+// of it over the edited master gives.
 void pass_on_to_layouts(model::Deck& deck, const model::Master& master, const model::Placeholder& now,
-                        const model::Placeholder& was, const std::vector<std::string>& rederived,
-                        FollowedHeld& followed) {
-  const bool had_look = was.provenance->passedOn.has_value();
+                        const model::Placeholder& was) {
   for (model::Layout& layout : deck.layouts) {
     if (layout.masterId != master.id) continue;
     for (model::Placeholder& placeholder : layout.placeholders) {
@@ -92,24 +75,6 @@ void pass_on_to_layouts(model::Deck& deck, const model::Master& master, const mo
       if (!level.size) follow(placeholder.fontSize, was.fontSize, now.fontSize);
       if (!level.align) follow(placeholder.align, was.align, now.align);
       follow(placeholder.anchor, was.anchor, now.anchor);
-    }
-    const bool by_reader = std::find(rederived.begin(), rederived.end(), layout.id) != rederived.end();
-    if (!had_look || !by_reader) continue;
-    // A size it states that is the master's old one shows as inherited, as a
-    // listed placeholder's does.
-    const model::PassedOnLook& look = *now.provenance->passedOn;
-    const model::PassedOnLook& old_look = *was.provenance->passedOn;
-    for (model::HeldPlaceholder& held : layout.provenance->held) {
-      if (held.passedOnAs.source) followed.emplace_back(&held, held.passedOnAs.source);
-      const OwnLevel level = own_level(held.levels);
-      for (auto& [kind, own] : held.passedOnAs.edit()) {
-        if (master_placeholder_of_kind(master, kind) != &now) continue;
-        if (now.fontSize != was.fontSize && !level.size) {
-          follow(own.style.fontSize, old_look.style.fontSize, look.style.fontSize);
-        }
-        if (now.align != was.align && !level.align) follow(own.align, old_look.align, look.align);
-        if (now.anchor != was.anchor) follow(own.anchor, old_look.anchor, look.anchor);
-      }
     }
   }
 }
@@ -280,10 +245,8 @@ std::vector<std::string> reader_layouts(const model::Deck& deck, const model::De
 
 // A layout a design moved onto another master passes on what the reader
 // reads of its part over the master it is on (`moved_onto`), the shapes its
-// list leaves out with it: those whose looks followed that master's
-// placeholders here (`followed`), which they never bound to, take the
-// reader's again.
-void move_onto_master(model::Layout& layout, const MovedLayout& move, const FollowedHeld& followed) {
+// list leaves out with it.
+void move_onto_master(model::Layout& layout, const MovedLayout& move) {
   std::vector<std::pair<const model::KindLooksSource*, LooksSource>> done;
   const auto onto = [&](const LooksSource& was) -> LooksSource {
     for (const auto& [old, now] : done) {
@@ -300,37 +263,21 @@ void move_onto_master(model::Layout& layout, const MovedLayout& move, const Foll
   }
   for (model::HeldPlaceholder& held : layout.provenance->held) {
     model::PassedOnAs& as = held.passedOnAs;
-    if (as.source) {
-      as.source = onto(as.source);
-      continue;
-    }
-    const auto was =
-        std::find_if(followed.begin(), followed.end(), [&](const auto& entry) { return entry.first == &held; });
-    if (was == followed.end()) continue;
-    as.source = onto(was->second);
-    as.held.clear();
+    if (as.source) as.source = onto(as.source);
   }
 }
 
 // The looks of those layouts worked out again over their masters' renewed
 // sources and where their placeholders changed; what the shapes their lists
-// leave out pass on with them. A shape whose looks followed its master here
-// (`followed`) takes the reader's again, over the master's renewed source,
-// where the reader gives each kind the size, alignment and anchor it followed
-// to: its markup is in the part the source read, and the box and outline its
-// master's placeholder now passes on reach it as a read of the saved parts
-// gives them. One that states a size, alignment or anchor equal to its
-// master's old one shows the new one as inherited, as a listed placeholder
-// does, and keeps the looks it followed to.
+// leave out pass on with them.
 void rederive_layouts(model::Deck& deck, const model::Deck& before, const MasterRenewals& masters,
-                      const std::vector<std::string>& layouts, const MovedLayouts& moved,
-                      const FollowedHeld& followed) {
+                      const std::vector<std::string>& layouts, const MovedLayouts& moved) {
   for (model::Layout& layout : deck.layouts) {
     if (std::find(layouts.begin(), layouts.end(), layout.id) == layouts.end()) continue;
     const model::Layout* old = find_layout(before, layout.id);
     const auto move = std::find_if(moved.begin(), moved.end(), [&](const MovedLayout& m) { return m.id == layout.id; });
     if (move != moved.end()) {
-      move_onto_master(layout, *move, followed);
+      move_onto_master(layout, *move);
       if (any_restated(layout.placeholders, old->placeholders)) {
         rederive_part(layout.placeholders, old->placeholders, nullptr);
       }
@@ -341,17 +288,7 @@ void rederive_layouts(model::Deck& deck, const model::Deck& before, const Master
     RenewedSources renewed = rederive_part(layout.placeholders, old->placeholders, over);
     for (model::HeldPlaceholder& held : layout.provenance->held) {
       model::PassedOnAs& as = held.passedOnAs;
-      if (as.source) {
-        as.source = renewed.of(as.source, over);
-        continue;
-      }
-      const auto was =
-          std::find_if(followed.begin(), followed.end(), [&](const auto& entry) { return entry.first == &held; });
-      if (was == followed.end() || over == nullptr) continue;
-      const LooksSource& again = renewed.of(was->second, over);
-      if (!same_followed(again->looks(as.index), as.held)) continue;
-      as.source = again;
-      as.held.clear();
+      if (as.source) as.source = renewed.of(as.source, over);
     }
   }
 }
@@ -461,7 +398,6 @@ void follow_master_placeholders(model::Deck& deck, const model::Deck& before) {
   const MasterRenewals masters = rederive_masters(deck, before);
   MovedLayouts moved;
   const std::vector<std::string> by_reader = reader_layouts(deck, before, masters, moved);
-  FollowedHeld followed;
   bool designed_restated = false;
   for (model::Master& master : deck.masters) {
     const model::Master* old = find_master(before, master.id);
@@ -476,10 +412,10 @@ void follow_master_placeholders(model::Deck& deck, const model::Deck& before) {
       const model::Placeholder* was = same_placeholder(old->placeholders, placeholder);
       std::optional<model::PassedOnLook>& look = placeholder.provenance->passedOn;
       if (was == nullptr || !look || !settings_differ(*was, placeholder)) continue;
-      pass_on_to_layouts(deck, master, placeholder, *was, by_reader, followed);
+      pass_on_to_layouts(deck, master, placeholder, *was);
     }
   }
-  rederive_layouts(deck, before, masters, by_reader, moved, followed);
+  rederive_layouts(deck, before, masters, by_reader, moved);
   // So is a layout on such a master.
   for (const model::Layout& layout : deck.layouts) {
     const model::Master* master = find_master(deck, layout.masterId);

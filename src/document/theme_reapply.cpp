@@ -81,15 +81,6 @@ std::optional<std::string> title_key(const model::Theme& theme) {
   return upper(through_colors(theme.colors, design->title_slide->background_slot));
 }
 
-// What a placeholder passes on follows the theme: a theme font names the new
-// font, a theme colour (of the text, the fill or a gradient stop) the new
-// colour of its slot under the mapping in force.
-void refresh_passed_on(model::PassedOnLook& look, const model::Theme& theme, const model::ColorMapping& mapping) {
-  if (look.fontTheme) look.style.fontFamily = pptx::theme_font(theme.fonts, *look.fontTheme);
-  follow_theme_color(look.style.color, look.style.colorTheme, theme, mapping);
-  if (look.drawn) pptx::follow_visual_theme(*look.drawn, theme.colors, mapping);
-}
-
 // A source of looks and the same under a new theme and map.
 struct SourceUnder {
   const model::KindLooksSource* was = nullptr;
@@ -106,16 +97,11 @@ std::shared_ptr<const model::KindLooksSource> source_under(const std::shared_ptr
   return under.now;
 }
 
-// Looks a source still works out (a master's text styles', a held shape's)
-// follow it under the new theme and map; those edited here follow the theme
-// through their links.
+// Looks a source works out (a master's text styles', a held shape's) follow
+// it under the new theme and map.
 template <class Looks>
 void refresh_looks(Looks& looks, SourceUnder& under, const model::Theme& theme, const model::ColorMapping& mapping) {
-  if (looks.source) {
-    looks.source = source_under(looks.source, under, theme, mapping);
-    return;
-  }
-  for (auto& [kind, look] : looks.held) refresh_passed_on(look, theme, mapping);
+  if (looks.source) looks.source = source_under(looks.source, under, theme, mapping);
 }
 
 // The looks placeholders of a layout or master pass on under the theme and

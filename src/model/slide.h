@@ -153,6 +153,12 @@ struct PassedOnLook {
 // with its kind.
 using KindLooks = std::vector<std::pair<PlaceholderKind, PassedOnLook>>;
 
+// No looks, for what has no source to work them out.
+inline const KindLooks& no_looks() {
+  static const KindLooks none;
+  return none;
+}
+
 // Works out, once and on first ask, the looks a read layout's placeholders
 // pass on to slide placeholders of other kinds: few slides bind a placeholder
 // of another kind, so a read does not pay for them. Immutable once made, and
@@ -210,22 +216,13 @@ class KindLooksSource {
                                  const std::optional<std::variant<ThemeColorRef, std::string>>& ink) const = 0;
 };
 
-// The looks of other kinds a placeholder passes on: still to be worked out by
-// a source, or held (once edited, or for a placeholder made in a session).
+// The looks of other kinds a placeholder passes on, worked out by the source
+// of its part on first ask; none for a placeholder made in a session.
 struct PassedOnAs {
   std::shared_ptr<const KindLooksSource> source;
   size_t index = 0;
-  KindLooks held;
 
-  const KindLooks& looks() const { return source ? source->looks(index) : held; }
-  // The looks to edit in place: worked out first where they are still to be.
-  KindLooks& edit() {
-    if (source) {
-      held = source->looks(index);
-      source.reset();
-    }
-    return held;
-  }
+  const KindLooks& looks() const { return source ? source->looks(index) : no_looks(); }
   // Two still to be worked out by one source for one placeholder are alike
   // without working them out. Compared strictly, two of other sources differ
   // however alike their looks: an edit works a part's looks out again from
@@ -240,13 +237,12 @@ struct PassedOnAs {
 
 // What a master's text style of each kind passes on to a slide placeholder
 // bound to no placeholder: worked out on first ask by the source of a read
-// master (which a theme-wide edit replaces by the same under the new theme),
-// or held.
+// master (which a theme-wide edit replaces by the same under the new theme);
+// none for a master whose part was not read.
 struct TextStyleLooks {
   std::shared_ptr<const KindLooksSource> source;
-  KindLooks held;
 
-  const KindLooks& looks() const { return source ? source->text_style_looks() : held; }
+  const KindLooks& looks() const { return source ? source->text_style_looks() : no_looks(); }
   // Compared strictly, as PassedOnAs's.
   bool operator==(const TextStyleLooks& other) const {
     if (source && source == other.source) return true;

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "base/base64.h"
+#include "cli/layout_reopen_fixtures.h"
 #include "cli/save_reopen_fixtures.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
 #include "opc/package.h"
+#include "pptx/read/fixture.h"
 
 namespace slides::cli {
 namespace {
@@ -117,6 +119,48 @@ TEST(SaveReopen, LayoutPlaceholdersKeepTheirLevelsAndInheritedAlignment) {
     expect_save_keeps_deck(session, std::string(c.deck) + " " + c.op + " " + c.params);
   }
   if (ran == 0) GTEST_SKIP() << "no corpus decks";
+}
+
+// A layout placeholder shape the layout's list leaves out (a chart
+// placeholder) is copied into the saved layout part as it was read: after its
+// master placeholder's size, alignment or anchor changes, the slide
+// placeholder bound to it shows what a read of that markup over the edited
+// master gives, whether the shape states the master's old value or states
+// nothing.
+TEST(SaveReopen, AShapeTheLayoutListLeavesOutPassesOnWhatItsMarkupGivesAfterAMasterEdit) {
+  using layout_reopen::box;
+  using layout_reopen::placeholder_with_body_pr;
+  using layout_reopen::text_body;
+  using pptx::testing::placeholder_sp;
+  const std::string body_level = R"(<p:bodyStyle><a:lvl1pPr algn="l"><a:defRPr sz="2800"/></a:lvl1pPr></p:bodyStyle>)";
+  struct Case {
+    const char* name;
+    const char* body_pr;     // the chart placeholder's a:bodyPr
+    const char* level;       // its list style's first level
+    const char* update;      // the master body placeholder's new settings
+  };
+  const Case cases[] = {
+      {"anchor stated as the master's", R"(<a:bodyPr anchor="t"/>)", "", R"("anchor":"bottom")"},
+      {"anchor not stated", "<a:bodyPr/>", "", R"("anchor":"bottom")"},
+      {"size and alignment stated", "<a:bodyPr/>", R"(<a:lvl1pPr algn="l"><a:defRPr sz="2800"/></a:lvl1pPr>)",
+       R"("fontSize":18,"align":"center")"},
+      {"size and alignment not stated", "<a:bodyPr/>", "", R"("fontSize":18,"align":"center")"},
+  };
+  for (const Case& c : cases) {
+    const std::string chart =
+        placeholder_with_body_pr("4", R"(<p:ph type="chart" idx="10"/>)", c.body_pr,
+                                 std::string("<a:lstStyle>") + c.level + "</a:lstStyle><a:p><a:endParaRPr lang=\"en-US\"/></a:p>",
+                                 box(838200, 1825625, 5000000, 4000000));
+    const std::string layout = placeholder_sp("2", R"(<p:ph type="title"/>)", "", layout_reopen::kTitleBox) + chart;
+    Session session = layout_reopen::open(layout_reopen::deck_of(
+        {{"Title and Chart", layout}},
+        placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title")) +
+            placeholder_sp("3", R"(<p:ph idx="10"/>)", text_body("Body")),
+        "<p:titleStyle/>" + body_level + "<p:otherStyle/>"));
+    take(session, "placeholder_update",
+         std::string(R"({"target":{"kind":"master","id":"slideMaster1"},"kind":"body",)") + c.update + "}");
+    expect_save_keeps_deck(session, c.name);
+  }
 }
 
 }  // namespace

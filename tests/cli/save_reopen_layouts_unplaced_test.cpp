@@ -377,17 +377,18 @@ TEST(LayoutSaveReopen, ABodyBoundToAnUnlistedShapeOfItsOwnLookKeepsThatLookThrou
 }
 
 // A body bound to a chart placeholder its layout's list leaves out, the
-// master body's size changed: what that shape passes on still shows the old
-// size (inherited, or stated equal to it, as a layout placeholder's follows),
-// so the body shows the new one, as the saved slide reads back.
+// master body's size changed: the shape is saved as it was read, so the body
+// shows what a read of it over the edited master gives, as the saved slide
+// reads back: the new size where the shape inherits its size, the one it
+// states (here the master's old one) where it states one.
 TEST(LayoutSaveReopen, ABodyBoundToAnUnlistedShapeFollowsItsMastersSizeChange) {
   const std::string styles =
       R"(<p:titleStyle/><p:bodyStyle><a:lvl1pPr><a:defRPr sz="1800"/></a:lvl1pPr></p:bodyStyle><p:otherStyle/>)";
   const std::string slide = placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title")) +
                             placeholder_sp("3", R"(<p:ph type="body" sz="quarter" idx="10"/>)", text_body("Body"));
-  const std::string lists[] = {R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="1800"/></a:lvl1pPr></a:lstStyle>)",
-                               "<a:lstStyle/>"};
-  for (const std::string& list : lists) {
+  const std::pair<std::string, double> lists[] = {
+      {R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="1800"/></a:lvl1pPr></a:lstStyle>)", 18.0}, {"<a:lstStyle/>", 24.0}};
+  for (const auto& [list, size] : lists) {
     const std::string chart =
         placeholder_sp("2", R"(<p:ph type="title"/>)") +
         placeholder_sp("4", R"(<p:ph type="chart" sz="quarter" idx="10"/>)", list + R"(<a:p><a:endParaRPr lang="en-US"/></a:p>)",
@@ -397,7 +398,7 @@ TEST(LayoutSaveReopen, ABodyBoundToAnUnlistedShapeFollowsItsMastersSizeChange) {
          R"({"target":{"kind":"master","id":"slideMaster1"},"kind":"body","idx":1,"fontSize":24})");
     const json::Value shown = snapshot_deck(session);
     EXPECT_EQ(shown.get("slides")->as_array().at(0).get("elements")->as_array().at(1).get("style")->get("fontSize")->to_f64(),
-              24.0)
+              size)
         << list;
     expect_save_keeps_deck(session, "a body on a chart placeholder after its master body's size changed, " + list);
   }

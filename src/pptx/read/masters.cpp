@@ -356,7 +356,7 @@ class LayoutKindLooks final : public model::KindLooksSource {
     for (size_t p = 0; p < placeholders.size(); ++p) {
       model::PlaceholderProvenance& provenance = *placeholders[p].provenance;
       provenance.passedOn = out->own_look(p);
-      provenance.passedOnAs = model::PassedOnAs{out, p, {}};
+      provenance.passedOnAs = model::PassedOnAs{out, p};
     }
     return out;
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "fixture.h"
 #include "pptx/read/presentation.h"
@@ -291,7 +292,7 @@ TEST(Masters, PlainTextColourPassesOnItsThemeLink) {
 // What a layout's placeholder passes on to a slide placeholder of another kind
 // bound to it by idx is worked out on first ask, after the read and its
 // package are gone: it is what the read gave such a slide placeholder, and the
-// copies of the deck share it until one of them edits its own.
+// copies of the deck share it.
 TEST(Masters, LooksPassedOnToAnotherKindAreWorkedOutOnFirstAsk) {
   DeckFixture f;
   f.replace(kMaster, "<p:txStyles><p:titleStyle/><p:bodyStyle/>",
@@ -317,7 +318,7 @@ TEST(Masters, LooksPassedOnToAnotherKindAreWorkedOutOnFirstAsk) {
     deck = r.deck;
   }
   ASSERT_EQ(deck.layouts[0].placeholders.size(), 1u);
-  model::PassedOnAs& others = deck.layouts[0].placeholders[0].provenance->passedOnAs;
+  const model::PassedOnAs& others = std::as_const(deck.layouts[0].placeholders[0].provenance)->passedOnAs;
   EXPECT_NE(others.source, nullptr);
   const model::Deck copy = deck;
 
@@ -343,13 +344,12 @@ TEST(Masters, LooksPassedOnToAnotherKindAreWorkedOutOnFirstAsk) {
   // No look of the placeholder's own kind among them.
   for (const auto& entry : others.looks()) EXPECT_NE(entry.first, model::PlaceholderKind::Body);
 
-  for (auto& [kind, edited] : others.edit()) edited.style.color = "#123456";
-  EXPECT_EQ(others.source, nullptr);
-  EXPECT_EQ(subtitle_look(others.looks())->style.color, "#123456");
+  // A copy of the deck shares the source, and its looks with it.
   const model::PassedOnAs& kept = copy.layouts[0].placeholders[0].provenance->passedOnAs;
+  EXPECT_EQ(kept.source, others.source);
   ASSERT_NE(subtitle_look(kept.looks()), nullptr);
   EXPECT_EQ(as_shown(*subtitle_look(kept.looks())), shown);
-  EXPECT_FALSE(others == kept);
+  EXPECT_TRUE(others == kept);
 }
 
 // A master with a title, a body and a date placeholder and a layout with a
