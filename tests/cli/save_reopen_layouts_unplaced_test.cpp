@@ -15,19 +15,11 @@
 #include "cli/session.h"
 #include "opc/package.h"
 #include "pptx/read/fixture.h"
+#include "support/media_bytes.h"
 
 namespace slides::cli {
 
 namespace unplaced_pictures {
-
-// The PNG signature and header chunk of a 3 x 2 picture (all a read of its size needs).
-std::string tiny_png() {
-  std::string png("\x89PNG\r\n\x1a\n", 8);
-  png += std::string("\0\0\0\x0dIHDR", 8);
-  png += std::string("\0\0\0\x03\0\0\0\x02\x08\x06\0\0\0", 13);
-  png += std::string("\0\0\0\0", 4);
-  return png;
-}
 
 // A picture of /ppt/media/image1.png (the slide's rId2) without a box of its
 // own, filling the placeholder `ph` ("": none).
@@ -51,7 +43,7 @@ std::string with_slide_picture(const std::string& bytes) {
               R"(Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" )"
               R"(Target="../media/image1.png"/>)");
   opc::put_part(package.value(), rels_part, rels);
-  opc::put_part(package.value(), "/ppt/media/image1.png", tiny_png());
+  opc::put_part(package.value(), "/ppt/media/image1.png", slides::testing::png_bytes(3, 2));
   auto zip = opc::package_to_zip(package.value());
   EXPECT_TRUE(zip.ok());
   return zip.ok() ? zip.value() : std::string();
