@@ -858,6 +858,16 @@ model::TextRun new_text_look(const model::Deck& deck, const model::Slide& slide,
 
 void show_new_shape_text_as_read(const model::Deck& deck, const model::Slide& slide, const model::Element& before,
                                  model::Element& after) {
+  const auto* was_text = std::get_if<model::TextElement>(&before);
+  auto* now_text = std::get_if<model::TextElement>(&after);
+  if (was_text != nullptr && now_text != nullptr) {
+    if (was_text->placeholder && was_text->text.empty() && was_text->runs.empty() && !now_text->text.empty() &&
+        now_text->runs.empty()) {
+      pin_level_flags(*now_text, deck,
+                      PlaceholderRef{slide.layoutId, now_text->placeholderIdx.value_or(0), now_text->placeholder});
+    }
+    return;
+  }
   const auto* was = std::get_if<model::ShapeElement>(&before);
   auto* now = std::get_if<model::ShapeElement>(&after);
   if (was == nullptr || now == nullptr || !was->text.empty() || !was->runs.empty()) return;
@@ -1173,15 +1183,19 @@ void follow_paragraph_levels(model::TextElement& element, const std::vector<mode
   const auto drawn_cap = [](std::optional<model::TextCap> cap) {
     return shows_capitals(cap) ? *cap : model::TextCap::None;
   };
+  // A flag the element's runs state (by its record) is their own, whatever
+  // level gives the same.
+  const model::StatedLooks stated = stated_looks(element);
   edit_runs_by_paragraph(element, [&](model::TextRun& piece, size_t paragraph) {
     if (paragraph >= was.size() || paragraph >= now.size() || was[paragraph] == now[paragraph]) return;
     const model::TextRun& from = flags[was[paragraph]];
     const model::TextRun& to = flags[now[paragraph]];
-    follow(piece.bold, from.bold, to.bold, style.bold);
-    follow(piece.italic, from.italic, to.italic, style.italic);
-    follow(piece.underline, from.underline, to.underline, std::nullopt);
+    if (!stated.has(model::StatedLook::Bold)) follow(piece.bold, from.bold, to.bold, style.bold);
+    if (!stated.has(model::StatedLook::Italic)) follow(piece.italic, from.italic, to.italic, style.italic);
+    if (!stated.has(model::StatedLook::Underline)) follow(piece.underline, from.underline, to.underline, std::nullopt);
     const model::TextCap shown = piece.cap.value_or(style.caps == true ? model::TextCap::All : model::TextCap::None);
-    if (style.caps != false && drawn_cap(from.cap) != drawn_cap(to.cap) && drawn_cap(shown) == drawn_cap(from.cap)) {
+    if (!stated.has(model::StatedLook::Caps) && style.caps != false && drawn_cap(from.cap) != drawn_cap(to.cap) &&
+        drawn_cap(shown) == drawn_cap(from.cap)) {
       piece.cap = shown_cap(to.cap, style.caps);
     }
   });

@@ -254,8 +254,11 @@ model::TextStyle text_box_style(const model::Deck& deck, const model::Slide& sli
 // or its style's font reference give, and the bold and italic the
 // presentation's default text style turns on at its first level, as a read of
 // the saved shape gives them: its runs state them, a theme colour or font as
-// the slide's theme and colour map now give it. `before` is the shape as it
-// was; anything else is left as it is.
+// the slide's theme and colour map now give it. Text put into an empty slide
+// placeholder without a run takes the bold, italic, capitals and underline
+// its binding's level styles give (`pin_level_flags`), as a read of the saved
+// text pins them. `before` is the element as it was; anything else is left
+// as it is.
 void show_new_shape_text_as_read(const model::Deck& deck, const model::Slide& slide, const model::Element& before,
                                  model::Element& after);
 // A drawn shape without text or a text body that takes body settings is

@@ -1,0 +1,87 @@
+// The bold, capitals and underline a slide title's level gives its runs, and
+// those its runs state themselves: a paragraph put on another list level keeps
+// the flags its runs state, and text typed into an empty title shows the
+// underline its level gives, as the saved package reads them back.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "base/json/write.h"
+#include "cli/layout_reopen_fixtures.h"
+#include "cli/save_roundtrip_harness.h"
+#include "cli/session.h"
+#include "pptx/read/fixture.h"
+
+namespace slides::cli {
+namespace level_flags_reopen {
+namespace {
+
+using layout_reopen::deck_of;
+using layout_reopen::elements_of;
+using layout_reopen::open;
+using layout_reopen::styled_title;
+using pptx::testing::placeholder_sp;
+using roundtrip::expect_save_keeps_deck;
+using roundtrip::snapshot_deck;
+using roundtrip::take;
+
+// The bold, capitals, underline and kind of underline of the first slide's
+// title's first run, as compact JSON in that order ("-" for one it does not
+// state); "-" where it has no run.
+std::string title_run(const json::Value& deck) {
+  const json::Value* runs = elements_of(deck, 0).at(0).get("runs");
+  if (runs == nullptr || !runs->is_array() || runs->as_array().empty()) return "-";
+  std::string out;
+  for (std::string_view key : {"bold", "cap", "underline", "underlineStyle"}) {
+    const json::Value* value = runs->as_array().front().get(key);
+    out += (out.empty() ? "" : " ") + (value != nullptr ? json::to_compact(*value) : std::string("-"));
+  }
+  return out;
+}
+
+// The layout's title level makes its text bold, in capitals and doubly
+// underlined; its second level gives nothing. A run that states the same
+// flags keeps them on the second level; one that states none follows.
+TEST(LayoutSaveReopen, FlagsATitlesRunsStateStayOnAnotherListLevel) {
+  struct Case {
+    std::string_view name;
+    std::string_view run_props;  // the title run's a:rPr
+    std::string_view after;      // title_run once its paragraph is on the second level
+  };
+  const Case kCases[] = {
+      {"stated", R"(<a:rPr lang="en-US" b="1" cap="all" u="dbl"/>)", R"(true "all" true "dbl")"},
+      {"not stated", R"(<a:rPr lang="en-US"/>)", R"(false "none" - -)"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string title = placeholder_sp(
+        "2", R"(<p:ph type="title"/>)",
+        "<a:lstStyle/><a:p><a:r>" + std::string(c.run_props) + "<a:t>Title</a:t></a:r></a:p>");
+    Session session =
+        open(deck_of({{"Styled", styled_title(R"(<a:defRPr b="1" cap="all" u="dbl"/>)")}}, title));
+    EXPECT_EQ(title_run(snapshot_deck(session)), R"(true "all" true "dbl")");
+    take(session, "paragraph_format", R"({"slideId":"slide1","elementId":"slide1-2","level":1})");
+    EXPECT_EQ(title_run(snapshot_deck(session)), c.after);
+    expect_save_keeps_deck(session, std::string(c.name));
+  }
+}
+
+// Text typed into an empty title without a run shows the underline its
+// level gives (the bold its style shows already), as a read of the saved
+// title pins it on its runs.
+TEST(LayoutSaveReopen, TextTypedIntoAnEmptyTitleShowsTheUnderlineItsLevelGives) {
+  for (std::string_view body : {std::string_view("<a:lstStyle/><a:p/>"), std::string_view()}) {
+    SCOPED_TRACE(body);
+    Session session = open(deck_of({{"Styled", styled_title(R"(<a:defRPr b="1" u="dbl"/>)")}},
+                                   placeholder_sp("2", R"(<p:ph type="title"/>)", body)));
+    EXPECT_EQ(title_run(snapshot_deck(session)), "-");
+    take(session, "text_splice", R"({"slideId":"slide1","elementId":"slide1-2","at":0,"insert":"Typed\nmore"})");
+    EXPECT_EQ(title_run(snapshot_deck(session)), R"(- - true "dbl")");
+    expect_save_keeps_deck(session, "typed into an empty title");
+  }
+}
+
+}  // namespace
+}  // namespace level_flags_reopen
+}  // namespace slides::cli
