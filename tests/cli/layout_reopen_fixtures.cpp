@@ -159,6 +159,17 @@ std::string placeholder_with_body_pr(std::string_view id, std::string_view ph, s
 
 // A title placeholder whose first list level has the attributes and the
 // a:defRPr given.
+std::string title_run(const json::Value& deck) {
+  const json::Value* runs = elements_of(deck, 0).at(0).get("runs");
+  if (runs == nullptr || !runs->is_array() || runs->as_array().empty()) return "-";
+  std::string out;
+  for (std::string_view key : {"bold", "cap", "underline", "underlineStyle"}) {
+    const json::Value* value = runs->as_array().front().get(key);
+    out += (out.empty() ? "" : " ") + (value != nullptr ? json::to_compact(*value) : std::string("-"));
+  }
+  return out;
+}
+
 std::string styled_title(std::string_view default_run_properties, std::string_view level_attributes) {
   return placeholder_sp("2", R"(<p:ph type="title"/>)",
                         "<a:lstStyle><a:lvl1pPr" + std::string(level_attributes) + ">" +

@@ -78,6 +78,11 @@ std::string saved_part(Session& session, const std::string& part);
 std::string placeholder_with_body_pr(std::string_view id, std::string_view ph, std::string_view body_pr,
                                      std::string_view body, std::string_view sp_pr = "<p:spPr/>");
 
+// The bold, capitals, underline and kind of underline of the first run of
+// the first slide's first element (its title), as compact JSON in that order
+// ("-" for one it does not state); "-" where it has no run.
+std::string title_run(const json::Value& deck);
+
 // A title placeholder whose first list level has the attributes and the
 // a:defRPr given.
 std::string styled_title(std::string_view default_run_properties, std::string_view level_attributes = "");

@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "base/json/write.h"
 #include "cli/layout_reopen_fixtures.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
@@ -20,11 +19,11 @@ namespace paragraph_end_reopen {
 namespace {
 
 using layout_reopen::deck_of;
-using layout_reopen::elements_of;
 using layout_reopen::kDarkMap;
 using layout_reopen::layout_id;
 using layout_reopen::open;
 using layout_reopen::styled_title;
+using layout_reopen::title_run;
 using pptx::testing::placeholder_sp;
 using roundtrip::expect_save_keeps_deck;
 using roundtrip::snapshot_deck;
@@ -35,20 +34,6 @@ using roundtrip::take;
 constexpr std::string_view kTitleInk =
     R"(<p:titleStyle><a:lvl1pPr><a:defRPr><a:solidFill><a:schemeClr val="tx1"/></a:solidFill></a:defRPr>)"
     R"(</a:lvl1pPr></p:titleStyle><p:bodyStyle/><p:otherStyle/>)";
-
-// The bold, capitals and underline of the first slide's title's one run, as
-// compact JSON in that order ("-" for one it does not state); "-" where it has
-// no run.
-std::string title_run(const json::Value& deck) {
-  const json::Value* runs = elements_of(deck, 0).at(0).get("runs");
-  if (runs == nullptr || !runs->is_array() || runs->as_array().empty()) return "-";
-  std::string out;
-  for (std::string_view key : {"bold", "cap", "underline", "underlineStyle"}) {
-    const json::Value* value = runs->as_array().front().get(key);
-    out += (out.empty() ? "" : " ") + (value != nullptr ? json::to_compact(*value) : std::string("-"));
-  }
-  return out;
-}
 
 std::string apply_second_layout(const json::Value& deck) {
   return R"({"slideId":"slide1","layoutId":")" + layout_id(deck, 1) + R"("})";

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "base/json/write.h"
 #include "cli/layout_reopen_fixtures.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
@@ -18,27 +17,13 @@ namespace level_flags_reopen {
 namespace {
 
 using layout_reopen::deck_of;
-using layout_reopen::elements_of;
 using layout_reopen::open;
 using layout_reopen::styled_title;
+using layout_reopen::title_run;
 using pptx::testing::placeholder_sp;
 using roundtrip::expect_save_keeps_deck;
 using roundtrip::snapshot_deck;
 using roundtrip::take;
-
-// The bold, capitals, underline and kind of underline of the first slide's
-// title's first run, as compact JSON in that order ("-" for one it does not
-// state); "-" where it has no run.
-std::string title_run(const json::Value& deck) {
-  const json::Value* runs = elements_of(deck, 0).at(0).get("runs");
-  if (runs == nullptr || !runs->is_array() || runs->as_array().empty()) return "-";
-  std::string out;
-  for (std::string_view key : {"bold", "cap", "underline", "underlineStyle"}) {
-    const json::Value* value = runs->as_array().front().get(key);
-    out += (out.empty() ? "" : " ") + (value != nullptr ? json::to_compact(*value) : std::string("-"));
-  }
-  return out;
-}
 
 // The layout's title level makes its text bold, in capitals and doubly
 // underlined; its second level gives nothing. A run that states the same
