@@ -371,6 +371,10 @@ void reinherit_placeholder(model::TextElement& element, const model::Deck& old_d
   follow_unstated(style.bold, was.bold, now.bold, letters && stated.has(model::StatedLook::Bold));
   follow_unstated(style.italic, was.italic, now.italic, letters && stated.has(model::StatedLook::Italic));
   follow_unstated(style.caps, was.caps, now.caps, letters && stated.has(model::StatedLook::Caps));
+  // The gradient, outline and effects of its letters likewise.
+  follow_unstated(style.gradient, was.gradient, now.gradient, stated.has(model::StatedLook::Gradient));
+  follow_unstated(style.outline, was.outline, now.outline, stated.has(model::StatedLook::Outline));
+  follow_unstated(style.effects, was.effects, now.effects, stated.has(model::StatedLook::Effects));
   // So do the flags a read pins on its runs.
   rebase_pinned_run_flags(element, before, old_deck, old_ref, new_deck, new_ref);
   pin_recoloured_paragraph_end(element, before, new_deck, new_ref);

@@ -1,7 +1,8 @@
-// The bold, capitals and underline a slide title's level gives its runs, and
-// those its runs state themselves: a paragraph put on another list level keeps
-// the flags its runs state, and text typed into an empty title shows the
-// underline its level gives, as the saved package reads them back.
+// The looks of a slide title's letters its binding gives, and those it states
+// itself: a paragraph put on another list level keeps the flags its runs
+// state, text typed into an empty title shows the underline its level gives,
+// and a title whose layout placeholder goes shows the outline of its letters
+// that the master gives, as the saved package reads them back.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,6 +18,7 @@ namespace level_flags_reopen {
 namespace {
 
 using layout_reopen::deck_of;
+using layout_reopen::elements_of;
 using layout_reopen::open;
 using layout_reopen::styled_title;
 using layout_reopen::title_run;
@@ -64,6 +66,41 @@ TEST(LayoutSaveReopen, TextTypedIntoAnEmptyTitleShowsTheUnderlineItsLevelGives) 
     take(session, "text_splice", R"({"slideId":"slide1","elementId":"slide1-2","at":0,"insert":"Typed\nmore"})");
     EXPECT_EQ(title_run(snapshot_deck(session)), R"(- - true "dbl")");
     expect_save_keeps_deck(session, "typed into an empty title");
+  }
+}
+
+// The master's title style outlines the letters in accent2; the layout's
+// title outlines them otherwise. Once the layout's title is removed, the
+// slide's title binds to the master's: an outline it does not state is the
+// master's, one its runs state stays.
+TEST(LayoutSaveReopen, ATitlesLetterOutlineFollowsItsNewBinding) {
+  const std::string styles =
+      R"(<p:titleStyle><a:lvl1pPr><a:defRPr><a:ln w="9525"><a:solidFill><a:schemeClr val="accent2"/></a:solidFill>)"
+      R"(</a:ln></a:defRPr></a:lvl1pPr></p:titleStyle><p:bodyStyle/><p:otherStyle/>)";
+  struct Case {
+    std::string_view name;
+    std::string_view run_props;  // the title run's a:rPr
+    double width;                // the outline's width the title shows afterwards, in EMU
+  };
+  const Case kCases[] = {
+      {"not stated", R"(<a:rPr lang="en-US"/>)", 9525},
+      {"stated", R"(<a:rPr lang="en-US"><a:ln w="25400"><a:solidFill><a:srgbClr val="00FF00"/></a:solidFill></a:ln></a:rPr>)",
+       25400},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string title = placeholder_sp(
+        "2", R"(<p:ph type="title"/>)",
+        "<a:lstStyle/><a:p><a:r>" + std::string(c.run_props) + "<a:t>Title</a:t></a:r></a:p>");
+    Session session = open(deck_of(
+        {{"Styled", styled_title(R"(<a:defRPr><a:ln w="12700"><a:prstDash val="sysDash"/></a:ln></a:defRPr>)")}},
+        title, styles));
+    take(session, "placeholder_remove", R"({"layoutId":"slideLayout1","kind":"title"})");
+    const json::Value shown = snapshot_deck(session);
+    const json::Value* outline = elements_of(shown, 0).at(0).get("style")->get("outline");
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(outline->get("width")->to_f64(), c.width);
+    expect_save_keeps_deck(session, std::string(c.name));
   }
 }
 
