@@ -1001,6 +1001,32 @@ std::optional<model::TextCap> shown_cap(std::optional<model::TextCap> level, std
   return std::nullopt;
 }
 
+// What a run stating no flag of its own is given of what its level gives:
+// all of it, as a read pins it on an empty text's paragraph end (`as_read`),
+// or only what the element's style does not show already.
+std::optional<bool> pinned_flag(bool as_read, std::optional<bool> level, std::optional<bool> style) {
+  return as_read ? pptx::run_flag_as_read(std::nullopt, level, style) : shown_flag(level, style);
+}
+
+std::optional<model::TextCap> pinned_cap(bool as_read, std::optional<model::TextCap> level, std::optional<bool> style) {
+  return as_read ? pptx::run_cap_as_read(std::nullopt, level, style) : shown_cap(level, style);
+}
+
+// The bold, italic, capitals and underline (with its kind of line) a run
+// piece states none of, and the element does not state (`stated`), as
+// `pinned_flag` gives them from what its level gives (`given`).
+void pin_given_flags(model::TextRun& piece, const model::TextRun& given, const model::TextStyle& style, bool as_read,
+                     const model::StatedLooks& stated) {
+  using L = model::StatedLook;
+  if (!piece.bold && !stated.has(L::Bold)) piece.bold = pinned_flag(as_read, given.bold, style.bold);
+  if (!piece.italic && !stated.has(L::Italic)) piece.italic = pinned_flag(as_read, given.italic, style.italic);
+  if (!piece.cap && !stated.has(L::Caps)) piece.cap = pinned_cap(as_read, given.cap, style.caps);
+  if (!piece.underline && !stated.has(L::Underline)) {
+    piece.underline = shown_flag(given.underline, std::nullopt);
+    if (piece.underline == true) piece.underlineStyle = given.underlineStyle;
+  }
+}
+
 template <class T>
 void follow_pin(std::optional<T>& value, const std::optional<T>& was, const std::optional<T>& now) {
   if (value == was) value = now;
@@ -1093,25 +1119,19 @@ void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle
   // the style does not show already. An empty text without a run has no
   // paragraph end that a read takes one from: its style shows the look.
   const bool end_only = element.text.empty() && !element.runs.empty();
-  const auto new_flag = [&](std::optional<bool> level, std::optional<bool> shown) {
-    return end_only ? pptx::run_flag_as_read(std::nullopt, level, shown) : shown_flag(level, shown);
-  };
-  const auto new_cap = [&](std::optional<model::TextCap> level, std::optional<bool> shown) {
-    return end_only ? pptx::run_cap_as_read(std::nullopt, level, shown) : shown_cap(level, shown);
-  };
   edit_runs_by_level(element, [&](model::TextRun& piece, size_t level) {
     // What a read pinned on a run stating no flag of its own.
     if (!stated.has(model::StatedLook::Bold)) {
       follow_pin(piece.bold, pptx::run_flag_as_read(std::nullopt, was[level].bold, old_style.bold),
-                 new_flag(now[level].bold, style.bold));
+                 pinned_flag(end_only, now[level].bold, style.bold));
     }
     if (!stated.has(model::StatedLook::Italic)) {
       follow_pin(piece.italic, pptx::run_flag_as_read(std::nullopt, was[level].italic, old_style.italic),
-                 new_flag(now[level].italic, style.italic));
+                 pinned_flag(end_only, now[level].italic, style.italic));
     }
     if (!stated.has(model::StatedLook::Caps)) {
       follow_pin(piece.cap, pptx::run_cap_as_read(std::nullopt, was[level].cap, old_style.caps),
-                 new_cap(now[level].cap, style.caps));
+                 pinned_cap(end_only, now[level].cap, style.caps));
     }
     // No element style underlines: a run shows what its level gives, the
     // kind of line with it.
@@ -1137,17 +1157,9 @@ void pin_recoloured_paragraph_end(model::TextElement& element, const model::Text
   if (style.color == old_style.color && style.colorTheme == old_style.colorTheme) return;
   const BindingFlags flags = element_level_flags(element, deck, ref);
   const model::StatedLooks stated = stated_looks(element);
+  // Its one run is a new paragraph end, which states nothing yet.
   edit_runs_by_level(element, [&](model::TextRun& end, size_t level) {
-    const model::TextRun& given = flags[level];
-    if (!stated.has(model::StatedLook::Bold)) end.bold = pptx::run_flag_as_read(std::nullopt, given.bold, style.bold);
-    if (!stated.has(model::StatedLook::Italic)) {
-      end.italic = pptx::run_flag_as_read(std::nullopt, given.italic, style.italic);
-    }
-    if (!stated.has(model::StatedLook::Caps)) end.cap = pptx::run_cap_as_read(std::nullopt, given.cap, style.caps);
-    if (!stated.has(model::StatedLook::Underline)) {
-      end.underline = pptx::run_flag_as_read(std::nullopt, given.underline, std::nullopt);
-      if (end.underline == true) end.underlineStyle = given.underlineStyle;
-    }
+    pin_given_flags(end, flags[level], style, true, stated);
   });
 }
 
@@ -1207,22 +1219,7 @@ void pin_level_flags(model::TextElement& element, const model::Deck& deck, const
   const model::TextElement unpinned = element;
   const auto pin = [&](bool as_read) {
     edit_runs_by_level(element, [&](model::TextRun& piece, size_t level) {
-      const model::TextRun& given = flags[level];
-      if (!piece.bold) {
-        piece.bold = as_read ? pptx::run_flag_as_read(std::nullopt, given.bold, style.bold)
-                             : shown_flag(given.bold, style.bold);
-      }
-      if (!piece.italic) {
-        piece.italic = as_read ? pptx::run_flag_as_read(std::nullopt, given.italic, style.italic)
-                               : shown_flag(given.italic, style.italic);
-      }
-      if (!piece.cap) {
-        piece.cap = as_read ? pptx::run_cap_as_read(std::nullopt, given.cap, style.caps) : shown_cap(given.cap, style.caps);
-      }
-      if (!piece.underline) {
-        piece.underline = shown_flag(given.underline, std::nullopt);
-        if (piece.underline == true) piece.underlineStyle = given.underlineStyle;
-      }
+      pin_given_flags(piece, flags[level], style, as_read, model::StatedLooks{});
     });
   };
   pin(false);
