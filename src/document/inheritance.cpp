@@ -18,6 +18,7 @@
 #include "pptx/read/placeholder_element.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/shape_text_defaults.h"
+#include "pptx/read/text_box_looks.h"
 #include "pptx/read/text_levels.h"
 #include "pptx/read/text_style.h"
 
@@ -796,32 +797,13 @@ std::optional<catalogue::DesignInk> designed_placeholder_ink(const model::Deck& 
                       kind == model::PlaceholderKind::Title);
 }
 
-TextInk text_box_ink(const model::Deck& deck, const model::Theme& theme, const model::ColorMapping& map) {
-  const std::optional<std::string>& named = deck.provenance->textBoxDefaults.colorScheme;
-  const std::string scheme = named.value_or("tx1");
-  const model::ThemeColorRef text{model::map_color_mapping_slot(map, scheme), {}, scheme};
-  TextInk ink;
-  ink.color = pptx::unstated_text_color(theme.colors, text);
-  // A scheme colour the default text style names stays linked where it
-  // resolves.
-  if (named && pptx::resolve_theme_color_ref(text, theme.colors)) ink.colorTheme = pptx::style_color_link(text);
-  return ink;
-}
-
 std::string text_box_color(const model::Deck& deck, std::string_view layout_id,
                            const std::optional<model::ColorMapping>& slide_map) {
   return text_box_style(deck, layout_id, slide_map).color;
 }
 
 model::TextStyle text_box_look(const model::Deck& deck, const model::Theme& theme, const model::ColorMapping& map) {
-  model::TextStyle style;
-  style.fontSize = kDefaultFontSize;
-  const std::optional<std::string>& face = deck.provenance->textBoxDefaults.font;
-  style.fontFamily = face ? pptx::resolve_typeface(theme.fonts, *face) : theme.fonts.minor;
-  TextInk ink = text_box_ink(deck, theme, map);
-  style.color = std::move(ink.color);
-  style.colorTheme = std::move(ink.colorTheme);
-  return style;
+  return pptx::text_box_looks_of(*deck.provenance).look(theme, map);
 }
 
 model::TextStyle text_box_style(const model::Deck& deck, std::string_view layout_id,
@@ -872,13 +854,15 @@ void show_new_shape_text_as_read(const model::Deck& deck, const model::Slide& sl
   auto* now = std::get_if<model::ShapeElement>(&after);
   if (was == nullptr || now == nullptr || !was->text.empty() || !was->runs.empty()) return;
   if (now->text.empty() && now->runs.empty()) return;
-  const model::TextBoxDefaults& defaults = deck.provenance->textBoxDefaults;
+  const model::TextStyle defaults = text_box_style(deck, slide);
+  const bool bold = defaults.bold == true;
+  const bool italic = defaults.italic == true;
   const model::TextRun look = new_text_look(deck, slide, *was);
-  if (!defaults.bold && !defaults.italic && !look.color && !look.font) return;
+  if (!bold && !italic && !look.color && !look.font) return;
   std::vector<model::TextRun> runs = runs_of_text(now->text, now->runs);
   for (model::TextRun& run : runs) {
-    if (defaults.bold && !run.bold) run.bold = true;
-    if (defaults.italic && !run.italic) run.italic = true;
+    if (bold && !run.bold) run.bold = true;
+    if (italic && !run.italic) run.italic = true;
   }
   now->runs = pptx::with_shape_text_look(now->text, normalize_runs(now->text, std::move(runs)), look);
 }

@@ -225,19 +225,14 @@ std::optional<catalogue::DesignInk> designed_master_placeholder_ink(const model:
 model::TextStyle resolve_text_style(const model::Deck& deck, const PlaceholderRef& ref,
                                     LooksFrom from = LooksFrom::EveryPart);
 
-// The colour of text in a text box that nothing of its own colours, under a
-// colour map and theme, as a package read gives it: the scheme colour the
-// presentation's default text style names, else the text colour tx1, through
-// the map; with the theme colour it follows where the default text style
-// names it and the link says more than the usual tx1.
-TextInk text_box_ink(const model::Deck& deck, const model::Theme& theme, const model::ColorMapping& map);
 // The look a package read gives a text box that states nothing of its own
-// under a theme and colour map: the typeface the presentation's default text
-// style names (a theme font names the theme's, whose body font stands in
-// without one), the default size and `text_box_ink`.
+// under a theme and colour map: what the reader works out of the
+// presentation's default text style (its first level's typeface, size,
+// colour, flags and outline; the theme's body font, the default size and the
+// text colour tx1 through the map where it states none).
 model::TextStyle text_box_look(const model::Deck& deck, const model::Theme& theme, const model::ColorMapping& map);
 
-// The colour of `text_box_ink` on a slide of the layout: through the colour
+// The colour of `text_box_look` on a slide of the layout: through the colour
 // map in force on the slide (its own map, else its layout's), against the
 // theme of the layout's master.
 std::string text_box_color(const model::Deck& deck, std::string_view layout_id,

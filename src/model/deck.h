@@ -134,24 +134,26 @@ inline auto describe(Tag<NotesMaster>) {
 }
 
 // The typed presentation.
-// The look the presentation's default text style gives, at its first level,
-// the text of a text box, as written: its typeface ("+mn-lt" names the
-// theme's body font) and the scheme colour it names (tx1, say), each none
-// where it names none (a colour given otherwise included).
-struct TextBoxDefaults {
-  std::optional<std::string> font;
-  std::optional<std::string> colorScheme;
-  // Whether its first level turns bold or italic on.
-  bool bold = false;
-  bool italic = false;
-  bool operator==(const TextBoxDefaults&) const = default;
+// Works out the look the presentation's default text style gives the text of
+// a text box (or of a shape) that states nothing of its own, as a package
+// read gives it: the typeface, size, colour, bold, italic, capitals and
+// outline of its first level, the theme's body font, the default size and
+// the text colour tx1 where it states none. Set by the package reader over
+// the presentation's markup; immutable, and shared by the deck's copies.
+class TextBoxLooksSource {
+ public:
+  virtual ~TextBoxLooksSource() = default;
+  // That look under a theme and the colour map in force.
+  virtual TextStyle look(const Theme& theme, const ColorMapping& mapping) const = 0;
 };
 
 // The provenance of the presentation, set by the package reader.
 struct DeckProvenance {
   // What the presentation's default text style gives the text of a text box:
-  // read where text boxes take what they inherit.
-  TextBoxDefaults textBoxDefaults;
+  // read where text boxes take what they inherit. None for a deck that no
+  // read made, which then gives what a presentation without a default text
+  // style gives.
+  std::shared_ptr<const TextBoxLooksSource> textBoxLooks;
   // The text of the package's table styles part that tableStyles were read
   // from: read by theme changes, which read them again under the new theme
   // as a package holding it reads them. Shared by copies.

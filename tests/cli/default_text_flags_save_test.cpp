@@ -241,5 +241,34 @@ TEST(DefaultTextFlagsSave, FlagsARunStatedOffTurnsOnAreSavedOn) {
   }
 }
 
+// The default text style colours its first level in a darkened accent2 and
+// sizes it at 24 points; a text box that states nothing shows that look, and
+// after an edit of the whole deck the look the new theme gives it, as the
+// saved deck reads it back: a theme colour with modifiers is no plain tx1.
+TEST(DefaultTextFlagsSave, ATextBoxShowsTheColourAndSizeOfTheDefaultTextStyle) {
+  DeckFixture fixture = text_box_deck(false);
+  fixture.replace("/ppt/presentation.xml", "</p:presentation>",
+                  R"(<p:defaultTextStyle><a:lvl1pPr><a:defRPr sz="2400"><a:solidFill><a:schemeClr val="accent2">)"
+                  R"(<a:lumMod val="75000"/></a:schemeClr></a:solidFill></a:defRPr></a:lvl1pPr></p:defaultTextStyle>)"
+                  R"(</p:presentation>)");
+  const std::vector<std::pair<std::string, std::string>> edits = {
+      {"theme_colors", R"({"colorsId":"red-violet"})"},
+      {"theme_fonts", R"({"fontsId":"georgia"})"},
+      {"theme_apply", R"({"themeId":"savon"})"},
+      {"fonts_replace", R"({"from":"Calibri","to":"Georgia"})"},
+  };
+  for (const auto& [op, params] : edits) {
+    SCOPED_TRACE(op);
+    Session session = session_of(fixture);
+    roundtrip::take(session, op, params);
+    const model::TextElement& box = last_text(session, 0);
+    EXPECT_EQ(box.style.fontSize, 24.0);
+    ASSERT_TRUE(box.style.colorTheme);
+    EXPECT_EQ(box.style.colorTheme->slot, "accent2");
+    EXPECT_NE(box.style.color, session.document.deck->theme.colors.dk1);
+    expect_save_keeps_deck(session, op);
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli

@@ -8,6 +8,7 @@
 #include "document/text_slice.h"
 #include "catalogue/theme_catalogue.h"
 #include "drawingml/color_map.h"
+#include "default_text_style_fixture.h"
 #include "document_fixture.h"
 
 namespace slides::document {
@@ -434,7 +435,8 @@ TEST(TextBoxStyle, ANewTextBoxShowsTheFirstMastersLook) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     model::Deck deck = design_deck(c.theme);
-    deck.provenance->textBoxDefaults = model::TextBoxDefaults{std::string("Comic Sans MS"), std::string("accent2")};
+    testing::set_default_text_style(deck, R"(<a:defRPr><a:solidFill><a:schemeClr val="accent2"/></a:solidFill>)"
+                                          R"(<a:latin typeface="Comic Sans MS"/></a:defRPr>)");
     if (c.own_theme) deck.theme.id = "own";
     const catalogue::DesignVariant* design = catalogue::theme_design_variant(deck.theme.id, deck.theme.variant);
     ASSERT_EQ(design == nullptr, c.own_theme);

@@ -2,6 +2,7 @@
 
 #include "catalogue/color_maps.h"
 #include "document/inheritance.h"
+#include "default_text_style_fixture.h"
 #include "document_fixture.h"
 #include "edit_fixture.h"
 #include "looks_fixture.h"
@@ -193,7 +194,10 @@ TEST(ThemeOps, TextBoxesKeepTheColourLinkTheyInherit) {
     SCOPED_TRACE(named ? "tx1 named" : "none named");
     CoreDocument document = testing::slides_document(1);
     model::Slide& slide = document.deck->slides[0];
-    if (named) document.deck->provenance->textBoxDefaults.colorScheme = "tx1";
+    if (named) {
+      testing::set_default_text_style(*document.deck,
+                                      R"(<a:defRPr><a:solidFill><a:schemeClr val="tx1"/></a:solidFill></a:defRPr>)");
+    }
     model::TextElement box;
     box.id = "box";
     box.text = "a box";
@@ -814,9 +818,9 @@ TEST(ThemeOps, TextBoxesInheritTheFontsOfTheirMastersThemeAndDefaultTextStyle) {
   };
   EXPECT_EQ(read_font("spare-layout"), "Verdana");
   EXPECT_EQ(read_font(first_layout), deck.theme.fonts.minor);
-  deck.provenance->textBoxDefaults.font = "+mj-lt";
+  testing::set_default_text_style(deck, R"(<a:defRPr><a:latin typeface="+mj-lt"/></a:defRPr>)");
   EXPECT_EQ(read_font("spare-layout"), "Georgia");
-  deck.provenance->textBoxDefaults.font = "Comic Sans MS";
+  testing::set_default_text_style(deck, R"(<a:defRPr><a:latin typeface="Comic Sans MS"/></a:defRPr>)");
   EXPECT_EQ(read_font(first_layout), "Comic Sans MS");
   for (std::string_view layout : {std::string_view("spare-layout"), std::string_view(first_layout)}) {
     EXPECT_EQ(new_font(layout), deck.theme.fonts.minor) << layout;

@@ -14,6 +14,16 @@
 namespace slides::model {
 namespace {
 
+// A default text style that makes a text box's text bold.
+class BoldTextBoxes final : public TextBoxLooksSource {
+ public:
+  TextStyle look(const Theme&, const ColorMapping&) const override {
+    TextStyle style;
+    style.bold = true;
+    return style;
+  }
+};
+
 TEST(ModelRecords, CopiesAreDeepAndEqualityComparesEveryField) {
   Deck deck = testing::generated<Deck>(testing::Fill::Full);
   Deck copy = deck;
@@ -110,7 +120,8 @@ TEST(ModelRecords, ProvenanceOfEveryKindStaysOutOfEqualityAndJson) {
   expect_provenance_kept_apart<Slide>("slide", [](SlideProvenance& p) { p.statedColorMap.emplace(); });
   expect_provenance_kept_apart<Layout>("layout", [](LayoutProvenance& p) { p.held.emplace_back(); });
   expect_provenance_kept_apart<Master>("master", [&](MasterProvenance& p) { p.backgroundTheme = accent; });
-  expect_provenance_kept_apart<Deck>("deck", [](DeckProvenance& p) { p.textBoxDefaults.bold = true; });
+  const auto bold_boxes = std::make_shared<const BoldTextBoxes>();
+  expect_provenance_kept_apart<Deck>("deck", [&](DeckProvenance& p) { p.textBoxLooks = bold_boxes; });
 }
 
 }  // namespace

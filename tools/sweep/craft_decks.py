@@ -52,6 +52,8 @@ Each variant rewrites a copy of a base deck's package:
   bullets; paragraphs at three levels in every slide body, one with spacing and alignment of its own.
 - text-box-levels: the default text style's levels 2 and 3 bold, italic and underlined in theme colours; on every
   slide a text box whose own list style sizes and colours three levels, a paragraph at each.
+- default-first-level: the default text style's first level at 24 points in a darkened accent2 (a colour with
+  modifiers); on every slide a text box that states nothing of its own.
 - layout-colour-maps: the layouts in turn keep the master's colour map, map light text on dark, or map the second
   background and text the other way round; every layout and slide gets a text and a shape in mapped colours, and
   every third slide states the master's map.
@@ -1456,6 +1458,25 @@ def text_box_levels(pkg):
             '<a:p><a:r><a:rPr lang="en-US"/><a:t>Level one</a:t></a:r></a:p>'
             '<a:p><a:pPr lvl="1"/><a:r><a:rPr lang="en-US"/><a:t>Level two</a:t></a:r></a:p>'
             '<a:p><a:pPr lvl="2"/><a:r><a:rPr lang="en-US"/><a:t>Level three</a:t></a:r></a:p></p:txBody></p:sp>'))
+
+
+def default_first_level(pkg):
+    """The presentation's default text style sizes its first level at 24 points and colours it in a darkened accent2
+    (a colour with modifiers); every slide gets a text box that states nothing of its own."""
+    for name in [n for n in pkg.names if re.match(r"ppt/presentation\.xml$", n)]:
+        p = pkg.text(name)
+        found = re.search(r"<p:defaultTextStyle>.*?</p:defaultTextStyle>", p, re.S)
+        if not found:
+            continue
+        style = restyle_level(found.group(0), 1, rpr_added=[("solidFill", solid("accent2", '<a:lumMod val="75000"/>'))],
+                              rpr_attrs='sz="2400"')
+        pkg.put(name, p.replace(found.group(0), style, 1))
+    for slide in slides_of(pkg):
+        add_to_tree(pkg, slide, lambda first: (
+            f'<p:sp><p:nvSpPr><p:cNvPr id="{first}" name="Plain text"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>'
+            '<p:spPr><a:xfrm><a:off x="457200" y="457200"/><a:ext cx="4114800" cy="685800"/></a:xfrm><a:prstGeom '
+            'prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr wrap="square"/><a:lstStyle/>'
+            '<a:p><a:r><a:rPr lang="en-US"/><a:t>Plain words</a:t></a:r></a:p></p:txBody></p:sp>'))
 
 
 COLOUR_MAPS = [None,
@@ -3534,6 +3555,7 @@ VARIANTS = {
     "custom-geometry": [custom_geometry],
     "body-paragraphs": [body_paragraphs],
     "text-box-levels": [text_box_levels],
+    "default-first-level": [default_first_level],
     "layout-colour-maps": [layout_colour_maps],
     "placeholder-looks": [placeholder_looks],
     "picture-placeholders": [picture_placeholders],

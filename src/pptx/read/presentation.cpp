@@ -22,6 +22,7 @@
 #include "pptx/read/sections.h"
 #include "pptx/read/slides.h"
 #include "pptx/read/table_styles.h"
+#include "pptx/read/text_box_looks.h"
 #include "pptx/read/text_levels.h"
 
 namespace slides::pptx {
@@ -182,15 +183,7 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
     deck.pageSize = model::PageSize{DEFAULT_SLIDE_WIDTH, DEFAULT_SLIDE_HEIGHT};
   }
   state.default_text_style = read_text_style_levels(opc::find_child(root, ns::kPresentationML, "defaultTextStyle"));
-  if (!state.default_text_style.levels.empty()) {
-    const drawingml::CharacterProperties& first = state.default_text_style.levels[0];
-    deck.provenance->textBoxDefaults.font = first.latin;
-    deck.provenance->textBoxDefaults.bold = first.bold == true;
-    deck.provenance->textBoxDefaults.italic = first.italic == true;
-    const drawingml::SchemeBase* scheme = first.color ? first.color->scheme() : nullptr;
-    if (scheme != nullptr && first.color->modifiers.empty())
-      deck.provenance->textBoxDefaults.colorScheme = scheme->name;
-  }
+  deck.provenance->textBoxLooks = text_box_looks_source(state.default_text_style);
 
   auto rels = options.relationships != nullptr ? options.relationships->read(package, main_part)
                                                 : opc::read_relationships(package, main_part);
