@@ -1148,7 +1148,7 @@ void pin_recoloured_paragraph_end(model::TextElement& element, const model::Text
 }
 
 void record_stated_look(model::TextElement& element, model::StatedLook look, bool stated) {
-  if (!element.placeholder || stated_looks(element).has(look) == stated) return;
+  if (stated_looks(element).has(look) == stated) return;
   element.provenance->themeLooks.looks.set(look, stated);
 }
 

@@ -276,8 +276,7 @@ std::optional<std::string> referenced_font(const model::Deck& deck, std::string_
                                            const model::TextElement& element);
 
 // What a text's own markup states of its looks beside its typeface and
-// colour, by its record, and an edit's setting (`stated`) or clearing of one
-// on a slide placeholder.
+// colour, by its record, and an edit's setting (`stated`) or clearing of one.
 inline model::StatedLooks stated_looks(const model::TextElement& element) {
   return element.provenance->themeLooks.looks;
 }

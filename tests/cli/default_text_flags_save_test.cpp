@@ -4,8 +4,10 @@
 // the session shows them upright as the saved deck reads back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -267,6 +269,40 @@ TEST(DefaultTextFlagsSave, ATextBoxShowsTheColourAndSizeOfTheDefaultTextStyle) {
     EXPECT_EQ(box.style.colorTheme->slot, "accent2");
     EXPECT_NE(box.style.color, session.document.deck->theme.colors.dk1);
     expect_save_keeps_deck(session, op);
+  }
+}
+
+// The default text style's first level turns bold on, its second gives
+// nothing. A text box whose runs state the bold themselves keeps it when its
+// paragraph goes to the second level; one whose runs state none follows the
+// level, as the saved deck reads both back.
+TEST(DefaultTextFlagsSave, BoldATextBoxsRunsStateStaysOnAnotherListLevel) {
+  struct Case {
+    std::string_view name;
+    std::string_view run_props;
+    bool bold_after;
+  };
+  const Case kCases[] = {
+      {"stated", R"(<a:rPr lang="en-US" b="1"/>)", true},
+      {"not stated", R"(<a:rPr lang="en-US"/>)", false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    DeckFixture fixture = text_box_deck(true);
+    std::string box = kTextBox;
+    box.replace(box.find(R"(<a:rPr lang="en-US"/>)"), 21, c.run_props);
+    fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(box);
+    Session session = session_of(fixture);
+    const auto drawn_bold = [&session] {
+      const model::TextElement& text = last_text(session, 0);
+      return std::all_of(text.runs.begin(), text.runs.end(), [&](const model::TextRun& run) {
+        return run.bold.value_or(text.style.bold == true);
+      }) && (!text.runs.empty() || text.style.bold == true);
+    };
+    EXPECT_TRUE(drawn_bold());
+    roundtrip::take(session, "paragraph_format", R"({"slideId":"slide1","elementId":"slide1-4","level":1})");
+    EXPECT_EQ(drawn_bold(), c.bold_after);
+    expect_save_keeps_deck(session, std::string(c.name));
   }
 }
 

@@ -163,6 +163,7 @@ void read_text_box(const ReadContext& context, const Common& c, const std::optio
   }
   model::ThemeLookSources stated;
   e.style = read_text_style(context, c.body, chain, 3, false, false, c.nv.name, notes, false, stated);
+  stated.looks = stated_letter_looks(c.body, e.style);
 
   // The body's own list style over the presentation's default text style.
   std::vector<LevelList> lists{&own_levels};
