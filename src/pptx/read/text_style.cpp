@@ -185,6 +185,19 @@ RunDisagreement runs_disagree(opc::XmlNode body) {
     out.typefaces = out.typefaces || run.latin != first->latin;
     out.colors = out.colors || run.color != first->color;
   }
+  if (!first) return out;
+  // A field shows what it states over the style, and what it inherits where
+  // it states nothing: a size, typeface or colour the runs state and a field
+  // does not is no look of the whole text.
+  for (opc::XmlNode node : body.descendants()) {
+    if (!node.has_name(opc::ns::kDrawingML, "fld")) continue;
+    opc::XmlNode r_pr = opc::find_child(node, opc::ns::kDrawingML, "rPr");
+    const drawingml::CharacterProperties field =
+        r_pr ? drawingml::read_character_properties(r_pr) : drawingml::CharacterProperties{};
+    out.sizes = out.sizes || (first->size && !field.size);
+    out.typefaces = out.typefaces || (first->latin && !field.latin);
+    out.colors = out.colors || (first->color && !field.color);
+  }
   return out;
 }
 

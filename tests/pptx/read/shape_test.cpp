@@ -449,6 +449,44 @@ TEST(Placeholders, AFieldKeepsItsOwnLookBesideTheStyle) {
   EXPECT_FALSE(e.style.effects);
 }
 
+// A text box whose runs state a size, typeface and colour beside a field that
+// states none: the field draws what the text inherits, so the style is that
+// and the runs keep their own; a field stating the runs' look leaves it the
+// style's.
+TEST(Placeholders, AFieldStatingNothingBesideStatedRunsDrawsWhatTheTextInherits) {
+  ShapeContext c;
+  const std::string stated = R"(<a:rPr sz="3100"><a:solidFill><a:srgbClr val="C00000"/></a:solidFill>)"
+                             R"(<a:latin typeface="Georgia"/></a:rPr>)";
+  struct Case {
+    std::string name;
+    std::string field_props;
+    bool field_inherits;
+  };
+  const Case cases[] = {
+      {"a field stating nothing", "", true},
+      {"a field stating the runs' look", stated, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ShapeRead box = read(c, sp("<p:spPr>" + kShapeBox + "</p:spPr>",
+                               "<a:p><a:r>" + stated + "<a:t>Page </a:t></a:r><a:fld type=\"slidenum\">" +
+                                   k.field_props + "<a:t>3</a:t></a:fld></a:p>"));
+    const auto& e = std::get<model::TextElement>(box.elements.at(0));
+    EXPECT_EQ(e.style.color, k.field_inherits ? "#000000" : "#C00000");
+    EXPECT_EQ(e.style.fontSize, k.field_inherits ? 18.0 : 31.0);
+    EXPECT_EQ(e.style.fontFamily, k.field_inherits ? "Calibri" : "Georgia");
+    // What each piece draws.
+    ASSERT_FALSE(e.runs.empty());
+    for (const model::TextRun& run : e.runs) {
+      const bool field = run.field.has_value();
+      const bool inherits = field && k.field_inherits;
+      EXPECT_EQ(run.color.value_or(e.style.color), inherits ? "#000000" : "#C00000") << run.text;
+      EXPECT_EQ(run.size.value_or(e.style.fontSize), inherits ? 18.0 : 31.0) << run.text;
+      EXPECT_EQ(run.font.value_or(e.style.fontFamily), inherits ? "Calibri" : "Georgia") << run.text;
+    }
+  }
+}
+
 // --- runs ---
 
 std::vector<model::TextRun> runs_of(const ShapeContext& c, std::string_view body, const model::TextStyle* style = nullptr,
