@@ -200,5 +200,42 @@ TEST(SaveReopen, AnEmptiedTextKeepsWhatItsSavedParagraphEndGives) {
   }
 }
 
+// A link set over a text whose first paragraphs are empty links its
+// characters alone: the empty paragraphs hold no run a save could link, so a
+// read finds no link there. Over those paragraphs alone it links nothing.
+TEST(SaveReopen, ALinkOverEmptyParagraphsLinksOnlyCharacters) {
+  pptx::testing::DeckFixture fixture;
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(text_box(
+      "<a:lstStyle/>", R"(<a:p><a:endParaRPr lang="en-US" sz="2000"/></a:p><a:p><a:endParaRPr lang="en-US"/></a:p>)"
+                       R"(<a:p><a:r><a:rPr lang="en-US"/><a:t>Words</a:t></a:r></a:p>)"));
+  const std::string link = R"("format":{"link":{"kind":"url","url":"https://example.com/"}})";
+  struct Case {
+    std::string name;
+    std::string range;
+    bool words_linked;
+  };
+  const Case cases[] = {
+      {"the whole text", "", true},
+      {"the empty paragraphs", R"(,"range":{"start":0,"end":2})", false},
+      {"the first of them", R"(,"range":{"start":0,"end":1})", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session session = session_of(fixture);
+    take(session, "text_format", R"({"slideId":"slide1","elementId":"slide1-2",)" + link + c.range + "}");
+    const auto& text = std::get<model::TextElement>(session.document.deck->slides.front().elements.front());
+    bool linked = false;
+    for (const model::TextRun& run : text.runs) {
+      if (run.text.find_first_not_of('\n') == std::string::npos) {
+        EXPECT_FALSE(run.link);
+      } else {
+        linked = linked || run.link.has_value();
+      }
+    }
+    EXPECT_EQ(linked, c.words_linked);
+    expect_save_keeps_deck(session, c.name);
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli
