@@ -124,5 +124,23 @@ TEST(DeckSave, ABackgroundThroughAFillStyleFollowsANewDesign) {
   }
 }
 
+// A transparency set on a slide drawn through such a reference: its saved
+// part keeps the reference, which holds no transparency of the slide's own,
+// and the save says it could not keep the transparency.
+TEST(DeckSave, ATransparencyOnABackgroundThroughAFillStyleIsDeclaredUnsaved) {
+  Session session = open_fixture(fill_style_backgrounds());
+  const json::Value set = saving::reply(
+      session, R"({"op":"slide_background_alpha","params":{"slideIds":["slide1"],"transparency":30}})");
+  ASSERT_EQ(code_of(set), "ok") << json::to_compact(set);
+  json::Value saved = saving::reply(session, R"({"op":"deck_save"})");
+  ASSERT_EQ(code_of(saved), "ok") << json::to_compact(saved);
+  EXPECT_EQ(json::to_compact(*saved.get("unsaved")),
+            R"([{"kind":"background-alpha","location":"slide1","name":"70"}])");
+  auto bytes = base64::decode(saved.get("data")->as_string());
+  ASSERT_TRUE(bytes.ok());
+  const opc::Package package = opened(bytes.value());
+  EXPECT_NE(package.parts.at("/ppt/slides/slide1.xml").str().find(R"(<p:bgRef idx="2">)"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace slides::cli

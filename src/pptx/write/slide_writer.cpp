@@ -292,6 +292,11 @@ SaveResult<void> patch_slide(SaveContext& context, const SlideWriterContext& wri
   }
   if (background_changed(base, slide) || background_remapped(writers, base, slide)) {
     SLIDES_TRY(patch_background(context, writers, part, slide));
+  } else if (slide.backgroundAlpha != base.backgroundAlpha) {
+    // A background drawn through a reference to the theme's fills keeps its
+    // markup, which holds no transparency of the slide's own.
+    record_fallback_note(context, slide.id, "background-alpha",
+                         slide.backgroundAlpha ? std::to_string(*slide.backgroundAlpha) : std::string());
   }
   if (slide.hidesMasterShapes != base.hidesMasterShapes) SLIDES_TRY(patch_master_shapes_switch(context, part, slide));
   // On another layout an override the part states may no longer be the slide's.
