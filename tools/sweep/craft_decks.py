@@ -53,7 +53,8 @@ Each variant rewrites a copy of a base deck's package:
 - text-box-levels: the default text style's levels 2 and 3 bold, italic and underlined in theme colours; on every
   slide a text box whose own list style sizes and colours three levels, a paragraph at each.
 - default-first-level: the default text style's first level at 24 points in a darkened accent2 (a colour with
-  modifiers); on every slide a text box that states nothing of its own.
+  modifiers), its second in a colour by value and the theme's heading font; on every slide a text box and a filled
+  shape with text at both levels that state nothing of their own.
 - layout-colour-maps: the layouts in turn keep the master's colour map, map light text on dark, or map the second
   background and text the other way round; every layout and slide gets a text and a shape in mapped colours, and
   every third slide states the master's map.
@@ -1468,15 +1469,24 @@ def default_first_level(pkg):
         found = re.search(r"<p:defaultTextStyle>.*?</p:defaultTextStyle>", p, re.S)
         if not found:
             continue
-        style = restyle_level(found.group(0), 1, rpr_added=[("solidFill", solid("accent2", '<a:lumMod val="75000"/>'))],
-                              rpr_attrs='sz="2400"')
+        style = restyle_level(found.group(0), 1, rpr_added=[("solidFill", solid("accent2", '<a:lumMod val="75000"/>'))])
+        style = restyle_level(style, 2, rpr_added=[("solidFill", '<a:solidFill><a:srgbClr val="7030A0"/></a:solidFill>'),
+                                                   ("latin", '<a:latin typeface="+mj-lt"/>')])
+        first = re.search(r"<a:lvl1pPr\b.*?</a:lvl1pPr>", style, re.S)
+        style = style.replace(first.group(0), re.sub(r'(<a:defRPr\b[^>]*?) sz="\d+"', r"\1", first.group(0)), 1)
+        style = restyle_level(style, 1, rpr_attrs='sz="2400"')
         pkg.put(name, p.replace(found.group(0), style, 1))
     for slide in slides_of(pkg):
         add_to_tree(pkg, slide, lambda first: (
             f'<p:sp><p:nvSpPr><p:cNvPr id="{first}" name="Plain text"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>'
             '<p:spPr><a:xfrm><a:off x="457200" y="457200"/><a:ext cx="4114800" cy="685800"/></a:xfrm><a:prstGeom '
             'prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr wrap="square"/><a:lstStyle/>'
-            '<a:p><a:r><a:rPr lang="en-US"/><a:t>Plain words</a:t></a:r></a:p></p:txBody></p:sp>'))
+            '<a:p><a:r><a:rPr lang="en-US"/><a:t>Plain words</a:t></a:r></a:p></p:txBody></p:sp>'
+            f'<p:sp><p:nvSpPr><p:cNvPr id="{first + 1}" name="Plain shape"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr>'
+            '<p:spPr><a:xfrm><a:off x="4800600" y="457200"/><a:ext cx="2743200" cy="914400"/></a:xfrm><a:prstGeom '
+            'prst="roundRect"><a:avLst/></a:prstGeom><a:solidFill><a:schemeClr val="bg2"/></a:solidFill></p:spPr>'
+            '<p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>Shape words</a:t></a:r></a:p>'
+            '<a:p><a:pPr lvl="1"/><a:r><a:rPr lang="en-US" sz="1400"/><a:t>Second level</a:t></a:r></a:p></p:txBody></p:sp>'))
 
 
 COLOUR_MAPS = [None,
