@@ -237,5 +237,24 @@ TEST(SaveReopen, ALinkOverEmptyParagraphsLinksOnlyCharacters) {
   }
 }
 
+// An outline set on a text of empty paragraphs, whose paragraph ends state
+// looks of their own, is kept on its last paragraph end, where a read takes
+// the outline of the letters to come from; cleared again, it goes.
+TEST(SaveReopen, AnOutlineOnATextOfEmptyParagraphsIsSaved) {
+  pptx::testing::DeckFixture fixture;
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(text_box(
+      "<a:lstStyle/>", R"(<a:p><a:endParaRPr lang="en-US" sz="2000"/></a:p><a:p><a:endParaRPr lang="en-US"/></a:p><a:p/>)"));
+  const std::string target = R"("slideId":"slide1","elementId":"slide1-2")";
+  const std::string outline = "{" + target + R"(,"line":{"color":"accent2","width":12700}})";
+  const std::vector<std::vector<std::string>> steps = {{outline}, {outline, "{" + target + R"(,"line":null})"}};
+  for (const std::vector<std::string>& each : steps) {
+    Session session = session_of(fixture);
+    for (const std::string& params : each) take(session, "text_outline", params);
+    const auto& text = std::get<model::TextElement>(session.document.deck->slides.front().elements.front());
+    EXPECT_EQ(text.style.outline.has_value(), each.size() == 1);
+    expect_save_keeps_deck(session, each.size() == 1 ? "outlined" : "outline cleared");
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli

@@ -370,6 +370,13 @@ struct ParagraphsWriter {
         end = text_of(source, last_end);
       }
     }
+    // A text of empty paragraphs keeps the outline of the letters typed into
+    // it on its last paragraph end, where a read takes it from.
+    const opc::XmlNode last_end = end_node();
+    if (text.style && !text.text.empty() && text.text.find_first_not_of('\n') == std::string_view::npos &&
+        (text.style->outline || (last_end && has_drawingml_child(last_end, "ln")))) {
+      end = end_markup(nested, markup::apply_text_outline(end_template(source, last_end, false), nested, text.style));
+    }
     if (typeface) {
       replace_all(end, "latin typeface=\"" + typeface->old_typeface + "\"",
                   "latin typeface=\"" + typeface->new_typeface + "\"");
