@@ -376,18 +376,12 @@ void refresh_table_styles(model::Deck& deck, const TableStylesLook& old) {
 void refresh_runs(std::vector<model::TextRun>& runs, const model::ThemeFonts& fonts, const Retheme& retheme,
                   const std::string* style_font = nullptr) {
   for (model::TextRun& run : runs) {
-    if (run.fontTheme == model::ThemeFontSlot::Major) run.font = fonts.major;
-    if (run.fontTheme == model::ThemeFontSlot::Minor) run.font = fonts.minor;
-    // A run that names a theme font that was the text's typeface shows that
-    // font once the theme's fonts part, as its markup reads back.
-    const std::optional<model::ThemeFontSlot>& named = std::as_const(run.provenance)->sameFontTheme;
-    if (style_font != nullptr && named && !run.font && pptx::theme_font(fonts, *named) != *style_font) {
-      run.font = pptx::theme_font(fonts, *named);
-      run.fontTheme = named;
-    } else if (style_font != nullptr) {
-      // A theme font that is now the text's typeface.
-      leave_theme_font_to_style(run, *style_font, fonts);
-    }
+    // A run that names a theme font shows the new theme's, as its markup
+    // reads back: its own where the text's typeface is another, else the
+    // text's (one left to the style as the text's typeface included).
+    std::optional<model::ThemeFontSlot> slot = run.fontTheme;
+    if (!slot && style_font != nullptr && !run.font) slot = std::as_const(run.provenance)->sameFontTheme;
+    if (slot) pptx::place_run_typeface(run, pptx::theme_font(fonts, *slot), slot, style_font);
     retheme(run.color, run.colorTheme);
     if (std::as_const(run.provenance)->highlightTheme) retheme(run.highlight, run.provenance->highlightTheme);
   }

@@ -88,6 +88,19 @@ const std::string& theme_font(const model::ThemeFonts& fonts, model::ThemeFontSl
   return slot == model::ThemeFontSlot::Major ? fonts.major : fonts.minor;
 }
 
+void place_run_typeface(model::TextRun& run, std::string font, std::optional<model::ThemeFontSlot> slot,
+                        const std::string* style_font) {
+  if (style_font == nullptr || font != *style_font) {
+    run.fontTheme = slot;
+    run.font = std::move(font);
+    if (std::as_const(run.provenance)->sameFontTheme) run.provenance->sameFontTheme.reset();
+    return;
+  }
+  run.font.reset();
+  run.fontTheme.reset();
+  if (slot) run.provenance->sameFontTheme = slot;
+}
+
 std::string resolve_typeface(const drawingml::ParsedTheme* theme, std::string_view typeface) {
   return theme ? resolve_typeface(theme->fonts, typeface) : std::string(typeface);
 }
@@ -179,16 +192,10 @@ model::TextRun read_run(const ReadContext& context, const model::TextStyle* styl
   if (own.size && (!style || *own.size != style->fontSize)) run.size = own.size;
 
   if (own.latin) {
-    std::string font = resolve_typeface(context.theme, *own.latin);
     std::optional<model::ThemeFontSlot> slot;
     if (*own.latin == "+mj-lt") slot = model::ThemeFontSlot::Major;
     if (*own.latin == "+mn-lt") slot = model::ThemeFontSlot::Minor;
-    if (!style || font != style->fontFamily) {
-      run.fontTheme = slot;
-      run.font = std::move(font);
-    } else if (slot) {
-      run.provenance->sameFontTheme = slot;
-    }
+    place_run_typeface(run, resolve_typeface(context.theme, *own.latin), slot, style ? &style->fontFamily : nullptr);
   }
 
   if (own.color) {

@@ -32,6 +32,13 @@ std::string resolve_typeface(const model::ThemeFonts& fonts, std::string_view ty
 // The typeface of the theme's major or minor font.
 const std::string& theme_font(const model::ThemeFonts& fonts, model::ThemeFontSlot slot);
 
+// Gives a run the typeface its markup names (`font`, resolved; `slot` where
+// it names a theme font) over the text's typeface (`style_font`, none where
+// the text has no style): one the style shows is left to the style (a theme
+// font it named kept as `sameFontTheme`), any other is the run's own.
+void place_run_typeface(model::TextRun& run, std::string font, std::optional<model::ThemeFontSlot> slot,
+                        const std::string* style_font);
+
 // The colour without its alpha modifiers, and the opacity in whole percent when
 // below 100.
 drawingml::AlphaSplit split_color_alpha(const std::optional<drawingml::Color>& color);
