@@ -572,7 +572,14 @@ Check read_snapshot_shapes_param(const json::Object& object) {
 std::vector<model::TextRun> runs_param(const json::Object& object) {
   const json::Value* runs = object.find("runs");
   if (runs == nullptr) return {};
-  return record_from_value<std::vector<model::TextRun>>(*runs).value_or(std::vector<model::TextRun>{});
+  std::vector<model::TextRun> out =
+      record_from_value<std::vector<model::TextRun>>(*runs).value_or(std::vector<model::TextRun>{});
+  // A paragraph break is no part of a field: a run of breaks alone names
+  // none, as a read of the saved text gives it.
+  for (model::TextRun& run : out) {
+    if (run.field && !run.text.empty() && run.text.find_first_not_of('\n') == std::string::npos) run.field.reset();
+  }
+  return out;
 }
 
 std::optional<model::PlaceholderKind> placeholder_kind_from_value(const json::Value* value) {

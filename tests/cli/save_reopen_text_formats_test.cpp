@@ -256,5 +256,23 @@ TEST(SaveReopen, AnOutlineOnATextOfEmptyParagraphsIsSaved) {
   }
 }
 
+// A text put in from a snapshot whose paragraph break after a field names
+// the field: the break is no part of it, as the saved text reads back.
+TEST(SaveReopen, APastedBreakAfterAFieldIsNoPartOfIt) {
+  pptx::testing::DeckFixture fixture;
+  Session session = session_of(fixture);
+  take(session, "element_paste",
+       R"({"slideId":"slide1","elements":[{"kind":"text","text":"1\nnext","runs":[)"
+       R"({"field":"slidenum","text":"1","bold":true},{"field":"slidenum","text":"\n","bold":true},)"
+       R"({"text":"next"}],"transform":{"x":0,"y":0,"width":3000000,"height":900000,"rotation":0}}]})");
+  const model::Slide& slide = session.document.deck->slides.front();
+  ASSERT_FALSE(slide.elements.empty());
+  const auto& text = std::get<model::TextElement>(slide.elements.back());
+  for (const model::TextRun& run : text.runs) {
+    EXPECT_EQ(run.field.has_value(), run.text == "1") << "[" << run.text << "]";
+  }
+  expect_save_keeps_deck(session, "pasted break after a field");
+}
+
 }  // namespace
 }  // namespace slides::cli

@@ -18,7 +18,9 @@ void push_break_run(const ReadContext& context, const model::TextStyle* style, c
   if (end_properties) {
     run = read_run(context, style, inherited, end_properties, paragraph);
   } else if (!runs.empty()) {
+    // The break shows the look of the run before it; it is no part of a field.
     run = runs.back();
+    run.field.reset();
   }
   run.text.assign(1, '\n');
   runs.push_back(std::move(run));

@@ -583,6 +583,13 @@ TEST(TextRuns, AFieldWithoutTextStaysAFieldAndARunWithoutTextDoesNot) {
       {"alike runs around a field",
        R"(<a:p><a:r><a:t>p</a:t></a:r><a:fld type="slidenum"><a:t>1</a:t></a:fld><a:r><a:t>q</a:t></a:r><a:r><a:t>r</a:t></a:r></a:p>)",
        {{"p", std::nullopt}, {"1", "slidenum"}, {"qr", std::nullopt}}},
+      // A paragraph's end or a line break after a field is no part of it.
+      {"a paragraph ending in a field",
+       R"(<a:p><a:fld type="datetime1"><a:rPr b="1"/><a:t>today</a:t></a:fld></a:p><a:p><a:r><a:t>next</a:t></a:r></a:p>)",
+       {{"today", "datetime1"}, {"\n", std::nullopt}, {"next", std::nullopt}}},
+      {"a line break after a field",
+       R"(<a:p><a:fld type="slidenum"><a:rPr b="1"/><a:t>1</a:t></a:fld><a:br/><a:r><a:t>next</a:t></a:r></a:p>)",
+       {{"1", "slidenum"}, {"\n", std::nullopt}, {"next", std::nullopt}}},
   };
   for (const Case& k : cases) {
     const std::vector<model::TextRun> runs = runs_of(c, k.body);
