@@ -1147,6 +1147,18 @@ void pin_recoloured_paragraph_end(model::TextElement& element, const model::Text
   });
 }
 
+void follow_letter_looks(model::TextStyle& style, const model::TextStyle& was, const model::TextStyle& now,
+                         const model::StatedLooks& stated, bool letters) {
+  using L = model::StatedLook;
+  follow_unstated(style.fontSize, was.fontSize, now.fontSize, stated.has(L::Size));
+  follow_unstated(style.bold, was.bold, now.bold, letters && stated.has(L::Bold));
+  follow_unstated(style.italic, was.italic, now.italic, letters && stated.has(L::Italic));
+  follow_unstated(style.caps, was.caps, now.caps, letters && stated.has(L::Caps));
+  follow_unstated(style.gradient, was.gradient, now.gradient, stated.has(L::Gradient));
+  follow_unstated(style.outline, was.outline, now.outline, stated.has(L::Outline));
+  follow_unstated(style.effects, was.effects, now.effects, stated.has(L::Effects));
+}
+
 void record_stated_look(model::TextElement& element, model::StatedLook look, bool stated) {
   if (stated_looks(element).has(look) == stated) return;
   element.provenance->themeLooks.looks.set(look, stated);

@@ -291,6 +291,15 @@ void follow_unstated(T& value, const T& was, const T& now, bool stated) {
   if (!stated && value == was) value = now;
 }
 
+// The size, bold, italic and capitals of a slide placeholder's letters and
+// their gradient, outline and effects on a new binding, by `follow_unstated`:
+// `style` holds the element's own (`stated` its record) and becomes what it
+// shows on the binding that gave `was` and now gives `now`. An empty text's
+// paragraph end holds the flags it states, in its one run: its style states
+// none.
+void follow_letter_looks(model::TextStyle& style, const model::TextStyle& was, const model::TextStyle& now,
+                         const model::StatedLooks& stated, bool letters);
+
 // A placeholder's runs on a new binding: bold, italic and capitals that the
 // element's own list style over the level styles of the old binding (the
 // layout's placeholder, the master's of its kind and the master's text

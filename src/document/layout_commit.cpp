@@ -365,16 +365,7 @@ void reinherit_placeholder(model::TextElement& element, const model::Deck& old_d
   if (style.color == was.color || inherited_ink(old_deck, old_ref, was, slide_map).color == style.color) {
     keep_own_style_color_link(new_deck, element, new_ref, now, slide_map, style);
   }
-  follow_unstated(style.fontSize, was.fontSize, now.fontSize, stated.has(model::StatedLook::Size));
-  // An empty text's paragraph end holds the flags it states, in its one run.
-  const bool letters = !element.text.empty();
-  follow_unstated(style.bold, was.bold, now.bold, letters && stated.has(model::StatedLook::Bold));
-  follow_unstated(style.italic, was.italic, now.italic, letters && stated.has(model::StatedLook::Italic));
-  follow_unstated(style.caps, was.caps, now.caps, letters && stated.has(model::StatedLook::Caps));
-  // The gradient, outline and effects of its letters likewise.
-  follow_unstated(style.gradient, was.gradient, now.gradient, stated.has(model::StatedLook::Gradient));
-  follow_unstated(style.outline, was.outline, now.outline, stated.has(model::StatedLook::Outline));
-  follow_unstated(style.effects, was.effects, now.effects, stated.has(model::StatedLook::Effects));
+  follow_letter_looks(style, was, now, stated, !element.text.empty());
   // So do the flags a read pins on its runs.
   rebase_pinned_run_flags(element, before, old_deck, old_ref, new_deck, new_ref);
   pin_recoloured_paragraph_end(element, before, new_deck, new_ref);

@@ -37,28 +37,6 @@ std::string keep_own_font(const model::Deck& deck, const model::TextElement& ele
   return keep_own_font_family(deck, element, new_layout, font);
 }
 
-// The size and flags of the letters that the element states stay with it,
-// and so do the gradient, outline and effects it states or set itself (those
-// it still shows of the old binding follow the new one); the rest is what the
-// new binding gives, in `style` (its colour and theme link are kept or
-// followed together, by keep_own_style_color_link).
-void keep_own_letter_looks(const model::Deck& deck, const model::TextElement& element, const std::string& old_layout,
-                           model::TextStyle& style) {
-  const model::StatedLooks stated = stated_looks(element);
-  const model::TextStyle& own = element.style;
-  if (stated.has(model::StatedLook::Size)) style.fontSize = own.fontSize;
-  // An empty text's paragraph end holds the flags it states, in its one run.
-  const bool letters = !element.text.empty();
-  if (letters && stated.has(model::StatedLook::Bold)) style.bold = own.bold;
-  if (letters && stated.has(model::StatedLook::Italic)) style.italic = own.italic;
-  if (letters && stated.has(model::StatedLook::Caps)) style.caps = own.caps;
-  const uint32_t idx = element.placeholderIdx.value_or(0);
-  const model::TextStyle was = resolve_text_style(deck, PlaceholderRef{old_layout, idx, element.placeholder});
-  if (stated.has(model::StatedLook::Gradient) || own.gradient != was.gradient) style.gradient = own.gradient;
-  if (stated.has(model::StatedLook::Outline) || own.outline != was.outline) style.outline = own.outline;
-  if (stated.has(model::StatedLook::Effects) || own.effects != was.effects) style.effects = own.effects;
-}
-
 // A matched title, subtitle, body or picture placeholder on the new layout.
 model::Element rebound_placeholder(const model::Deck& deck, const model::TextElement& element,
                                    const std::string& old_layout, const std::string& new_layout,
@@ -127,7 +105,20 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
   keep_own_style_color_link(deck, element, PlaceholderRef{new_layout, key.idx, key.kind}, bound, slide_map,
                             result.style);
   result.style.fontFamily = font;
-  keep_own_letter_looks(deck, element, old_layout, result.style);
+  // Its letters' size, flags, gradient, outline and effects: what it states
+  // or shows other than its old binding gave stays, the rest is the new one's.
+  const model::TextStyle given = result.style;
+  const model::TextStyle old_style =
+      resolve_text_style(deck, PlaceholderRef{old_layout, element.placeholderIdx.value_or(0), element.placeholder});
+  model::TextStyle letters = element.style;
+  follow_letter_looks(letters, old_style, given, stated, !element.text.empty());
+  result.style.fontSize = letters.fontSize;
+  result.style.bold = letters.bold;
+  result.style.italic = letters.italic;
+  result.style.caps = letters.caps;
+  result.style.gradient = std::move(letters.gradient);
+  result.style.outline = std::move(letters.outline);
+  result.style.effects = std::move(letters.effects);
   rebase_pinned_run_flags(result, element.style, deck,
                           PlaceholderRef{old_layout, element.placeholderIdx.value_or(0), element.placeholder}, deck,
                           PlaceholderRef{new_layout, key.idx, key.kind});
