@@ -42,12 +42,6 @@ const model::PassedOnLook* look_of_kind(const model::KindLooks& looks, model::Pl
   return nullptr;
 }
 
-// A slot name becomes the theme's colour for it; any other text stays as it is.
-std::string slot_or_text(const model::Theme& theme, std::string_view text) {
-  if (auto color = drawingml::theme_color_by_slot(theme.colors, text)) return *color;
-  return std::string(text);
-}
-
 std::optional<double> resolved_font_size(const model::Deck& deck, const model::Layout* layout,
                                          const model::Master* master, const PlaceholderRef& ref) {
   if (layout == nullptr) return std::nullopt;
@@ -338,11 +332,9 @@ model::TextStyle designed_text_style(const model::Deck& deck, const PlaceholderR
 // it binds to, inherits nothing: the theme's font, the default size and the
 // text colour of the master's colour map.
 model::PassedOnLook look_of_no_binding(const model::Deck& deck, const model::Master& master, model::PlaceholderKind kind) {
-  const model::Theme& theme = catalogue::theme_of(deck, &master);
   model::PassedOnLook look;
-  look.style.fontFamily = kind == model::PlaceholderKind::Title ? theme.fonts.major : theme.fonts.minor;
-  look.style.fontSize = kDefaultFontSize;
-  look.style.color = slot_or_text(theme, master_color_map(deck, &master).tx1);
+  look.style = pptx::unstated_text_style(catalogue::theme_of(deck, &master), master_color_map(deck, &master),
+                                         kind == model::PlaceholderKind::Title);
   return look;
 }
 

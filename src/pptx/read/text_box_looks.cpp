@@ -10,6 +10,26 @@ namespace slides::pptx {
 
 namespace {
 
+// The style a read gives a text whose chain of character properties is
+// `chain` under a theme and colour map of the model (`major`: one that falls
+// back to the theme's heading font).
+model::TextStyle style_under(PropertiesChain chain, const TextStyleLevels* default_text_style,
+                             const model::Theme& theme, const model::ColorMapping& mapping, bool major) {
+  drawingml::ParsedTheme parsed;
+  parsed.name = theme.name;
+  parsed.colors = theme.colors;
+  parsed.fonts = theme.fonts;
+  const drawingml::ColorMap map = color_map_of(mapping);
+  ReadContext context;
+  context.theme = &parsed;
+  context.theme_colors = &theme.colors;
+  context.main_theme_colors = &theme.colors;
+  context.default_text_style = default_text_style;
+  context.color_map = &map;
+  LoadNotes notes;
+  return text_style_from_levels(context, chain, nullptr, major, false, {}, notes);
+}
+
 class DefaultTextStyleLooks final : public model::TextBoxLooksSource {
  public:
   explicit DefaultTextStyleLooks(TextStyleLevels levels) : levels_(std::move(levels)) {}
@@ -17,20 +37,8 @@ class DefaultTextStyleLooks final : public model::TextBoxLooksSource {
   model::TextStyle look(const model::Theme& theme, const model::ColorMapping& mapping) const override {
     // The chain of a text box whose runs, list style and style reference
     // state nothing: the default text style's first level alone.
-    drawingml::ParsedTheme parsed;
-    parsed.name = theme.name;
-    parsed.colors = theme.colors;
-    parsed.fonts = theme.fonts;
-    const drawingml::ColorMap map = color_map_of(mapping);
-    ReadContext context;
-    context.theme = &parsed;
-    context.theme_colors = &theme.colors;
-    context.main_theme_colors = &theme.colors;
-    context.default_text_style = &levels_;
-    context.color_map = &map;
     const drawingml::CharacterProperties* chain[] = {levels_.levels.empty() ? nullptr : &levels_.levels.front()};
-    LoadNotes notes;
-    return text_style_from_levels(context, chain, nullptr, false, false, {}, notes);
+    return style_under(chain, &levels_, theme, mapping, false);
   }
 
  private:
@@ -41,6 +49,10 @@ class DefaultTextStyleLooks final : public model::TextBoxLooksSource {
 
 std::shared_ptr<const model::TextBoxLooksSource> text_box_looks_source(TextStyleLevels levels) {
   return std::make_shared<const DefaultTextStyleLooks>(std::move(levels));
+}
+
+model::TextStyle unstated_text_style(const model::Theme& theme, const model::ColorMapping& mapping, bool major) {
+  return style_under({}, nullptr, theme, mapping, major);
 }
 
 const model::TextBoxLooksSource& text_box_looks_of(const model::DeckProvenance& provenance) {
