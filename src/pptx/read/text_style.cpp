@@ -171,33 +171,36 @@ bool same_markup(opc::XmlNode a, opc::XmlNode b) {
 RunDisagreement runs_disagree(opc::XmlNode body) {
   RunDisagreement out;
   // Each run is compared with the first as it is read: a text of millions of
-  // runs holds the properties of two at a time.
+  // runs holds the properties of two at a time. A field shows what it states
+  // over the style, and what it inherits where it states nothing: a size,
+  // typeface or colour the runs state and a field does not is no look of the
+  // whole text.
   std::optional<drawingml::CharacterProperties> first;
-  for (opc::XmlNode r : run_nodes(body)) {
-    opc::XmlNode r_pr = opc::find_child(r, opc::ns::kDrawingML, "rPr");
+  bool field_without_size = false;
+  bool field_without_typeface = false;
+  bool field_without_color = false;
+  for (opc::XmlNode node : body.descendants()) {
+    const bool field = node.has_name(opc::ns::kDrawingML, "fld");
+    if (!field && !node.has_name(opc::ns::kDrawingML, "r")) continue;
+    opc::XmlNode r_pr = opc::find_child(node, opc::ns::kDrawingML, "rPr");
     drawingml::CharacterProperties run =
         r_pr ? drawingml::read_character_properties(r_pr) : drawingml::CharacterProperties{};
-    if (!first) {
+    if (field) {
+      field_without_size = field_without_size || !run.size;
+      field_without_typeface = field_without_typeface || !run.latin;
+      field_without_color = field_without_color || !run.color;
+    } else if (!first) {
       first = std::move(run);
-      continue;
+    } else {
+      out.sizes = out.sizes || run.size != first->size;
+      out.typefaces = out.typefaces || run.latin != first->latin;
+      out.colors = out.colors || run.color != first->color;
     }
-    out.sizes = out.sizes || run.size != first->size;
-    out.typefaces = out.typefaces || run.latin != first->latin;
-    out.colors = out.colors || run.color != first->color;
   }
   if (!first) return out;
-  // A field shows what it states over the style, and what it inherits where
-  // it states nothing: a size, typeface or colour the runs state and a field
-  // does not is no look of the whole text.
-  for (opc::XmlNode node : body.descendants()) {
-    if (!node.has_name(opc::ns::kDrawingML, "fld")) continue;
-    opc::XmlNode r_pr = opc::find_child(node, opc::ns::kDrawingML, "rPr");
-    const drawingml::CharacterProperties field =
-        r_pr ? drawingml::read_character_properties(r_pr) : drawingml::CharacterProperties{};
-    out.sizes = out.sizes || (first->size && !field.size);
-    out.typefaces = out.typefaces || (first->latin && !field.latin);
-    out.colors = out.colors || (first->color && !field.color);
-  }
+  out.sizes = out.sizes || (first->size && field_without_size);
+  out.typefaces = out.typefaces || (first->latin && field_without_typeface);
+  out.colors = out.colors || (first->color && field_without_color);
   return out;
 }
 
