@@ -1139,16 +1139,21 @@ void pin_recoloured_paragraph_end(model::TextElement& element, const model::Text
   });
 }
 
-void follow_letter_looks(model::TextStyle& style, const model::TextStyle& was, const model::TextStyle& now,
-                         const model::StatedLooks& stated, bool letters) {
+void follow_letter_looks(model::TextStyle& out, const model::TextStyle& own, const model::TextStyle& was,
+                         const model::TextStyle& now, const model::StatedLooks& stated, bool letters) {
   using L = model::StatedLook;
-  follow_unstated(style.fontSize, was.fontSize, now.fontSize, stated.has(L::Size));
-  follow_unstated(style.bold, was.bold, now.bold, letters && stated.has(L::Bold));
-  follow_unstated(style.italic, was.italic, now.italic, letters && stated.has(L::Italic));
-  follow_unstated(style.caps, was.caps, now.caps, letters && stated.has(L::Caps));
-  follow_unstated(style.gradient, was.gradient, now.gradient, stated.has(L::Gradient));
-  follow_unstated(style.outline, was.outline, now.outline, stated.has(L::Outline));
-  follow_unstated(style.effects, was.effects, now.effects, stated.has(L::Effects));
+  const auto follow = [&](auto model::TextStyle::*field, bool states) {
+    auto value = own.*field;
+    follow_unstated(value, was.*field, now.*field, states);
+    out.*field = std::move(value);
+  };
+  follow(&model::TextStyle::fontSize, stated.has(L::Size));
+  follow(&model::TextStyle::bold, letters && stated.has(L::Bold));
+  follow(&model::TextStyle::italic, letters && stated.has(L::Italic));
+  follow(&model::TextStyle::caps, letters && stated.has(L::Caps));
+  follow(&model::TextStyle::gradient, stated.has(L::Gradient));
+  follow(&model::TextStyle::outline, stated.has(L::Outline));
+  follow(&model::TextStyle::effects, stated.has(L::Effects));
 }
 
 void record_stated_look(model::TextElement& element, model::StatedLook look, bool stated) {

@@ -293,12 +293,13 @@ void follow_unstated(T& value, const T& was, const T& now, bool stated) {
 
 // The size, bold, italic and capitals of a slide placeholder's letters and
 // their gradient, outline and effects on a new binding, by `follow_unstated`:
-// `style` holds the element's own (`stated` its record) and becomes what it
-// shows on the binding that gave `was` and now gives `now`. An empty text's
+// each becomes the element's own (`own`, `stated` its record) where it states
+// it or shows other than the binding that gave `was`, else what the new one
+// gives (`now`); `out` takes them, and keeps everything else. An empty text's
 // paragraph end holds the flags it states, in its one run: its style states
-// none.
-void follow_letter_looks(model::TextStyle& style, const model::TextStyle& was, const model::TextStyle& now,
-                         const model::StatedLooks& stated, bool letters);
+// none (`letters` is false).
+void follow_letter_looks(model::TextStyle& out, const model::TextStyle& own, const model::TextStyle& was,
+                         const model::TextStyle& now, const model::StatedLooks& stated, bool letters);
 
 // A placeholder's runs on a new binding: bold, italic and capitals that the
 // element's own list style over the level styles of the old binding (the

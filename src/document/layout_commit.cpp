@@ -365,7 +365,7 @@ void reinherit_placeholder(model::TextElement& element, const model::Deck& old_d
   if (style.color == was.color || inherited_ink(old_deck, old_ref, was, slide_map).color == style.color) {
     keep_own_style_color_link(new_deck, element, new_ref, now, slide_map, style);
   }
-  follow_letter_looks(style, was, now, stated, !element.text.empty());
+  follow_letter_looks(style, before, was, now, stated, !element.text.empty());
   // So do the flags a read pins on its runs.
   rebase_pinned_run_flags(element, before, old_deck, old_ref, new_deck, new_ref);
   pin_recoloured_paragraph_end(element, before, new_deck, new_ref);

@@ -108,17 +108,10 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
   // Its letters' size, flags, gradient, outline and effects: what it states
   // or shows other than its old binding gave stays, the rest is the new one's.
   const model::TextStyle given = result.style;
-  const model::TextStyle old_style =
-      resolve_text_style(deck, PlaceholderRef{old_layout, element.placeholderIdx.value_or(0), element.placeholder});
-  model::TextStyle letters = element.style;
-  follow_letter_looks(letters, old_style, given, stated, !element.text.empty());
-  result.style.fontSize = letters.fontSize;
-  result.style.bold = letters.bold;
-  result.style.italic = letters.italic;
-  result.style.caps = letters.caps;
-  result.style.gradient = std::move(letters.gradient);
-  result.style.outline = std::move(letters.outline);
-  result.style.effects = std::move(letters.effects);
+  follow_letter_looks(
+      result.style, element.style,
+      resolve_text_style(deck, PlaceholderRef{old_layout, element.placeholderIdx.value_or(0), element.placeholder}),
+      given, stated, !element.text.empty());
   rebase_pinned_run_flags(result, element.style, deck,
                           PlaceholderRef{old_layout, element.placeholderIdx.value_or(0), element.placeholder}, deck,
                           PlaceholderRef{new_layout, key.idx, key.kind});
