@@ -20,16 +20,17 @@ std::optional<catalogue::DesignInk> made_layout_placeholder_ink(const model::Dec
   return designed_placeholder_ink(deck, layout, placeholder.idx, kind);
 }
 
-double read_inherited_size(const model::Deck& deck, const model::Layout& layout, model::PlaceholderKind kind) {
+const model::PassedOnLook* master_passes_on(const model::Deck& deck, const model::Layout& layout,
+                                            model::PlaceholderKind kind) {
   const model::Master* master = catalogue::master_of_layout(deck, layout);
-  if (master == nullptr) return pptx::kDefaultFontSize;
+  if (master == nullptr) return nullptr;
   if (const model::Placeholder* parent = master_placeholder_of_kind(*master, kind)) {
-    const model::PlaceholderProvenance& read = *parent->provenance;
-    if (read.fromPackage && read.passedOn) return read.passedOn->style.fontSize;
-    if (parent->fontSize) return *parent->fontSize;
+    return parent->provenance->passedOn ? &*parent->provenance->passedOn : nullptr;
   }
-  const std::optional<model::LevelStyle> first = first_level_style(master_text_style_of(*master, kind));
-  return first && first->size ? *first->size : pptx::kDefaultFontSize;
+  for (const auto& [each, look] : master->provenance->textStyleLooks.looks()) {
+    if (each == kind) return &look;
+  }
+  return nullptr;
 }
 
 std::vector<model::Placeholder> placeholders_as_saved(const model::Deck& deck, const model::Layout& layout) {
@@ -41,7 +42,8 @@ std::vector<model::Placeholder> placeholders_as_saved(const model::Deck& deck, c
     if (placeholder.fontSize || !placeholder.kind) continue;
     const double shown =
         resolve_text_style(deck, PlaceholderRef{layout.id, placeholder.idx, placeholder.kind}, from).fontSize;
-    if (shown != read_inherited_size(deck, layout, *placeholder.kind)) placeholder.fontSize = shown;
+    const model::PassedOnLook* inherited = master_passes_on(deck, layout, *placeholder.kind);
+    if (inherited == nullptr || shown != inherited->style.fontSize) placeholder.fontSize = shown;
   }
   return out;
 }

@@ -22,16 +22,18 @@ namespace slides::document {
 std::optional<catalogue::DesignInk> made_layout_placeholder_ink(const model::Deck& deck, const model::Layout& layout,
                                                                 const model::Placeholder& placeholder);
 
-// The size slides of a layout placeholder without a size of its own read
-// from its part: what the master's placeholder of its kind passes on as a
-// package read it (its own size where no package held it), else the first
-// level of the master's text style of its kind, else the default.
-double read_inherited_size(const model::Deck& deck, const model::Layout& layout, model::PlaceholderKind kind);
+// What a layout placeholder of the kind that states nothing of its own
+// passes on to its slides, as a read of its part gives it: what the master's
+// placeholder of the kind passes on, else (the master has none of the kind)
+// what the master's text style of the kind does, each as the reader worked it
+// out of the master's part. Null where the master's part was not read.
+const model::PassedOnLook* master_passes_on(const model::Deck& deck, const model::Layout& layout,
+                                            model::PlaceholderKind kind);
 
 // The placeholders of a layout as its part states them: one without a size
 // of its own states the size its slides show where a read of the part would
-// give them another (its master's placeholder of the kind, else the master's
-// text style, passes on another size). On a master a design made, the size
+// give them another (what its master passes on to it has another size, or
+// is not known). On a master a design made, the size
 // its slides show is what the design and the records give them, as the part
 // states it, not what the reader gave them over it.
 std::vector<model::Placeholder> placeholders_as_saved(const model::Deck& deck, const model::Layout& layout);

@@ -41,23 +41,6 @@ markup::PlaceholderLook layout_placeholder_look(const model::Deck& deck, const m
 
 namespace {
 
-// The alignment slides of a layout placeholder without one of its own read
-// from its part: what its master placeholder of the kind passes on as read,
-// else the first level of its master's text style. None where the master
-// placeholder passes on what was not read: the layout then keeps stating its
-// own.
-std::optional<model::ParagraphAlign> read_inherited_align(const model::Deck& deck, const model::Layout& layout,
-                                                          PlaceholderKind kind) {
-  const model::Master* master = catalogue::master_of_layout(deck, layout);
-  if (master == nullptr) return model::ParagraphAlign::Left;
-  if (const model::Placeholder* parent = document::master_placeholder_of_kind(*master, kind)) {
-    if (const model::PassedOnLook* read = package_look(*parent)) return read->align;
-    return std::nullopt;
-  }
-  const std::optional<model::LevelStyle> first = document::first_level_style(document::master_text_style_of(*master, kind));
-  return first && first->align ? *first->align : model::ParagraphAlign::Left;
-}
-
 // A placeholder a package gave the layout, written into a part of its own,
 // states no first-level size or alignment where its answer took them from its
 // master's text style (a read of the written part gives them again) and what
@@ -72,12 +55,13 @@ void leave_inherited_to_master(const model::Deck& deck, const model::Layout& lay
       document::first_level_style(document::master_text_style_of(*master, *placeholder.kind));
   const std::optional<double> style_size = style ? style->size : std::nullopt;
   const std::optional<model::ParagraphAlign> style_align = style ? style->align : std::nullopt;
-  if (placeholder.fontSize && placeholder.fontSize == style_size &&
-      passed->style.fontSize == document::read_inherited_size(deck, layout, *placeholder.kind)) {
+  // What a read of the written part gives it where it states neither.
+  const model::PassedOnLook* inherited = document::master_passes_on(deck, layout, *placeholder.kind);
+  if (inherited == nullptr) return;
+  if (placeholder.fontSize && placeholder.fontSize == style_size && passed->style.fontSize == inherited->style.fontSize) {
     placeholder.fontSize.reset();
   }
-  if (placeholder.align && placeholder.align == style_align &&
-      passed->align == read_inherited_align(deck, layout, *placeholder.kind)) {
+  if (placeholder.align && placeholder.align == style_align && passed->align == inherited->align) {
     placeholder.align.reset();
   }
 }
