@@ -51,13 +51,13 @@ void leave_inherited_to_master(const model::Deck& deck, const model::Layout& lay
   const model::PassedOnLook* passed = package_look(placeholder);
   const model::Master* master = catalogue::master_of_layout(deck, layout);
   if (passed == nullptr || !placeholder.kind || master == nullptr) return;
+  // What a read of the written part gives it where it states neither.
+  const model::PassedOnLook* inherited = document::master_passes_on(deck, layout, *placeholder.kind);
+  if (inherited == nullptr) return;
   const std::optional<model::LevelStyle> style =
       document::first_level_style(document::master_text_style_of(*master, *placeholder.kind));
   const std::optional<double> style_size = style ? style->size : std::nullopt;
   const std::optional<model::ParagraphAlign> style_align = style ? style->align : std::nullopt;
-  // What a read of the written part gives it where it states neither.
-  const model::PassedOnLook* inherited = document::master_passes_on(deck, layout, *placeholder.kind);
-  if (inherited == nullptr) return;
   if (placeholder.fontSize && placeholder.fontSize == style_size && passed->style.fontSize == inherited->style.fontSize) {
     placeholder.fontSize.reset();
   }

@@ -152,46 +152,15 @@ struct CopySource {
   std::string from;
   std::string to;
   ParsedPart read;
-  std::vector<opc::Relationship> relationships;
-  std::vector<opc::Relationship> kept;
-  std::map<std::string, std::string, std::less<>> carried;
+  RelationshipCarry relationships;
 };
 
 SaveResult<CopySource> open_copy_source(Run& run, const std::string& from, const std::string& to) {
   const opc::Package& source = run.context.source.get();
-  CopySource out{from, to, SLIDES_TRY(read_parsed_part(source, from)), {}, {}, {}};
-  out.relationships = SLIDES_TRY(package_step(opc::read_relationships(source, from)));
-  if (to == from) out.kept = SLIDES_TRY(package_step(opc::read_relationships(run.context.output, to)));
+  CopySource out{from, to, SLIDES_TRY(read_parsed_part(source, from)), {}};
+  out.relationships.from = SLIDES_TRY(package_step(opc::read_relationships(source, from)));
+  if (to == from) out.relationships.kept = SLIDES_TRY(package_step(opc::read_relationships(run.context.output, to)));
   return out;
-}
-
-// Records in `patch` (over the source part's text) that the relationship ids
-// the node's attributes name become those carried over to the part copied to.
-SaveResult<void> carry_relationship_ids(Run& run, CopySource& copy, opc::XmlPatch& patch, opc::XmlNode node) {
-  for (const opc::XmlAttribute& attribute : node.attributes()) {
-    if (attribute.namespace_uri != ns::kRelationships || attribute.value.empty()) continue;
-    auto made = copy.carried.find(attribute.value);
-    if (made == copy.carried.end()) {
-      const opc::Relationship* relationship = find_relationship_by_id(copy.relationships, attribute.value);
-      if (relationship == nullptr) continue;
-      const opc::Relationship* kept = find_relationship_by_id(copy.kept, attribute.value);
-      std::string id = kept != nullptr && kept->target == relationship->target && kept->type == relationship->type
-                           ? kept->id
-                           : SLIDES_TRY(carry_relationship(run.context, copy.to, *relationship)).id;
-      made = copy.carried.emplace(std::string(attribute.value), std::move(id)).first;
-    }
-    const opc::XmlRange value = attribute.value_inner_range();
-    opc::patch_replace(patch, value.start, value.end, opc::escape_xml(made->second));
-  }
-  return {};
-}
-
-SaveResult<void> carry_subtree_relationship_ids(Run& run, CopySource& copy, opc::XmlPatch& patch, opc::XmlNode node) {
-  SLIDES_TRY(carry_relationship_ids(run, copy, patch, node));
-  for (opc::XmlNode child : node.descendants()) {
-    if (child.is_element()) SLIDES_TRY(carry_relationship_ids(run, copy, patch, child));
-  }
-  return {};
 }
 
 // The placeholder shapes of the part's tree that a layout's list holds (those
@@ -213,7 +182,7 @@ SaveResult<markup::PlaceholderDrawing> read_drawing(Run& run, CopySource& copy, 
   const std::string in_scope = " " + markup::root_namespace_declarations();
   opc::XmlPatch patch(copy.read.text());
   const auto copied = [&](opc::XmlNode node) -> SaveResult<std::string> {
-    SLIDES_TRY(carry_subtree_relationship_ids(run, copy, patch, node));
+    SLIDES_TRY(carry_relationship_ids(run.context, copy.to, copy.relationships, patch, node, true));
     return with_declarations(opc::render_patch_range(patch, node.start(), node.end()), node, in_scope);
   };
   markup::PlaceholderDrawing out;
@@ -302,7 +271,7 @@ SaveResult<void> keep_held_shapes(Run& run, CopySource* copy, const std::string&
       continue;
     }
     opc::XmlPatch patch(copy->read.text());
-    SLIDES_TRY(carry_subtree_relationship_ids(run, *copy, patch, shape));
+    SLIDES_TRY(carry_relationship_ids(run.context, copy->to, copy->relationships, patch, shape, true));
     for (opc::XmlNode node : shape.descendants()) {
       if (!node.is_element() || node.local_name() != "cNvPr") continue;
       if (const opc::XmlAttribute* id = node.find_attribute("id")) {
@@ -338,7 +307,7 @@ SaveResult<void> store_layout(Run& run, const std::string& part, const model::La
   opc::put_part(run.context.output, part, text);
   claim_part(run.context, part);
   SLIDES_TRY(keep_held_shapes(run, source, part, layout));
-  if (copy && !copy->carried.empty()) claim_part(run.context, opc::rels_part_name(part));
+  if (copy && !copy->relationships.carried.empty()) claim_part(run.context, opc::rels_part_name(part));
   if (layout.background) SLIDES_TRY(patch_layout_background(run.context, part, layout));
   if (!layout.elements.empty()) {
     record_fallback_note(run.context, layout.id, "layouts", "elements");

@@ -130,6 +130,41 @@ SaveResult<CarriedRelationship> carry_relationship(SaveContext& context, std::st
 
 namespace {
 
+SaveResult<void> carry_node_relationship_ids(SaveContext& context, std::string_view part, RelationshipCarry& carry,
+                                             opc::XmlPatch& patch, opc::XmlNode node) {
+  for (const opc::XmlAttribute& attribute : node.attributes()) {
+    // An action with no target names no relationship.
+    if (attribute.namespace_uri != kRelationships || attribute.value.empty()) continue;
+    auto carried = carry.carried.find(attribute.value);
+    if (carried == carry.carried.end()) {
+      const opc::Relationship* relationship = find_relationship_by_id(carry.from, attribute.value);
+      if (relationship == nullptr) continue;
+      const opc::Relationship* kept = find_relationship_by_id(carry.kept, attribute.value);
+      std::string id = kept != nullptr && kept->target == relationship->target && kept->type == relationship->type
+                           ? kept->id
+                           : SLIDES_TRY(carry_relationship(context, part, *relationship)).id;
+      carried = carry.carried.emplace(std::string(attribute.value), std::move(id)).first;
+    }
+    const opc::XmlRange value = attribute.value_inner_range();
+    opc::patch_replace(patch, value.start, value.end, opc::escape_xml(carried->second));
+  }
+  return {};
+}
+
+}  // namespace
+
+SaveResult<void> carry_relationship_ids(SaveContext& context, std::string_view part, RelationshipCarry& carry,
+                                        opc::XmlPatch& patch, opc::XmlNode node, bool subtree) {
+  SLIDES_TRY(carry_node_relationship_ids(context, part, carry, patch, node));
+  if (!subtree) return {};
+  for (opc::XmlNode child : node.descendants()) {
+    if (child.is_element()) SLIDES_TRY(carry_node_relationship_ids(context, part, carry, patch, child));
+  }
+  return {};
+}
+
+namespace {
+
 bool is_white_space(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // The declarations of the namespaces in scope at the node that neither the
@@ -175,9 +210,8 @@ struct OriginSlides::Slide {
   opc::XmlDocument document;
   const model::Slide* read = nullptr;
   SourceShapeIndex shapes;
-  std::vector<opc::Relationship> relationships;
-  // Source relationship id to the id carried over to the copy's part.
-  std::map<std::string, std::string, std::less<>> carried;
+  // Its relationships, and those carried over to the copy's part.
+  RelationshipCarry relationships;
   // Whether the new slide draws with the theme colours and fonts this one
   // draws with, once worked out.
   std::optional<bool> draws_alike;
@@ -204,7 +238,7 @@ OriginSlides::Slide* OriginSlides::find(const SaveContext& context, const SlideW
   auto shapes = index_source_shapes(tree);
   if (!shapes.ok()) return nullptr;
   slot = std::make_unique<Slide>(Slide{text.value(), std::move(document).value(), read->second,
-                                       std::move(shapes).value(), std::move(relationships).value(), {}, {}});
+                                       std::move(shapes).value(), RelationshipCarry{std::move(relationships).value(), {}, {}}, {}});
   return slot.get();
 }
 
@@ -215,8 +249,8 @@ bool relationships_resolve(const OriginSlides::Slide& origin, opc::XmlNode outer
   auto resolves = [&](opc::XmlNode node) {
     for (const opc::XmlAttribute& attribute : node.attributes()) {
       if (attribute.namespace_uri == kRelationships && !attribute.value.empty() &&
-          !origin.carried.contains(attribute.value) &&
-          find_relationship_by_id(origin.relationships, attribute.value) == nullptr) {
+          !origin.relationships.carried.contains(attribute.value) &&
+          find_relationship_by_id(origin.relationships.from, attribute.value) == nullptr) {
         return false;
       }
     }
@@ -260,25 +294,6 @@ bool same_binding(const model::Element& base, const model::Element& next) {
   return b == nullptr || n == nullptr || (b->placeholder == n->placeholder && b->placeholderIdx == n->placeholderIdx);
 }
 
-// Records in the patch the relationship ids of the node's own attributes as
-// carried to the part (each source relationship carried once per part).
-SaveResult<void> carry_relationship_ids(SaveContext& context, OriginSlides::Slide& origin, std::string_view part,
-                                        opc::XmlPatch& patch, opc::XmlNode node) {
-  for (const opc::XmlAttribute& attribute : node.attributes()) {
-    // An action with no target names no relationship.
-    if (attribute.namespace_uri != kRelationships || attribute.value.empty()) continue;
-    auto carried = origin.carried.find(attribute.value);
-    if (carried == origin.carried.end()) {
-      const opc::Relationship* relationship = find_relationship_by_id(origin.relationships, attribute.value);
-      CarriedRelationship made = SLIDES_TRY(carry_relationship(context, part, *relationship));
-      carried = origin.carried.emplace(std::string(attribute.value), std::move(made.id)).first;
-    }
-    const opc::XmlRange value = attribute.value_inner_range();
-    opc::patch_replace(patch, value.start, value.end, opc::escape_xml(carried->second));
-  }
-  return {};
-}
-
 // The origin's markup with its relationships carried to the part, its shape
 // id the copy's and its connections made to the copies of the shapes they
 // join (dropped where the slide holds none); the namespaces it uses that a
@@ -290,7 +305,7 @@ SaveResult<std::string> carried_markup(SaveContext& context, const SlideWriterCo
   const std::string_view part = place.part;
   opc::XmlPatch patch(origin.text);
   auto visit = [&](opc::XmlNode node) -> SaveResult<void> {
-    SLIDES_TRY(carry_relationship_ids(context, origin, part, patch, node));
+    SLIDES_TRY(carry_relationship_ids(context, part, origin.relationships, patch, node, false));
     const opc::XmlAttribute* id = node.find_attribute("id");
     if (id == nullptr) return {};
     if (node.local_name() == "cNvPr" && id->value == key) {
@@ -331,10 +346,7 @@ SaveResult<markup::CopiedCommonData> copy_origin_common_data(SaveContext& contex
   const opc::XmlNode tags = opc::find_child(common, opc::ns::kPresentationML, "custDataLst");
   if (!tags || !relationships_resolve(*source, tags)) return copied;
   opc::XmlPatch patch(source->text);
-  SLIDES_TRY(carry_relationship_ids(context, *source, part, patch, tags));
-  for (opc::XmlNode node : tags.descendants()) {
-    if (node.is_element()) SLIDES_TRY(carry_relationship_ids(context, *source, part, patch, node));
-  }
+  SLIDES_TRY(carry_relationship_ids(context, part, source->relationships, patch, tags, true));
   copied.after_tree = with_declarations(opc::render_patch_range(patch, tags.start(), tags.end()), tags,
                                         " " + markup::root_namespace_declarations());
   return copied;

@@ -12,10 +12,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/slide.h"
 #include "opc/relationships.h"
 #include "opc/xml.h"
+#include "opc/xml_patch.h"
 #include "pptx/markup/markup_parts.h"
 #include "pptx/markup/markup_prefixes.h"
 #include "pptx/write/save_context.h"
@@ -42,6 +44,26 @@ struct CarriedRelationship {
 // target, to the same part name.
 SaveResult<CarriedRelationship> carry_relationship(SaveContext& context, std::string_view part,
                                                    const opc::Relationship& relationship);
+
+// The relationships of a source part that markup copied from it names, as
+// they are carried to the part the markup goes to.
+struct RelationshipCarry {
+  // The source part's relationships.
+  std::vector<opc::Relationship> from;
+  // The output part's own, where the markup goes back into the part it came
+  // from: one of them with the source's id, target and type is kept as it is.
+  std::vector<opc::Relationship> kept;
+  // Source relationship id to the id it has in the output part, each carried
+  // once.
+  std::map<std::string, std::string, std::less<>> carried;
+};
+
+// Records in `patch` (over the source part's text) that the relationship ids
+// the attributes of `node` (with `subtree`, of its descendants too) name
+// become those they have in `part`; an id the source part does not hold
+// stays as it is.
+SaveResult<void> carry_relationship_ids(SaveContext& context, std::string_view part, RelationshipCarry& carry,
+                                        opc::XmlPatch& patch, opc::XmlNode node, bool subtree);
 
 // The text of `node` (whose source is `text`, cut from its document) with the
 // namespaces it uses declared on its start tag, but for those the place it
