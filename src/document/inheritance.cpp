@@ -371,15 +371,23 @@ bool is_other_text_kind(model::PlaceholderKind kind) {
   return kind == K::Date || kind == K::Footer || kind == K::Number;
 }
 
-// A master placeholder's look on a slide of a layout whose colour map is not
-// the master's: a theme colour it names by its scheme name takes the slot the
-// layout's map gives that name, as a read of the slide resolves it.
-model::PassedOnLook under_layout_map(model::PassedOnLook look, const model::Deck& deck, const model::Layout& layout,
+// What a master passes on (`look`, as its source works it out under the
+// master's colour map) to a slide placeholder of the kind on a slide of a
+// layout that holds no placeholder it binds to: where the layout's colour map
+// is not the master's, what the source works out under the layout's map, as
+// a read of the slide does (bound to the master's placeholder at `index`,
+// else to none). Without a source, a theme colour the look names by its
+// scheme name takes the slot the layout's map gives that name.
+model::PassedOnLook under_layout_map(model::PassedOnLook look, const model::KindLooksSource* source,
+                                     std::optional<size_t> index, model::PlaceholderKind kind,
+                                     const model::Deck& deck, const model::Layout& layout,
                                      const model::Master& master) {
-  if (!look.style.colorTheme || !look.style.colorTheme->scheme) return look;
   const model::ColorMapping map = effective_color_map(deck, layout.id, std::nullopt);
   if (map == master_color_map(deck, &master)) return look;
-  follow_theme_color(look.style.color, look.style.colorTheme, catalogue::theme_of(deck, &master), map);
+  if (source != nullptr) return source->on_layout_map(index, kind, map);
+  if (look.style.colorTheme && look.style.colorTheme->scheme) {
+    follow_theme_color(look.style.color, look.style.colorTheme, catalogue::theme_of(deck, &master), map);
+  }
   return look;
 }
 
@@ -449,7 +457,7 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
     // A read master gives what its text style of the kind passes on, as the
     // reader worked it out; a master made here, the design's look.
     if (const model::PassedOnLook* look = look_of_kind(master_styles.looks(), *ref.kind)) {
-      return under_layout_map(*look, deck, *layout, *master);
+      return under_layout_map(*look, master_styles.source.get(), std::nullopt, *ref.kind, deck, *layout, *master);
     }
     return unbound_look(designed_text_style(deck, ref), deck, ref.layoutId, *master, *ref.kind);
   }
@@ -475,9 +483,10 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
         (*ref.kind == K::Title || *ref.kind == K::Subtitle || *ref.kind == K::Body || *ref.kind == K::Picture) &&
         theme_design(catalogue::theme_of(deck, master)) == nullptr;
     if (is_other_text_kind(*ref.kind) || styled_kind) {
-      if (const model::PassedOnLook* styled = look_of_kind(master_styles.looks(), *ref.kind)) {
+      // Its own placeholder is there (else it binds to none), and what the
+      // master's text style passes on comes from the master's source.
+      if (look_of_kind(master_styles.looks(), *ref.kind) != nullptr) {
         if (auto look = made_here(master_styles.source)) return look;
-        return with_own_settings(under_layout_map(*styled, deck, *layout, *master), own);
       }
     } else if (*ref.kind == model::PlaceholderKind::Body) {
       return with_own_settings(unbound_look(designed_text_style(deck, ref), deck, ref.layoutId, *master, *ref.kind),
@@ -488,7 +497,12 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
   if (passes_on_as_read(*parent)) {
     if (auto look = made_here(parent->provenance->passedOnAs.source, other_kind_ink())) return look;
   }
-  return with_own_settings(under_layout_map(*parent->provenance->passedOn, deck, *layout, *master), own);
+  // The master's placeholder's source, where its look is what that works out.
+  const model::PassedOnAs& as = parent->provenance->passedOnAs;
+  const bool as_read = passes_on_as_read(*parent);
+  return with_own_settings(under_layout_map(*parent->provenance->passedOn, as_read ? as.source.get() : nullptr,
+                                            as.index, *ref.kind, deck, *layout, *master),
+                           own);
 }
 
 std::optional<TextInk> slide_binding_ink(const model::Deck& deck, const PlaceholderRef& ref, std::string_view shown,

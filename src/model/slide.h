@@ -214,6 +214,13 @@ class KindLooksSource {
   // under the colour map in force on the layout's slides.
   virtual PassedOnLook made_look(const Placeholder& made, PlaceholderKind kind, const ColorMapping& layout_map,
                                  const std::optional<std::variant<ThemeColorRef, std::string>>& ink) const = 0;
+  // For a master's source: what a slide placeholder of `kind` shows on a
+  // slide of a layout that holds no placeholder it binds to, bound to the
+  // master's placeholder at `index` (none: to no placeholder, the master's
+  // text style of its kind alone), under the colour map in force on the
+  // layout's slides. Empty for an index that is no placeholder of the list.
+  virtual PassedOnLook on_layout_map(std::optional<size_t> index, PlaceholderKind kind,
+                                     const ColorMapping& layout_map) const = 0;
 };
 
 // The looks of other kinds a placeholder passes on, worked out by the source

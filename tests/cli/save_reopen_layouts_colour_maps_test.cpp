@@ -31,6 +31,7 @@ using layout_reopen::open;
 using layout_reopen::saved_deck;
 using layout_reopen::layout_id;
 using layout_reopen::field;
+using layout_reopen::elements_of;
 using layout_reopen::kDarkMap;
 using layout_reopen::kContentTree;
 using layout_reopen::open_on_dark_slide;
@@ -83,6 +84,39 @@ TEST(LayoutSaveReopen, AColourMapOverrideKeepsTheColoursTheSlideShows) {
   EXPECT_EQ(json::to_compact(*slide.get("background")),
             json::to_compact(*saved.get("slides")->as_array().at(0).get("background")));
   expect_save_keeps_deck(session, "colour map override");
+}
+
+// A title moved onto a layout that holds no title and swaps light and dark
+// binds to the master's title alone: the text outline and the colour the
+// master's title style names by tx1 are what the layout's map gives, in the
+// session as in the saved file.
+TEST(LayoutSaveReopen, ATitleBoundToTheMastersAloneTakesItsLooksThroughTheLayoutsMap) {
+  const std::string styles =
+      R"(<p:titleStyle><a:lvl1pPr><a:defRPr sz="4000"><a:ln w="19050"><a:solidFill><a:schemeClr val="tx1"/>)"
+      R"(</a:solidFill></a:ln><a:solidFill><a:schemeClr val="tx1"/></a:solidFill></a:defRPr></a:lvl1pPr>)"
+      R"(</p:titleStyle><p:bodyStyle/><p:otherStyle/>)";
+  const std::string body_only = placeholder_sp("3", R"(<p:ph idx="1"/>)");
+  Session session = open(deck_of({{"Light", kContentTree}, {"Dark", body_only, kDarkMap}},
+                                 placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title")), styles));
+  const json::Value before = snapshot_deck(session);
+  ASSERT_EQ(field(before, 0, 0, "kind"), R"("text")");
+  take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":")" + layout_id(before, 1) + R"("})");
+  const json::Value shown = snapshot_deck(session);
+  const json::Value& style = *elements_of(shown, 0).at(0).get("style");
+  ASSERT_NE(style.get("outline"), nullptr) << json::to_compact(style);
+  EXPECT_EQ(json::to_compact(*style.get("outline")->get("color")), R"("lt1")") << json::to_compact(style);
+  EXPECT_EQ(json::to_compact(*style.get("color")), R"("#FFFFFF")") << json::to_compact(style);
+  const json::Value saved = saved_deck(session);
+  ASSERT_TRUE(saved.is_object());
+  for (std::string_view key : {"style", "runs"}) EXPECT_EQ(field(shown, 0, 0, key), field(saved, 0, 0, key)) << key;
+  expect_save_keeps_deck(session, "a title bound to the master's alone on a dark layout");
+  // Back on the first layout, it shows what it showed there: it states none
+  // of these looks.
+  take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":")" + layout_id(before, 0) + R"("})");
+  for (std::string_view key : {"style", "runs"}) {
+    EXPECT_EQ(field(snapshot_deck(session), 0, 0, key), field(before, 0, 0, key)) << key;
+  }
+  expect_save_keeps_deck(session, "a title back on its first layout");
 }
 
 // A change of the theme's colours reaches the fill that a body placeholder

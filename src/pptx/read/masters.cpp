@@ -378,6 +378,19 @@ class LayoutKindLooks final : public model::KindLooksSource {
     return look;
   }
 
+  model::PassedOnLook on_layout_map(std::optional<size_t> index, model::PlaceholderKind kind,
+                                    const model::ColorMapping& layout_map) const override {
+    ReadContext read = context();
+    const drawingml::ColorMap map = color_map_of(layout_map);
+    read.color_map = &map;
+    if (!index) {
+      const std::string_view type = slide_type_of(kind);
+      return passed_on_look(read, {}, &style_for_type(master_->styles, type), type == "title");
+    }
+    if (*index >= template_of_.size()) return {};
+    return look_as(read, (*templates_)[template_of_[*index]], types_[*index]);
+  }
+
  private:
   static std::string_view slide_type_of(model::PlaceholderKind kind) {
     for (std::string_view type : kSlideTypes) {
