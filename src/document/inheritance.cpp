@@ -190,53 +190,34 @@ const model::HeldPlaceholder* held_unlisted(const model::Layout& layout, uint32_
 
 namespace {
 
-// The placeholder of a list a read binds by (idx, kind), as model::bind_in_list
-// gives it; `idx` none binds by kind alone.
-model::ListBinding<model::Placeholder> read_binding(const std::vector<model::Placeholder>& list,
-                                                    std::optional<uint32_t> idx, model::PlaceholderKind kind) {
-  return model::bind_in_list(
-      list, idx, [](const model::Placeholder& p) { return p.idx == 0 ? std::nullopt : std::optional<uint32_t>(p.idx); },
-      [&](const model::Placeholder& p) { return p.kind == kind; });
-}
-
 // The idx a read binds a slide placeholder by: none for one without.
 std::optional<uint32_t> own_idx_of(uint32_t idx) {
   return idx == 0 || idx == kNoIdx ? std::nullopt : std::optional<uint32_t>(idx);
 }
 
-// A layout's placeholders as a slide placeholder binds to them: none bound
-// (nor ambiguous) where its idx is that of a placeholder shape the list leaves
-// out, which a read binds it to.
-model::ListBinding<model::Placeholder> layout_binding(const model::Layout& layout, uint32_t idx,
-                                                      model::PlaceholderKind kind) {
+// What a placeholder of (idx, kind) binds to on the layout's and the
+// master's lists (either may be null), as a read binds it
+// (model::bind_on_parts). A placeholder shape the layout's list leaves out
+// that holds the idx binds it on the layout, as a read does: the layout's
+// list then binds none.
+model::PartsBinding<model::Placeholder> parts_binding(const model::Layout* layout, const model::Master* master,
+                                                      uint32_t idx, model::PlaceholderKind kind) {
   const std::optional<uint32_t> own_idx = own_idx_of(idx);
-  const model::ListBinding<model::Placeholder> binding = read_binding(layout.placeholders, own_idx, kind);
-  // Not bound by its idx: a shape the list leaves out may hold it.
-  const bool by_idx = own_idx && binding.bound != nullptr && binding.bound->idx == *own_idx;
-  if (own_idx && !by_idx && held_unlisted(layout, *own_idx) != nullptr) return {};
-  return binding;
-}
-
-// A master's placeholders as a layout placeholder binds to them: by kind alone.
-model::ListBinding<model::Placeholder> master_binding(const model::Master& master, model::PlaceholderKind kind) {
-  return read_binding(master.placeholders, std::nullopt, kind);
-}
-
-// Whether the master holds several placeholders of the kind a placeholder
-// could bind to, none more than the others: a read binds a slide placeholder
-// of the kind to nothing then, not even to its layout's.
-bool master_ambiguous(const model::Master* master, model::PlaceholderKind kind) {
-  return master != nullptr && master_binding(*master, kind).ambiguous;
+  const bool held = layout != nullptr && own_idx && held_unlisted(*layout, *own_idx) != nullptr;
+  return model::bind_on_parts(
+      layout != nullptr && !held ? &layout->placeholders : nullptr, master != nullptr ? &master->placeholders : nullptr,
+      own_idx, [](const model::Placeholder& p) { return p.idx == 0 ? std::nullopt : std::optional<uint32_t>(p.idx); },
+      [&](const model::Placeholder& p) { return p.kind == kind; });
 }
 
 }  // namespace
 
 const model::Placeholder* layout_placeholder_of(const model::Layout& layout, uint32_t idx, model::PlaceholderKind kind) {
-  return layout_binding(layout, idx, kind).bound;
+  return parts_binding(&layout, nullptr, idx, kind).layout;
 }
 
 const model::Placeholder* master_placeholder_of_kind(const model::Master& master, model::PlaceholderKind kind) {
-  return master_binding(master, kind).bound;
+  return parts_binding(nullptr, &master, 0, kind).master;
 }
 
 const std::vector<model::LevelStyle>& master_text_style_of(const model::Master& master, model::PlaceholderKind kind) {
@@ -250,11 +231,11 @@ LevelLists binding_level_lists(const model::Deck& deck, const PlaceholderRef& re
   const model::Layout* layout = ref.kind ? find_layout(deck, ref.layoutId) : nullptr;
   if (layout == nullptr) return {};
   const model::Master* master = catalogue::master_of_layout(deck, *layout);
-  const model::ListBinding<model::Placeholder> on_layout = layout_binding(*layout, ref.idx, *ref.kind);
-  if (on_layout.ambiguous || master_ambiguous(master, *ref.kind)) return {};
-  const model::Placeholder* own = on_layout.bound;
+  const model::PartsBinding<model::Placeholder> binding = parts_binding(layout, master, ref.idx, *ref.kind);
+  if (binding.ambiguous) return {};
+  const model::Placeholder* own = binding.layout;
   const model::HeldPlaceholder* held = own == nullptr ? held_placeholder(deck, ref.layoutId, ref.idx) : nullptr;
-  const model::Placeholder* parent = master != nullptr ? master_placeholder_of_kind(*master, *ref.kind) : nullptr;
+  const model::Placeholder* parent = binding.master;
   return {own != nullptr ? &own->levels : held != nullptr ? &held->levels : nullptr,
           parent != nullptr ? &parent->levels : nullptr,
           master != nullptr ? &master_text_style_of(*master, *ref.kind) : nullptr};
@@ -402,8 +383,8 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
   };
   const model::Layout* layout = find_layout(deck, ref.layoutId);
   if (layout == nullptr) return std::nullopt;
-  const model::ListBinding<model::Placeholder> on_layout = layout_binding(*layout, ref.idx, *ref.kind);
   const model::Master* master = catalogue::master_of_layout(deck, *layout);
+  const model::PartsBinding<model::Placeholder> binding = parts_binding(layout, master, ref.idx, *ref.kind);
   // What the master's text styles pass on as the reader worked it out; none
   // from a master a design made, asked for what parts no design made pass on.
   static const model::TextStyleLooks no_styles;
@@ -414,7 +395,7 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
   // Several of the layout's or the master's placeholders it could bind to,
   // none more than the others: a read binds it to nothing, on the layout or
   // the master.
-  if (on_layout.ambiguous || master_ambiguous(master, *ref.kind)) {
+  if (binding.ambiguous) {
     return master != nullptr ? std::optional(look_of_no_binding(deck, *master, *ref.kind)) : std::nullopt;
   }
   // Bound by its idx to a placeholder shape the list leaves out: what that
@@ -422,7 +403,7 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
   if (const model::HeldPlaceholder* held = held_placeholder(deck, ref.layoutId, ref.idx)) {
     if (const model::PassedOnLook* look = look_of_kind(held->passedOnAs.looks(), *ref.kind)) return *look;
   }
-  const model::Placeholder* own = on_layout.bound;
+  const model::Placeholder* own = binding.layout;
   // A placeholder of another kind bound by idx to a design's placeholder on
   // a master a design made takes the design's look of its kind, as the saved
   // slide states it.
@@ -433,7 +414,7 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
     if (const model::PassedOnLook* look = look_of_kind(own->provenance->passedOnAs.looks(), *ref.kind)) return *look;
     return own->provenance->passedOn;
   }
-  const model::Placeholder* parent = master != nullptr ? master_placeholder_of_kind(*master, *ref.kind) : nullptr;
+  const model::Placeholder* parent = binding.master;
   // A placeholder made here on a layout of a read master: what the reader
   // works out for it, as its saved part states it, over the master's
   // placeholders and text styles as the source given works them out (that of
@@ -667,11 +648,10 @@ ReadPlacement read_placement(const model::Deck& deck, std::string_view layout_id
       return {held->transform.has_value(), false, held->transform, true};
     }
   }
-  const model::Master* master = catalogue::master_of_layout(deck, *layout);
-  const auto on_layout = read_binding(layout->placeholders, own_idx, kind);
-  const auto on_master = master != nullptr ? master_binding(*master, kind) : model::ListBinding<model::Placeholder>{};
-  if (on_layout.ambiguous || on_master.ambiguous) return {false, true};
-  const std::array<const model::Placeholder*, 2> bound{on_layout.bound, on_master.bound};
+  const model::PartsBinding<model::Placeholder> binding =
+      parts_binding(layout, catalogue::master_of_layout(deck, *layout), idx, kind);
+  if (binding.ambiguous) return {false, true};
+  const std::array<const model::Placeholder*, 2> bound{binding.layout, binding.master};
   if (std::optional<model::Transform> box = pptx::first_stated(bound, &model::Placeholder::transform)) {
     return {true, false, std::move(box)};
   }
@@ -731,11 +711,18 @@ std::pair<model::ParagraphAlign, model::TextAnchor> inherited_placeholder_look(c
   if (auto passed = passed_on_look(deck, ref)) return {passed->align, passed->anchor};
   const model::Layout* layout = find_layout(deck, ref.layoutId);
   if (!ref.kind || layout == nullptr) return look;
-  const model::Placeholder* own = layout_placeholder_of(*layout, ref.idx, *ref.kind);
+  // Parts whose looks no read worked out: the placeholders bound to, then
+  // for the alignment the first level of the master's text style of the
+  // kind, as the reader takes them.
   const model::Master* master = catalogue::master_of_layout(deck, *layout);
-  const model::Placeholder* inherited = master != nullptr ? master_placeholder_of_kind(*master, *ref.kind) : nullptr;
-  const std::array<const model::Placeholder*, 2> bound{own, inherited};
-  look.first = pptx::first_stated(bound, &model::Placeholder::align).value_or(look.first);
+  const model::PartsBinding<model::Placeholder> binding = parts_binding(layout, master, ref.idx, *ref.kind);
+  const std::array<const model::Placeholder*, 2> bound{binding.layout, binding.master};
+  std::optional<model::ParagraphAlign> align = pptx::first_stated(bound, &model::Placeholder::align);
+  if (!align && master != nullptr && !binding.ambiguous) {
+    const std::optional<model::LevelStyle> first = first_level_style(master_text_style_of(*master, *ref.kind));
+    if (first) align = first->align;
+  }
+  look.first = align.value_or(look.first);
   look.second = pptx::first_stated(bound, &model::Placeholder::anchor).value_or(look.second);
   return look;
 }

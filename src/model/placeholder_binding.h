@@ -48,4 +48,32 @@ ListBinding<T> bind_in_list(const std::vector<T>& list, std::optional<uint32_t> 
   return {found, found == nullptr};
 }
 
+// What a slide placeholder of (idx, kind) binds to on its layout and its
+// master: the layout's placeholder by its idx and kind, then the master's by
+// kind alone, each by bind_in_list (a null list binds none); neither, and
+// `ambiguous`, where either list holds several it could bind to.
+template <class T>
+struct PartsBinding {
+  const T* layout = nullptr;
+  const T* master = nullptr;
+  bool ambiguous = false;
+};
+
+template <class T, class IdxOf, class OfKind>
+PartsBinding<T> bind_on_parts(const std::vector<T>* layout, const std::vector<T>* master, std::optional<uint32_t> idx,
+                              IdxOf idx_of, OfKind of_kind) {
+  PartsBinding<T> out;
+  if (layout != nullptr) {
+    const ListBinding<T> on = bind_in_list(*layout, idx, idx_of, of_kind);
+    if (on.ambiguous) return {nullptr, nullptr, true};
+    out.layout = on.bound;
+  }
+  if (master != nullptr) {
+    const ListBinding<T> on = bind_in_list(*master, std::nullopt, idx_of, of_kind);
+    if (on.ambiguous) return {nullptr, nullptr, true};
+    out.master = on.bound;
+  }
+  return out;
+}
+
 }  // namespace slides::model

@@ -51,5 +51,38 @@ TEST(PlaceholderBinding, BindsByIdxThenByKindAndNeverToOneOfSeveralEqualOnes) {
   }
 }
 
+// A slide placeholder binds on its layout by idx and kind, on its master by
+// kind alone, and to neither where either list is ambiguous.
+TEST(PlaceholderBinding, BindsOnTheLayoutThenTheMasterAndToNeitherWhereEitherIsAmbiguous) {
+  const std::vector<Item> layout{{"title", {}}, {"body", 1}, {"body", 2}};
+  const std::vector<Item> master{{"title", {}}, {"body", 1}, {"pic", {}}, {"pic", {}}};
+  struct Case {
+    const char* what;
+    const std::vector<Item>* layout;
+    std::optional<uint32_t> idx;
+    std::string kind;
+    int on_layout;  // position, -1 for none, -2 for ambiguous
+    int on_master;
+  };
+  const Case cases[] = {
+      {"both by kind", &layout, std::nullopt, "title", 0, 0},
+      {"the layout by idx, the master by kind alone", &layout, 2, "body", 2, 1},
+      {"ambiguous on the layout", &layout, 13, "body", -2, -2},
+      {"ambiguous on the master", &layout, std::nullopt, "pic", -2, -2},
+      {"no layout list", nullptr, 2, "body", -1, 1},
+  };
+  for (const Case& c : cases) {
+    const PartsBinding<Item> binding = bind_on_parts(
+        c.layout, &master, c.idx, [](const Item& item) { return item.idx; },
+        [&](const Item& item) { return item.kind == c.kind; });
+    const auto position = [&](const Item* item, const std::vector<Item>* list) {
+      if (binding.ambiguous) return -2;
+      return item == nullptr ? -1 : static_cast<int>(item - list->data());
+    };
+    EXPECT_EQ(position(binding.layout, c.layout), c.on_layout) << c.what;
+    EXPECT_EQ(position(binding.master, &master), c.on_master) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace slides::model

@@ -29,14 +29,13 @@ PlaceholderMatch match_placeholder(const std::vector<PlaceholderTemplate>& templ
 std::optional<std::vector<const PlaceholderTemplate*>> find_bound_placeholders(const PlaceholderSources& sources,
                                                                                 std::string_view type,
                                                                                 std::optional<uint32_t> idx) {
+  const model::PartsBinding<PlaceholderTemplate> binding = model::bind_on_parts(
+      sources.layout, sources.master, idx, [](const PlaceholderTemplate& t) { return t.idx; },
+      [&](const PlaceholderTemplate& t) { return t.type == type; });
+  if (binding.ambiguous) return std::nullopt;
   std::vector<const PlaceholderTemplate*> bound;
-  const std::pair<const std::vector<PlaceholderTemplate>*, std::optional<uint32_t>> lists[] = {
-      {sources.layout, idx}, {sources.master, std::nullopt}};
-  for (const auto& list : lists) {
-    if (!list.first) continue;
-    PlaceholderMatch match = match_placeholder(*list.first, type, list.second);
-    if (std::holds_alternative<AmbiguousBinding>(match)) return std::nullopt;
-    if (const PlaceholderTemplate* const* t = std::get_if<const PlaceholderTemplate*>(&match)) bound.push_back(*t);
+  for (const PlaceholderTemplate* t : {binding.layout, binding.master}) {
+    if (t != nullptr) bound.push_back(t);
   }
   return bound;
 }

@@ -5,6 +5,7 @@
 
 #include "document/inheritance.h"
 #include "document/text_runs.h"
+#include "model/placeholder_binding.h"
 #include "opc/content_types.h"
 #include "pptx/markup/markup_frame.h"
 #include "pptx/markup/markup_source.h"
@@ -336,23 +337,10 @@ std::vector<opc::XmlNode> template_phs(const opc::XmlDocument& layout) {
 // is the wanted one; the null node when none or several.
 opc::XmlNode read_binding(const std::vector<opc::XmlNode>& layout_phs, std::string_view type,
                           std::optional<uint32_t> idx) {
-  if (idx) {
-    for (opc::XmlNode ph : layout_phs) {
-      if (placeholder_idx(ph) == idx) return ph;
-    }
-  }
-  std::vector<opc::XmlNode> same;
-  for (opc::XmlNode ph : layout_phs) {
-    if (placeholder_type(ph) == type) same.push_back(ph);
-  }
-  if (same.size() == 1) return same.front();
-  opc::XmlNode match;
-  for (opc::XmlNode ph : same) {
-    if (placeholder_idx(ph).value_or(0) != idx.value_or(0)) continue;
-    if (match) return {};
-    match = ph;
-  }
-  return match;
+  const model::ListBinding<opc::XmlNode> binding = model::bind_in_list(
+      layout_phs, idx, [](opc::XmlNode ph) { return placeholder_idx(ph); },
+      [&](opc::XmlNode ph) { return placeholder_type(ph) == type; });
+  return binding.bound != nullptr ? *binding.bound : opc::XmlNode{};
 }
 
 std::span<const std::string_view> select_locks_of(std::string_view local_name) {
