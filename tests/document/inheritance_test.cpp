@@ -76,6 +76,32 @@ TEST(TextStyle, WalksLayoutMasterAndThemeForSizeFontAndFlags) {
   EXPECT_EQ(resolve_text_style(deck, PlaceholderRef{deck.layouts[0].id, 0, K::Title}).color, "#123456");
 }
 
+// Where no read worked out what the parts pass on, a placeholder without an
+// alignment of its own on its layout, and none of its kind on the master,
+// takes the first level's alignment of the master's text style of its kind,
+// as a read of the saved parts does; an alignment the layout states wins.
+TEST(TextStyle, WithoutReadLooksAnAlignmentComesFromTheMastersTextStyle) {
+  using K = model::PlaceholderKind;
+  model::Deck deck = bare_deck();
+  model::Layout& layout = deck.layouts[0];
+  std::erase_if(layout.placeholders, [](const model::Placeholder& p) { return p.kind == K::Date; });
+  model::Placeholder made;
+  made.kind = K::Date;
+  made.idx = 10;
+  made.transform = model::Transform{457200, 6356350, 2743200, 365125};
+  layout.placeholders.push_back(made);
+  std::erase_if(deck.masters[0].placeholders, [](const model::Placeholder& p) { return p.kind == K::Date; });
+  model::LevelStyle centred;
+  centred.align = model::ParagraphAlign::Center;
+  deck.masters[0].textStyles.other = {centred};
+  model::Placeholder& date = layout.placeholders.back();
+  const PlaceholderRef ref{layout.id, date.idx, K::Date};
+  ASSERT_FALSE(passed_on_look(deck, ref));
+  EXPECT_EQ(inherited_placeholder_look(deck, ref).first, model::ParagraphAlign::Center);
+  date.align = model::ParagraphAlign::Right;
+  EXPECT_EQ(inherited_placeholder_look(deck, ref).first, model::ParagraphAlign::Right);
+}
+
 // A look as a package reader passes it on, unlike anything the built-in design gives.
 model::PassedOnLook read_look(double size, std::string color) {
   model::PassedOnLook look;
