@@ -27,10 +27,7 @@ const model::PassedOnLook* master_passes_on(const model::Deck& deck, const model
   if (const model::Placeholder* parent = master_placeholder_of_kind(*master, kind)) {
     return parent->provenance->passedOn ? &*parent->provenance->passedOn : nullptr;
   }
-  for (const auto& [each, look] : master->provenance->textStyleLooks.looks()) {
-    if (each == kind) return &look;
-  }
-  return nullptr;
+  return look_of_kind(master->provenance->textStyleLooks.looks(), kind);
 }
 
 std::vector<model::Placeholder> placeholders_as_saved(const model::Deck& deck, const model::Layout& layout) {

@@ -33,14 +33,16 @@ bool is_mapped_scheme(std::string_view scheme) {
   return scheme == "bg1" || scheme == "tx1" || scheme == "bg2" || scheme == "tx2";
 }
 
+}  // namespace
 
-// The look of a kind among looks kept by kind; null when there is none.
 const model::PassedOnLook* look_of_kind(const model::KindLooks& looks, model::PlaceholderKind kind) {
   for (const auto& [each, look] : looks) {
     if (each == kind) return &look;
   }
   return nullptr;
 }
+
+namespace {
 
 std::optional<double> resolved_font_size(const model::Deck& deck, const model::Layout* layout,
                                          const model::Master* master, const PlaceholderRef& ref) {

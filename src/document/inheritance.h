@@ -91,6 +91,9 @@ inline bool passes_on_as_read(const model::Placeholder& placeholder) {
          *placeholder.provenance->passedOn == as.source->own_look(as.index);
 }
 
+// The look of a kind among looks kept by kind; null when there is none.
+const model::PassedOnLook* look_of_kind(const model::KindLooks& looks, model::PlaceholderKind kind);
+
 // What a slide placeholder of the reference is passed on, bound as a package
 // binds it: the layout's placeholder (one that was not read passes on its
 // master's of the kind, with its own size, alignment and anchor laid over) or
