@@ -42,15 +42,35 @@ std::vector<model::TextRun> normalize_runs(std::string_view text, std::vector<mo
   // The last run's format without its text: comparing against the run itself
   // would copy its growing text once per joined run.
   model::TextRun last_format;
-  for (model::TextRun& run : runs) {
-    if (run.text.empty()) continue;
-    tidy_run_styles(run);
+  const auto take = [&](model::TextRun run) {
     if (!out.empty() && same_run_format(last_format, run)) {
       out.back().text += run.text;
     } else {
       out.push_back(std::move(run));
       last_format = out.back();
       last_format.text.clear();
+    }
+  };
+  for (model::TextRun& run : runs) {
+    if (run.text.empty()) continue;
+    tidy_run_styles(run);
+    if (!run.link || run.text.find('\n') == std::string::npos) {
+      take(std::move(run));
+      continue;
+    }
+    // A paragraph break holds no link: a paragraph's end takes its run's
+    // look in a saved text but no link, so a read links the characters alone.
+    model::TextRun piece = run;
+    for (size_t at = 0; at < run.text.size();) {
+      const size_t end = std::min(run.text.find('\n', at), run.text.size());
+      piece.link = run.link;
+      piece.text = run.text.substr(at, end - at);
+      if (!piece.text.empty()) take(piece);
+      if (end == run.text.size()) break;
+      piece.link.reset();
+      piece.text = "\n";
+      take(piece);
+      at = end + 1;
     }
   }
   if (std::all_of(out.begin(), out.end(), [](const model::TextRun& r) { return is_plain_run(r); })) return {};

@@ -23,7 +23,8 @@ void tidy_run_styles(model::TextRun& run);
 // name (to show that font once the theme's fonts part).
 void leave_theme_font_to_style(model::TextRun& run, const std::string& style_font, const model::ThemeFonts& fonts);
 
-// No empty runs, no mergeable neighbours, no list when every run is plain; for an
+// No empty runs, no mergeable neighbours, no link on a paragraph break (a
+// saved text links characters alone), no list when every run is plain; for an
 // empty text at most one empty run that keeps the format typing will take.
 std::vector<model::TextRun> normalize_runs(std::string_view text, std::vector<model::TextRun> runs);
 // The runs, or one plain run holding the whole text when there are none.
