@@ -101,7 +101,7 @@ model::TextRun format_one_run(const model::TextRun& run, const RunFormat& format
     if (*format.strikeStyle) out.strike = true;
   }
   put(out.cap, format.cap);
-  tidy_run_styles(out);
+  normalize_run_styles(out);
   return out;
 }
 

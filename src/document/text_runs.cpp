@@ -7,20 +7,6 @@
 
 namespace slides::document {
 
-bool same_run_format(const model::TextRun& a, const model::TextRun& b) {
-  if (a.field || b.field) return false;
-  model::TextRun x = a;
-  x.text = b.text;
-  return x == b;
-}
-
-bool is_plain_run(const model::TextRun& run) { return same_run_format(run, model::TextRun{}); }
-
-void tidy_run_styles(model::TextRun& run) {
-  if (run.underline != true || run.underlineStyle == "sng") run.underlineStyle.reset();
-  if (run.strike != true || run.strikeStyle == "sngStrike") run.strikeStyle.reset();
-}
-
 void leave_theme_font_to_style(model::TextRun& run, const std::string& style_font, const model::ThemeFonts& fonts) {
   if (!run.fontTheme || run.font != style_font) return;
   if (pptx::theme_font(fonts, *run.fontTheme) != style_font) return;
@@ -30,51 +16,29 @@ void leave_theme_font_to_style(model::TextRun& run, const std::string& style_fon
 }
 
 std::vector<model::TextRun> normalize_runs(std::string_view text, std::vector<model::TextRun> runs) {
-  if (text.empty()) {
-    model::TextRun first = runs.empty() ? model::TextRun{} : std::move(runs.front());
-    first.text.clear();
-    tidy_run_styles(first);
-    if (is_plain_run(first)) return {};
-    return {std::move(first)};
-  }
-  std::vector<model::TextRun> out;
-  out.reserve(runs.size());
-  // The last run's format without its text: comparing against the run itself
-  // would copy its growing text once per joined run.
-  model::TextRun last_format;
-  const auto take = [&](model::TextRun run) {
-    if (!out.empty() && same_run_format(last_format, run)) {
-      out.back().text += run.text;
-    } else {
-      out.push_back(std::move(run));
-      last_format = out.back();
-      last_format.text.clear();
-    }
-  };
+  // A paragraph break holds no link: a paragraph's end takes its run's look
+  // in a saved text but no link, so a read links the characters alone.
+  std::vector<model::TextRun> pieces;
+  pieces.reserve(runs.size());
   for (model::TextRun& run : runs) {
-    if (run.text.empty()) continue;
-    tidy_run_styles(run);
     if (!run.link || run.text.find('\n') == std::string::npos) {
-      take(std::move(run));
+      pieces.push_back(std::move(run));
       continue;
     }
-    // A paragraph break holds no link: a paragraph's end takes its run's
-    // look in a saved text but no link, so a read links the characters alone.
     model::TextRun piece = run;
     for (size_t at = 0; at < run.text.size();) {
       const size_t end = std::min(run.text.find('\n', at), run.text.size());
       piece.link = run.link;
       piece.text = run.text.substr(at, end - at);
-      if (!piece.text.empty()) take(piece);
+      if (!piece.text.empty()) pieces.push_back(piece);
       if (end == run.text.size()) break;
       piece.link.reset();
       piece.text = "\n";
-      take(piece);
+      pieces.push_back(piece);
       at = end + 1;
     }
   }
-  if (std::all_of(out.begin(), out.end(), [](const model::TextRun& r) { return is_plain_run(r); })) return {};
-  return out;
+  return pptx::normalize_runs(text, std::move(pieces));
 }
 
 std::vector<model::TextRun> runs_of_text(std::string_view text, std::vector<model::TextRun> runs) {

@@ -9,23 +9,24 @@
 
 #include "model/text.h"
 #include "model/theme.h"
+#include "pptx/read/run_props.h"
 
 namespace slides::document {
 
-// Neighbours that merge: neither carries a field and every property but the text is equal.
-bool same_run_format(const model::TextRun& a, const model::TextRun& b);
-// A run with no property set (a field run is never plain).
-bool is_plain_run(const model::TextRun& run);
-// Drops an underline or strike style that says nothing: without its switch on, or the plain one.
-void tidy_run_styles(model::TextRun& run);
+// A run with no property set (a field run is never plain), and a run's
+// underline or strike style dropped where it says nothing: as the reader
+// keeps runs.
+using pptx::is_plain_run;
+using pptx::normalize_run_styles;
 // A run naming a theme font of `fonts` that is the text's typeface (and its
 // own) states no font of its own, as a package read gives it, and keeps the
 // name (to show that font once the theme's fonts part).
 void leave_theme_font_to_style(model::TextRun& run, const std::string& style_font, const model::ThemeFonts& fonts);
 
-// No empty runs, no mergeable neighbours, no link on a paragraph break (a
-// saved text links characters alone), no list when every run is plain; for an
-// empty text at most one empty run that keeps the format typing will take.
+// The runs in the reader's normal form (pptx::normalize_runs: no empty runs,
+// no mergeable neighbours, no list when every run is plain; for an empty
+// text at most one empty run that keeps the format typing will take), with
+// no link on a paragraph break: a saved text links characters alone.
 std::vector<model::TextRun> normalize_runs(std::string_view text, std::vector<model::TextRun> runs);
 // The runs, or one plain run holding the whole text when there are none.
 std::vector<model::TextRun> runs_of_text(std::string_view text, std::vector<model::TextRun> runs);

@@ -288,14 +288,20 @@ std::vector<model::TextRun> normalize_runs(std::string_view text, std::vector<mo
     return {std::move(first)};
   }
   std::vector<model::TextRun> out;
+  out.reserve(runs.size());
+  // The last run's properties without its text: comparing against the run
+  // itself would copy its growing text once per merged run.
+  model::TextRun last;
   for (model::TextRun& run : runs) {
     if (run.text.empty()) continue;
     normalize_run_styles(run);
     // Each field is one of its own, however alike its neighbours look.
-    if (!out.empty() && !out.back().field && !run.field && same_run_properties(out.back(), run)) {
+    if (!out.empty() && !last.field && !run.field && same_run_properties(last, run)) {
       out.back().text += run.text;
     } else {
       out.push_back(std::move(run));
+      last = out.back();
+      last.text.clear();
     }
   }
   for (const model::TextRun& run : out) {

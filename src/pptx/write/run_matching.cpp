@@ -7,6 +7,7 @@
 #include "document/paragraph_formats.h"
 #include "document/text_runs.h"
 #include "pptx/markup/markup_lists.h"
+#include "pptx/read/run_props.h"
 #include "pptx/markup/markup_text.h"
 #include "pptx/write/markup_fragments.h"
 
@@ -107,13 +108,6 @@ CharacterRuns character_runs(const AlignedText& side) {
     out.of_character.insert(out.of_character.end(), markup::scalar_count(out.runs[i].text), i);
   }
   return out;
-}
-
-// Whether two runs carry the same properties, whatever their texts.
-bool same_run_properties(const model::TextRun& a, const model::TextRun& b) {
-  model::TextRun x = a;
-  x.text = b.text;
-  return x == b;
 }
 
 }  // namespace
