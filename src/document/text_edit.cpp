@@ -286,7 +286,22 @@ DocResult<json::Object> handle_text_format(CoreDocument& document, const TextFor
   const std::vector<model::TextRun>& runs = std::holds_alternative<model::ShapeElement>(element)
                                                 ? std::get<model::ShapeElement>(element).runs
                                                 : std::get<model::TextElement>(element).runs;
-  FormattedText result = apply_text_format(text, runs, range.start, range.end, format.value(), base_size);
+  // The paragraph marks ahead of the text's first character take no link: an
+  // empty paragraph holds no run a save could link, so a read finds none.
+  const size_t first_character = std::min(text.find_first_not_of('\n'), text.size());
+  FormattedText result;
+  if (format->link && *format->link && range.start < first_character) {
+    RunFormat rest = format.value();
+    rest.link.reset();
+    result = apply_text_format(text, runs, range.start, range.end, rest, base_size);
+    if (first_character < range.end) {
+      RunFormat link;
+      link.link = format->link;
+      result = apply_text_format(result.text, result.runs, first_character, range.end, link, base_size);
+    }
+  } else {
+    result = apply_text_format(text, runs, range.start, range.end, format.value(), base_size);
+  }
   if (result.text == text && result.runs == runs) return element_answer(deck.rev, element);
   model::Element edited = element;
   if (auto* shape = std::get_if<model::ShapeElement>(&edited)) {

@@ -15,32 +15,6 @@ void leave_theme_font_to_style(model::TextRun& run, const std::string& style_fon
   run.fontTheme.reset();
 }
 
-std::vector<model::TextRun> normalize_runs(std::string_view text, std::vector<model::TextRun> runs) {
-  // A paragraph break holds no link: a paragraph's end takes its run's look
-  // in a saved text but no link, so a read links the characters alone.
-  std::vector<model::TextRun> pieces;
-  pieces.reserve(runs.size());
-  for (model::TextRun& run : runs) {
-    if (!run.link || run.text.find('\n') == std::string::npos) {
-      pieces.push_back(std::move(run));
-      continue;
-    }
-    model::TextRun piece = run;
-    for (size_t at = 0; at < run.text.size();) {
-      const size_t end = std::min(run.text.find('\n', at), run.text.size());
-      piece.link = run.link;
-      piece.text = run.text.substr(at, end - at);
-      if (!piece.text.empty()) pieces.push_back(piece);
-      if (end == run.text.size()) break;
-      piece.link.reset();
-      piece.text = "\n";
-      pieces.push_back(piece);
-      at = end + 1;
-    }
-  }
-  return pptx::normalize_runs(text, std::move(pieces));
-}
-
 std::vector<model::TextRun> runs_of_text(std::string_view text, std::vector<model::TextRun> runs) {
   if (!runs.empty()) return runs;
   model::TextRun run;

@@ -23,11 +23,10 @@ using pptx::normalize_run_styles;
 // name (to show that font once the theme's fonts part).
 void leave_theme_font_to_style(model::TextRun& run, const std::string& style_font, const model::ThemeFonts& fonts);
 
-// The runs in the reader's normal form (pptx::normalize_runs: no empty runs,
-// no mergeable neighbours, no list when every run is plain; for an empty
-// text at most one empty run that keeps the format typing will take), with
-// no link on a paragraph break: a saved text links characters alone.
-std::vector<model::TextRun> normalize_runs(std::string_view text, std::vector<model::TextRun> runs);
+// The runs in the reader's normal form: no empty runs, no mergeable
+// neighbours, no list when every run is plain; for an empty text at most one
+// empty run that keeps the format typing will take.
+using pptx::normalize_runs;
 // The runs, or one plain run holding the whole text when there are none.
 std::vector<model::TextRun> runs_of_text(std::string_view text, std::vector<model::TextRun> runs);
 

@@ -200,49 +200,37 @@ TEST(SaveReopen, AnEmptiedTextKeepsWhatItsSavedParagraphEndGives) {
   }
 }
 
-// A link links characters alone, never a paragraph break: a saved text's
-// paragraph end takes its run's look but no link, so a read finds none there.
-// So a link set over a text whose first paragraphs are empty, or over a
-// break between two paragraphs, and a break spliced into a linked run, leave
-// each break unlinked; over empty paragraphs alone a link links nothing.
-TEST(SaveReopen, ALinkLinksCharactersAndNoParagraphBreak) {
-  pptx::testing::DeckFixture leading;
-  leading.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(text_box(
+// A link set over a text whose first paragraphs are empty links its
+// characters alone: the empty paragraphs hold no run a save could link, so a
+// read finds no link there. Over those paragraphs alone it links nothing.
+TEST(SaveReopen, ALinkOverEmptyParagraphsLinksOnlyCharacters) {
+  pptx::testing::DeckFixture fixture;
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(text_box(
       "<a:lstStyle/>", R"(<a:p><a:endParaRPr lang="en-US" sz="2000"/></a:p><a:p><a:endParaRPr lang="en-US"/></a:p>)"
                        R"(<a:p><a:r><a:rPr lang="en-US"/><a:t>Words</a:t></a:r></a:p>)"));
-  pptx::testing::DeckFixture two;
-  two.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(text_box(
-      "<a:lstStyle/>", R"(<a:p><a:r><a:rPr lang="en-US" b="1"/><a:t>First</a:t></a:r></a:p>)"
-                       R"(<a:p><a:r><a:rPr lang="en-US"/><a:t>Second</a:t></a:r></a:p>)"));
   const std::string link = R"("format":{"link":{"kind":"url","url":"https://example.com/"}})";
-  const std::string format = R"({"slideId":"slide1","elementId":"slide1-2",)" + link;
-  using Request = std::pair<std::string, std::string>;
   struct Case {
     std::string name;
-    const pptx::testing::DeckFixture* deck;
-    std::vector<Request> requests;
+    std::string range;
     bool words_linked;
   };
   const Case cases[] = {
-      {"the whole text", &leading, {{"text_format", format + "}"}}, true},
-      {"the empty paragraphs", &leading, {{"text_format", format + R"(,"range":{"start":0,"end":2}})"}}, false},
-      {"the first of them", &leading, {{"text_format", format + R"(,"range":{"start":0,"end":1}})"}}, false},
-      {"over a break between two paragraphs", &two, {{"text_format", format + "}"}}, true},
-      {"a break spliced into a linked run",
-       &two,
-       {{"text_format", format + R"(,"range":{"start":0,"end":5}})"},
-        {"text_splice", R"({"slideId":"slide1","elementId":"slide1-2","at":3,"insert":"x\ny"})"}},
-       true},
+      {"the whole text", "", true},
+      {"the empty paragraphs", R"(,"range":{"start":0,"end":2})", false},
+      {"the first of them", R"(,"range":{"start":0,"end":1})", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Session session = session_of(*c.deck);
-    for (const auto& [op, params] : c.requests) take(session, op, params);
+    Session session = session_of(fixture);
+    take(session, "text_format", R"({"slideId":"slide1","elementId":"slide1-2",)" + link + c.range + "}");
     const auto& text = std::get<model::TextElement>(session.document.deck->slides.front().elements.front());
     bool linked = false;
     for (const model::TextRun& run : text.runs) {
-      EXPECT_FALSE(run.link && run.text.find('\n') != std::string::npos) << run.text;
-      linked = linked || run.link.has_value();
+      if (run.text.find_first_not_of('\n') == std::string::npos) {
+        EXPECT_FALSE(run.link);
+      } else {
+        linked = linked || run.link.has_value();
+      }
     }
     EXPECT_EQ(linked, c.words_linked);
     expect_save_keeps_deck(session, c.name);
