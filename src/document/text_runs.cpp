@@ -57,6 +57,35 @@ void append_run_pieces(const std::vector<model::TextRun>& runs, size_t from, siz
   }
 }
 
+namespace {
+
+// The run of text typed into a text, in pieces: a paragraph break typed is a
+// new paragraph of the saved text, whose end takes the run's look but not its
+// link (a read links the characters alone).
+void append_typed_run(model::TextRun typed, std::vector<model::TextRun>& out) {
+  if (!typed.link || typed.text.find('\n') == std::string::npos) {
+    out.push_back(std::move(typed));
+    return;
+  }
+  const std::string text = std::move(typed.text);
+  const std::optional<model::Hyperlink> link = typed.link;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    if (end > at) {
+      typed.link = link;
+      typed.text = text.substr(at, end - at);
+      out.push_back(typed);
+    }
+    if (end == text.size()) break;
+    typed.link.reset();
+    typed.text = "\n";
+    out.push_back(typed);
+    at = end + 1;
+  }
+}
+
+}  // namespace
+
 std::vector<model::TextRun> remap_runs(std::string_view old_text, const std::vector<model::TextRun>& runs,
                                        std::string_view new_text) {
   if (runs.empty()) return {};
@@ -96,7 +125,7 @@ std::vector<model::TextRun> remap_runs(std::string_view old_text, const std::vec
   std::vector<model::TextRun> out;
   out.reserve(runs.size() + 2);
   append_run_pieces(runs, 0, p, out);
-  out.push_back(std::move(middle));
+  append_typed_run(std::move(middle), out);
   append_run_pieces(runs, lo - s, lo, out);
   return normalize_runs(new_text, std::move(out));
 }

@@ -237,6 +237,28 @@ TEST(SaveReopen, ALinkOverEmptyParagraphsLinksOnlyCharacters) {
   }
 }
 
+// A paragraph break typed into a linked run starts a new paragraph, whose
+// end takes the run's look but no link, as a read of the saved text gives
+// it; the characters typed with it stay linked.
+TEST(SaveReopen, AParagraphBreakTypedIntoALinkIsNoPartOfIt) {
+  pptx::testing::DeckFixture fixture;
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+      text_box("<a:lstStyle/>", R"(<a:p><a:r><a:rPr lang="en-US" b="1"/><a:t>Linked words</a:t></a:r></a:p>)"));
+  const std::string target = R"("slideId":"slide1","elementId":"slide1-2")";
+  Session session = session_of(fixture);
+  take(session, "text_format", "{" + target + R"(,"format":{"link":{"kind":"url","url":"https://example.com/"}}})");
+  take(session, "text_splice", "{" + target + R"(,"at":6,"insert":"x\ny"})");
+  const auto& text = std::get<model::TextElement>(session.document.deck->slides.front().elements.front());
+  ASSERT_EQ(text.text, "Linkedx\ny words");
+  size_t linked = 0;
+  for (const model::TextRun& run : text.runs) {
+    EXPECT_FALSE(run.link && run.text.find('\n') != std::string::npos) << run.text;
+    if (run.link) linked += run.text.size();
+  }
+  EXPECT_EQ(linked, text.text.size() - 1);
+  expect_save_keeps_deck(session, "a paragraph break typed into a link");
+}
+
 // An outline set on a text of empty paragraphs, whose paragraph ends state
 // looks of their own, is kept on its last paragraph end, where a read takes
 // the outline of the letters to come from; cleared again, it goes.
