@@ -7,8 +7,8 @@
 #include "document/paragraph_formats.h"
 #include "document/text_runs.h"
 #include "pptx/markup/markup_lists.h"
-#include "pptx/read/run_props.h"
 #include "pptx/markup/markup_text.h"
+#include "pptx/read/run_props.h"
 #include "pptx/write/markup_fragments.h"
 
 namespace slides::pptx {
