@@ -429,12 +429,10 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
     return source->made_look(*own, *ref.kind, effective_color_map(deck, layout->id, std::nullopt), ink);
   };
   // The colour the save states in a placeholder made here of another kind
-  // than the reference's: the design's ink, where it passes no look on to its
-  // own kind.
+  // than the reference's.
   const auto other_kind_ink = [&]() -> std::optional<catalogue::DesignInk> {
     if (own == nullptr || !own->kind || own->kind == ref.kind) return std::nullopt;
-    if (passed_on_look(deck, PlaceholderRef{layout->id, own->idx, own->kind}, from)) return std::nullopt;
-    return designed_placeholder_ink(deck, *layout, own->idx, *own->kind);
+    return made_layout_placeholder_ink(deck, *layout, *own);
   };
   if (own == nullptr && parent == nullptr && master != nullptr) {
     // A read master gives what its text style of the kind passes on, as the
@@ -453,7 +451,26 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
     if (own != nullptr && own->kind && own->kind != ref.kind && !other_kind_on_design) {
       if (auto look = made_here(master_styles.source, other_kind_ink())) return look;
     }
-    // A placeholder made here on a layout whose master has none of its kind:
+    // Asked for what every part passes on, a placeholder made here of its own
+    // kind shows what a read of its saved part gives it: the placeholder as
+    // the part states it, with the colour the save states in it, over the
+    // master's text style of its kind as the master's source works it out.
+    // The part states the size its slides show where a read would give them
+    // another (placeholders_as_saved).
+    if (from == LooksFrom::EveryPart && own != nullptr && !(own->kind && own->kind != ref.kind) &&
+        look_of_kind(master_styles.looks(), *ref.kind) != nullptr) {
+      model::Placeholder saved = *own;
+      if (!saved.fontSize) {
+        const std::optional<double> shown = resolved_font_size(deck, layout, master, ref);
+        const model::PassedOnLook* inherited = master_passes_on(deck, *layout, *ref.kind);
+        if (shown && (inherited == nullptr || inherited->style.fontSize != *shown)) saved.fontSize = shown;
+      }
+      return master_styles.source->made_look(saved, *ref.kind, effective_color_map(deck, layout->id, std::nullopt),
+                                             made_layout_placeholder_ink(deck, *layout, *own));
+    }
+    // What parts no design made pass on (the colour a save states in the
+    // placeholder hangs on it), or a master no read worked out. A placeholder
+    // made here on a layout whose master has none of its kind:
     // a date or footer or slide number of a read master shows what the
     // master's other-text style passes on, through the layout's colour map, as
     // does a title, subtitle, body or picture what the master's style of its
