@@ -14,6 +14,7 @@
 #include "drawingml/color_map.h"
 #include "model/chart_defaults.h"
 #include "model/placeholder_binding.h"
+#include "pptx/markup/placeholder_shapes.h"
 #include "pptx/read/body_props.h"
 #include "pptx/read/placeholder_element.h"
 #include "pptx/read/run_props.h"
@@ -428,10 +429,13 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
     if (own == nullptr || !source) return std::nullopt;
     return source->made_look(*own, *ref.kind, effective_color_map(deck, layout->id, std::nullopt), ink);
   };
-  // The colour the save states in a placeholder made here of another kind
-  // than the reference's.
-  const auto other_kind_ink = [&]() -> std::optional<catalogue::DesignInk> {
-    if (own == nullptr || !own->kind || own->kind == ref.kind) return std::nullopt;
+  // The colour the save states in the layout's placeholder it binds to,
+  // where no package gave it that placeholder. Asked for what parts no design
+  // made pass on, only in one of another kind than the reference's: the
+  // colour stated in one of its kind hangs on that answer.
+  const auto own_ink = [&]() -> std::optional<catalogue::DesignInk> {
+    if (own == nullptr || pptx::markup::package_look(*own) != nullptr) return std::nullopt;
+    if (from != LooksFrom::EveryPart && !(own->kind && own->kind != ref.kind)) return std::nullopt;
     return made_layout_placeholder_ink(deck, *layout, *own);
   };
   if (own == nullptr && parent == nullptr && master != nullptr) {
@@ -449,7 +453,7 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
     // save states in it, and the master's text style of the slide
     // placeholder's kind).
     if (own != nullptr && own->kind && own->kind != ref.kind && !other_kind_on_design) {
-      if (auto look = made_here(master_styles.source, other_kind_ink())) return look;
+      if (auto look = made_here(master_styles.source, own_ink())) return look;
     }
     // Asked for what every part passes on, a placeholder made here of its own
     // kind shows what a read of its saved part gives it: the placeholder as
@@ -466,7 +470,7 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
         if (shown && (inherited == nullptr || inherited->style.fontSize != *shown)) saved.fontSize = shown;
       }
       return master_styles.source->made_look(saved, *ref.kind, effective_color_map(deck, layout->id, std::nullopt),
-                                             made_layout_placeholder_ink(deck, *layout, *own));
+                                             own_ink());
     }
     // What parts no design made pass on (the colour a save states in the
     // placeholder hangs on it), or a master no read worked out. A placeholder
@@ -495,7 +499,7 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
   }
   if (parent == nullptr || !passes_own(*parent)) return std::nullopt;
   if (passes_on_as_read(*parent)) {
-    if (auto look = made_here(parent->provenance->passedOnAs.source, other_kind_ink())) return look;
+    if (auto look = made_here(parent->provenance->passedOnAs.source, own_ink())) return look;
   }
   // The master's placeholder's source, where its look is what that works out.
   const model::PassedOnAs& as = parent->provenance->passedOnAs;

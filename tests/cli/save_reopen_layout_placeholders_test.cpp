@@ -80,6 +80,37 @@ TEST(SaveReopen, APlaceholderAddedToALayoutShowsOnANewSlideAsItReadsBack) {
   }
 }
 
+// A body added to the title layout of a design that colours its title slide's
+// text (badge: a dark brown by value; dune: light text on its dark title
+// slide) binds to the master's body, and its part states the design's colour:
+// a new slide's body shows that colour, as the saved deck reads back, not the
+// master body's text colour.
+TEST(SaveReopen, ABodyAddedToADesignsTitleLayoutShowsTheColourItsPartStates) {
+  for (const std::string_view design : {"badge", "dune"}) {
+    SCOPED_TRACE(design);
+    Session session = new_session();
+    take(session, "deck_new", R"({"themeId":")" + std::string(design) + R"("})");
+    take(session, "placeholder_insert", R"({"layoutId":"title","kind":"body"})");
+    take(session, "slide_add", R"({"layoutId":"title"})");
+    const json::Value shown = snapshot_deck(session);
+    const json::Value read = saved_and_reopened(session);
+    ASSERT_TRUE(read.is_object());
+    const auto styles = [](const json::Value& deck) {
+      std::vector<std::string> out;
+      for (const json::Value& element : deck.get("slides")->as_array().back().get("elements")->as_array()) {
+        out.push_back(field(element, "placeholder") + " " + field(element, "style"));
+      }
+      return out;
+    };
+    const std::vector<std::string> on_slide = styles(shown);
+    ASSERT_EQ(on_slide.size(), 3u);
+    EXPECT_EQ(styles(read), on_slide);
+    // The body shows the colour of the subtitle beside it.
+    const json::Array& elements = shown.get("slides")->as_array().back().get("elements")->as_array();
+    EXPECT_EQ(field(*elements[2].get("style"), "color"), field(*elements[1].get("style"), "color"));
+  }
+}
+
 // A picture placeholder added to a layout whose master has none, on a master
 // whose body style names the heading font and whose other-text style the body
 // font: a new slide's picture shows the other-text style's typeface, as its
