@@ -14,7 +14,8 @@ not keep (--self-test checks that comparison on small decks). The saved bytes mu
 (each relationship id a part uses is in its relationships, each internal target is a part, each part has a content
 type, each slide is in the slide list), else the instance differs with
 the fault under `(package)`. Findings are grouped by class: the operation and the place in the deck with list positions
-left out (`slides[*].elements[*].style.italic`).
+left out (`slides[*].elements[*].style.italic`). A deck given as `new:DESIGN` (`new:badge`) is a new deck of that
+design of the catalogue, as deck_new makes it in the session, whose masters and layouts no package held.
 
   tools/sweep/sweep.py --program build/slides [--ops theme_apply,slide_reset] [--jobs 4] [--out DIR] DECK...
   tools/sweep/sweep.py --program build/slides --list-ops
@@ -1575,9 +1576,25 @@ def package_faults(data):
     return faults
 
 
+# A deck named "new:DESIGN" is a new deck of that design of the catalogue, as deck_new makes it in the session: its
+# masters and layouts no package held.
+NEW_DECK = "new:"
+
+
+def deck_path(given):
+    return given if given.startswith(NEW_DECK) else os.path.abspath(given)
+
+
+def open_deck(session, name, data):
+    """Opens a file's bytes, or without them makes the new deck the name gives."""
+    if data is None:
+        return session.call("deck_new", {"themeId": name[len(NEW_DECK):]})
+    return session.call("deck_open", {"name": name, "data": data})
+
+
 def run_instance(session, name, data, requests, normal_form, by_character=True):
     """Opens the deck, sends the requests, saves, reopens and compares. Returns a result record."""
-    opened = session.call("deck_open", {"name": name, "data": data})
+    opened = open_deck(session, name, data)
     if not opened.get("ok"):
         return {"status": "open-refused", "reason": opened.get("reason")}
     new_slide = None
@@ -1650,12 +1667,13 @@ def sweep_deck(job):
     CURRENT_DECK = path
     sys.path.insert(0, forms_dir)
     from deck_forms import normal_form  # the one form both sides are compared in
-    name = os.path.basename(path)
-    data = base64.b64encode(open(path, "rb").read()).decode()
+    new = path.startswith(NEW_DECK)
+    name = path if new else os.path.basename(path)
+    data = None if new else base64.b64encode(open(path, "rb").read()).decode()
     records = []
     session = Session(program, timeout)
     try:
-        opened = session.call("deck_open", {"name": name, "data": data})
+        opened = open_deck(session, name, data)
         if not opened.get("ok"):
             return [{"deck": name, "op": "deck_open", "label": "", "status": "open-refused",
                      "reason": opened.get("reason")}]
@@ -1811,8 +1829,13 @@ def main():
     if not os.path.exists(os.path.join(args.forms, "deck_forms.py")):
         ap.error(f"no deck_forms.py in {args.forms} (--forms)")
     os.makedirs(args.out, exist_ok=True)
-    PASTE_SOURCES.update(choose_paste_sources([os.path.abspath(d) for d in args.decks], args.paste_sources))
-    jobs = [(os.path.abspath(d), ops, os.path.abspath(args.program), args.forms, args.timeout, args.limit,
+    # a new deck takes pastes from the files given; none takes pastes from it
+    files = [deck_path(d) for d in args.decks if not d.startswith(NEW_DECK)]
+    PASTE_SOURCES.update(choose_paste_sources(files, args.paste_sources))
+    for d in args.decks:
+        if d.startswith(NEW_DECK):
+            PASTE_SOURCES[d] = files[:args.paste_sources]
+    jobs = [(deck_path(d), ops, os.path.abspath(args.program), args.forms, args.timeout, args.limit,
              not args.styles) for d in args.decks]
     records = []
     with multiprocessing.Pool(args.jobs) as pool, open(os.path.join(args.out, "results.jsonl"), "w") as log:
