@@ -1684,6 +1684,10 @@ def sweep_deck(job):
                 instances = instances[:limit]
             for label, requests in instances:
                 started = time.time()
+                if new:
+                    # a new deck's ids come from the session's counter: each instance starts where the first did
+                    session.close()
+                    session = Session(program, timeout)
                 try:
                     result = run_instance(session, name, data, json.loads(json.dumps(requests)), normal_form,
                                           by_character)
