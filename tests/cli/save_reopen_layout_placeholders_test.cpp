@@ -80,34 +80,50 @@ TEST(SaveReopen, APlaceholderAddedToALayoutShowsOnANewSlideAsItReadsBack) {
   }
 }
 
-// A body added to the title layout of a design that colours its title slide's
-// text (badge: a dark brown by value; dune: light text on its dark title
-// slide) binds to the master's body, and its part states the design's colour:
-// a new slide's body shows that colour, as the saved deck reads back, not the
-// master body's text colour.
-TEST(SaveReopen, ABodyAddedToADesignsTitleLayoutShowsTheColourItsPartStates) {
-  for (const std::string_view design : {"badge", "dune"}) {
-    SCOPED_TRACE(design);
+// The title layout of a design that colours its title slide's text (badge: a
+// dark brown by value; dune: light text on its dark title slide), given a
+// placeholder here whose part states the design's colour: a body added to it
+// (bound to the master's body) on a new slide, or a placeholder of another
+// kind put in the subtitle's place, which the first slide's subtitle binds to
+// by its idx. Each slide placeholder shows that colour, as the saved deck
+// reads it back, not the text colour of the master's style.
+TEST(SaveReopen, APlaceholderMadeOnADesignsTitleLayoutShowsTheColourItsPartStates) {
+  struct Case {
+    std::string_view design;
+    std::vector<std::pair<std::string_view, std::string_view>> edits;
+  };
+  const Case cases[] = {
+      {"badge", {{"placeholder_insert", R"({"layoutId":"title","kind":"body"})"}, {"slide_add", R"({"layoutId":"title"})"}}},
+      {"dune", {{"placeholder_insert", R"({"layoutId":"title","kind":"body"})"}, {"slide_add", R"({"layoutId":"title"})"}}},
+      {"badge",
+       {{"placeholder_remove", R"({"layoutId":"title","kind":"subtitle"})"},
+        {"placeholder_insert", R"({"layoutId":"title","kind":"date"})"}}},
+      {"dune",
+       {{"placeholder_remove", R"({"layoutId":"title","kind":"subtitle"})"},
+        {"placeholder_insert", R"({"layoutId":"title","kind":"body"})"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.design) + ", " + std::string(c.edits.front().first));
     Session session = new_session();
-    take(session, "deck_new", R"({"themeId":")" + std::string(design) + R"("})");
-    take(session, "placeholder_insert", R"({"layoutId":"title","kind":"body"})");
-    take(session, "slide_add", R"({"layoutId":"title"})");
+    take(session, "deck_new", R"({"themeId":")" + std::string(c.design) + R"("})");
+    for (const auto& [op, params] : c.edits) take(session, std::string(op), std::string(params));
     const json::Value shown = snapshot_deck(session);
     const json::Value read = saved_and_reopened(session);
     ASSERT_TRUE(read.is_object());
     const auto styles = [](const json::Value& deck) {
       std::vector<std::string> out;
-      for (const json::Value& element : deck.get("slides")->as_array().back().get("elements")->as_array()) {
-        out.push_back(field(element, "placeholder") + " " + field(element, "style"));
+      for (const json::Value& slide : deck.get("slides")->as_array()) {
+        for (const json::Value& element : slide.get("elements")->as_array()) {
+          out.push_back(field(element, "placeholder") + " " + field(element, "style"));
+        }
       }
       return out;
     };
-    const std::vector<std::string> on_slide = styles(shown);
-    ASSERT_EQ(on_slide.size(), 3u);
-    EXPECT_EQ(styles(read), on_slide);
-    // The body shows the colour of the subtitle beside it.
+    EXPECT_EQ(styles(read), styles(shown));
+    // The subtitle or body shows the colour of the title beside it.
     const json::Array& elements = shown.get("slides")->as_array().back().get("elements")->as_array();
-    EXPECT_EQ(field(*elements[2].get("style"), "color"), field(*elements[1].get("style"), "color"));
+    ASSERT_GE(elements.size(), 2u);
+    EXPECT_EQ(field(*elements.back().get("style"), "color"), field(*elements.front().get("style"), "color"));
   }
 }
 
