@@ -95,8 +95,9 @@ inline bool passes_on_as_read(const model::Placeholder& placeholder) {
 const model::PassedOnLook* look_of_kind(const model::KindLooks& looks, model::PlaceholderKind kind);
 
 // What a slide placeholder of the reference is passed on, bound as a package
-// binds it: the layout's placeholder (one that was not read passes on its
-// master's of the kind, with its own size, alignment and anchor laid over) or
+// binds it: the layout's placeholder (one made here passes on what a read of
+// its part as a save writes it gives: its own settings and the colour the part
+// states over its master's placeholder or text style of the kind) or
 // placeholder shape its list leaves out, else the master's placeholder of the
 // kind. None when neither has a look.
 //
