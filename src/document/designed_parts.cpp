@@ -30,6 +30,13 @@ const model::PassedOnLook* master_passes_on(const model::Deck& deck, const model
   return look_of_kind(master->provenance->textStyleLooks.looks(), kind);
 }
 
+std::optional<double> size_to_state(const model::Deck& deck, const model::Layout& layout, model::PlaceholderKind kind,
+                                    double shown) {
+  const model::PassedOnLook* inherited = master_passes_on(deck, layout, kind);
+  if (inherited != nullptr && shown == inherited->style.fontSize) return std::nullopt;
+  return shown;
+}
+
 std::vector<model::Placeholder> placeholders_as_saved(const model::Deck& deck, const model::Layout& layout) {
   const model::Master* master = catalogue::master_of_layout(deck, layout);
   const LooksFrom from =
@@ -39,8 +46,7 @@ std::vector<model::Placeholder> placeholders_as_saved(const model::Deck& deck, c
     if (placeholder.fontSize || !placeholder.kind) continue;
     const double shown =
         resolve_text_style(deck, PlaceholderRef{layout.id, placeholder.idx, placeholder.kind}, from).fontSize;
-    const model::PassedOnLook* inherited = master_passes_on(deck, layout, *placeholder.kind);
-    if (inherited == nullptr || shown != inherited->style.fontSize) placeholder.fontSize = shown;
+    placeholder.fontSize = size_to_state(deck, layout, *placeholder.kind, shown);
   }
   return out;
 }

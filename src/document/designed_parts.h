@@ -30,6 +30,12 @@ std::optional<catalogue::DesignInk> made_layout_placeholder_ink(const model::Dec
 const model::PassedOnLook* master_passes_on(const model::Deck& deck, const model::Layout& layout,
                                             model::PlaceholderKind kind);
 
+// The size a layout part states for a placeholder of the kind that states
+// none of its own, whose slides show `shown`: none where what its master
+// passes on to it has that size, which a read of the part gives again.
+std::optional<double> size_to_state(const model::Deck& deck, const model::Layout& layout, model::PlaceholderKind kind,
+                                    double shown);
+
 // The placeholders of a layout as its part states them: one without a size
 // of its own states the size its slides show where a read of the part would
 // give them another (what its master passes on to it has another size, or

@@ -418,16 +418,19 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
     return own->provenance->passedOn;
   }
   const model::Placeholder* parent = binding.master;
+  // Bound by idx to a layout placeholder of another kind than its own.
+  const bool of_other_kind = own != nullptr && own->kind && own->kind != ref.kind;
   // A placeholder made here on a layout of a read master: what the reader
-  // works out for it, as its saved part states it, over the master's
-  // placeholders and text styles as the source given works them out (that of
-  // the master placeholder it binds to, where that passes on what the source
-  // works out, or of the master's text styles).
+  // works out for it, as its saved part states it (`saved`, else as it is),
+  // over the master's placeholders and text styles as the source given works
+  // them out (that of the master placeholder it binds to, where that passes
+  // on what the source works out, or of the master's text styles).
   const auto made_here = [&](const std::shared_ptr<const model::KindLooksSource>& source,
-                             const std::optional<catalogue::DesignInk>& ink = std::nullopt)
-      -> std::optional<model::PassedOnLook> {
+                             const std::optional<catalogue::DesignInk>& ink = std::nullopt,
+                             const model::Placeholder* saved = nullptr) -> std::optional<model::PassedOnLook> {
     if (own == nullptr || !source) return std::nullopt;
-    return source->made_look(*own, *ref.kind, effective_color_map(deck, layout->id, std::nullopt), ink);
+    return source->made_look(saved != nullptr ? *saved : *own, *ref.kind,
+                             effective_color_map(deck, layout->id, std::nullopt), ink);
   };
   // The colour the save states in the layout's placeholder it binds to,
   // where no package gave it that placeholder. Asked for what parts no design
@@ -435,7 +438,7 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
   // colour stated in one of its kind hangs on that answer.
   const auto own_ink = [&]() -> std::optional<catalogue::DesignInk> {
     if (own == nullptr || pptx::markup::package_look(*own) != nullptr) return std::nullopt;
-    if (from != LooksFrom::EveryPart && !(own->kind && own->kind != ref.kind)) return std::nullopt;
+    if (from != LooksFrom::EveryPart && !of_other_kind) return std::nullopt;
     return made_layout_placeholder_ink(deck, *layout, *own);
   };
   if (own == nullptr && parent == nullptr && master != nullptr) {
@@ -452,7 +455,7 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
     // read of the saved part gives it (that placeholder, with the colour the
     // save states in it, and the master's text style of the slide
     // placeholder's kind).
-    if (own != nullptr && own->kind && own->kind != ref.kind && !other_kind_on_design) {
+    if (of_other_kind && !other_kind_on_design) {
       if (auto look = made_here(master_styles.source, own_ink())) return look;
     }
     // Asked for what every part passes on, a placeholder made here of its own
@@ -461,16 +464,15 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
     // master's text style of its kind as the master's source works it out.
     // The part states the size its slides show where a read would give them
     // another (placeholders_as_saved).
-    if (from == LooksFrom::EveryPart && own != nullptr && !(own->kind && own->kind != ref.kind) &&
+    if (from == LooksFrom::EveryPart && own != nullptr && !of_other_kind &&
         look_of_kind(master_styles.looks(), *ref.kind) != nullptr) {
       model::Placeholder saved = *own;
       if (!saved.fontSize) {
-        const std::optional<double> shown = resolved_font_size(deck, layout, master, ref);
-        const model::PassedOnLook* inherited = master_passes_on(deck, *layout, *ref.kind);
-        if (shown && (inherited == nullptr || inherited->style.fontSize != *shown)) saved.fontSize = shown;
+        if (const std::optional<double> shown = resolved_font_size(deck, layout, master, ref)) {
+          saved.fontSize = size_to_state(deck, *layout, *ref.kind, *shown);
+        }
       }
-      return master_styles.source->made_look(saved, *ref.kind, effective_color_map(deck, layout->id, std::nullopt),
-                                             own_ink());
+      return made_here(master_styles.source, own_ink(), &saved);
     }
     // What parts no design made pass on (the colour a save states in the
     // placeholder hangs on it), or a master no read worked out. A placeholder
@@ -498,12 +500,12 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
     }
   }
   if (parent == nullptr || !passes_own(*parent)) return std::nullopt;
-  if (passes_on_as_read(*parent)) {
-    if (auto look = made_here(parent->provenance->passedOnAs.source, own_ink())) return look;
-  }
-  // The master's placeholder's source, where its look is what that works out.
   const model::PassedOnAs& as = parent->provenance->passedOnAs;
   const bool as_read = passes_on_as_read(*parent);
+  if (as_read) {
+    if (auto look = made_here(as.source, own_ink())) return look;
+  }
+  // The master's placeholder's source, where its look is what that works out.
   return with_own_settings(under_layout_map(*parent->provenance->passedOn, as_read ? as.source.get() : nullptr,
                                             as.index, *ref.kind, deck, *layout, *master),
                            own);
