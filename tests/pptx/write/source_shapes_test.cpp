@@ -19,7 +19,7 @@ std::string tree(std::string_view children) {
          std::string(children) + "<p:extLst/></p:spTree>";
 }
 
-std::string equation(std::string_view id) {
+std::string equation_block(std::string_view id) {
   return "<mc:AlternateContent><mc:Choice Requires=\"a14\"><p:sp><p:nvSpPr><p:cNvPr id=\"" + std::string(id) +
          "\" name=\"E\"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr></p:sp></mc:Choice><mc:Fallback><p:sp><p:nvSpPr><p:cNvPr id=\"" +
          std::string(id) + "\" name=\"E\"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr></p:sp></mc:Fallback></mc:AlternateContent>";
@@ -63,7 +63,7 @@ TEST(SourceShapes, InkIsFoundByItsOwnIdAndGoesWithItsWrapper) {
 
 TEST(SourceShapes, AlternateContentIsKeyedByTheFrameOfItsBranch) {
   // Two equations on one slide are two shapes, not one id found twice.
-  auto doc = parse_fragment(tree(equation("5") + equation("6")));
+  auto doc = parse_fragment(tree(equation_block("5") + equation_block("6")));
   auto index = index_source_shapes(doc.find("spTree"));
   ASSERT_TRUE(index.ok()) << index.error();
   ASSERT_EQ(index->size(), 2u);
