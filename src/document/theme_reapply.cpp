@@ -528,21 +528,26 @@ void refresh_element(model::Element& element, const model::ThemeFonts& fonts, co
   }
 }
 
+// Calls `visit` on the element if it is a shape, text or picture, else on
+// the shapes a diagram frame draws, in order.
+template <class Element, class Visit>
+void visit_styled(Element& element, Visit&& visit) {
+  if (auto* shape = std::get_if<model::ShapeElement>(&element)) {
+    visit(*shape);
+  } else if (auto* text = std::get_if<model::TextElement>(&element)) {
+    visit(*text);
+  } else if (auto* picture = std::get_if<model::PictureElement>(&element)) {
+    visit(*picture);
+  } else if (auto* opaque = std::get_if<model::OpaqueElement>(&element)) {
+    for (auto& drawn : opaque->shapes) visit(drawn);
+  }
+}
+
 // Calls `visit` on every shape, text and picture element of a tree, the drawn
 // shapes of diagram frames included, in tree order.
 template <class Elements, class Visit>
 void for_each_styled(Elements& elements, Visit&& visit) {
-  for (auto& element : elements) {
-    if (auto* shape = std::get_if<model::ShapeElement>(&element)) {
-      visit(*shape);
-    } else if (auto* text = std::get_if<model::TextElement>(&element)) {
-      visit(*text);
-    } else if (auto* picture = std::get_if<model::PictureElement>(&element)) {
-      visit(*picture);
-    } else if (auto* opaque = std::get_if<model::OpaqueElement>(&element)) {
-      for (auto& drawn : opaque->shapes) visit(drawn);
-    }
-  }
+  for (auto& element : elements) visit_styled(element, visit);
 }
 
 // The element's style-reference sources; none when no look came through one.
@@ -805,6 +810,33 @@ void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
   }
 }
 
+namespace {
+
+// The theme's styles, read once while the theme stays the same: a session
+// shows its slides under one theme or a few, and each step asks again.
+std::shared_ptr<const ThemeStyles> styles_of(const model::Theme& theme) {
+  thread_local std::shared_ptr<const ThemeStyles> last;
+  if (!last || !(last->theme == theme)) last = std::make_shared<const ThemeStyles>(ThemeStyles{theme, pptx::style_theme_of(theme)});
+  return last;
+}
+
+// What the style references of each shape the element draws give under the
+// theme and colour map (a diagram's drawn shapes in order; none for a shape
+// that takes no look through one).
+std::vector<std::optional<pptx::StyledLooks>> styled_pieces(const model::Element& element, const ThemeStyles& styles,
+                                                            const model::ColorMapping& mapping) {
+  std::vector<std::optional<pptx::StyledLooks>> out;
+  visit_styled(element, [&](const auto& shape) {
+    std::optional<pptx::StyledLooks>& entry = out.emplace_back();
+    if (const model::ThemeLookSources* sources = referenced_sources(shape.provenance->themeLooks)) {
+      entry = pptx::styled_looks(*sources, styles.parsed, mapping, true);
+    }
+  });
+  return out;
+}
+
+}  // namespace
+
 std::optional<ElementThemeLook> element_theme_look(const model::Deck& deck, const model::Slide& slide,
                                                    const model::Element& element) {
   const auto* text = std::get_if<model::TextElement>(&element);
@@ -814,7 +846,8 @@ std::optional<ElementThemeLook> element_theme_look(const model::Deck& deck, cons
     return std::nullopt;
   }
   const model::Theme& theme = slide_theme(deck, slide);
-  ElementThemeLook look{std::nullopt, theme.colors, theme.fonts.major, theme.fonts.minor};
+  ElementThemeLook look{std::nullopt, theme.colors, theme.fonts.major, theme.fonts.minor, styles_of(theme),
+                        catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap)};
   if (text != nullptr) look.text = inherited_look(deck, slide, *text);
   return look;
 }
@@ -824,7 +857,18 @@ bool follow_theme_since(model::Element& element, const ElementThemeLook& was, co
   const std::optional<ElementThemeLook> now = element_theme_look(deck, slide, element);
   if (!now || *now == was) return false;
   const model::Element before = element;
-  const model::ColorMapping mapping = catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap);
+  // The looks its style references give follow first, as a theme change
+  // restyles the slides before it follows their theme colours.
+  if (was.styles && now->styles) {
+    const std::vector<std::optional<pptx::StyledLooks>> old_looks = styled_pieces(element, *was.styles, was.mapping);
+    const std::vector<std::optional<pptx::StyledLooks>> new_looks = styled_pieces(element, *now->styles, now->mapping);
+    size_t at = 0;
+    visit_styled(element, [&](auto& shape) {
+      const size_t piece = at++;
+      if (old_looks[piece] && new_looks[piece]) pptx::restyle_element(shape, *old_looks[piece], *new_looks[piece]);
+    });
+  }
+  const model::ColorMapping& mapping = now->mapping;
   auto* text = std::get_if<model::TextElement>(&element);
   if (text != nullptr && now->text) refresh_text_look(*text, *now->text, now->colors, mapping);
   refresh_element(element, slide_theme(deck, slide).fonts, Retheme{mapping, was.colors, now->colors});

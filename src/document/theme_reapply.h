@@ -4,10 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/deck.h"
+#include "pptx/read/style_sources.h"
 
 namespace slides::document {
 
@@ -22,13 +25,23 @@ struct InheritedLook {
   bool operator==(const InheritedLook&) const = default;
 };
 
+// A theme as the style references of shapes are read under it
+// (pptx::style_theme_of), kept with the theme it was read from.
+struct ThemeStyles {
+  model::Theme theme;
+  pptx::StyleTheme parsed;
+};
+
 // What a theme change would move in the look of one slide element: the look a
-// text element inherits, and the theme colours and fonts the element is shown in.
+// text element inherits, the theme colours and fonts the element is shown in,
+// and the theme and colour map its style references are read under.
 struct ElementThemeLook {
   std::optional<InheritedLook> text;
   model::ThemeColors colors;
   std::string major;
   std::string minor;
+  std::shared_ptr<const ThemeStyles> styles;
+  model::ColorMapping mapping;
   bool operator==(const ElementThemeLook&) const = default;
 };
 
@@ -40,9 +53,9 @@ std::optional<ElementThemeLook> element_theme_look(const model::Deck& deck, cons
 
 // Brings a copy of an element, kept while the deck showed it in `was`, to the
 // deck as it is now, as `reapply_theme` brings the elements on the slides: an
-// inherited look, theme fonts and theme-linked colours that are still what
-// `was` gave follow; a font or colour a user set stays. False when nothing
-// changed.
+// inherited look, the looks its style references give, theme fonts and
+// theme-linked colours that are still what `was` gave follow; a font or
+// colour a user set stays. False when nothing changed.
 bool follow_theme_since(model::Element& element, const ElementThemeLook& was, const model::Deck& deck,
                         const model::Slide& slide);
 

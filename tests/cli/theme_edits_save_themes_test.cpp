@@ -516,5 +516,42 @@ TEST(ThemeEditsSave, ADesignAppliedAgainOverTheOneReadDeclaresItsFormatScheme) {
   EXPECT_TRUE(declared) << json::to_compact(*again.get("unsaved"));
 }
 
+// One author takes away a shape that takes its fill, outline and effects
+// through its style references, another makes a theme-wide edit, and the
+// first undoes: the shape comes back with what its references give under the
+// deck's theme now, as it shows had it stayed, which is what its saved slide
+// reads back; the look it was taken away in is no longer drawn.
+TEST(ThemeEditsSave, AShapeAnUndoBringsBackTakesWhatItsStyleReferencesGiveNow) {
+  for (const Edit& edit : {kThemeEdits[1], kThemeEdits[4], kThemeEdits[8]}) {
+    const std::string trail = edit.op + " " + edit.params;
+    Session control = session_of(theme_looks_deck());
+    const auto styled = [](const Session& session) -> const model::ShapeElement& {
+      return std::get<model::ShapeElement>(session.document.deck->slides[0].elements[4]);
+    };
+    const std::string id = styled(control).id;
+    ASSERT_TRUE(styled(control).effects.has_value()) << trail;
+    take(control, edit.op, edit.params);
+
+    Session session = session_of(theme_looks_deck());
+    const auto as = [&](const char* author, const std::string& op, std::string_view params) {
+      json::Value request = roundtrip::request(op, roundtrip::params(params));
+      request.as_object().insert_or_assign("author", json::Value(author));
+      const json::Value answer = roundtrip::reply(session, request);
+      EXPECT_TRUE(roundtrip::ok(answer)) << trail << ": " << author << " " << op;
+    };
+    as("ann", "element_remove", R"({"slideId":"slide1","elementId":")" + id + R"("})");
+    as("bob", edit.op, edit.params);
+    as("ann", "history_undo", "{}");
+    const model::ShapeElement& back = styled(session);
+    const model::ShapeElement& stayed = styled(control);
+    ASSERT_EQ(back.id, id) << trail;
+    EXPECT_EQ(back.effects, stayed.effects) << trail;
+    EXPECT_EQ(back.fill, stayed.fill) << trail;
+    EXPECT_EQ(back.gradient, stayed.gradient) << trail;
+    EXPECT_EQ(back.line, stayed.line) << trail;
+    expect_save_keeps_deck(session, trail);
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli
