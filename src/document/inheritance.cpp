@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <tuple>
 
 #include "catalogue/background_styles.h"
 #include "catalogue/color_maps.h"
@@ -894,14 +895,21 @@ void show_new_text_body_as_read(const model::Deck& deck, const model::Slide& sli
   now->runs = pptx::with_shape_text_look(now->text, {}, new_text_look(deck, slide, *was));
 }
 
+namespace {
+
+// The style a placeholder shows of what its binding passes on: what passes on
+// keeps every link for a theme change; the placeholder's own style keeps
+// those a package read gives it.
+model::TextStyle shown_style(model::PassedOnLook passed) {
+  passed.style.colorTheme = pptx::style_color_link(std::move(passed.style.colorTheme));
+  if (passed.colorUnstated) passed.style.colorTheme.reset();
+  return std::move(passed.style);
+}
+
+}  // namespace
+
 model::TextStyle resolve_text_style(const model::Deck& deck, const PlaceholderRef& ref, LooksFrom from) {
-  if (auto passed = passed_on_look(deck, ref, from)) {
-    // What passes on keeps every link for a theme change; the placeholder's
-    // own style keeps those a package read gives it.
-    passed->style.colorTheme = pptx::style_color_link(std::move(passed->style.colorTheme));
-    if (passed->colorUnstated) passed->style.colorTheme.reset();
-    return std::move(passed->style);
-  }
+  if (auto passed = passed_on_look(deck, ref, from)) return shown_style(std::move(*passed));
   return designed_text_style(deck, ref);
 }
 
@@ -965,14 +973,8 @@ model::TextStyle designed_text_style(const model::Deck& deck, const PlaceholderR
 
 }  // namespace
 
-namespace {
-
-// What the level styles of a binding give the runs of each paragraph level:
-// bold, italic, capitals and underline, as a read takes them.
-using BindingFlags = std::array<model::TextRun, 9>;
-
-// The level styles a placeholder of the reference binds to, first to last.
 BindingFlags binding_flags(const model::Deck& deck, const PlaceholderRef& ref) {
+  // The level styles a placeholder of the reference binds to, first to last.
   BindingFlags out{};
   for (const std::vector<model::LevelStyle>* levels : binding_level_lists(deck, ref)) {
     if (levels == nullptr) continue;
@@ -983,6 +985,8 @@ BindingFlags binding_flags(const model::Deck& deck, const PlaceholderRef& ref) {
   }
   return out;
 }
+
+namespace {
 
 bool shows_capitals(std::optional<model::TextCap> cap) {
   return cap == model::TextCap::All || cap == model::TextCap::Small;
@@ -1088,18 +1092,23 @@ void edit_runs_by_level(model::TextElement& element, Edit edit) {
 // What each list level gives an element's runs: what its read found (its own
 // list style; a text box's over the presentation's default text style), then
 // for a placeholder its binding's level styles.
-BindingFlags element_level_flags(const model::TextElement& element, const model::Deck& deck,
-                                 const PlaceholderRef& ref) {
+BindingFlags element_level_flags(const model::TextElement& element, const BindingFlags* bound) {
   BindingFlags flags{};
   const std::vector<model::TextRun>& own = element.provenance->levelFlags;
   for (size_t level = 0; level < std::min(own.size(), flags.size()); ++level) {
     pptx::take_level_flags(flags[level], own[level]);
   }
-  if (element.placeholder) {
-    const BindingFlags bound = binding_flags(deck, ref);
-    for (size_t level = 0; level < flags.size(); ++level) pptx::take_level_flags(flags[level], bound[level]);
+  if (element.placeholder && bound != nullptr) {
+    for (size_t level = 0; level < flags.size(); ++level) pptx::take_level_flags(flags[level], (*bound)[level]);
   }
   return flags;
+}
+
+BindingFlags element_level_flags(const model::TextElement& element, const model::Deck& deck,
+                                 const PlaceholderRef& ref) {
+  if (!element.placeholder) return element_level_flags(element, nullptr);
+  const BindingFlags bound = binding_flags(deck, ref);
+  return element_level_flags(element, &bound);
 }
 
 }  // namespace
@@ -1107,8 +1116,13 @@ BindingFlags element_level_flags(const model::TextElement& element, const model:
 void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle& old_style,
                              const model::Deck& old_deck, const PlaceholderRef& old_ref, const model::Deck& new_deck,
                              const PlaceholderRef& new_ref) {
+  rebase_pinned_run_flags(element, old_style, binding_flags(old_deck, old_ref), new_deck, new_ref);
+}
+
+void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle& old_style,
+                             const BindingFlags& old_bound, const model::Deck& new_deck, const PlaceholderRef& new_ref) {
   // The element's own list style outranks either binding's level styles.
-  const BindingFlags was = element_level_flags(element, old_deck, old_ref);
+  const BindingFlags was = element_level_flags(element, &old_bound);
   const BindingFlags now = element_level_flags(element, new_deck, new_ref);
   if (was == now && old_style.bold == element.style.bold && old_style.italic == element.style.italic &&
       old_style.caps == element.style.caps) {
@@ -1338,6 +1352,25 @@ void keep_own_style_color_link(const model::Deck& deck, const model::TextElement
   TextInk ink = inherited_ink(deck, now_ref, now, slide_map);
   out.color = std::move(ink.color);
   out.colorTheme = std::move(ink.colorTheme);
+}
+
+BindingLook binding_look(const model::Deck& deck, const PlaceholderRef& ref,
+                         const std::optional<model::ColorMapping>& slide_map) {
+  // As resolve_text_style and inherited_placeholder_look give them, what
+  // passes on asked once.
+  BindingLook look;
+  look.passedOn = passed_on_look(deck, ref);
+  if (look.passedOn) {
+    look.style = shown_style(*look.passedOn);
+    look.align = look.passedOn->align;
+    look.anchor = look.passedOn->anchor;
+  } else {
+    look.style = designed_text_style(deck, ref);
+    std::tie(look.align, look.anchor) = inherited_placeholder_look(deck, ref);
+  }
+  look.ink = inherited_ink(deck, ref, look.style, slide_map).color;
+  look.levelFlags = binding_flags(deck, ref);
+  return look;
 }
 
 }  // namespace slides::document

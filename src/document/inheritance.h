@@ -318,6 +318,34 @@ void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle
                              const model::Deck& old_deck, const PlaceholderRef& old_ref, const model::Deck& new_deck,
                              const PlaceholderRef& new_ref);
 
+// What the level styles a placeholder of the reference binds to give the runs
+// of each paragraph level: bold, italic, capitals and underline, as a read
+// takes them.
+using BindingFlags = std::array<model::TextRun, 9>;
+BindingFlags binding_flags(const model::Deck& deck, const PlaceholderRef& ref);
+
+// The same with the old binding's level flags given (`old_bound`).
+void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle& old_style,
+                             const BindingFlags& old_bound, const model::Deck& new_deck, const PlaceholderRef& new_ref);
+
+// What binding a placeholder element of the reference gives it, as far as
+// binding it again moves it (reinherit_placeholder): the style it resolves
+// to, the colour that shows through the slide's own colour map
+// (`slide_map`), the flags each list level gives its runs, what the binding
+// passes on, and the alignment and anchor it inherits. Kept where the element
+// leaves a slide, so that it can be bound again where it comes back.
+struct BindingLook {
+  model::TextStyle style;
+  std::string ink;
+  BindingFlags levelFlags;
+  std::optional<model::PassedOnLook> passedOn;
+  model::ParagraphAlign align = model::ParagraphAlign::Left;
+  model::TextAnchor anchor = model::TextAnchor::Top;
+  bool operator==(const BindingLook&) const = default;
+};
+BindingLook binding_look(const model::Deck& deck, const PlaceholderRef& ref,
+                         const std::optional<model::ColorMapping>& slide_map);
+
 // An empty placeholder without a run whose colour its new binding changed
 // from `old_style`'s: a save states the colour on its paragraph end, which a
 // read gives the bold, italic, capitals and underline its level gives (the

@@ -335,6 +335,12 @@ void rederive_layout_looks(model::Layout& layout, const std::vector<model::Place
 void reinherit_placeholder(model::TextElement& element, const model::Deck& old_deck, std::string_view old_layout,
                            const model::Deck& new_deck, std::string_view new_layout,
                            const std::optional<model::ColorMapping>& slide_map) {
+  const PlaceholderRef old_ref{old_layout, element.placeholderIdx.value_or(kNoIdx), *element.placeholder};
+  reinherit_placeholder(element, binding_look(old_deck, old_ref, slide_map), new_deck, new_layout, slide_map);
+}
+
+void reinherit_placeholder(model::TextElement& element, const BindingLook& old_binding, const model::Deck& new_deck,
+                           std::string_view new_layout, const std::optional<model::ColorMapping>& slide_map) {
   const model::PlaceholderKind kind = *element.placeholder;
   const uint32_t idx = element.placeholderIdx.value_or(kNoIdx);
   const model::Transform box_before = element.transform;
@@ -350,9 +356,8 @@ void reinherit_placeholder(model::TextElement& element, const model::Deck& old_d
   }
   // What the element states of its style stays, and so does what it shows
   // other than the old binding gave; the rest is what the new binding gives.
-  const PlaceholderRef old_ref{old_layout, idx, kind};
   const PlaceholderRef new_ref{new_layout, idx, kind};
-  const model::TextStyle was = resolve_text_style(old_deck, old_ref);
+  const model::TextStyle& was = old_binding.style;
   const model::TextStyle now = resolve_text_style(new_deck, new_ref);
   const model::TextStyle before = element.style;
   const model::StatedLooks stated = stated_looks(element);
@@ -362,16 +367,16 @@ void reinherit_placeholder(model::TextElement& element, const model::Deck& old_d
   }
   // The colour's theme link goes with the colour, as the slide's colour map
   // shows both.
-  if (style.color == was.color || inherited_ink(old_deck, old_ref, was, slide_map).color == style.color) {
+  if (style.color == was.color || old_binding.ink == style.color) {
     keep_own_style_color_link(new_deck, element, new_ref, now, slide_map, style);
   }
   follow_letter_looks(style, before, was, now, stated, !element.text.empty());
   // So do the flags a read pins on its runs.
-  rebase_pinned_run_flags(element, before, old_deck, old_ref, new_deck, new_ref);
+  rebase_pinned_run_flags(element, before, old_binding.levelFlags, new_deck, new_ref);
   pin_recoloured_paragraph_end(element, before, new_deck, new_ref);
   // Body properties, geometry and fill it does not state follow the new
   // binding.
-  const auto old_look = passed_on_look(old_deck, old_ref);
+  const std::optional<model::PassedOnLook>& old_look = old_binding.passedOn;
   const auto new_look = passed_on_look(new_deck, new_ref);
   element.body = rebased_body(element.body, old_look, new_look, stated);
   rebase_visual(element, old_look, new_look, stated);
@@ -380,10 +385,9 @@ void reinherit_placeholder(model::TextElement& element, const model::Deck& old_d
   if (stated.frameKnown && stated.has(model::StatedLook::Drawn) && !(element.transform == box_before)) {
     refit_preset_outline(element);
   }
-  const auto [old_align, old_anchor] = inherited_placeholder_look(old_deck, old_ref);
   const auto [new_align, new_anchor] = inherited_placeholder_look(new_deck, new_ref);
-  follow_unstated(element.align, old_align, new_align, stated.has(model::StatedLook::Align));
-  follow_unstated(element.anchor, old_anchor, new_anchor, stated.has(model::StatedLook::Anchor));
+  follow_unstated(element.align, old_binding.align, new_align, stated.has(model::StatedLook::Align));
+  follow_unstated(element.anchor, old_binding.anchor, new_anchor, stated.has(model::StatedLook::Anchor));
   hoist_element_paragraph_align(element);
 }
 

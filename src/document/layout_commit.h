@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/core_document.h"
+#include "document/inheritance.h"
 #include "model/deck.h"
 
 namespace slides::document {
@@ -38,6 +39,9 @@ void rederive_layout_looks(model::Layout& layout, const std::vector<model::Place
 void reinherit_placeholder(model::TextElement& element, const model::Deck& old_deck, std::string_view old_layout,
                            const model::Deck& new_deck, std::string_view new_layout,
                            const std::optional<model::ColorMapping>& slide_map);
+// The same from what the old binding gave it (binding_look of the old deck).
+void reinherit_placeholder(model::TextElement& element, const BindingLook& was, const model::Deck& new_deck,
+                           std::string_view new_layout, const std::optional<model::ColorMapping>& slide_map);
 
 // The slides of `old_deck`, each with its placeholder elements worked out again
 // against `new_deck` and the layout that the slide at the same position of

@@ -11,6 +11,7 @@
 #include "catalogue/theme_catalogue.h"
 #include "document/designed_parts.h"
 #include "document/inheritance.h"
+#include "document/layout_commit.h"
 #include "document/text_runs.h"
 #include "drawingml/color_map.h"
 #include "model/chart_defaults.h"
@@ -846,9 +847,13 @@ std::optional<ElementThemeLook> element_theme_look(const model::Deck& deck, cons
     return std::nullopt;
   }
   const model::Theme& theme = slide_theme(deck, slide);
-  ElementThemeLook look{std::nullopt, theme.colors, theme.fonts.major, theme.fonts.minor, styles_of(theme),
-                        catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap)};
+  ElementThemeLook look{std::nullopt,      std::nullopt,      theme.colors, theme.fonts.major, theme.fonts.minor,
+                        styles_of(theme), catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap)};
   if (text != nullptr) look.text = inherited_look(deck, slide, *text);
+  if (text != nullptr && text->placeholder) {
+    look.binding = binding_look(deck, PlaceholderRef{slide.layoutId, text->placeholderIdx.value_or(kNoIdx), text->placeholder},
+                                slide.colorMap);
+  }
   return look;
 }
 
@@ -857,8 +862,13 @@ bool follow_theme_since(model::Element& element, const ElementThemeLook& was, co
   const std::optional<ElementThemeLook> now = element_theme_look(deck, slide, element);
   if (!now || *now == was) return false;
   const model::Element before = element;
-  // The looks its style references give follow first, as a theme change
-  // restyles the slides before it follows their theme colours.
+  auto* text = std::get_if<model::TextElement>(&element);
+  // A placeholder is bound again first, as an edit of layouts, masters or
+  // the theme binds the placeholders of the slides again; the looks its style
+  // references give follow, then its theme colours.
+  if (text != nullptr && text->placeholder && was.binding && now->binding && !(*was.binding == *now->binding)) {
+    reinherit_placeholder(*text, *was.binding, deck, slide.layoutId, slide.colorMap);
+  }
   if (was.styles && now->styles) {
     const std::vector<std::optional<pptx::StyledLooks>> old_looks = styled_pieces(element, *was.styles, was.mapping);
     const std::vector<std::optional<pptx::StyledLooks>> new_looks = styled_pieces(element, *now->styles, now->mapping);
@@ -869,7 +879,6 @@ bool follow_theme_since(model::Element& element, const ElementThemeLook& was, co
     });
   }
   const model::ColorMapping& mapping = now->mapping;
-  auto* text = std::get_if<model::TextElement>(&element);
   if (text != nullptr && now->text) refresh_text_look(*text, *now->text, now->colors, mapping);
   refresh_element(element, slide_theme(deck, slide).fonts, Retheme{mapping, was.colors, now->colors});
   return !(element == before);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "document/inheritance.h"
 #include "model/deck.h"
 #include "pptx/read/style_sources.h"
 
@@ -32,11 +33,14 @@ struct ThemeStyles {
   pptx::StyleTheme parsed;
 };
 
-// What a theme change would move in the look of one slide element: the look a
-// text element inherits, the theme colours and fonts the element is shown in,
-// and the theme and colour map its style references are read under.
+// What a theme change, or an edit of what layouts and masters pass on, would
+// move in the look of one slide element: the look a text element inherits,
+// what a placeholder's binding gives it, the theme colours and fonts the
+// element is shown in, and the theme and colour map its style references are
+// read under.
 struct ElementThemeLook {
   std::optional<InheritedLook> text;
+  std::optional<BindingLook> binding;
   model::ThemeColors colors;
   std::string major;
   std::string minor;
@@ -52,10 +56,12 @@ std::optional<ElementThemeLook> element_theme_look(const model::Deck& deck, cons
                                                    const model::Element& element);
 
 // Brings a copy of an element, kept while the deck showed it in `was`, to the
-// deck as it is now, as `reapply_theme` brings the elements on the slides: an
-// inherited look, the looks its style references give, theme fonts and
-// theme-linked colours that are still what `was` gave follow; a font or
-// colour a user set stays. False when nothing changed.
+// deck as it is now, as the edits since brought the elements on the slides: a
+// placeholder is bound again from what its binding gave it to what it gives
+// now (reinherit_placeholder); an inherited look, the looks its style
+// references give, theme fonts and theme-linked colours that are still what
+// `was` gave follow; a font or colour a user set stays. False when nothing
+// changed.
 bool follow_theme_since(model::Element& element, const ElementThemeLook& was, const model::Deck& deck,
                         const model::Slide& slide);
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "catalogue/color_maps.h"
 #include "document/history.h"
 #include "edit_fixture.h"
 
@@ -102,6 +103,51 @@ TEST(UndoFollow, AnElementBroughtBackFollowsAThemeChangeMadeSince) {
     EXPECT_EQ(text_element(*document.deck, 1, body), nullptr) << c.name;
     ASSERT_TRUE(as(document, "ann", "history_undo", "{}")) << c.name;
     EXPECT_EQ(testing::without_rev(*document.deck), shown) << c.name;
+  }
+}
+
+// One author takes a placeholder away, another edits what the layout or the
+// master passes on to it (its size, alignment and anchor, or its binding's
+// box), and the first undoes: the placeholder comes back bound as it would be
+// had it stayed on the slide through the edit, which is what its saved slide
+// reads back, and not with what the old binding gave it.
+TEST(UndoFollow, APlaceholderBroughtBackTakesWhatItsLayoutAndMasterPassOnNow) {
+  struct Case {
+    std::string name;
+    std::string params;  // "{master}" and "{layout}" stand for the second slide's master and layout
+  };
+  const Case cases[] = {
+      {"the master's body restated",
+       R"({"target":{"kind":"master","id":"{master}"},"kind":"body","fontSize":37,"align":"right","anchor":"bottom"})"},
+      {"the layout's body restated",
+       R"({"target":{"kind":"layout","id":"{layout}"},"kind":"body","fontSize":23,"align":"center","anchor":"middle"})"},
+  };
+  for (const Case& c : cases) {
+    const ThemeCase design{c.name, "wisp", "", "", nullptr};
+    std::string body;
+    CoreDocument document = two_slide_document(design, body);
+    ASSERT_FALSE(body.empty()) << c.name;
+    CoreDocument control = two_slide_document(design, body);
+    const model::Slide& slide = document.deck->slides[1];
+    std::string params = c.params;
+    const auto put = [&](const std::string& key, const std::string& value) {
+      if (const size_t at = params.find(key); at != std::string::npos) params.replace(at, key.size(), value);
+    };
+    put("{layout}", slide.layoutId);
+    put("{master}", catalogue::master_of_layout_id(*document.deck, slide.layoutId)->id);
+    ASSERT_TRUE(as(control, "bob", "placeholder_update", params)) << c.name;
+    const model::TextElement* stayed = text_element(*control.deck, 1, body);
+    ASSERT_NE(stayed, nullptr) << c.name;
+
+    ASSERT_TRUE(as(document, "ann", "element_remove", R"({"slideId":"slide3","elementId":")" + body + R"("})"));
+    ASSERT_TRUE(as(document, "bob", "placeholder_update", params)) << c.name;
+    ASSERT_TRUE(as(document, "ann", "history_undo", "{}")) << c.name;
+    const model::TextElement* back = text_element(*document.deck, 1, body);
+    ASSERT_NE(back, nullptr) << c.name;
+    EXPECT_EQ(back->style.fontSize, stayed->style.fontSize) << c.name;
+    EXPECT_EQ(back->align, stayed->align) << c.name;
+    EXPECT_EQ(back->anchor, stayed->anchor) << c.name;
+    EXPECT_TRUE(*back == *stayed) << c.name;
   }
 }
 
