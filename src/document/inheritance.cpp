@@ -1354,11 +1354,21 @@ void keep_own_style_color_link(const model::Deck& deck, const model::TextElement
   out.colorTheme = std::move(ink.colorTheme);
 }
 
+bool layout_answers(const model::Layout* layout, uint32_t idx, model::PlaceholderKind kind) {
+  if (layout == nullptr) return false;
+  return std::any_of(layout->placeholders.begin(), layout->placeholders.end(), [&](const model::Placeholder& p) {
+    return p.kind == kind || (idx != 0 && p.idx == idx);
+  });
+}
+
 BindingLook binding_look(const model::Deck& deck, const PlaceholderRef& ref,
                          const std::optional<model::ColorMapping>& slide_map) {
   // As resolve_text_style and inherited_placeholder_look give them, what
   // passes on asked once.
   BindingLook look;
+  look.answered = layout_answers(find_layout(deck, ref.layoutId), ref.idx, *ref.kind);
+  look.box = inherited_placeholder_box(deck, ref.layoutId, ref.idx, *ref.kind);
+  look.placed = read_placement(deck, ref.layoutId, ref.idx, *ref.kind).box;
   look.passedOn = passed_on_look(deck, ref);
   if (look.passedOn) {
     look.style = shown_style(*look.passedOn);

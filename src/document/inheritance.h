@@ -328,13 +328,22 @@ BindingFlags binding_flags(const model::Deck& deck, const PlaceholderRef& ref);
 void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle& old_style,
                              const BindingFlags& old_bound, const model::Deck& new_deck, const PlaceholderRef& new_ref);
 
+// Whether the layout holds a placeholder an element of (idx, kind) still
+// answers to: one of its kind (idx 0 goes by kind alone), or one with its idx.
+bool layout_answers(const model::Layout* layout, uint32_t idx, model::PlaceholderKind kind);
+
 // What binding a placeholder element of the reference gives it, as far as
-// binding it again moves it (reinherit_placeholder): the style it resolves
-// to, the colour that shows through the slide's own colour map
-// (`slide_map`), the flags each list level gives its runs, what the binding
-// passes on, and the alignment and anchor it inherits. Kept where the element
-// leaves a slide, so that it can be bound again where it comes back.
+// binding it again moves it (reinherit_placeholder): whether its layout
+// answers to it, the box it inherits and whether a read places it there
+// (`placed`), the style it resolves to, the
+// colour that shows through the slide's own colour map (`slide_map`), the
+// flags each list level gives its runs, what the binding passes on, and the
+// alignment and anchor it inherits. Kept where the element leaves a slide, so
+// that it can be bound again where it comes back.
 struct BindingLook {
+  bool answered = false;
+  std::optional<model::Transform> box;
+  bool placed = false;
   model::TextStyle style;
   std::string ink;
   BindingFlags levelFlags;

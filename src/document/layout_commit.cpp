@@ -22,15 +22,6 @@ bool is_content_kind(model::PlaceholderKind kind) {
   return kind == K::Title || kind == K::Subtitle || kind == K::Body || kind == K::Picture;
 }
 
-// Whether the layout holds a placeholder the element still answers to: one of
-// its kind (idx 0 goes by kind alone), or one with its idx.
-bool layout_answers(const model::Layout* layout, uint32_t idx, model::PlaceholderKind kind) {
-  if (layout == nullptr) return false;
-  return std::any_of(layout->placeholders.begin(), layout->placeholders.end(), [&](const model::Placeholder& p) {
-    return p.kind == kind || (idx != 0 && p.idx == idx);
-  });
-}
-
 const model::Placeholder* same_placeholder(const std::vector<model::Placeholder>& list, const model::Placeholder& p) {
   for (const model::Placeholder& each : list) {
     if (each.idx == p.idx && each.kind == p.kind) return &each;

@@ -847,8 +847,14 @@ std::optional<ElementThemeLook> element_theme_look(const model::Deck& deck, cons
     return std::nullopt;
   }
   const model::Theme& theme = slide_theme(deck, slide);
-  ElementThemeLook look{std::nullopt,      std::nullopt,      theme.colors, theme.fonts.major, theme.fonts.minor,
-                        styles_of(theme), catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap)};
+  ElementThemeLook look{std::nullopt,
+                        slide.layoutId,
+                        std::nullopt,
+                        theme.colors,
+                        theme.fonts.major,
+                        theme.fonts.minor,
+                        styles_of(theme),
+                        catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap)};
   if (text != nullptr) look.text = inherited_look(deck, slide, *text);
   if (text != nullptr && text->placeholder) {
     look.binding = binding_look(deck, PlaceholderRef{slide.layoutId, text->placeholderIdx.value_or(kNoIdx), text->placeholder},
@@ -864,9 +870,11 @@ bool follow_theme_since(model::Element& element, const ElementThemeLook& was, co
   const model::Element before = element;
   auto* text = std::get_if<model::TextElement>(&element);
   // A placeholder is bound again first, as an edit of layouts, masters or
-  // the theme binds the placeholders of the slides again; the looks its style
-  // references give follow, then its theme colours.
-  if (text != nullptr && text->placeholder && was.binding && now->binding && !(*was.binding == *now->binding)) {
+  // the theme binds the placeholders of the slides again (on a slide put on
+  // another layout since, whatever either gives it: it may no longer place
+  // it); the looks its style references give follow, then its theme colours.
+  if (text != nullptr && text->placeholder && was.binding && now->binding &&
+      (!(*was.binding == *now->binding) || was.layoutId != now->layoutId)) {
     reinherit_placeholder(*text, *was.binding, deck, slide.layoutId, slide.colorMap);
   }
   if (was.styles && now->styles) {

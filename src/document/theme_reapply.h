@@ -35,11 +35,12 @@ struct ThemeStyles {
 
 // What a theme change, or an edit of what layouts and masters pass on, would
 // move in the look of one slide element: the look a text element inherits,
-// what a placeholder's binding gives it, the theme colours and fonts the
-// element is shown in, and the theme and colour map its style references are
-// read under.
+// the layout its slide is on and what a placeholder's binding gives it there,
+// the theme colours and fonts the element is shown in, and the theme and
+// colour map its style references are read under.
 struct ElementThemeLook {
   std::optional<InheritedLook> text;
+  std::string layoutId;
   std::optional<BindingLook> binding;
   model::ThemeColors colors;
   std::string major;

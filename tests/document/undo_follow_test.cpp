@@ -107,46 +107,59 @@ TEST(UndoFollow, AnElementBroughtBackFollowsAThemeChangeMadeSince) {
 }
 
 // One author takes a placeholder away, another edits what the layout or the
-// master passes on to it (its size, alignment and anchor, or its binding's
-// box), and the first undoes: the placeholder comes back bound as it would be
-// had it stayed on the slide through the edit, which is what its saved slide
-// reads back, and not with what the old binding gave it.
+// master passes on to it (its size, alignment and anchor) or takes the
+// layout's placeholder away, and the first undoes: the placeholder comes back
+// bound as it would be had it stayed on the slide through the edit, which is
+// what its saved slide reads back, and not with what the old binding gave it
+// (nor, where nothing places it any more, following a box no part gives: a
+// read of its saved slide would find no box for it and drop it).
 TEST(UndoFollow, APlaceholderBroughtBackTakesWhatItsLayoutAndMasterPassOnNow) {
   struct Case {
     std::string name;
-    std::string params;  // "{master}" and "{layout}" stand for the second slide's master and layout
+    std::string op;
+    // "{master}" and "{layout}" stand for the second slide's master and layout
+    std::string params;
   };
   const Case cases[] = {
-      {"the master's body restated",
+      {"the master's body restated", "placeholder_update",
        R"({"target":{"kind":"master","id":"{master}"},"kind":"body","fontSize":37,"align":"right","anchor":"bottom"})"},
-      {"the layout's body restated",
+      {"the layout's body restated", "placeholder_update",
        R"({"target":{"kind":"layout","id":"{layout}"},"kind":"body","fontSize":23,"align":"center","anchor":"middle"})"},
+      {"the layout's body taken away", "placeholder_remove", R"({"layoutId":"{layout}","kind":"body"})"},
   };
   for (const Case& c : cases) {
-    const ThemeCase design{c.name, "wisp", "", "", nullptr};
+    // With text of its own, so that it stays where its layout holds none of
+    // its kind.
+    const ThemeCase design{c.name, "wisp", "", "", [](model::TextElement& text) {
+                             text.text = "Kept";
+                             text.runs = {model::TextRun{"Kept"}};
+                           }};
     std::string body;
     CoreDocument document = two_slide_document(design, body);
     ASSERT_FALSE(body.empty()) << c.name;
     CoreDocument control = two_slide_document(design, body);
-    const model::Slide& slide = document.deck->slides[1];
+    const model::Deck& deck = *document.deck;
+    const model::Slide& slide = deck.slides[1];
     std::string params = c.params;
     const auto put = [&](const std::string& key, const std::string& value) {
       if (const size_t at = params.find(key); at != std::string::npos) params.replace(at, key.size(), value);
     };
     put("{layout}", slide.layoutId);
-    put("{master}", catalogue::master_of_layout_id(*document.deck, slide.layoutId)->id);
-    ASSERT_TRUE(as(control, "bob", "placeholder_update", params)) << c.name;
+    put("{master}", catalogue::master_of_layout_id(deck, slide.layoutId)->id);
+    ASSERT_TRUE(as(control, "bob", c.op, params)) << c.name;
     const model::TextElement* stayed = text_element(*control.deck, 1, body);
     ASSERT_NE(stayed, nullptr) << c.name;
 
     ASSERT_TRUE(as(document, "ann", "element_remove", R"({"slideId":"slide3","elementId":")" + body + R"("})"));
-    ASSERT_TRUE(as(document, "bob", "placeholder_update", params)) << c.name;
+    ASSERT_TRUE(as(document, "bob", c.op, params)) << c.name;
     ASSERT_TRUE(as(document, "ann", "history_undo", "{}")) << c.name;
     const model::TextElement* back = text_element(*document.deck, 1, body);
     ASSERT_NE(back, nullptr) << c.name;
     EXPECT_EQ(back->style.fontSize, stayed->style.fontSize) << c.name;
     EXPECT_EQ(back->align, stayed->align) << c.name;
     EXPECT_EQ(back->anchor, stayed->anchor) << c.name;
+    EXPECT_EQ(back->inherited, stayed->inherited) << c.name;
+    EXPECT_EQ(back->transform, stayed->transform) << c.name;
     EXPECT_TRUE(*back == *stayed) << c.name;
   }
 }
