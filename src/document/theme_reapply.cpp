@@ -814,11 +814,20 @@ void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
 namespace {
 
 // The theme's styles, read once while the theme stays the same: a session
-// shows its slides under one theme or a few, and each step asks again.
-std::shared_ptr<const ThemeStyles> styles_of(const model::Theme& theme) {
-  thread_local std::shared_ptr<const ThemeStyles> last;
-  if (!last || !(last->theme == theme)) last = std::make_shared<const ThemeStyles>(ThemeStyles{theme, pptx::style_theme_of(theme)});
-  return last;
+// shows its slides under one theme or a few (one per master at most), and
+// each step asks again.
+SharedThemeStyles styles_of(const model::Theme& theme) {
+  constexpr size_t kKept = 8;
+  thread_local std::vector<std::shared_ptr<const ThemeStyles>> kept;
+  for (size_t i = 0; i < kept.size(); ++i) {
+    if (kept[i]->theme == theme) {
+      std::rotate(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(i), kept.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      return {kept.front()};
+    }
+  }
+  if (kept.size() == kKept) kept.pop_back();
+  kept.insert(kept.begin(), std::make_shared<const ThemeStyles>(ThemeStyles{theme, pptx::style_theme_of(theme)}));
+  return {kept.front()};
 }
 
 // What the style references of each shape the element draws give under the
@@ -877,9 +886,11 @@ bool follow_theme_since(model::Element& element, const ElementThemeLook& was, co
       (!(*was.binding == *now->binding) || was.layoutId != now->layoutId)) {
     reinherit_placeholder(*text, *was.binding, deck, slide.layoutId, slide.colorMap);
   }
-  if (was.styles && now->styles) {
-    const std::vector<std::optional<pptx::StyledLooks>> old_looks = styled_pieces(element, *was.styles, was.mapping);
-    const std::vector<std::optional<pptx::StyledLooks>> new_looks = styled_pieces(element, *now->styles, now->mapping);
+  if (was.styles.styles && now->styles.styles) {
+    const std::vector<std::optional<pptx::StyledLooks>> old_looks =
+        styled_pieces(element, *was.styles.styles, was.mapping);
+    const std::vector<std::optional<pptx::StyledLooks>> new_looks =
+        styled_pieces(element, *now->styles.styles, now->mapping);
     size_t at = 0;
     visit_styled(element, [&](auto& shape) {
       const size_t piece = at++;

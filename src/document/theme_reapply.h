@@ -33,6 +33,14 @@ struct ThemeStyles {
   pptx::StyleTheme parsed;
 };
 
+// One theme's styles, shared; two are alike where their themes are.
+struct SharedThemeStyles {
+  std::shared_ptr<const ThemeStyles> styles;
+  bool operator==(const SharedThemeStyles& other) const {
+    return styles == other.styles || (styles && other.styles && styles->theme == other.styles->theme);
+  }
+};
+
 // What a theme change, or an edit of what layouts and masters pass on, would
 // move in the look of one slide element: the look a text element inherits,
 // the layout its slide is on and what a placeholder's binding gives it there,
@@ -45,7 +53,7 @@ struct ElementThemeLook {
   model::ThemeColors colors;
   std::string major;
   std::string minor;
-  std::shared_ptr<const ThemeStyles> styles;
+  SharedThemeStyles styles;
   model::ColorMapping mapping;
   bool operator==(const ElementThemeLook&) const = default;
 };
