@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "catalogue/color_maps.h"
 #include "document/history.h"
@@ -57,6 +58,22 @@ std::string with_minor(std::string params, const model::Deck& deck) {
   return params;
 }
 
+// Bob makes an edit on `control`, where the body stays, and on `document`
+// between Ann's removal of the body and her undo: the body as it stayed and
+// as it came back (null where either is missing).
+std::pair<const model::TextElement*, const model::TextElement*> stayed_and_back(CoreDocument& control,
+                                                                                 CoreDocument& document,
+                                                                                 const std::string& body,
+                                                                                 const std::string& op,
+                                                                                 const std::string& params) {
+  if (!as(control, "bob", op, params)) return {};
+  if (!as(document, "ann", "element_remove", R"({"slideId":"slide3","elementId":")" + body + R"("})") ||
+      !as(document, "bob", op, params) || !as(document, "ann", "history_undo", "{}")) {
+    return {};
+  }
+  return {text_element(*control.deck, 1, body), text_element(*document.deck, 1, body)};
+}
+
 // One author takes a placeholder away, another changes the deck's theme, and
 // the first undoes: the placeholder comes back as it would show had it stayed
 // on the slide through the theme change (an inherited look follows, a font set
@@ -85,14 +102,8 @@ TEST(UndoFollow, AnElementBroughtBackFollowsAThemeChangeMadeSince) {
     ASSERT_FALSE(body.empty()) << c.name;
     CoreDocument control = two_slide_document(c, body);
     const std::string params = with_minor(c.params, *document.deck);
-    ASSERT_TRUE(as(control, "bob", c.op, params)) << c.name;
-    const model::TextElement* stayed = text_element(*control.deck, 1, body);
+    const auto [stayed, back] = stayed_and_back(control, document, body, c.op, params);
     ASSERT_NE(stayed, nullptr) << c.name;
-
-    ASSERT_TRUE(as(document, "ann", "element_remove", R"({"slideId":"slide3","elementId":")" + body + R"("})"));
-    ASSERT_TRUE(as(document, "bob", c.op, params)) << c.name;
-    ASSERT_TRUE(as(document, "ann", "history_undo", "{}")) << c.name;
-    const model::TextElement* back = text_element(*document.deck, 1, body);
     ASSERT_NE(back, nullptr) << c.name;
     EXPECT_EQ(back->style, stayed->style) << c.name;
     EXPECT_EQ(back->runs, stayed->runs) << c.name;
@@ -146,14 +157,8 @@ TEST(UndoFollow, APlaceholderBroughtBackTakesWhatItsLayoutAndMasterPassOnNow) {
     };
     put("{layout}", slide.layoutId);
     put("{master}", catalogue::master_of_layout_id(deck, slide.layoutId)->id);
-    ASSERT_TRUE(as(control, "bob", c.op, params)) << c.name;
-    const model::TextElement* stayed = text_element(*control.deck, 1, body);
+    const auto [stayed, back] = stayed_and_back(control, document, body, c.op, params);
     ASSERT_NE(stayed, nullptr) << c.name;
-
-    ASSERT_TRUE(as(document, "ann", "element_remove", R"({"slideId":"slide3","elementId":")" + body + R"("})"));
-    ASSERT_TRUE(as(document, "bob", c.op, params)) << c.name;
-    ASSERT_TRUE(as(document, "ann", "history_undo", "{}")) << c.name;
-    const model::TextElement* back = text_element(*document.deck, 1, body);
     ASSERT_NE(back, nullptr) << c.name;
     EXPECT_EQ(back->style.fontSize, stayed->style.fontSize) << c.name;
     EXPECT_EQ(back->align, stayed->align) << c.name;
