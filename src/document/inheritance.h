@@ -335,11 +335,11 @@ bool layout_answers(const model::Layout* layout, uint32_t idx, model::Placeholde
 // What binding a placeholder element of the reference gives it, as far as
 // binding it again moves it (reinherit_placeholder): whether its layout
 // answers to it, the box it inherits and whether a read places it there
-// (`placed`), the style it resolves to, the
-// colour that shows through the slide's own colour map (`slide_map`), the
-// flags each list level gives its runs, what the binding passes on, and the
-// alignment and anchor it inherits. Kept where the element leaves a slide, so
-// that it can be bound again where it comes back.
+// (`placed`), the style it resolves to, the colour that shows through the
+// slide's own colour map (`slide_map`), the flags each list level gives its
+// runs, what the binding passes on, and the alignment and anchor it inherits.
+// Kept where the element leaves a slide, so that it can be bound again where
+// it comes back.
 struct BindingLook {
   bool answered = false;
   std::optional<model::Transform> box;

@@ -813,15 +813,15 @@ void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
 
 namespace {
 
-// The theme's styles, read once while the theme stays the same: a session
-// shows its slides under one theme or a few (one per master at most), and
-// each step asks again.
+// The theme's styles, read once for each of the last few themes asked for:
+// a session shows its slides under one theme or a few (one per master at
+// most), and every step asks again.
 SharedThemeStyles styles_of(const model::Theme& theme) {
   constexpr size_t kKept = 8;
   thread_local std::vector<std::shared_ptr<const ThemeStyles>> kept;
-  for (size_t i = 0; i < kept.size(); ++i) {
-    if (kept[i]->theme == theme) {
-      std::rotate(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(i), kept.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+  for (auto it = kept.begin(); it != kept.end(); ++it) {
+    if ((*it)->theme == theme) {
+      std::rotate(kept.begin(), it, it + 1);
       return {kept.front()};
     }
   }
@@ -866,8 +866,8 @@ std::optional<ElementThemeLook> element_theme_look(const model::Deck& deck, cons
                         catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap)};
   if (text != nullptr) look.text = inherited_look(deck, slide, *text);
   if (text != nullptr && text->placeholder) {
-    look.binding = binding_look(deck, PlaceholderRef{slide.layoutId, text->placeholderIdx.value_or(kNoIdx), text->placeholder},
-                                slide.colorMap);
+    const PlaceholderRef ref{slide.layoutId, text->placeholderIdx.value_or(kNoIdx), text->placeholder};
+    look.binding = binding_look(deck, ref, slide.colorMap);
   }
   return look;
 }
