@@ -553,5 +553,43 @@ TEST(ThemeEditsSave, AShapeAnUndoBringsBackTakesWhatItsStyleReferencesGiveNow) {
   }
 }
 
+// A title that takes its box from its layout, on a master whose title gives
+// none: one author takes it away, another takes the layout's title away, and
+// the first undoes. Nothing places the title any more, so it comes back with
+// its box as its own, as one that stayed keeps it; the saved slide states the
+// box, and a read of it finds the title again rather than dropping it.
+TEST(ThemeEditsSave, APlaceholderAnUndoBringsBackWhereNothingPlacesItKeepsItsBox) {
+  DeckFixture fixture = one_theme_deck();
+  const std::string master_title_box =
+      R"(<p:spPr><a:xfrm><a:off x="838200" y="365125"/><a:ext cx="3000000" cy="500000"/></a:xfrm></p:spPr>)";
+  fixture.replace("/ppt/slideMasters/slideMaster1.xml", master_title_box, "<p:spPr/>");
+  fixture.parts["/ppt/slideLayouts/slideLayout1.xml"] = pptx::testing::layout_xml(
+      "First layout",
+      pptx::testing::placeholder_sp(
+          "2", R"(<p:ph type="title"/>)", "<a:p><a:endParaRPr/></a:p>",
+          R"(<p:spPr><a:xfrm><a:off x="500000" y="400000"/><a:ext cx="6000000" cy="900000"/></a:xfrm></p:spPr>)") +
+          pptx::testing::placeholder_sp("3", R"(<p:ph idx="1"/>)", "<a:p><a:endParaRPr/></a:p>"));
+  Session session = session_of(fixture);
+  const auto title = [&]() -> const model::TextElement* {
+    const model::Slide& slide = session.document.deck->slides[0];
+    return roundtrip::placeholder_text(slide, model::PlaceholderKind::Title);
+  };
+  ASSERT_NE(title(), nullptr);
+  ASSERT_TRUE(title()->inherited);
+  const std::string id = title()->id;
+  const auto as = [&](const char* author, const std::string& op, std::string_view params) {
+    json::Value request = roundtrip::request(op, roundtrip::params(params));
+    request.as_object().insert_or_assign("author", json::Value(author));
+    EXPECT_TRUE(roundtrip::ok(roundtrip::reply(session, request))) << author << " " << op;
+  };
+  as("ann", "element_remove", R"({"slideId":"slide1","elementId":")" + id + R"("})");
+  as("bob", "placeholder_remove", R"({"layoutId":"slideLayout1","kind":"title"})");
+  as("ann", "history_undo", "{}");
+  ASSERT_NE(title(), nullptr);
+  EXPECT_FALSE(title()->inherited);
+  EXPECT_EQ(title()->transform.x, 500000);
+  expect_save_keeps_deck(session, "a title brought back after its layout's title went");
+}
+
 }  // namespace
 }  // namespace slides::cli
