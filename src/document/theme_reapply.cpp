@@ -529,26 +529,21 @@ void refresh_element(model::Element& element, const model::ThemeFonts& fonts, co
   }
 }
 
-// Calls `visit` on the element if it is a shape, text or picture, else on
-// the shapes a diagram frame draws, in order.
-template <class Element, class Visit>
-void visit_styled(Element& element, Visit&& visit) {
-  if (auto* shape = std::get_if<model::ShapeElement>(&element)) {
-    visit(*shape);
-  } else if (auto* text = std::get_if<model::TextElement>(&element)) {
-    visit(*text);
-  } else if (auto* picture = std::get_if<model::PictureElement>(&element)) {
-    visit(*picture);
-  } else if (auto* opaque = std::get_if<model::OpaqueElement>(&element)) {
-    for (auto& drawn : opaque->shapes) visit(drawn);
-  }
-}
-
 // Calls `visit` on every shape, text and picture element of a tree, the drawn
 // shapes of diagram frames included, in tree order.
 template <class Elements, class Visit>
 void for_each_styled(Elements& elements, Visit&& visit) {
-  for (auto& element : elements) visit_styled(element, visit);
+  for (auto& element : elements) {
+    if (auto* shape = std::get_if<model::ShapeElement>(&element)) {
+      visit(*shape);
+    } else if (auto* text = std::get_if<model::TextElement>(&element)) {
+      visit(*text);
+    } else if (auto* picture = std::get_if<model::PictureElement>(&element)) {
+      visit(*picture);
+    } else if (auto* opaque = std::get_if<model::OpaqueElement>(&element)) {
+      for (auto& drawn : opaque->shapes) visit(drawn);
+    }
+  }
 }
 
 // The element's style-reference sources; none when no look came through one.
@@ -813,36 +808,21 @@ void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
 
 namespace {
 
-// The theme's styles, read once for each of the last few themes asked for:
-// a session shows its slides under one theme or a few (one per master at
-// most), and every step asks again.
-SharedThemeStyles styles_of(const model::Theme& theme) {
+// The theme, shared with the looks shown under it before: a session shows
+// its slides under one theme or a few (one per master at most), and every
+// step asks again, so the last few themes asked for are kept.
+SharedTheme shared_theme(const model::Theme& theme) {
   constexpr size_t kKept = 8;
-  thread_local std::vector<std::shared_ptr<const ThemeStyles>> kept;
+  thread_local std::vector<std::shared_ptr<const model::Theme>> kept;
   for (auto it = kept.begin(); it != kept.end(); ++it) {
-    if ((*it)->theme == theme) {
+    if (**it == theme) {
       std::rotate(kept.begin(), it, it + 1);
       return {kept.front()};
     }
   }
   if (kept.size() == kKept) kept.pop_back();
-  kept.insert(kept.begin(), std::make_shared<const ThemeStyles>(ThemeStyles{theme, pptx::style_theme_of(theme)}));
+  kept.insert(kept.begin(), std::make_shared<const model::Theme>(theme));
   return {kept.front()};
-}
-
-// What the style references of each shape the element draws give under the
-// theme and colour map (a diagram's drawn shapes in order; none for a shape
-// that takes no look through one).
-std::vector<std::optional<pptx::StyledLooks>> styled_pieces(const model::Element& element, const ThemeStyles& styles,
-                                                            const model::ColorMapping& mapping) {
-  std::vector<std::optional<pptx::StyledLooks>> out;
-  visit_styled(element, [&](const auto& shape) {
-    std::optional<pptx::StyledLooks>& entry = out.emplace_back();
-    if (const model::ThemeLookSources* sources = referenced_sources(shape.provenance->themeLooks)) {
-      entry = pptx::styled_looks(*sources, styles.parsed, mapping, true);
-    }
-  });
-  return out;
 }
 
 }  // namespace
@@ -856,13 +836,7 @@ std::optional<ElementThemeLook> element_theme_look(const model::Deck& deck, cons
     return std::nullopt;
   }
   const model::Theme& theme = slide_theme(deck, slide);
-  ElementThemeLook look{std::nullopt,
-                        slide.layoutId,
-                        std::nullopt,
-                        theme.colors,
-                        theme.fonts.major,
-                        theme.fonts.minor,
-                        styles_of(theme),
+  ElementThemeLook look{std::nullopt, slide.layoutId, std::nullopt, shared_theme(theme),
                         catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap)};
   if (text != nullptr) look.text = inherited_look(deck, slide, *text);
   if (text != nullptr && text->placeholder) {
@@ -886,20 +860,20 @@ bool follow_theme_since(model::Element& element, const ElementThemeLook& was, co
       (!(*was.binding == *now->binding) || was.layoutId != now->layoutId)) {
     reinherit_placeholder(*text, *was.binding, deck, slide.layoutId, slide.colorMap);
   }
-  if (was.styles.styles && now->styles.styles) {
-    const std::vector<std::optional<pptx::StyledLooks>> old_looks =
-        styled_pieces(element, *was.styles.styles, was.mapping);
-    const std::vector<std::optional<pptx::StyledLooks>> new_looks =
-        styled_pieces(element, *now->styles.styles, now->mapping);
-    size_t at = 0;
-    visit_styled(element, [&](auto& shape) {
-      const size_t piece = at++;
-      if (old_looks[piece] && new_looks[piece]) pptx::restyle_element(shape, *old_looks[piece], *new_looks[piece]);
-    });
-  }
+  const model::Theme& left_in = *was.theme.theme;
+  const model::Theme& shown_in = *now->theme.theme;
+  // The element alone as a tree, under the theme it left in and the one in
+  // force.
+  std::vector<model::Element> alone;
+  alone.push_back(std::move(element));
+  const std::vector<ShapeTree> left{{&alone, &left_in, was.mapping, true}};
+  const std::vector<ShapeTree> here{{&alone, &shown_in, now->mapping, true}};
+  restyle_trees(here, styled_trees(left), styled_trees(here));
+  element = std::move(alone.front());
+  text = std::get_if<model::TextElement>(&element);
   const model::ColorMapping& mapping = now->mapping;
-  if (text != nullptr && now->text) refresh_text_look(*text, *now->text, now->colors, mapping);
-  refresh_element(element, slide_theme(deck, slide).fonts, Retheme{mapping, was.colors, now->colors});
+  if (text != nullptr && now->text) refresh_text_look(*text, *now->text, shown_in.colors, mapping);
+  refresh_element(element, shown_in.fonts, Retheme{mapping, left_in.colors, shown_in.colors});
   return !(element == before);
 }
 

@@ -11,7 +11,6 @@
 
 #include "document/inheritance.h"
 #include "model/deck.h"
-#include "pptx/read/style_sources.h"
 
 namespace slides::document {
 
@@ -26,34 +25,25 @@ struct InheritedLook {
   bool operator==(const InheritedLook&) const = default;
 };
 
-// A theme as the style references of shapes are read under it
-// (pptx::style_theme_of), kept with the theme it was read from.
-struct ThemeStyles {
-  model::Theme theme;
-  pptx::StyleTheme parsed;
-};
-
-// One theme's styles, shared; two are alike where their themes are.
-struct SharedThemeStyles {
-  std::shared_ptr<const ThemeStyles> styles;
-  bool operator==(const SharedThemeStyles& other) const {
-    return styles == other.styles || (styles && other.styles && styles->theme == other.styles->theme);
+// A theme an element was shown under, shared; two are alike where their
+// themes are.
+struct SharedTheme {
+  std::shared_ptr<const model::Theme> theme;
+  bool operator==(const SharedTheme& other) const {
+    return theme == other.theme || (theme && other.theme && *theme == *other.theme);
   }
 };
 
 // What a theme change, or an edit of what layouts and masters pass on, would
 // move in the look of one slide element: the look a text element inherits,
 // the layout its slide is on and what a placeholder's binding gives it there,
-// the theme colours and fonts the element is shown in, and the theme and
-// colour map its style references are read under.
+// and the theme (its colours, fonts and format scheme) and colour map the
+// element is shown in.
 struct ElementThemeLook {
   std::optional<InheritedLook> text;
   std::string layoutId;
   std::optional<BindingLook> binding;
-  model::ThemeColors colors;
-  std::string major;
-  std::string minor;
-  SharedThemeStyles styles;
+  SharedTheme theme;
   model::ColorMapping mapping;
   bool operator==(const ElementThemeLook&) const = default;
 };
