@@ -166,6 +166,20 @@ model::GradientStop linked_stop(const model::Deck& deck, double position, const 
   return stop;
 }
 
+// A rectangle "linked" whose own fill and outline were read as the theme
+// colours given.
+model::ShapeElement linked_shape(const model::Deck& deck, const model::ThemeColorRef& fill,
+                                 const model::ThemeColorRef& line) {
+  model::ShapeElement shape;
+  shape.id = "linked";
+  shape.preset = "rect";
+  shape.fill = colour_of(deck, fill);
+  shape.provenance->themeLooks.ownFill = fill;
+  shape.line = model::ShapeLine{colour_of(deck, line), 12700, "solid"};
+  shape.provenance->themeLooks.ownLine = line;
+  return shape;
+}
+
 // Colours a shape was written with as theme colours (its own fill and line,
 // each gradient stop) follow the new theme, as a package read under it gives
 // them; a colour edited since keeps its value; undo gives back the old
@@ -176,13 +190,7 @@ TEST(ThemeOps, ThemeLinkedFillLineAndStopColoursFollowTheNewTheme) {
   const model::ThemeColorRef fill_ref = slot_ref("accent3", {{"lumMod", 40000}, {"lumOff", 60000}});
   const model::ThemeColorRef line_ref = slot_ref("accent2", {{"lumMod", 75000}});
   const model::ThemeColorRef stop_ref = slot_ref("accent1", {{"shade", 51000}, {"satMod", 130000}});
-  model::ShapeElement shape;
-  shape.id = "linked";
-  shape.preset = "rect";
-  shape.fill = colour_of(deck, fill_ref);
-  shape.provenance->themeLooks.ownFill = fill_ref;
-  shape.line = model::ShapeLine{colour_of(deck, line_ref), 12700, "solid"};
-  shape.provenance->themeLooks.ownLine = line_ref;
+  const model::ShapeElement shape = linked_shape(deck, fill_ref, line_ref);
   model::ShapeElement edited = shape;
   edited.id = "edited";
   edited.fill = "#123456";
@@ -240,13 +248,7 @@ TEST(ThemeOps, ColoursSetByHandDropTheirThemeLinks) {
   CoreDocument document = testing::slides_document(1);
   model::Deck& deck = *document.deck;
   const model::ThemeColorRef ref = slot_ref("accent3", {{"lumMod", 75000}});
-  model::ShapeElement shape;
-  shape.id = "linked";
-  shape.preset = "rect";
-  shape.fill = colour_of(deck, ref);
-  shape.provenance->themeLooks.ownFill = ref;
-  shape.line = model::ShapeLine{colour_of(deck, ref), 12700, "solid"};
-  shape.provenance->themeLooks.ownLine = ref;
+  const model::ShapeElement shape = linked_shape(deck, ref, ref);
   deck.slides[0].elements.push_back(shape);
   const std::string same = "#0A0B0C";
   const std::string answer = run(document, "element_update",
