@@ -49,13 +49,15 @@ OwnLevel own_level(const std::vector<model::LevelStyle>& levels) {
 using LooksSource = std::shared_ptr<const model::KindLooksSource>;
 
 // The changes of one master placeholder, from `was` to `now`, reach the
-// fields of the layout placeholders bound to it: wherever one still shows the
-// old size, alignment or anchor (a read layout states what it inherits), it
-// shows the new value; a size or alignment its own first list level states
-// stays. The reader then works out again what they pass on
-// (rederive_layouts), as it does for the shapes a layout's list leaves out:
-// their markup is saved as it was read, so what they pass on is what a read
-// of it over the edited master gives.
+// fields of the layout placeholders bound to it that state none of their own:
+// wherever one still shows the old size, alignment or anchor (a read layout
+// shows the size and alignment it inherits), it shows the new value. What a
+// layout placeholder states stays, as its part keeps stating it: what its
+// read part or an edit gave it, or its own first list level states. The
+// reader then works out again what they pass on (rederive_layouts), as it
+// does for the shapes a layout's list leaves out: their markup is saved as it
+// was read, so what they pass on is what a read of it over the edited master
+// gives.
 void pass_on_to_layouts(model::Deck& deck, const model::Master& master, const model::Placeholder& now,
                         const model::Placeholder& was) {
   for (model::Layout& layout : deck.layouts) {
@@ -63,9 +65,10 @@ void pass_on_to_layouts(model::Deck& deck, const model::Master& master, const mo
     for (model::Placeholder& placeholder : layout.placeholders) {
       if (!placeholder.kind || master_placeholder_of_kind(master, *placeholder.kind) != &now) continue;
       const OwnLevel level = own_level(placeholder.levels);
-      if (!level.size) follow(placeholder.fontSize, was.fontSize, now.fontSize);
-      if (!level.align) follow(placeholder.align, was.align, now.align);
-      follow(placeholder.anchor, was.anchor, now.anchor);
+      const model::PlaceholderProvenance& stated = *std::as_const(placeholder.provenance);
+      if (!level.size && !stated.sizeStated) follow(placeholder.fontSize, was.fontSize, now.fontSize);
+      if (!level.align && !stated.alignStated) follow(placeholder.align, was.align, now.align);
+      if (!stated.anchorStated) follow(placeholder.anchor, was.anchor, now.anchor);
     }
   }
 }

@@ -420,12 +420,19 @@ DocResult<model::Placeholder> updated_placeholder(const model::Deck& deck, const
   }
   // A cleared size is none; where its slides show a size a read of the
   // saved layout would not give them, the layout's part states it.
-  if (const json::Value* size = key_of(params, "fontSize")) placeholder.fontSize = json_number(size);
+  // A size, alignment or anchor given is the placeholder's own; a cleared one
+  // it inherits.
+  if (const json::Value* size = key_of(params, "fontSize")) {
+    placeholder.fontSize = json_number(size);
+    placeholder.provenance->sizeStated = placeholder.fontSize.has_value();
+  }
   if (const json::Value* align = key_of(params, "align")) {
     placeholder.align = align->is_null() ? std::nullopt : record_from_value<model::ParagraphAlign>(*align);
+    placeholder.provenance->alignStated = placeholder.align.has_value();
   }
   if (const json::Value* anchor = key_of(params, "anchor")) {
     placeholder.anchor = anchor->is_null() ? std::nullopt : record_from_value<model::TextAnchor>(*anchor);
+    placeholder.provenance->anchorStated = placeholder.anchor.has_value();
   }
   // What the placeholder passes on follows its own size, alignment and
   // anchor: the reader works it out again when the edit is committed.

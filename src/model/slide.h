@@ -283,6 +283,13 @@ struct PlaceholderProvenance {
   // pass on, and asks what a binding passes on with such placeholders passing
   // on nothing of their own.
   bool fromDesign = false;
+  // Whether the placeholder's part states its size, alignment and anchor of
+  // its own (its record may show what it inherits where it states none): set
+  // by the package reader and by placeholder_update, kept by copies. An edit
+  // of its master reaches only what it does not state.
+  bool sizeStated = false;
+  bool alignStated = false;
+  bool anchorStated = false;
   bool operator==(const PlaceholderProvenance&) const = default;
 };
 

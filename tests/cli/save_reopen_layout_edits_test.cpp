@@ -6,10 +6,12 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "base/base64.h"
+#include "base/json/write.h"
 #include "cli/layout_reopen_fixtures.h"
 #include "cli/save_reopen_fixtures.h"
 #include "cli/save_roundtrip_harness.h"
@@ -159,6 +161,69 @@ TEST(SaveReopen, AShapeTheLayoutListLeavesOutPassesOnWhatItsMarkupGivesAfterAMas
         "<p:titleStyle/>" + body_level + "<p:otherStyle/>"));
     take(session, "placeholder_update",
          std::string(R"({"target":{"kind":"master","id":"slideMaster1"},"kind":"body",)") + c.update + "}");
+    expect_save_keeps_deck(session, c.name);
+  }
+}
+
+// A master placeholder's new size, alignment or anchor reaches the layout
+// placeholders that state none of their own, and leaves those that state one
+// as they are, even one equal to the master's old value: the layout part
+// keeps stating it, and the slides on that layout keep showing it.
+TEST(SaveReopen, ALayoutPlaceholderKeepsWhatItStatesThroughAMasterEdit) {
+  using layout_reopen::layout_id;
+  using layout_reopen::placeholder_with_body_pr;
+  using layout_reopen::text_body;
+  using pptx::testing::placeholder_sp;
+  struct Case {
+    const char* name;
+    const char* body_pr;  // the stating layout body's a:bodyPr
+    const char* level;    // the attributes and inside of its first list level
+    const char* before;   // the master body's settings first, as read; none where empty
+    const char* update;   // its new ones
+    const char* key;      // the field of the layout placeholders
+    const char* stated;   // what the stating one keeps, as compact JSON
+    const char* follows;  // what the other one shows after the edit
+  };
+  const Case cases[] = {
+      {"anchor", R"(<a:bodyPr anchor="t"/>)", "", R"("anchor":"top")", R"("anchor":"bottom")", "anchor",
+       R"("top")", R"("bottom")"},
+      {"size", "<a:bodyPr/>", R"(<a:lvl1pPr><a:defRPr sz="2800"/></a:lvl1pPr>)", "", R"("fontSize":18)",
+       "fontSize", "28.0", "18.0"},
+      {"alignment", "<a:bodyPr/>", R"(<a:lvl1pPr algn="l"/>)", "", R"("align":"center")", "align", R"("left")",
+       R"("center")"},
+  };
+  const std::string styles =
+      R"(<p:titleStyle/><p:bodyStyle><a:lvl1pPr algn="l"><a:defRPr sz="2800"/></a:lvl1pPr></p:bodyStyle><p:otherStyle/>)";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string stating =
+        placeholder_sp("2", R"(<p:ph type="title"/>)") +
+        placeholder_with_body_pr("3", R"(<p:ph idx="1"/>)", c.body_pr,
+                                 std::string("<a:lstStyle>") + c.level + "</a:lstStyle><a:p><a:endParaRPr lang=\"en-US\"/></a:p>");
+    Session session = layout_reopen::open(layout_reopen::deck_of(
+        {{"Stating", stating}, {"Silent", layout_reopen::kContentTree}},
+        placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title")) +
+            placeholder_sp("3", R"(<p:ph idx="1"/>)", text_body("Body")),
+        styles));
+    const json::Value read = snapshot_deck(session);
+    const auto body_of_layout = [](const json::Value& deck, size_t layout, std::string_view key) {
+      for (const json::Value& p : deck.get("layouts")->as_array()[layout].get("placeholders")->as_array()) {
+        if (p.get("kind")->as_string() != "body") continue;
+        const json::Value* value = p.get(key);
+        return value != nullptr && !value->is_null() ? json::to_compact(*value) : std::string("-");
+      }
+      return std::string("no body");
+    };
+    ASSERT_EQ(body_of_layout(read, 0, c.key), c.stated);
+    const std::string shown = layout_reopen::field(read, 0, 1, c.key == std::string_view("fontSize") ? "style" : c.key);
+    const std::string update = "{\"target\":{\"kind\":\"master\",\"id\":\"slideMaster1\"},\"kind\":\"body\",";
+    if (*c.before != '\0') take(session, "placeholder_update", update + c.before + "}");
+    take(session, "placeholder_update", update + c.update + "}");
+    const json::Value now = snapshot_deck(session);
+    EXPECT_EQ(body_of_layout(now, 0, c.key), c.stated);
+    EXPECT_EQ(body_of_layout(now, 1, c.key), c.follows);
+    EXPECT_EQ(layout_reopen::field(now, 0, 1, c.key == std::string_view("fontSize") ? "style" : c.key), shown);
+    EXPECT_EQ(layout_id(now, 0), layout_id(read, 0));
     expect_save_keeps_deck(session, c.name);
   }
 }

@@ -260,8 +260,7 @@ TEST(LayoutOps, MasterPlaceholderEditsReachWhatItsLayoutsPassOn) {
 // A master placeholder's new size reaches the layouts that pass it on, and
 // through them the slides, also where a read layout shows the old size as its
 // own (its master's text style gives it). A layout whose first list level
-// states that same size shows it as its own alike, so it follows too, and its
-// saved part states the new size.
+// states that same size keeps it, as its part does.
 TEST(LayoutOps, AMasterPlaceholderSizeReachesReadLayoutsThatShowItsOldOne) {
   CoreDocument document = read_title_deck({"", R"(<a:defRPr sz="4400"/>)"}, {}, {}, {"", R"(<a:defRPr sz="4400"/>)"});
   const std::string title = layout_named(document, "Title Slide");
@@ -278,15 +277,16 @@ TEST(LayoutOps, AMasterPlaceholderSizeReachesReadLayoutsThatShowItsOldOne) {
     return passed_on_look(*document.deck, PlaceholderRef{id, 0, model::PlaceholderKind::Title})->style.fontSize;
   };
   EXPECT_EQ(passed_size(title), 20.0);
-  EXPECT_EQ(passed_size(only), 20.0);
+  EXPECT_EQ(passed_size(only), 44.0);
+  EXPECT_EQ(title_of(document, "Title Only").fontSize, 44.0);
   EXPECT_EQ(std::get<model::TextElement>(document.deck->slides[0].elements[0]).style.fontSize, 20.0);
 }
 
 // A cleared size or alignment of a read placeholder is none, and what the
 // placeholder passes on to its slides falls back to what it inherits: a
 // master's to the first level of its text style, a layout's to what its
-// master placeholder passes on. Layouts that showed a master's old value
-// follow its new one.
+// master placeholder passes on. A layout that states the master's old value
+// keeps it.
 TEST(LayoutOps, AClearedSizeOrAlignmentOfAReadPlaceholderIsNone) {
   using model::ParagraphAlign;
   struct Case {
@@ -298,21 +298,19 @@ TEST(LayoutOps, AClearedSizeOrAlignmentOfAReadPlaceholderIsNone) {
     std::optional<ParagraphAlign> align;  // of the changed placeholder after the change
     double passed_size;                   // what the changed placeholder passes on
     ParagraphAlign passed_align;
-    std::optional<ParagraphAlign> layout_align;  // of the read layout's title after a master change
   };
   const Case cases[] = {
       {"master align cleared", true, R"("align":null,"fontSize":1,"anchor":"bottom")", true, 1.0, std::nullopt, 1.0,
-       ParagraphAlign::Left, std::nullopt},
+       ParagraphAlign::Left},
       {"master size cleared", true, R"("fontSize":null)", true, std::nullopt, ParagraphAlign::Right, 44.0,
-       ParagraphAlign::Right, ParagraphAlign::Right},
+       ParagraphAlign::Right},
       {"master align cleared, style silent", true, R"("align":null)", false, 36.0, std::nullopt, 36.0,
-       ParagraphAlign::Left, std::nullopt},
-      {"layout align cleared", false, R"("align":null)", true, 40.0, std::nullopt, 40.0, ParagraphAlign::Right,
-       std::nullopt},
+       ParagraphAlign::Left},
+      {"layout align cleared", false, R"("align":null)", true, 40.0, std::nullopt, 40.0, ParagraphAlign::Right},
       {"layout size cleared", false, R"("fontSize":null)", true, std::nullopt, ParagraphAlign::Center, 36.0,
-       ParagraphAlign::Center, std::nullopt},
+       ParagraphAlign::Center},
       {"layout align cleared, style silent", false, R"("align":null)", false, 40.0, std::nullopt, 40.0,
-       ParagraphAlign::Right, std::nullopt},
+       ParagraphAlign::Right},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -335,11 +333,7 @@ TEST(LayoutOps, AClearedSizeOrAlignmentOfAReadPlaceholderIsNone) {
     ASSERT_TRUE(changed->provenance->passedOn.has_value());
     EXPECT_EQ(changed->provenance->passedOn->style.fontSize, c.passed_size);
     EXPECT_EQ(changed->provenance->passedOn->align, c.passed_align);
-    if (c.master_target) {
-      EXPECT_EQ(other_layout.align, c.layout_align);
-    } else {
-      EXPECT_EQ(other_layout.align, ParagraphAlign::Right) << "another layout is not touched";
-    }
+    EXPECT_EQ(other_layout.align, ParagraphAlign::Right) << "a layout stating its alignment keeps it";
   }
 }
 

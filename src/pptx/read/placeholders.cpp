@@ -30,9 +30,12 @@ model::Placeholder to_model(const PlaceholderShape& shape, model::PlaceholderKin
   out.kind = kind;
   out.transform = shape.transform;
   out.fontSize = level1_size(shape.run_defaults);
+  out.provenance->sizeStated = out.fontSize.has_value();
   if (!out.fontSize) out.fontSize = level1_size(style);
+  out.provenance->alignStated = shape.align.has_value();
   out.align = shape.align ? shape.align : style.align;
   out.anchor = shape.anchor;
+  out.provenance->anchorStated = shape.anchor.has_value();
   out.levels = prune_placeholder_levels(shape.levels);
   return out;
 }
