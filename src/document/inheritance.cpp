@@ -720,15 +720,24 @@ void own_unpassed_boxes(const model::Deck& deck, model::Slide& slide) {
   }
 }
 
-std::optional<model::Transform> inherited_placeholder_box(const model::Deck& deck, std::string_view layout_id,
-                                                          uint32_t idx, model::PlaceholderKind kind) {
-  const ReadPlacement placement = read_placement(deck, layout_id, idx, kind);
+namespace {
+
+// The box a placeholder of the kind inherits, placed as `placement` says.
+std::optional<model::Transform> inherited_box(const model::Deck& deck, std::string_view layout_id,
+                                              model::PlaceholderKind kind, const ReadPlacement& placement) {
   if (!placement.unlisted || placement.at) return placement.at;
   // A placeholder shape the list leaves out without a box of its own: the
   // master's placeholder of the kind gives the box, as a read takes it.
   const model::Master* master = catalogue::master_of_layout_id(deck, layout_id);
   const model::Placeholder* inherited = master != nullptr ? master_placeholder_of_kind(*master, kind) : nullptr;
   return inherited != nullptr ? inherited->transform : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<model::Transform> inherited_placeholder_box(const model::Deck& deck, std::string_view layout_id,
+                                                          uint32_t idx, model::PlaceholderKind kind) {
+  return inherited_box(deck, layout_id, kind, read_placement(deck, layout_id, idx, kind));
 }
 
 std::pair<model::ParagraphAlign, model::TextAnchor> inherited_placeholder_look(const model::Deck& deck,
@@ -1367,8 +1376,9 @@ BindingLook binding_look(const model::Deck& deck, const PlaceholderRef& ref,
   // passes on asked once.
   BindingLook look;
   look.answered = layout_answers(find_layout(deck, ref.layoutId), ref.idx, *ref.kind);
-  look.box = inherited_placeholder_box(deck, ref.layoutId, ref.idx, *ref.kind);
-  look.placed = read_placement(deck, ref.layoutId, ref.idx, *ref.kind).box;
+  const ReadPlacement placement = read_placement(deck, ref.layoutId, ref.idx, *ref.kind);
+  look.box = inherited_box(deck, ref.layoutId, *ref.kind, placement);
+  look.placed = placement.box;
   look.passedOn = passed_on_look(deck, ref);
   if (look.passedOn) {
     look.style = shown_style(*look.passedOn);
