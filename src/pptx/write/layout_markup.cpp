@@ -1,5 +1,7 @@
 #include "pptx/write/layout_markup.h"
 
+#include <utility>
+
 #include "catalogue/theme_layouts.h"
 #include "document/designed_parts.h"
 #include "document/inheritance.h"
@@ -42,11 +44,12 @@ markup::PlaceholderLook layout_placeholder_look(const model::Deck& deck, const m
 namespace {
 
 // A placeholder a package gave the layout, written into a part of its own,
-// states no first-level size or alignment where its answer took them from its
-// master's text style (a read of the written part gives them again) and what
-// it passes on to slides is what its master's placeholder passes on (the
-// slides draw that without it). Stating them would make the slides draw the
-// text style's values in place of the master placeholder's.
+// states no first-level size or alignment where its part stated none, its
+// answer took them from its master's text style (a read of the written part
+// gives them again) and what it passes on to slides is what its master's
+// placeholder passes on (the slides draw that without it). Stating them would
+// make the slides draw the text style's values in place of the master
+// placeholder's. One its part stated it keeps stating.
 void leave_inherited_to_master(const model::Deck& deck, const model::Layout& layout, model::Placeholder& placeholder) {
   const model::PassedOnLook* passed = package_look(placeholder);
   const model::Master* master = catalogue::master_of_layout(deck, layout);
@@ -56,12 +59,14 @@ void leave_inherited_to_master(const model::Deck& deck, const model::Layout& lay
   if (inherited == nullptr) return;
   const std::optional<model::LevelStyle> style =
       document::first_level_style(document::master_text_style_of(*master, *placeholder.kind));
-  const std::optional<double> style_size = style ? style->size : std::nullopt;
-  const std::optional<model::ParagraphAlign> style_align = style ? style->align : std::nullopt;
-  if (placeholder.fontSize && placeholder.fontSize == style_size && passed->style.fontSize == inherited->style.fontSize) {
+  if (!style) return;
+  const model::PlaceholderProvenance& stated = *std::as_const(placeholder.provenance);
+  if (!stated.sizeStated && placeholder.fontSize && placeholder.fontSize == style->size &&
+      passed->style.fontSize == inherited->style.fontSize) {
     placeholder.fontSize.reset();
   }
-  if (placeholder.align && placeholder.align == style_align && passed->align == inherited->align) {
+  if (!stated.alignStated && placeholder.align && placeholder.align == style->align &&
+      passed->align == inherited->align) {
     placeholder.align.reset();
   }
 }

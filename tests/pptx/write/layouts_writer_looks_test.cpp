@@ -492,5 +492,46 @@ TEST(LayoutsWriter, ALayoutPartWrittenAfreshKeepsItsPlaceholdersOwnDrawing) {
   }
 }
 
+// A layout part written afresh (here of another type than read, which no
+// patch brings in line) keeps stating the size and alignment its placeholder's
+// part states, also where both equal what its master gives: a read of the
+// saved deck takes them for the layout's own, so that an edit of the master
+// placeholder then leaves the layout, and the slides on it, as it does before
+// the save.
+TEST(LayoutsWriter, ALayoutPartWrittenAfreshKeepsTheSizeAndAlignmentItsPlaceholderStates) {
+  DeckFixture fixture;
+  fixture.parts[kMaster] = testing::master_xml(testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "", kTitleBox));
+  fixture.replace(kMaster, "<p:titleStyle/>",
+                  R"(<p:titleStyle><a:lvl1pPr algn="ctr"><a:defRPr sz="4400"/></a:lvl1pPr></p:titleStyle>)");
+  const std::string stated = R"(<a:lstStyle><a:lvl1pPr algn="ctr"><a:defRPr sz="4400"/></a:lvl1pPr></a:lstStyle>)"
+                             "<a:p><a:endParaRPr/></a:p>";
+  fixture.parts[kLayout1] = testing::layout_xml("Stated", testing::placeholder_sp("2", R"(<p:ph type="title"/>)", stated));
+  fixture.parts["/ppt/slides/slide1.xml"] = testing::slide_xml(
+      testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "<a:p><a:r><a:t>Heading</a:t></a:r></a:p>"));
+  const auto retype = [](model::Deck& deck) { layout_named(deck, "Stated")->layoutType = "obj"; };
+  const testing::Saved written = save_with(fixture, retype);
+  const std::string part = written.part(kLayout1);
+  EXPECT_NE(part.find(R"(sz="4400")"), std::string::npos) << part;
+  EXPECT_NE(part.find(R"(algn="ctr")"), std::string::npos) << part;
+  const auto title_of = [](model::Deck& deck) -> const model::Placeholder& {
+    return layout_named(deck, "Stated")->placeholders.front();
+  };
+  model::Deck back = read_deck_of(written.outcome.bytes);
+  ASSERT_EQ(back.layouts.size(), 1u);
+  EXPECT_TRUE(title_of(back).provenance->sizeStated);
+  EXPECT_TRUE(title_of(back).provenance->alignStated);
+  CraftedEdit edit = edit_of(written.outcome.bytes, "placeholder_update",
+                             R"({"target":{"kind":"master","id":"slideMaster1"},"kind":"title","fontSize":20,"align":"right"})",
+                             "a master title edit after the save");
+  ASSERT_TRUE(edit.session.deck);
+  for (model::Deck* deck : {&*edit.session.deck, &edit.back}) {
+    EXPECT_EQ(title_of(*deck).fontSize, 44.0);
+    EXPECT_EQ(title_of(*deck).align, model::ParagraphAlign::Center);
+    const auto& heading = std::get<model::TextElement>(deck->slides.front().elements.front());
+    EXPECT_EQ(heading.style.fontSize, 44.0);
+    EXPECT_EQ(heading.align, model::ParagraphAlign::Center);
+  }
+}
+
 }  // namespace
 }  // namespace slides::pptx
