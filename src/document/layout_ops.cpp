@@ -418,10 +418,9 @@ DocResult<model::Placeholder> updated_placeholder(const model::Deck& deck, const
       return err(document_error("invalid-element", "no frame to change: give a whole transform"));
     }
   }
-  // A cleared size is none; where its slides show a size a read of the
-  // saved layout would not give them, the layout's part states it.
   // A size, alignment or anchor given is the placeholder's own; a cleared one
-  // it inherits.
+  // is none, which it inherits (where its slides show a size a read of the
+  // saved layout would not give them, the layout's part states it).
   if (const json::Value* size = key_of(params, "fontSize")) {
     placeholder.fontSize = json_number(size);
     placeholder.provenance->sizeStated = placeholder.fontSize.has_value();

@@ -30,12 +30,16 @@ model::Placeholder to_model(const PlaceholderShape& shape, model::PlaceholderKin
   out.kind = kind;
   out.transform = shape.transform;
   out.fontSize = level1_size(shape.run_defaults);
-  out.provenance->sizeStated = out.fontSize.has_value();
-  if (!out.fontSize) out.fontSize = level1_size(style);
-  out.provenance->alignStated = shape.align.has_value();
   out.align = shape.align ? shape.align : style.align;
   out.anchor = shape.anchor;
-  out.provenance->anchorStated = shape.anchor.has_value();
+  // What the shape states of its own, where the record shows what it inherits.
+  if (out.fontSize || shape.align || shape.anchor) {
+    model::PlaceholderProvenance& stated = *out.provenance;
+    stated.sizeStated = out.fontSize.has_value();
+    stated.alignStated = shape.align.has_value();
+    stated.anchorStated = shape.anchor.has_value();
+  }
+  if (!out.fontSize) out.fontSize = level1_size(style);
   out.levels = prune_placeholder_levels(shape.levels);
   return out;
 }
