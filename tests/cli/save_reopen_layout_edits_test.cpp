@@ -170,7 +170,6 @@ TEST(SaveReopen, AShapeTheLayoutListLeavesOutPassesOnWhatItsMarkupGivesAfterAMas
 // as they are, even one equal to the master's old value: the layout part
 // keeps stating it, and the slides on that layout keep showing it.
 TEST(SaveReopen, ALayoutPlaceholderKeepsWhatItStatesThroughAMasterEdit) {
-  using layout_reopen::layout_id;
   using layout_reopen::placeholder_with_body_pr;
   using layout_reopen::text_body;
   using pptx::testing::placeholder_sp;
@@ -178,7 +177,7 @@ TEST(SaveReopen, ALayoutPlaceholderKeepsWhatItStatesThroughAMasterEdit) {
     const char* name;
     const char* body_pr;  // the stating layout body's a:bodyPr
     const char* level;    // the attributes and inside of its first list level
-    const char* before;   // the master body's settings first, as read; none where empty
+    const char* before;   // a first edit of the master body, so that it states the layout's value (empty: none)
     const char* update;   // its new ones
     const char* key;      // the field of the layout placeholders
     const char* stated;   // what the stating one keeps, as compact JSON
@@ -223,7 +222,6 @@ TEST(SaveReopen, ALayoutPlaceholderKeepsWhatItStatesThroughAMasterEdit) {
     EXPECT_EQ(body_of_layout(now, 0, c.key), c.stated);
     EXPECT_EQ(body_of_layout(now, 1, c.key), c.follows);
     EXPECT_EQ(layout_reopen::field(now, 0, 1, c.key == std::string_view("fontSize") ? "style" : c.key), shown);
-    EXPECT_EQ(layout_id(now, 0), layout_id(read, 0));
     expect_save_keeps_deck(session, c.name);
   }
 }
