@@ -1125,14 +1125,14 @@ BindingFlags element_level_flags(const model::TextElement& element, const model:
 void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle& old_style,
                              const model::Deck& old_deck, const PlaceholderRef& old_ref, const model::Deck& new_deck,
                              const PlaceholderRef& new_ref) {
-  rebase_pinned_run_flags(element, old_style, binding_flags(old_deck, old_ref), new_deck, new_ref);
+  rebase_pinned_run_flags(element, old_style, binding_flags(old_deck, old_ref), binding_flags(new_deck, new_ref));
 }
 
 void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle& old_style,
-                             const BindingFlags& old_bound, const model::Deck& new_deck, const PlaceholderRef& new_ref) {
+                             const BindingFlags& old_bound, const BindingFlags& new_bound) {
   // The element's own list style outranks either binding's level styles.
   const BindingFlags was = element_level_flags(element, &old_bound);
-  const BindingFlags now = element_level_flags(element, new_deck, new_ref);
+  const BindingFlags now = element_level_flags(element, &new_bound);
   if (was == now && old_style.bold == element.style.bold && old_style.italic == element.style.italic &&
       old_style.caps == element.style.caps) {
     return;

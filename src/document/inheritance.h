@@ -324,9 +324,9 @@ void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle
 using BindingFlags = std::array<model::TextRun, 9>;
 BindingFlags binding_flags(const model::Deck& deck, const PlaceholderRef& ref);
 
-// The same with the old binding's level flags given (`old_bound`).
+// The same with the old and the new binding's level flags given.
 void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle& old_style,
-                             const BindingFlags& old_bound, const model::Deck& new_deck, const PlaceholderRef& new_ref);
+                             const BindingFlags& old_bound, const BindingFlags& new_bound);
 
 // Whether the layout holds a placeholder an element of (idx, kind) still
 // answers to: one of its kind (idx 0 goes by kind alone), or one with its idx.

@@ -337,22 +337,21 @@ void reinherit_placeholder(model::TextElement& element, const BindingLook& old_b
                            std::string_view new_layout, const std::optional<model::ColorMapping>& slide_map) {
   const model::PlaceholderKind kind = *element.placeholder;
   const uint32_t idx = element.placeholderIdx.value_or(kNoIdx);
+  const PlaceholderRef new_ref{new_layout, idx, kind};
+  // What the new binding gives, asked once, as the old binding's was.
+  const BindingLook new_binding = binding_look(new_deck, new_ref, slide_map);
   const model::Transform box_before = element.transform;
   if (element.inherited) {
-    if (auto box = inherited_placeholder_box(new_deck, new_layout, idx, kind)) element.transform = *box;
-    if (!layout_answers(find_layout(new_deck, new_layout), idx, kind) && is_content_kind(kind)) {
-      element.inherited = false;
-    }
+    if (new_binding.box) element.transform = *new_binding.box;
+    if (!new_binding.answered && is_content_kind(kind)) element.inherited = false;
     // Bound to nothing that gives it a box, it keeps the one it has as its
     // own: a read finds it stated on the slide.
-    const ReadPlacement placement = read_placement(new_deck, new_layout, idx, kind);
-    if (!placement.box && !placement.ambiguous) element.inherited = false;
+    if (!new_binding.placed && !read_placement(new_deck, new_layout, idx, kind).ambiguous) element.inherited = false;
   }
   // What the element states of its style stays, and so does what it shows
   // other than the old binding gave; the rest is what the new binding gives.
-  const PlaceholderRef new_ref{new_layout, idx, kind};
   const model::TextStyle& was = old_binding.style;
-  const model::TextStyle now = resolve_text_style(new_deck, new_ref);
+  const model::TextStyle& now = new_binding.style;
   const model::TextStyle before = element.style;
   const model::StatedLooks stated = stated_looks(element);
   model::TextStyle& style = element.style;
@@ -366,22 +365,19 @@ void reinherit_placeholder(model::TextElement& element, const BindingLook& old_b
   }
   follow_letter_looks(style, before, was, now, stated, !element.text.empty());
   // So do the flags a read pins on its runs.
-  rebase_pinned_run_flags(element, before, old_binding.levelFlags, new_deck, new_ref);
+  rebase_pinned_run_flags(element, before, old_binding.levelFlags, new_binding.levelFlags);
   pin_recoloured_paragraph_end(element, before, new_deck, new_ref);
   // Body properties, geometry and fill it does not state follow the new
   // binding.
-  const std::optional<model::PassedOnLook>& old_look = old_binding.passedOn;
-  const auto new_look = passed_on_look(new_deck, new_ref);
-  element.body = rebased_body(element.body, old_look, new_look, stated);
-  rebase_visual(element, old_look, new_look, stated);
+  element.body = rebased_body(element.body, old_binding.passedOn, new_binding.passedOn, stated);
+  rebase_visual(element, old_binding.passedOn, new_binding.passedOn, stated);
   // A preset geometry it states is drawn for the box it now inherits, as a
   // read of its part draws it.
   if (stated.frameKnown && stated.has(model::StatedLook::Drawn) && !(element.transform == box_before)) {
     refit_preset_outline(element);
   }
-  const auto [new_align, new_anchor] = inherited_placeholder_look(new_deck, new_ref);
-  follow_unstated(element.align, old_binding.align, new_align, stated.has(model::StatedLook::Align));
-  follow_unstated(element.anchor, old_binding.anchor, new_anchor, stated.has(model::StatedLook::Anchor));
+  follow_unstated(element.align, old_binding.align, new_binding.align, stated.has(model::StatedLook::Align));
+  follow_unstated(element.anchor, old_binding.anchor, new_binding.anchor, stated.has(model::StatedLook::Anchor));
   hoist_element_paragraph_align(element);
 }
 
