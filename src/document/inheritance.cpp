@@ -18,6 +18,7 @@
 #include "pptx/markup/placeholder_shapes.h"
 #include "pptx/read/body_props.h"
 #include "pptx/read/placeholder_element.h"
+#include "pptx/read/placeholders.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/shape_text_defaults.h"
 #include "pptx/read/text_box_looks.h"
@@ -46,21 +47,25 @@ const model::PassedOnLook* look_of_kind(const model::KindLooks& looks, model::Pl
 
 namespace {
 
-std::optional<double> resolved_font_size(const model::Deck& deck, const model::Layout* layout,
-                                         const model::Master* master, const PlaceholderRef& ref) {
-  if (layout == nullptr) return std::nullopt;
-  const model::Placeholder* own = layout_placeholder_of(*layout, ref.idx, *ref.kind);
-  if (own != nullptr && own->fontSize) return own->fontSize;
-  if (master == nullptr) return std::nullopt;
-  const model::Placeholder* inherited = master_placeholder_of_kind(*master, *ref.kind);
+// The size a master's placeholders give one of the kind past its layout: its
+// placeholder of the kind's, else for a subtitle its first body's.
+std::optional<double> master_font_size(const model::Master& master, model::PlaceholderKind kind) {
+  const model::Placeholder* inherited = master_placeholder_of_kind(master, kind);
   if (inherited != nullptr && inherited->fontSize) return inherited->fontSize;
-  if (*ref.kind == model::PlaceholderKind::Subtitle) {
-    for (const model::Placeholder& p : master->placeholders) {
+  if (kind == model::PlaceholderKind::Subtitle) {
+    for (const model::Placeholder& p : master.placeholders) {
       if (p.kind == model::PlaceholderKind::Body) return p.fontSize;
     }
   }
-  static_cast<void>(deck);
   return std::nullopt;
+}
+
+std::optional<double> resolved_font_size(const model::Layout* layout, const model::Master* master,
+                                         const PlaceholderRef& ref) {
+  if (layout == nullptr) return std::nullopt;
+  const model::Placeholder* own = layout_placeholder_of(*layout, ref.idx, *ref.kind);
+  if (own != nullptr && own->fontSize) return own->fontSize;
+  return master != nullptr ? master_font_size(*master, *ref.kind) : std::nullopt;
 }
 
 // The theme colour a layout with its own mapping gives the kind's design
@@ -301,11 +306,11 @@ model::PassedOnLook unbound_look(model::TextStyle designed, const model::Deck& d
       look.style.colorTheme.reset();
     }
     if (first->size) look.style.fontSize = *first->size;
-    if (first->font) look.style.fontFamily = *first->font;
+    // Its typeface by name and its flags, as the reader takes them from a level.
+    const drawingml::CharacterProperties level = pptx::level_letter_properties(*first);
+    const std::array<const drawingml::CharacterProperties*, 1> chain{&level};
+    pptx::take_chain_letter_looks(chain, nullptr, false, look.style);
     look.fontTheme = first->provenance->fontTheme;
-    look.style.bold = first->bold;
-    look.style.italic = first->italic;
-    if (first->caps == true) look.style.caps = true;
     if (first->align) look.align = *first->align;
   }
   return look;
@@ -469,7 +474,7 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
         look_of_kind(master_styles.looks(), *ref.kind) != nullptr) {
       model::Placeholder saved = *own;
       if (!saved.fontSize) {
-        if (const std::optional<double> shown = resolved_font_size(deck, layout, master, ref)) {
+        if (const std::optional<double> shown = resolved_font_size(layout, master, ref)) {
           saved.fontSize = size_to_state(deck, *layout, *ref.kind, *shown);
         }
       }
@@ -742,24 +747,21 @@ std::optional<model::Transform> inherited_placeholder_box(const model::Deck& dec
 
 std::pair<model::ParagraphAlign, model::TextAnchor> inherited_placeholder_look(const model::Deck& deck,
                                                                                const PlaceholderRef& ref) {
-  std::pair<model::ParagraphAlign, model::TextAnchor> look{model::ParagraphAlign::Left, model::TextAnchor::Top};
   if (auto passed = passed_on_look(deck, ref)) return {passed->align, passed->anchor};
   const model::Layout* layout = find_layout(deck, ref.layoutId);
-  if (!ref.kind || layout == nullptr) return look;
-  // Parts whose looks no read worked out: the placeholders bound to, then
-  // for the alignment the first level of the master's text style of the
-  // kind, as the reader takes them.
+  if (!ref.kind || layout == nullptr) return {model::ParagraphAlign::Left, model::TextAnchor::Top};
+  // Parts whose looks no read worked out: what the reader passes on from the
+  // placeholders bound to and the master's text style of the kind.
   const model::Master* master = catalogue::master_of_layout(deck, *layout);
   const model::PartsBinding<model::Placeholder> binding = parts_binding(layout, master, ref.idx, *ref.kind);
   const std::array<const model::Placeholder*, 2> bound{binding.layout, binding.master};
-  std::optional<model::ParagraphAlign> align = pptx::first_stated(bound, &model::Placeholder::align);
-  if (!align && master != nullptr && !binding.ambiguous) {
-    const std::optional<model::LevelStyle> first = first_level_style(master_text_style_of(*master, *ref.kind));
-    if (first) align = first->align;
+  std::optional<model::ParagraphAlign> style_align;
+  if (master != nullptr && !binding.ambiguous) {
+    if (const std::optional<model::LevelStyle> first = first_level_style(master_text_style_of(*master, *ref.kind))) {
+      style_align = first->align;
+    }
   }
-  look.first = align.value_or(look.first);
-  look.second = pptx::first_stated(bound, &model::Placeholder::anchor).value_or(look.second);
-  return look;
+  return pptx::passed_on_settings(bound, &model::Placeholder::align, &model::Placeholder::anchor, style_align);
 }
 
 std::string inherited_placeholder_string(const model::Deck& deck, std::string_view layout_id, uint32_t idx,
@@ -785,20 +787,16 @@ std::optional<model::LevelStyle> first_level_style(const std::vector<model::Leve
 void fill_master_text_look(model::Placeholder& placeholder, const model::Master& master) {
   if (!placeholder.kind) return;
   const std::optional<model::LevelStyle> first = first_level_style(master_text_style_of(master, *placeholder.kind));
-  if (!first) return;
-  if (!placeholder.fontSize) placeholder.fontSize = first->size;
-  if (!placeholder.align) placeholder.align = first->align;
+  if (first) pptx::show_text_style_settings(placeholder, first->size, first->align);
 }
 
 void fill_unbound_subtitle_size(model::Placeholder& placeholder, const model::Master& master) {
   using K = model::PlaceholderKind;
   if (placeholder.kind != K::Subtitle || placeholder.fontSize) return;
-  // The sources `resolved_font_size` walks for the slides past the layout.
-  const auto& list = master.placeholders;
+  // What its slides show past the layout, where the master has no subtitle
+  // of a size.
   const model::Placeholder* own_kind = master_placeholder_of_kind(master, K::Subtitle);
-  if (own_kind != nullptr && own_kind->fontSize) return;
-  const auto body = std::find_if(list.begin(), list.end(), [](const model::Placeholder& p) { return p.kind == K::Body; });
-  if (body != list.end()) placeholder.fontSize = body->fontSize;
+  if (own_kind == nullptr || !own_kind->fontSize) placeholder.fontSize = master_font_size(master, K::Subtitle);
 }
 
 void fill_layout_placeholder_look(model::Placeholder& placeholder, const model::Master& master) {
@@ -932,7 +930,7 @@ model::TextStyle designed_text_style(const model::Deck& deck, const PlaceholderR
   const model::Layout* layout = ref.kind ? find_layout(deck, ref.layoutId) : nullptr;
   const model::Master* own_master = layout != nullptr ? catalogue::master_of_layout(deck, *layout) : nullptr;
   model::TextStyle style;
-  style.fontSize = ref.kind ? resolved_font_size(deck, layout, own_master, ref).value_or(kDefaultFontSize)
+  style.fontSize = ref.kind ? resolved_font_size(layout, own_master, ref).value_or(kDefaultFontSize)
                             : kDefaultFontSize;
   const model::Master* master = own_master;
   if (master == nullptr && !deck.masters.empty()) master = &deck.masters.front();
@@ -946,19 +944,15 @@ model::TextStyle designed_text_style(const model::Deck& deck, const PlaceholderR
         own != nullptr ? first_level_style(own->levels) : std::nullopt,
         inherited != nullptr ? first_level_style(inherited->levels) : std::nullopt,
         own_master != nullptr ? first_level_style(master_text_style_of(*own_master, *ref.kind)) : std::nullopt};
-    // The typeface of the first level that names one, as a package read
-    // takes it; a theme font names the theme's.
-    bool named = false;
-    for (const auto& source : sources) {
-      if (!source) continue;
-      if (!style.bold) style.bold = source->bold;
-      if (!style.italic) style.italic = source->italic;
-      if (!style.caps) style.caps = source->caps;
-      if (!named && source->font) {
-        named = true;
-        style.fontFamily = pptx::resolve_typeface(theme.fonts, *source->font);
-      }
+    // Their typeface and flags, as a package read takes them from the levels.
+    std::array<drawingml::CharacterProperties, 3> levels;
+    std::array<const drawingml::CharacterProperties*, 3> chain{};
+    for (size_t i = 0; i < levels.size(); ++i) {
+      if (!sources[i]) continue;
+      levels[i] = pptx::level_letter_properties(*sources[i]);
+      chain[i] = &levels[i];
     }
+    pptx::take_chain_letter_looks(chain, &theme.fonts, title, style);
     // The text outline of the master's text style of the kind, as a read
     // took it: a design leaves it in the master's part, where a read of the
     // slide finds it.

@@ -424,9 +424,8 @@ class LayoutKindLooks final : public model::KindLooksSource {
     drawingml::CharacterProperties first;
     for (const model::LevelStyle& level : made.levels) {
       if (level.level != 0) continue;
-      first = level_flag_properties(level);
+      first = level_letter_properties(level);
       if (first.underline) first.underline_style = *first.underline ? "sng" : "none";
-      first.latin = level.font;
     }
     first.size = made.fontSize;
     if (ink) first.color = ink_color(*ink);

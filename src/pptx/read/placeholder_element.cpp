@@ -1,6 +1,7 @@
 #include "pptx/read/placeholder_element.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "base/text.h"
 #include "drawingml/color.h"
@@ -131,11 +132,9 @@ model::PassedOnLook passed_on_look(const ReadContext& context, const std::vector
     look.fontTheme = theme_font_of(*entry->latin);
     break;
   }
-  std::optional<model::ParagraphAlign> align = first_stated(templates, &PlaceholderTemplate::align);
-  const std::optional<model::TextAnchor> anchor = first_stated(templates, &PlaceholderTemplate::anchor);
-  if (!align && master_style != nullptr) align = master_style->align;
-  look.align = align.value_or(model::ParagraphAlign::Left);
-  look.anchor = anchor.value_or(model::TextAnchor::Top);
+  std::tie(look.align, look.anchor) =
+      passed_on_settings(templates, &PlaceholderTemplate::align, &PlaceholderTemplate::anchor,
+                         master_style != nullptr ? master_style->align : std::nullopt);
   look.body = text_body_from_body_properties(merge_body_properties(BodyProperties{}, templates));
   look.drawn = bound_visual(templates);
   return look;

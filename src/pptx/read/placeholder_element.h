@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -107,6 +108,18 @@ std::optional<model::PlaceholderVisual> bound_visual(const std::vector<const Pla
 // gradient stops written as theme colours take their slots' colours there.
 void follow_visual_theme(model::PlaceholderVisual& drawn, const model::ThemeColors& colors,
                          const model::ColorMapping& mapping);
+
+// The alignment and anchor passed on to a placeholder: those of the first
+// placeholder bound to that states each (`align`, `anchor`), the alignment
+// else its master text style's first level's (`style_align`); left and top
+// where nothing states one.
+template <class Range, class Bound>
+std::pair<model::ParagraphAlign, model::TextAnchor> passed_on_settings(
+    const Range& bound, std::optional<model::ParagraphAlign> Bound::*align,
+    std::optional<model::TextAnchor> Bound::*anchor, std::optional<model::ParagraphAlign> style_align) {
+  return {first_stated(bound, align).value_or(style_align.value_or(model::ParagraphAlign::Left)),
+          first_stated(bound, anchor).value_or(model::TextAnchor::Top)};
+}
 
 // What a slide placeholder bound to the templates (layout's first) shows when
 // it states nothing of its own: the text look of their level-1 run defaults

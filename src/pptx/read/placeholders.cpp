@@ -30,7 +30,7 @@ model::Placeholder to_model(const PlaceholderShape& shape, model::PlaceholderKin
   out.kind = kind;
   out.transform = shape.transform;
   out.fontSize = level1_size(shape.run_defaults);
-  out.align = shape.align ? shape.align : style.align;
+  out.align = shape.align;
   out.anchor = shape.anchor;
   // What the shape states of its own, where the record shows what it inherits.
   if (out.fontSize || shape.align || shape.anchor) {
@@ -39,12 +39,18 @@ model::Placeholder to_model(const PlaceholderShape& shape, model::PlaceholderKin
     stated.alignStated = shape.align.has_value();
     stated.anchorStated = shape.anchor.has_value();
   }
-  if (!out.fontSize) out.fontSize = level1_size(style);
+  show_text_style_settings(out, level1_size(style), style.align);
   out.levels = prune_placeholder_levels(shape.levels);
   return out;
 }
 
 }  // namespace
+
+void show_text_style_settings(model::Placeholder& placeholder, std::optional<double> size,
+                              std::optional<model::ParagraphAlign> align) {
+  if (!placeholder.fontSize) placeholder.fontSize = size;
+  if (!placeholder.align) placeholder.align = align;
+}
 
 bool is_placeholder_sp(opc::XmlNode sp) { return static_cast<bool>(find_placeholder_element(sp)); }
 

@@ -68,6 +68,12 @@ std::vector<model::LevelStyle> prune_placeholder_levels(const std::vector<model:
 const PlaceholderShape* find_parent_placeholder(const std::vector<PlaceholderShape>& master_shapes,
                                                 std::string_view type);
 
+// A master's or layout's placeholder record shows, where its part states no
+// size or alignment of its own, those its master's text style of its kind
+// gives at the first level (`size`, `align`).
+void show_text_style_settings(model::Placeholder& placeholder, std::optional<double> size,
+                              std::optional<model::ParagraphAlign> align);
+
 std::vector<model::Placeholder> master_placeholders_to_model(const std::vector<PlaceholderShape>& shapes,
                                                              const MasterTextDefaults& defaults);
 std::vector<model::Placeholder> layout_placeholders_to_model(const std::vector<PlaceholderShape>& shapes,

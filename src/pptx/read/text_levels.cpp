@@ -126,6 +126,12 @@ drawingml::CharacterProperties level_flag_properties(const model::LevelStyle& le
   return props;
 }
 
+drawingml::CharacterProperties level_letter_properties(const model::LevelStyle& level) {
+  drawingml::CharacterProperties props = level_flag_properties(level);
+  props.latin = level.font;
+  return props;
+}
+
 std::vector<model::LevelStyle> read_list_levels(opc::XmlNode list_style, size_t first, size_t last) {
   std::vector<model::LevelStyle> out;
   for (size_t i = first; i <= last && i < LIST_LEVELS; ++i) {

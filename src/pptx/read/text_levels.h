@@ -35,6 +35,9 @@ std::optional<model::LevelStyle> read_list_level(opc::XmlNode list_style, size_t
 // underline (its style is not kept).
 drawingml::CharacterProperties level_flag_properties(const model::LevelStyle& level);
 
+// Those flags with the typeface the level names, as written.
+drawingml::CharacterProperties level_letter_properties(const model::LevelStyle& level);
+
 // lnSpc, spcBef or spcAft: a:spcPts in points (hundredths, rounded) or a:spcPct
 // as a proportion in whole percents; none when neither reads.
 std::optional<model::TextSpacing> read_spacing_value(opc::XmlNode spacing);

@@ -79,20 +79,12 @@ std::optional<model::ThemeColorRef> style_color_link(std::optional<model::ThemeC
   return link;
 }
 
-model::TextStyle text_style_from_levels(const ReadContext& context, PropertiesChain chain,
-                                        const drawingml::CharacterProperties* own, bool use_major_font,
-                                        bool record_notes, std::string_view detail, LoadNotes& notes) {
-  model::TextStyle style;
+void take_chain_letter_looks(PropertiesChain chain, const model::ThemeFonts* fonts, bool use_major_font,
+                             model::TextStyle& style) {
   const drawingml::CharacterProperties* with_face = nullptr;
-  const drawingml::CharacterProperties* with_size = nullptr;
-  const drawingml::CharacterProperties* with_color = nullptr;
-  const drawingml::CharacterProperties* with_line = nullptr;
   for (const drawingml::CharacterProperties* entry : chain) {
     if (!entry) continue;
     if (!with_face && entry->latin) with_face = entry;
-    if (!with_size && entry->size) with_size = entry;
-    if (!with_color && entry->color) with_color = entry;
-    if (!with_line && entry->line) with_line = entry;
     if (!style.bold && entry->bold) style.bold = entry->bold;
     if (!style.italic && entry->italic) style.italic = entry->italic;
   }
@@ -102,12 +94,27 @@ model::TextStyle text_style_from_levels(const ReadContext& context, PropertiesCh
       break;
     }
   }
-
   if (with_face) {
-    style.fontFamily = resolve_typeface(context.theme, *with_face->latin);
-  } else if (context.theme) {
-    style.fontFamily = use_major_font ? context.theme->fonts.major : context.theme->fonts.minor;
+    style.fontFamily = fonts != nullptr ? resolve_typeface(*fonts, *with_face->latin) : *with_face->latin;
+  } else if (fonts != nullptr) {
+    style.fontFamily = use_major_font ? fonts->major : fonts->minor;
   }
+}
+
+model::TextStyle text_style_from_levels(const ReadContext& context, PropertiesChain chain,
+                                        const drawingml::CharacterProperties* own, bool use_major_font,
+                                        bool record_notes, std::string_view detail, LoadNotes& notes) {
+  model::TextStyle style;
+  const drawingml::CharacterProperties* with_size = nullptr;
+  const drawingml::CharacterProperties* with_color = nullptr;
+  const drawingml::CharacterProperties* with_line = nullptr;
+  for (const drawingml::CharacterProperties* entry : chain) {
+    if (!entry) continue;
+    if (!with_size && entry->size) with_size = entry;
+    if (!with_color && entry->color) with_color = entry;
+    if (!with_line && entry->line) with_line = entry;
+  }
+  take_chain_letter_looks(chain, context.theme ? &context.theme->fonts : nullptr, use_major_font, style);
 
   style.fontSize = with_size ? *with_size->size : kDefaultFontSize;
   if (!with_size && record_notes && !(own && own->size == kDefaultFontSize)) {

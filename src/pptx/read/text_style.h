@@ -30,6 +30,15 @@ std::string unstated_text_color(const model::ThemeColors& colors, const model::T
 // without a theme.
 std::string default_text_color(const ReadContext& context);
 
+// What a chain of list levels (first to last) gives a text's letters: the
+// typeface of the first that names one (a theme font naming the theme's;
+// without one, the theme's heading or body font), the bold and italic of the
+// first that states each, and capitals where the first that states capitals
+// states all capitals. Without fonts, a typeface is taken as named, and none
+// leaves the style's as it is.
+void take_chain_letter_looks(PropertiesChain chain, const model::ThemeFonts* fonts, bool use_major_font,
+                             model::TextStyle& style);
+
 // The style of a chain with `own` as the formatting of an empty body (or
 // none); no gradient and no effects. With `record_notes` the fallbacks to the
 // default size and colour are noted; an unresolvable chain colour always is.
