@@ -996,18 +996,17 @@ bool shows_capitals(std::optional<model::TextCap> cap) {
 }
 
 // What a run stating no flag of its own must say so as to show what its level
-// gives, where the element's style does not show it already: a run without a
-// flag shows the style's.
+// gives, where the element's style does not show it already: what a read
+// gives the run, less what the style shows, since a run without a flag shows
+// the style's.
 std::optional<bool> shown_flag(std::optional<bool> level, std::optional<bool> style) {
-  if ((level == true) == (style == true)) return std::nullopt;
-  return level == true;
+  const std::optional<bool> read = pptx::run_flag_as_read(std::nullopt, level, style);
+  return read == (style == true) ? std::nullopt : read;
 }
 
 std::optional<model::TextCap> shown_cap(std::optional<model::TextCap> level, std::optional<bool> style) {
-  if (level == model::TextCap::All && style == true) return std::nullopt;
-  if (shows_capitals(level)) return level;
-  if (style == true) return model::TextCap::None;
-  return std::nullopt;
+  const std::optional<model::TextCap> read = pptx::run_cap_as_read(std::nullopt, level, style);
+  return read == model::TextCap::All && style == true ? std::nullopt : read;
 }
 
 // What a run stating no flag of its own is given of what its level gives:
