@@ -1372,6 +1372,7 @@ BindingLook binding_look(const model::Deck& deck, const PlaceholderRef& ref,
   const ReadPlacement placement = read_placement(deck, ref.layoutId, ref.idx, *ref.kind);
   look.box = inherited_box(deck, ref.layoutId, *ref.kind, placement);
   look.placed = placement.box;
+  look.ambiguous = placement.ambiguous;
   look.passedOn = passed_on_look(deck, ref);
   if (look.passedOn) {
     look.style = shown_style(*look.passedOn);

@@ -335,7 +335,8 @@ bool layout_answers(const model::Layout* layout, uint32_t idx, model::Placeholde
 // What binding a placeholder element of the reference gives it, as far as
 // binding it again moves it (reinherit_placeholder): whether its layout
 // answers to it, the box it inherits and whether a read places it there
-// (`placed`), the style it resolves to, the colour that shows through the
+// (`placed`) or binds it to several placeholders none more than the others
+// (`ambiguous`), the style it resolves to, the colour that shows through the
 // slide's own colour map (`slide_map`), the flags each list level gives its
 // runs, what the binding passes on, and the alignment and anchor it inherits.
 // Kept where the element leaves a slide, so that it can be bound again where
@@ -344,6 +345,7 @@ struct BindingLook {
   bool answered = false;
   std::optional<model::Transform> box;
   bool placed = false;
+  bool ambiguous = false;
   model::TextStyle style;
   std::string ink;
   BindingFlags levelFlags;

@@ -346,7 +346,7 @@ void reinherit_placeholder(model::TextElement& element, const BindingLook& old_b
     if (!new_binding.answered && is_content_kind(kind)) element.inherited = false;
     // Bound to nothing that gives it a box, it keeps the one it has as its
     // own: a read finds it stated on the slide.
-    if (!new_binding.placed && !read_placement(new_deck, new_layout, idx, kind).ambiguous) element.inherited = false;
+    if (!new_binding.placed && !new_binding.ambiguous) element.inherited = false;
   }
   // What the element states of its style stays, and so does what it shows
   // other than the old binding gave; the rest is what the new binding gives.
