@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "base/format.h"
+#include "catalogue/color_maps.h"
 #include "catalogue/format_schemes.h"
 #include "catalogue/theme_catalogue.h"
 #include "document/designed_parts.h"
@@ -68,9 +69,11 @@ SaveResult<std::string> write_master_layouts(Skeleton& skeleton, const model::De
     if (layout.masterId != master.id) continue;
     const std::string part = skeleton.layouts.name_for(layout.id);
     const std::optional<model::ColorMapping> override_map = document::layout_own_color_map(deck, layout);
-    const model::ColorMapping map = override_map ? *override_map : model::ColorMapping{};
     std::string background;
     if (layout.background) {
+      // A theme colour is written by the name the colour map in force on the
+      // layout gives its slot, the map a read resolves the name through.
+      const model::ColorMapping map = catalogue::effective_color_map(deck, layout.id, std::nullopt);
       background = write_bg_element(prefixes, color_map_pairs(map), deck.theme.colors, *layout.background,
                                     layout.backgroundGradient ? &*layout.backgroundGradient : nullptr, nullptr, "",
                                     markup::layout_background_link(layout));

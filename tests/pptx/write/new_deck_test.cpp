@@ -8,6 +8,7 @@
 #include "catalogue/theme_catalogue.h"
 #include "base/json/parse.h"
 #include "document/core_document.h"
+#include "drawingml/color_map.h"
 #include "document/request.h"
 #include "opc/relationships.h"
 #include "document/designed_parts.h"
@@ -186,6 +187,31 @@ TEST(NewPackage, NewDecksOfEveryDesignSaveAndReadBack) {
     for (size_t n = 0; n < deck.layouts.size(); ++n) {
       EXPECT_EQ(back.layouts[n].name, deck.layouts[n].name);
       EXPECT_EQ(back.layouts[n].placeholders.size(), deck.layouts[n].placeholders.size()) << deck.layouts[n].name;
+    }
+  }
+}
+
+
+// A layout's background in a theme colour reads back as that colour under a
+// master whose colour map is not the light one, with the layout stating no
+// map of its own and with one that differs from its master's: from the
+// package skeleton as from the save over it.
+TEST(NewPackage, LayoutBackgroundsInThemeColoursReadBackUnderTheirMastersMap) {
+  model::Deck deck = fresh_deck();
+  deck.masters[0].colorMap = model::ColorMapping{"dk1", "lt1", "dk2", "lt2"};
+  ASSERT_GE(deck.layouts.size(), 3u);
+  deck.layouts[0].background = "dk1";
+  deck.layouts[1].background = "lt2";
+  deck.layouts[2].background = "dk1";
+  deck.layouts[2].colorMap = model::ColorMapping{"lt1", "dk1", "lt2", "dk2"};
+  auto saved = save_new_deck(deck, {}, {});
+  ASSERT_TRUE(saved.ok()) << display_save_error(saved.error());
+  for (const model::Deck& back : {read_deck_of(saved.value().bytes), skeleton_read_back(deck)}) {
+    ASSERT_EQ(back.layouts.size(), deck.layouts.size());
+    for (size_t n = 0; n < 3; ++n) {
+      EXPECT_EQ(back.layouts[n].background,
+                drawingml::theme_color_by_slot(deck.theme.colors, *deck.layouts[n].background))
+          << deck.layouts[n].name;
     }
   }
 }
