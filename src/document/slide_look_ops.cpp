@@ -24,6 +24,8 @@
 #include "document/theme_reapply.h"
 #include "model/json_write.h"
 #include "model/picture_params.h"
+#include "pptx/read/backgrounds.h"
+#include "pptx/read/style_sources.h"
 
 namespace slides::document {
 
@@ -344,11 +346,17 @@ DocResult<json::Object> handle_slide_background_picture(CoreDocument& document, 
   model::PictureFill fill_record;
   fill_record.mediaId = picture.value().mediaId;
   fill_record.tile = tile;
+  const model::Deck& deck = open_deck(document);
   return update_slides(document, ids.value(), [&](const model::Slide& slide) -> std::optional<model::Slide> {
     if (slide.backgroundPicture == fill_record && slide.background && !slide.backgroundGradient) return std::nullopt;
     model::Slide edited = slide;
-    edited.background = slide.background && !slide.backgroundGradient ? *slide.background : std::string("lt1");
-    edited.provenance->backgroundTheme.reset();
+    // No colour is written under the picture: the slide shows the one a read
+    // of it gives, the background colour of the colour map in force.
+    pptx::ColourUnderPicture under = pptx::colour_under_picture(
+        catalogue::theme_of_layout(deck, slide.layoutId).colors,
+        pptx::color_map_of(catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap)), true);
+    edited.background = std::move(under.color);
+    edited.provenance->backgroundTheme = std::move(under.colorTheme);
     edited.provenance->backgroundRef.reset();
     edited.backgroundGradient.reset();
     edited.backgroundPicture = fill_record;

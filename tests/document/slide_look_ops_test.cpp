@@ -82,6 +82,21 @@ TEST(SlideBackgrounds, EachRequestIsOneStepOverTheSlidesItChanges) {
   EXPECT_FALSE(document.deck->slides[2].backgroundGradient);
 }
 
+// No colour is written under a picture background: the slide shows the one a
+// read of it gives, the colour the map in force names bg1, whatever colour it
+// showed before.
+TEST(SlideBackgrounds, APictureShowsBeneathItTheColourTheMapInForceGives) {
+  CoreDocument document = testing::slides_document(3);
+  model::Deck& deck = *document.deck;
+  deck.slides[0].background = "#FF0000";
+  deck.slides[1].background = "accent2";
+  deck.slides[1].colorMap = model::ColorMapping{"dk1", "lt1", "dk2", "lt2"};
+  run(document, "slide_background_picture", fill(R"({"slideIds":["slide2","slide3"],"name":"p","data":"{}"})", kPixel));
+  EXPECT_EQ(document.deck->slides[0].background, "lt1");
+  EXPECT_EQ(document.deck->slides[1].background, "dk1");
+  EXPECT_TRUE(document.deck->slides[1].backgroundPicture);
+}
+
 TEST(HeaderFooter, RefusalsComeInTheirOrder) {
   CoreDocument document = testing::slides_document(2);
   const std::string long_text(1025, 'x');

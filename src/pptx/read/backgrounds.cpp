@@ -122,26 +122,30 @@ bool take_picture(const std::optional<drawingml::BlipFill>& blip, const std::vec
   if (!picture.ok()) return false;
   if (has_picture_effects(*blip)) record_fidelity_note(notes, location, "picture-fill-effect", "");
   out.picture = std::move(picture).value();
-  // The colour under a picture is the background colour the colour map
-  // names; where slots are kept it stays that slot ("lt1"), the form the
-  // picture background operation stores.
-  const drawingml::Color bg1 = drawingml::scheme_color("bg1");
-  auto color = context.keep_slot
-                   ? drawingml::resolve_color_keep_slot(context.theme->colors, bg1, *context.color_map)
-                   : drawingml::resolve_color(context.theme->colors, bg1, *context.color_map);
-  out.color = color.ok() ? *color : (context.keep_slot ? std::string("lt1") : context.theme->colors.lt1);
-  // That colour follows the theme and the colour map as bg1 does: a
-  // colour by its link, a kept slot where it is the slot bg1 names.
-  if (color.ok() && !context.keep_slot) {
-    out.colorTheme = linked_theme_color(bg1, *out.color, context.theme->colors, *context.color_map);
-  } else if (color.ok()) {
-    std::optional<model::ThemeColorRef> link = theme_slot_of_style_color(bg1, *context.color_map);
-    if (link && link->ops.empty() && link->slot == *out.color) out.colorTheme = std::move(link);
-  }
+  ColourUnderPicture under = colour_under_picture(context.theme->colors, *context.color_map, context.keep_slot);
+  out.color = std::move(under.color);
+  out.colorTheme = std::move(under.colorTheme);
   return true;
 }
 
 }  // namespace
+
+ColourUnderPicture colour_under_picture(const model::ThemeColors& colors, const drawingml::ColorMap& map,
+                                        bool keep_slot) {
+  const drawingml::Color bg1 = drawingml::scheme_color("bg1");
+  auto color = keep_slot ? drawingml::resolve_color_keep_slot(colors, bg1, map) : drawingml::resolve_color(colors, bg1, map);
+  ColourUnderPicture out;
+  out.color = color.ok() ? *color : (keep_slot ? std::string("lt1") : colors.lt1);
+  // That colour follows the theme and the colour map as bg1 does: a
+  // colour by its link, a kept slot where it is the slot bg1 names.
+  if (color.ok() && !keep_slot) {
+    out.colorTheme = linked_theme_color(bg1, out.color, colors, map);
+  } else if (color.ok()) {
+    std::optional<model::ThemeColorRef> link = theme_slot_of_style_color(bg1, map);
+    if (link && link->ops.empty() && link->slot == out.color) out.colorTheme = std::move(link);
+  }
+  return out;
+}
 
 std::optional<drawingml::StyleRef> background_style_ref(const opc::XmlDocument& document) {
   const opc::XmlNode bg = find_bg(document);

@@ -72,6 +72,17 @@ std::optional<model::ThemeColorRef> background_theme_link(const opc::XmlDocument
                                                           const drawingml::ColorMap& map,
                                                           const std::optional<std::string>& color);
 
+// The colour a picture background is read with, none being written under it:
+// the background colour bg1 names through the colour map, with the theme
+// colour it follows; where slots are kept, the name of that slot ("lt1"), the
+// form a picture background set in a session stores.
+struct ColourUnderPicture {
+  std::string color;
+  std::optional<model::ThemeColorRef> colorTheme;
+};
+ColourUnderPicture colour_under_picture(const model::ThemeColors& colors, const drawingml::ColorMap& map,
+                                        bool keep_slot);
+
 // The reference to the theme's fills (p:bgRef) a part's background is drawn
 // through; none for a background of its own or none.
 std::optional<drawingml::StyleRef> background_style_ref(const opc::XmlDocument& document);

@@ -16,6 +16,7 @@
 #include "pptx/markup/markup_patch.h"
 #include "pptx/read/backgrounds.h"
 #include "pptx/read/color_map_override.h"
+#include "pptx/read/style_sources.h"
 #include "pptx/write/layout_markup.h"
 #include "pptx/write/markup_links.h"
 #include "pptx/write/new_elements.h"
@@ -71,9 +72,11 @@ bool has_media(const model::Element& element) {
 
 // The colour a picture background reads back with: none is written under
 // it, so it is the background colour of the colour map in force, by its slot.
-std::optional<std::string> colour_under_picture(const SlideWriterContext& writers, const model::Slide& slide) {
+std::optional<std::string> colour_read_under_picture(const SlideWriterContext& writers, const model::Slide& slide) {
   if (writers.deck == nullptr) return std::nullopt;
-  return catalogue::effective_color_map(*writers.deck, slide.layoutId, slide.colorMap).bg1;
+  const model::Deck& deck = *writers.deck;
+  const model::ColorMapping map = catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap);
+  return colour_under_picture(catalogue::theme_of_layout(deck, slide.layoutId).colors, color_map_of(map), true).color;
 }
 
 // What the background markup cannot carry: a look without a colour of its
@@ -86,7 +89,7 @@ void note_unwritten_background(SaveContext& context, const SlideWriterContext& w
   } else if (slide.background && slide.backgroundAlpha && (slide.backgroundGradient || slide.backgroundPicture)) {
     record_fallback_note(context, slide.id, "background-alpha", std::to_string(*slide.backgroundAlpha));
   } else if (slide.background && slide.backgroundPicture &&
-             (slide.backgroundGradient || colour_under_picture(writers, slide).value_or(*slide.background) !=
+             (slide.backgroundGradient || colour_read_under_picture(writers, slide).value_or(*slide.background) !=
                                                *slide.background)) {
     record_fallback_note(context, slide.id, "background", *slide.background);
   }
