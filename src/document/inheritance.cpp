@@ -29,8 +29,6 @@ namespace slides::document {
 
 namespace {
 
-constexpr double kDefaultFontSize = 18.0;
-
 // Whether a colour map maps the scheme name: bg1, tx1, bg2 or tx2.
 bool is_mapped_scheme(std::string_view scheme) {
   return scheme == "bg1" || scheme == "tx1" || scheme == "bg2" || scheme == "tx2";
@@ -230,10 +228,8 @@ const model::Placeholder* master_placeholder_of_kind(const model::Master& master
 }
 
 const std::vector<model::LevelStyle>& master_text_style_of(const model::Master& master, model::PlaceholderKind kind) {
-  using K = model::PlaceholderKind;
-  if (kind == K::Title) return master.textStyles.title;
-  if (kind == K::Subtitle || kind == K::Body) return master.textStyles.body;
-  return master.textStyles.other;
+  const model::MasterTextStyles& styles = master.textStyles;
+  return pptx::master_style_named(pptx::master_style_of(kind), styles.title, styles.body, styles.other);
 }
 
 LevelLists binding_level_lists(const model::Deck& deck, const PlaceholderRef& ref) {
@@ -269,7 +265,7 @@ model::PassedOnLook unbound_look(model::TextStyle designed, const model::Deck& d
   look.style.bold.reset();
   look.style.italic.reset();
   look.style.caps.reset();
-  look.style.fontSize = kDefaultFontSize;
+  look.style.fontSize = pptx::kDefaultFontSize;
   // Its colour is the level's, else the text colour tx1 that the master's
   // text styles name, through the colour map in force on the layout's slides.
   const model::Theme& theme = catalogue::theme_of(deck, &master);
@@ -930,8 +926,8 @@ model::TextStyle designed_text_style(const model::Deck& deck, const PlaceholderR
   const model::Layout* layout = ref.kind ? find_layout(deck, ref.layoutId) : nullptr;
   const model::Master* own_master = layout != nullptr ? catalogue::master_of_layout(deck, *layout) : nullptr;
   model::TextStyle style;
-  style.fontSize = ref.kind ? resolved_font_size(layout, own_master, ref).value_or(kDefaultFontSize)
-                            : kDefaultFontSize;
+  style.fontSize = ref.kind ? resolved_font_size(layout, own_master, ref).value_or(pptx::kDefaultFontSize)
+                            : pptx::kDefaultFontSize;
   const model::Master* master = own_master;
   if (master == nullptr && !deck.masters.empty()) master = &deck.masters.front();
   const model::Theme& theme = catalogue::theme_of(deck, master);

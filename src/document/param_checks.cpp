@@ -10,6 +10,7 @@
 #include "document/record_reads.h"
 #include "document/shared.h"
 #include "document/text_params.h"
+#include "pptx/read/placeholder_element.h"
 
 namespace slides::document {
 
@@ -39,9 +40,7 @@ std::span<const std::string_view> theme_slot_names() { return kThemeSlots; }
 
 bool is_theme_slot(std::string_view name) { return holds(kThemeSlots, name); }
 
-bool names_theme_font(std::string_view typeface) {
-  return typeface.starts_with("+mj") || typeface.starts_with("+mn");
-}
+bool names_theme_font(std::string_view typeface) { return pptx::theme_font_of(typeface).has_value(); }
 
 bool is_hex_color(std::string_view text) {
   if ((text.size() != 4 && text.size() != 7) || text[0] != '#') return false;

@@ -15,12 +15,11 @@
 #include "document/text_runs.h"
 #include "drawingml/preset_gallery.h"
 #include "model/json_write.h"
+#include "pptx/read/text_style.h"
 
 namespace slides::document {
 
 namespace {
-
-constexpr double kDefaultTextSize = 18.0;
 
 struct Target {
   size_t slide = 0;
@@ -267,7 +266,7 @@ DocResult<json::Object> handle_text_format(CoreDocument& document, const TextFor
   double base_size = text_element != nullptr
                          ? text_element->style.fontSize
                          : resolve_text_style(deck, PlaceholderRef{deck.slides[at.slide].layoutId}).fontSize;
-  if (base_size <= 0) base_size = kDefaultTextSize;
+  if (base_size <= 0) base_size = pptx::kDefaultFontSize;
   auto format = apply_run_format(given(params.format));
   if (!format.ok()) return err(std::move(format).error());
   const std::string& text = *element_text(element);

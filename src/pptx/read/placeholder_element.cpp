@@ -6,15 +6,15 @@
 #include "base/text.h"
 #include "drawingml/color.h"
 #include "model/placeholder_binding.h"
+#include "pptx/read/placeholders.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/text_style.h"
 
 namespace slides::pptx {
 
 const TextStyleLevels* master_style_for_type(const PlaceholderSources& sources, std::string_view type) {
-  if (type == "title") return sources.title_style;
-  if (type == "body" || type == "subTitle") return sources.body_style;
-  return sources.other_style;
+  return master_style_named(master_style_of(placeholder_kind_from_type(type)), sources.title_style,
+                            sources.body_style, sources.other_style);
 }
 
 PlaceholderMatch match_placeholder(const std::vector<PlaceholderTemplate>& templates, std::string_view type,

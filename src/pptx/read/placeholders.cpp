@@ -95,10 +95,16 @@ std::vector<PlaceholderShape> read_placeholder_shapes(opc::XmlNode sp_tree) {
   return out;
 }
 
+MasterStyleOf master_style_of(std::optional<model::PlaceholderKind> kind) {
+  using K = model::PlaceholderKind;
+  if (kind == K::Title) return MasterStyleOf::Title;
+  if (kind == K::Subtitle || kind == K::Body) return MasterStyleOf::Body;
+  return MasterStyleOf::Other;
+}
+
 const TextStyleLevels& style_for_type(const MasterTextDefaults& defaults, std::string_view type) {
-  if (type == "title") return defaults.title;
-  if (type == "body" || type == "subTitle") return defaults.body;
-  return defaults.other;
+  return master_style_named(master_style_of(placeholder_kind_from_type(type)), defaults.title, defaults.body,
+                            defaults.other);
 }
 
 std::optional<model::PlaceholderKind> placeholder_kind_from_type(std::string_view type) {

@@ -52,6 +52,17 @@ struct MasterTextDefaults {
   TextStyleLevels other;
 };
 
+// Which of a master's text styles placeholders of a kind take their text
+// look from: the title style for a title, the body style for a subtitle or a
+// body, the other style for every other kind and for none.
+enum class MasterStyleOf { Title, Body, Other };
+MasterStyleOf master_style_of(std::optional<model::PlaceholderKind> kind);
+// Of the three, the one `master_style_of` names.
+template <class Style>
+Style& master_style_named(MasterStyleOf which, Style& title, Style& body, Style& other) {
+  return which == MasterStyleOf::Title ? title : which == MasterStyleOf::Body ? body : other;
+}
+
 // The style that placeholders of a type take their text look from.
 const TextStyleLevels& style_for_type(const MasterTextDefaults& defaults, std::string_view type);
 
