@@ -230,7 +230,7 @@ void patch_ink_element(const KindStep& step, const model::InkElement& b, const m
     step.note("ink");
     return;
   }
-  const InkColor color = ink_color(step.input.writers, n.color);
+  const InkColor color = ink_color(step.input.writers, step.input.layout_id, n.color);
   opc::put_part(step.context.output, found->target, markup::write_ink_part(n, color.value, color.slot));
   claim_part(step.context, found->target);
 }

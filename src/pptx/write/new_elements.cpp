@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#include "catalogue/color_maps.h"
 #include "document/inheritance.h"
 #include "document/text_runs.h"
+#include "drawingml/color_map.h"
 #include "model/placeholder_binding.h"
 #include "opc/content_types.h"
 #include "pptx/markup/markup_frame.h"
@@ -29,9 +31,6 @@ namespace {
 constexpr std::string_view kMediaRelationshipType = "http://schemas.microsoft.com/office/2007/relationships/media";
 constexpr std::string_view kInkRelationshipType = "http://schemas.microsoft.com/office/2011/relationships/inkXml";
 constexpr std::string_view kInkContentType = "application/inkml+xml";
-
-constexpr std::string_view kThemeSlots[] = {"dk1",     "lt1",     "dk2",     "lt2",     "accent1", "accent2",
-                                            "accent3", "accent4", "accent5", "accent6", "hlink",   "folHlink"};
 
 std::string_view placeholder_type_name(model::PlaceholderKind kind) {
   switch (kind) {
@@ -305,7 +304,7 @@ struct ElementWriter {
 
   SaveResult<std::optional<std::string>> operator()(const model::InkElement& ink) {
     const std::string name = next_free_part_name(context, "/ppt/ink/ink");
-    const InkColor color = ink_color(writers, ink.color);
+    const InkColor color = ink_color(writers, slide.layoutId, ink.color);
     opc::put_part(context.output, name, markup::write_ink_part(ink, color.value, color.slot));
     SLIDES_TRY(set_output_content_type(context, name, kInkContentType));
     claim_part(context, name);
@@ -360,13 +359,16 @@ markup::VisualUse placeholder_visual_use(const model::Deck& deck, std::string_vi
   return *own == *look->drawn ? markup::VisualUse::PassedOn : markup::VisualUse::Own;
 }
 
-InkColor ink_color(const SlideWriterContext& writers, const std::string& color) {
-  for (size_t i = 0; i < std::size(kThemeSlots); ++i) {
-    if (color != kThemeSlots[i]) continue;
-    if (i < writers.theme_colors.size()) return InkColor{writers.theme_colors[i], color};
-    return InkColor{color, color};
+InkColor ink_color(const SlideWriterContext& writers, std::string_view layout_id, const std::string& color) {
+  if (!markup::is_theme_slot(color)) return InkColor{color, std::nullopt};
+  // The slot's colour in the theme the slide draws with, its master's.
+  if (writers.deck != nullptr) {
+    const model::Theme& theme = catalogue::theme_of_layout(*writers.deck, layout_id);
+    if (std::optional<std::string> value = drawingml::theme_color_by_slot(theme.colors, color)) {
+      return InkColor{std::move(*value), color};
+    }
   }
-  return InkColor{color, std::nullopt};
+  return InkColor{color, color};
 }
 
 SaveResult<std::optional<std::string>> write_media_parts(SaveContext& context, const SlideWriterContext& writers,

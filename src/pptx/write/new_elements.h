@@ -57,6 +57,8 @@ struct InkColor {
   std::string value;
   std::optional<std::string> slot;
 };
-InkColor ink_color(const SlideWriterContext& writers, const std::string& color);
+// The colour an ink stroke of `color` (a colour, or a theme slot) is written
+// with on a slide of the layout, and the slot it names.
+InkColor ink_color(const SlideWriterContext& writers, std::string_view layout_id, const std::string& color);
 
 }  // namespace slides::pptx

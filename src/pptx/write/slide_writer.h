@@ -23,6 +23,9 @@ struct LayoutPlaceholderEntry {
   std::string layout_id;
   int32_t idx = 0;
   model::PlaceholderKind kind = model::PlaceholderKind::Title;
+  // The alignment and anchor a slide placeholder bound to it shows, where the
+  // writers have no deck to ask (an index made of entries given); none in an
+  // index made of a deck.
   std::optional<model::ParagraphAlign> align;
   std::optional<model::TextAnchor> anchor;
   // The text size, typeface and colour a slide placeholder bound to it shows
@@ -66,9 +69,6 @@ struct SlideWriterContext {
   // texts inherit.
   const model::Deck* deck = nullptr;
   const model::Deck* base_deck = nullptr;
-  // The deck theme's colours in slot order dk1, lt1, dk2, lt2, accent1 … accent6,
-  // hlink, folHlink.
-  std::vector<std::string> theme_colors;
   // The alignment of a text box paragraph that states none: the level-1
   // alignment of the presentation's default text style, else left.
   model::ParagraphAlign text_box_align = model::ParagraphAlign::Left;

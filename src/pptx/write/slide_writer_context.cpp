@@ -7,6 +7,7 @@
 #include "opc/relationships.h"
 #include "opc/xml_lookup.h"
 #include "pptx/read/part_access.h"
+#include "pptx/read/shape_text_defaults.h"
 #include "pptx/read/text_levels.h"
 #include "pptx/write/relationship_lookups.h"
 
@@ -14,28 +15,15 @@ namespace slides::pptx {
 
 namespace {
 
-const model::Master* find_master(const model::Deck& deck, std::string_view id) {
-  for (const model::Master& master : deck.masters) {
-    if (master.id == id) return &master;
-  }
-  return nullptr;
-}
-
-// The alignment and anchor a placeholder's text inherits: the layout's own
-// placeholder first, then the master's placeholder it binds to by its kind.
+// The size, typeface and colour a slide placeholder bound to the layout's
+// placeholder shows without ones of its own. Its alignment and anchor the
+// writers ask of the deck itself.
 LayoutPlaceholderEntry placeholder_entry(const model::Deck& deck, const model::Layout& layout,
                                          const model::Placeholder& placeholder) {
   LayoutPlaceholderEntry entry;
   entry.layout_id = layout.id;
   entry.idx = static_cast<int32_t>(placeholder.idx);
   entry.kind = placeholder.kind.value_or(model::PlaceholderKind::Body);
-  const model::Master* master = find_master(deck, layout.masterId);
-  const model::Placeholder* inherited = master ? document::master_placeholder_of_kind(*master, entry.kind) : nullptr;
-  for (const model::Placeholder* source : {&placeholder, inherited}) {
-    if (source == nullptr) continue;
-    if (!entry.align) entry.align = source->align;
-    if (!entry.anchor) entry.anchor = source->anchor;
-  }
   model::TextStyle shown =
       document::resolve_text_style(deck, document::PlaceholderRef{layout.id, placeholder.idx, entry.kind});
   entry.font_size = shown.fontSize;
@@ -43,11 +31,6 @@ LayoutPlaceholderEntry placeholder_entry(const model::Deck& deck, const model::L
   entry.color = std::move(shown.color);
   entry.colorTheme = std::move(shown.colorTheme);
   return entry;
-}
-
-std::vector<std::string> theme_color_values(const model::ThemeColors& c) {
-  return {c.dk1,     c.lt1,     c.dk2,     c.lt2,     c.accent1, c.accent2,
-          c.accent3, c.accent4, c.accent5, c.accent6, c.hlink,   c.folHlink};
 }
 
 // The presentation's default text style, as a read gives it the text of text
@@ -62,11 +45,12 @@ SaveResult<void> read_text_defaults(SlideWriterContext& context, const opc::Pack
   const TextStyleLevels levels = read_text_style_levels(style);
   context.text_box_align = levels.align.value_or(model::ParagraphAlign::Left);
   for (const drawingml::CharacterProperties& level : levels.levels) {
+    const model::TextRun flags = level_flags_of(level);
     markup::DefaultRunLook look;
-    look.bold = level.bold == true;
-    look.italic = level.italic == true;
-    look.underline = level.underline == true;
-    look.caps = level.cap == "all" || level.cap == "small";
+    look.bold = flags.bold == true;
+    look.italic = flags.italic == true;
+    look.underline = flags.underline == true;
+    look.caps = flags.cap == model::TextCap::All || flags.cap == model::TextCap::Small;
     look.outline = drawingml::draws(level.line);
     context.default_run_looks.push_back(look);
   }
@@ -112,7 +96,6 @@ SaveResult<SlideWriterContext> layout_index(const opc::Package& output, opc::Rel
     }
   }
   context.layout_placeholders = LayoutPlaceholders::of_deck(deck);
-  context.theme_colors = theme_color_values(deck.theme.colors);
   SLIDES_TRY(read_text_defaults(context, output, presentation_part));
   context.deck = &deck;
   context.slides.reserve(deck.slides.size());

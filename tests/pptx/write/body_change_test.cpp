@@ -135,17 +135,13 @@ TEST(BodyChange, APlaceholderStatesASizeItsLayoutDoesNotGive) {
 }
 
 // The layout index a save makes of a deck: each layout's entries come on
-// first ask, those of layouts sharing an id together in deck order, with the
-// alignment and anchor from the layout's placeholder, else the master's of
-// its kind.
+// first ask, those of layouts sharing an id together in deck order.
 TEST(BodyChange, LayoutPlaceholdersOfADeckAreEachLayoutsInOrder) {
   model::Deck deck;
   model::Master master;
   master.id = "master1";
   model::Placeholder master_body;
   master_body.kind = model::PlaceholderKind::Body;
-  master_body.align = model::ParagraphAlign::Justify;
-  master_body.anchor = model::TextAnchor::Bottom;
   master.placeholders.push_back(master_body);
   deck.masters.push_back(master);
   auto layout = [](std::string id, std::vector<std::pair<uint32_t, model::PlaceholderKind>> placeholders) {
@@ -163,7 +159,6 @@ TEST(BodyChange, LayoutPlaceholdersOfADeckAreEachLayoutsInOrder) {
   deck.layouts.push_back(layout("slideLayout1", {{0, model::PlaceholderKind::Title}, {1, model::PlaceholderKind::Body}}));
   deck.layouts.push_back(layout("slideLayout2", {{3, model::PlaceholderKind::Body}}));
   deck.layouts.push_back(layout("slideLayout1", {{5, model::PlaceholderKind::Body}}));
-  deck.layouts[0].placeholders[1].align = model::ParagraphAlign::Center;
 
   const LayoutPlaceholders index = LayoutPlaceholders::of_deck(deck);
   const auto entries = index.of_layout("slideLayout1");
@@ -174,10 +169,7 @@ TEST(BodyChange, LayoutPlaceholdersOfADeckAreEachLayoutsInOrder) {
     EXPECT_EQ(entries[i].idx, idxs[i]);
   }
   EXPECT_EQ(entries[0].kind, model::PlaceholderKind::Title);
-  EXPECT_EQ(entries[0].align, std::nullopt);
-  EXPECT_EQ(entries[1].align, model::ParagraphAlign::Center);
-  EXPECT_EQ(entries[1].anchor, model::TextAnchor::Bottom);
-  EXPECT_EQ(entries[2].align, model::ParagraphAlign::Justify);
+  EXPECT_EQ(entries[2].kind, model::PlaceholderKind::Body);
   ASSERT_EQ(index.of_layout("slideLayout2").size(), 1u);
   EXPECT_EQ(index.of_layout("slideLayout2")[0].idx, 3);
   EXPECT_TRUE(index.of_layout("slideLayout9").empty());

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "pptx/markup/markup_prefixes.h"
+#include "pptx/write/new_elements.h"
+#include "pptx/write/slide_writer.h"
 #include "slide_save_support.h"
 
 namespace slides::pptx {
@@ -437,6 +439,44 @@ TEST(InkSteps, MovingInkWritesItsTransformAndNewStrokesItsPart) {
   EXPECT_NE(part.find(R"(<inkml:annotation type="themeColor">accent2</inkml:annotation>)"), std::string::npos);
   EXPECT_NE(part.find(R"(<inkml:brushProperty name="color" value="#ED7D31"/>)"), std::string::npos);
   EXPECT_NE(part.find("20 20</inkml:trace>"), std::string::npos);
+}
+
+// A theme colour of ink is written as the theme of the slide's master gives
+// it, on a deck whose masters draw with two themes; a colour of its own as
+// it is.
+TEST(InkSteps, AThemeColourOfInkIsWrittenAsTheSlidesThemeGivesIt) {
+  model::Deck deck;
+  deck.theme.id = "main";
+  deck.theme.colors.accent2 = "#ED7D31";
+  model::Theme other = deck.theme;
+  other.id = "other";
+  other.colors.accent2 = "#C82323";
+  deck.masterThemes.push_back(other);
+  for (const auto& [master, theme] : {std::pair{"m1", "main"}, std::pair{"m2", "other"}}) {
+    model::Master m;
+    m.id = master;
+    m.themeId = theme;
+    deck.masters.push_back(m);
+    model::Layout layout;
+    layout.id = std::string("on-") + master;
+    layout.masterId = master;
+    deck.layouts.push_back(layout);
+  }
+  SlideWriterContext writers;
+  writers.deck = &deck;
+  const struct {
+    std::string layout, color, value;
+    std::optional<std::string> slot;
+  } cases[] = {
+      {"on-m1", "accent2", "#ED7D31", "accent2"},
+      {"on-m2", "accent2", "#C82323", "accent2"},
+      {"on-m2", "#123456", "#123456", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const InkColor ink = ink_color(writers, c.layout, c.color);
+    EXPECT_EQ(ink.value, c.value) << c.layout << " " << c.color;
+    EXPECT_EQ(ink.slot, c.slot) << c.layout << " " << c.color;
+  }
 }
 
 TEST(KeptFrames, AMovedChartFrameTakesItsNewOffset) {
