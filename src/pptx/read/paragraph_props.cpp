@@ -12,8 +12,6 @@ namespace slides::pptx {
 namespace {
 
 constexpr int64_t kLevelStep = 457200;
-constexpr int64_t kCharBulletBase = 285750;
-constexpr int64_t kNumberBulletBase = 342900;
 
 opc::XmlNode a_child(opc::XmlNode node, std::string_view local) {
   return opc::find_child(node, opc::ns::kDrawingML, local);
@@ -139,6 +137,17 @@ std::optional<model::ParagraphAlign> paragraph_align_of(std::optional<std::strin
   return std::nullopt;
 }
 
+int64_t bullet_hang(const std::optional<model::ParagraphBullet>& bullet) {
+  if (!bullet) return 0;
+  if (std::holds_alternative<model::BulletChar>(*bullet)) return 285750;
+  if (std::holds_alternative<model::BulletNumber>(*bullet)) return 342900;
+  return 0;
+}
+
+int64_t default_margin(uint8_t level, const std::optional<model::ParagraphBullet>& bullet) {
+  return static_cast<int64_t>(level) * kLevelStep + bullet_hang(bullet);
+}
+
 model::ParagraphFormat read_paragraph_properties(opc::XmlNode properties) {
   model::ParagraphFormat out;
   if (!properties) return out;
@@ -146,7 +155,6 @@ model::ParagraphFormat read_paragraph_properties(opc::XmlNode properties) {
     std::optional<uint32_t> level = parse_unsigned_u32(*lvl);
     if (level && *level <= 255) out.level = static_cast<uint8_t>(*level > 8 ? 8 : *level);
   }
-  int64_t bullet_base = 0;
   for (opc::XmlNode child : properties.element_children()) {
     if (child.namespace_uri() != opc::ns::kDrawingML) continue;
     std::string_view name = child.local_name();
@@ -162,7 +170,6 @@ model::ParagraphFormat read_paragraph_properties(opc::XmlNode properties) {
       std::optional<std::string_view> face = a_child(properties, "buFont").attribute("typeface");
       if (face && !face->empty()) bullet.font = std::string(*face);
       out.bullet = std::move(bullet);
-      bullet_base = kCharBulletBase;
       break;
     }
     if (name == "buAutoNum") {
@@ -175,7 +182,6 @@ model::ParagraphFormat read_paragraph_properties(opc::XmlNode properties) {
         if (at && *at != 1) bullet.startAt = *at;
       }
       out.bullet = std::move(bullet);
-      bullet_base = kNumberBulletBase;
       break;
     }
   }
@@ -203,13 +209,11 @@ model::ParagraphFormat read_paragraph_properties(opc::XmlNode properties) {
   out.spaceBefore = read_spacing(a_child(properties, "spcBef"));
   out.spaceAfter = read_spacing(a_child(properties, "spcAft"));
   out.rtl = opc::bool_attribute(properties, "rtl");
-  // The level's default margin: level x 457200 plus the bullet's base; the
-  // default indent hangs the bullet: minus the base.
-  const int64_t default_margin = static_cast<int64_t>(out.level) * kLevelStep + bullet_base;
+  // A margin or indent equal to the level's default is none of its own.
   std::optional<int64_t> margin = opc::i64_attribute(properties, "marL");
-  if (margin && *margin != default_margin) out.marginLeft = margin;
+  if (margin && *margin != default_margin(out.level, out.bullet)) out.marginLeft = margin;
   std::optional<int64_t> indent = opc::i64_attribute(properties, "indent");
-  if (indent && *indent != -bullet_base) out.indent = indent;
+  if (indent && *indent != -bullet_hang(out.bullet)) out.indent = indent;
   return out;
 }
 

@@ -4,6 +4,7 @@
 // margin or indent at the level's default, a zero line spacing) reads as unset.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,13 @@
 #include "opc/xml.h"
 
 namespace slides::pptx {
+
+// What a paragraph at a list level with a bullet has for margin and indent
+// where it states none: the level times 457200 plus the bullet's hang
+// (285750 for a character, 342900 for a number, none without), the indent
+// hanging the bullet by as much (minus the hang).
+int64_t bullet_hang(const std::optional<model::ParagraphBullet>& bullet);
+int64_t default_margin(uint8_t level, const std::optional<model::ParagraphBullet>& bullet);
 
 // One paragraph's or list level's properties; the empty format for a null
 // node. The alignment is left unset.

@@ -30,13 +30,6 @@ const std::optional<model::TextSpacing>& spacing_of(const model::ParagraphFormat
   return i == 0 ? f.lineSpacing : i == 1 ? f.spaceBefore : f.spaceAfter;
 }
 
-int64_t hanging_indent(const std::optional<model::ParagraphBullet>& bullet) {
-  if (!bullet) return 0;
-  if (std::holds_alternative<model::BulletChar>(*bullet)) return 285750;
-  if (std::holds_alternative<model::BulletNumber>(*bullet)) return 342900;
-  return 0;
-}
-
 std::string bullet_look_markup(std::string_view a, const model::ParagraphFormat& f) {
   std::string out;
   if (f.bulletColor) out += "<" + std::string(a) + "buClr>" + write_color(a, *f.bulletColor, 100) + "</" + std::string(a) + "buClr>";
@@ -176,9 +169,8 @@ std::string write_paragraph_props(const MarkupPrefixes& prefixes, std::span<cons
   if (changes.rtl && next.rtl) attribute_text += " rtl=\"1\"";
   if (changes.level && next.level != 0) attribute_text += " lvl=\"" + std::to_string(next.level) + "\"";
   if (changes.margin) {
-    const int64_t hanging = hanging_indent(next.bullet);
-    const int64_t margin = next.marginLeft ? *next.marginLeft : scaled(next.level, 457200) + hanging;
-    const int64_t indent = next.indent ? *next.indent : -hanging;
+    const int64_t margin = next.marginLeft ? *next.marginLeft : default_margin(next.level, next.bullet);
+    const int64_t indent = next.indent ? *next.indent : -bullet_hang(next.bullet);
     // A margin or indent the paragraph states stands even where both are
     // zero: left out, the level's own from the list styles would stand.
     if (margin != 0 || indent != 0 || next.marginLeft || next.indent) {
