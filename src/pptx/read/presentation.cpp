@@ -232,6 +232,9 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
 
   std::vector<SlideRelationship> slide_relationships;
   std::vector<std::string> slide_parts;
+  // The deck's slides by id, in deck order, those skipped among them: what
+  // the sections name.
+  std::vector<std::string> deck_slide_ids;
   std::set<std::string, std::less<>> listed_parts;
   // Each listed slide that resolves is read: the list holds the deck's slides
   // at their size from the start, without the slack of growing. A part listed
@@ -257,12 +260,13 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
       if (state.notes.over_budget) return fail<LoadResult>(ReadError::over_budget(state.notes.held_past_budget));
       slide_parts.push_back(target);
     }
+    deck_slide_ids.push_back(slide_ids[i]);
     slide_relationships.emplace_back(slide_list[i].rid, slide_ids[i]);
   }
 
   deck.title = read_core_title(package, state.notes).value_or(std::string(fallback_title));
   deck.show = read_show_settings(package, *rels, state.notes);
-  deck.sections = read_sections(root, deck.slides, state.notes);
+  deck.sections = read_sections(root, deck_slide_ids, state.notes);
   deck.customShows = read_custom_shows(root, slide_relationships, state.notes);
 
   const ThemeCacheEntry& main_theme = *state.themes.at(state.first_theme_part);

@@ -20,12 +20,12 @@ constexpr std::string_view kSectionExtension = "{521415D9-36F7-43E2-AB2F-B90AF26
 class SectionSlides {
  public:
   SectionSlides(const std::vector<std::optional<uint64_t>>& numbers, const std::vector<std::string>& slide_ids,
-                const std::vector<model::Slide>& slides)
+                const std::vector<std::string>& deck_slide_ids)
       : slide_ids_(slide_ids) {
     for (size_t j = 0; j < numbers.size() && j < slide_ids.size(); ++j) {
       if (numbers[j]) first_entry_.emplace(*numbers[j], j);
     }
-    for (const model::Slide& slide : slides) read_.insert(slide.id);
+    for (const std::string& id : deck_slide_ids) read_.insert(id);
   }
 
   std::optional<std::string> resolve(opc::XmlNode sld_id) const {
@@ -62,13 +62,13 @@ opc::XmlNode find_section_list(opc::XmlNode presentation) {
   return {};
 }
 
-std::vector<model::Section> read_sections(opc::XmlNode presentation, const std::vector<model::Slide>& slides,
+std::vector<model::Section> read_sections(opc::XmlNode presentation, const std::vector<std::string>& deck_slide_ids,
                                           LoadNotes& notes) {
   opc::XmlNode list = find_section_list(presentation);
   if (!list) return {};
   std::vector<std::optional<uint64_t>> numbers = read_sld_id_numbers(presentation);
   std::vector<std::string> slide_ids = slide_id_from_sld_id(numbers);
-  const SectionSlides section_slides(numbers, slide_ids, slides);
+  const SectionSlides section_slides(numbers, slide_ids, deck_slide_ids);
 
   std::vector<model::Section> sections;
   size_t listed = 0;
@@ -85,7 +85,7 @@ std::vector<model::Section> read_sections(opc::XmlNode presentation, const std::
         std::optional<std::string> id = section_slides.resolve(entry);
         if (!id) continue;
         // Compared as we go, so a list longer than the deck stops growing.
-        if (listed >= slides.size() || slides[listed].id != *id) {
+        if (listed >= deck_slide_ids.size() || deck_slide_ids[listed] != *id) {
           in_order = false;
         } else {
           section.slideIds.push_back(std::move(*id));
@@ -95,7 +95,7 @@ std::vector<model::Section> read_sections(opc::XmlNode presentation, const std::
     }
     sections.push_back(std::move(section));
   }
-  if (!in_order || listed != slides.size()) {
+  if (!in_order || listed != deck_slide_ids.size()) {
     record_fidelity_note(notes, "presentation", "sections", "");
     return {};
   }

@@ -22,9 +22,11 @@ std::vector<std::optional<uint64_t>> read_sld_id_numbers(opc::XmlNode presentati
 // when there is none.
 opc::XmlNode find_section_list(opc::XmlNode presentation);
 
-// The deck's sections. Sections that do not list the deck's slides exactly, in
-// deck order, are all dropped with one "sections" note.
-std::vector<model::Section> read_sections(opc::XmlNode presentation, const std::vector<model::Slide>& slides,
+// The deck's sections, over the ids of the deck's slides in deck order (a
+// slide the read takes as read before, without reading its part, among them).
+// Sections that do not list the deck's slides exactly, in deck order, are all
+// dropped with one "sections" note.
+std::vector<model::Section> read_sections(opc::XmlNode presentation, const std::vector<std::string>& deck_slide_ids,
                                           LoadNotes& notes);
 
 // A slide relationship of the slide list: its relationship id and slide id.

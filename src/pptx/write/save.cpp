@@ -750,10 +750,7 @@ void run_save_check(const model::Deck& deck, const opc::Package& source, const o
                     const SaveOutcome& outcome, std::string_view presentation, const SlidePartMap& slide_parts,
                     const SourceSlides& source_slides, const std::vector<std::string>& source_slide_parts) {
   std::set<std::string_view> kept;
-  // A read finds a section's slides among the slides it reads: with some
-  // taken as read before, the sections would hold none of those, so a deck
-  // with sections is read whole.
-  if (deck.sections.empty() && slides_read_as_before(source, saved, presentation, outcome.touched)) {
+  if (slides_read_as_before(source, saved, presentation, outcome.touched)) {
     const std::set<std::string_view> read_before(source_slide_parts.begin(), source_slide_parts.end());
     const std::set<std::string_view> touched(outcome.touched.begin(), outcome.touched.end());
     for (const auto& [slide_id, part] : slide_parts) {

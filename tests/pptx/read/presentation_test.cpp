@@ -290,6 +290,28 @@ TEST(ReadPresentation, SlidesPassedOverAreLeftOutOfTheDeckAndItsParts) {
   EXPECT_FALSE(read_presentation(f.package(), "Fallback", options).ok());
 }
 
+// Sections name the slides a read passes over as well: the deck holds them,
+// taken as read before.
+TEST(ReadPresentation, SectionsNameTheSlidesPassedOver) {
+  DeckFixture f = with_slides({R"( id="256")", R"( id="257")", R"( id="258")"});
+  f.replace(kPres, "</p:presentation>",
+            R"(<p:extLst><p:ext uri="{521415D9-36F7-43E2-AB2F-B90AF26B5E84}">)"
+            R"(<p14:sectionLst xmlns:p14="http://schemas.microsoft.com/office/powerpoint/2010/main">)"
+            R"(<p14:section name="A" id="{A}"><p14:sldIdLst><p14:sldId id="256"/><p14:sldId id="257"/></p14:sldIdLst></p14:section>)"
+            R"(<p14:section name="B" id="{B}"><p14:sldIdLst><p14:sldId id="258"/></p14:sldIdLst></p14:section>)"
+            R"(</p14:sectionLst></p:ext></p:extLst></p:presentation>)");
+  const std::vector<model::Section> sections{{"{A}", "A", {"slide1", "slide2"}}, {"{B}", "B", {"slide3"}}};
+  EXPECT_EQ(read_ok(f).deck.sections, sections);
+  for (const std::string skipped : {"/ppt/slides/s1.xml", "/ppt/slides/s2.xml"}) {
+    ReadOptions options;
+    options.skip_slide = [&](std::string_view part) { return part == skipped; };
+    auto partial = read_presentation(f.package(), "Fallback", options);
+    ASSERT_TRUE(partial.ok()) << display_read_error(partial.error());
+    EXPECT_EQ(partial->deck.sections, sections) << skipped;
+    EXPECT_TRUE(partial->approximated.empty()) << skipped;
+  }
+}
+
 // A read handed a memo of relationships reads the presentation's relationships
 // as the package holds them, whatever the memo read before: the bytes of
 // another version of the part (the second slide's entry led to the first's

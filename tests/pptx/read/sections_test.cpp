@@ -12,10 +12,10 @@ using testing::document;
 constexpr std::string_view kSlides =
     R"(<p:sldIdLst><p:sldId id="256" r:id="rId2"/><p:sldId id="257" r:id="rId3"/><p:sldId id="258" r:id="rId4"/></p:sldIdLst>)";
 
-std::vector<model::Slide> deck_slides(size_t n) {
-  std::vector<model::Slide> slides(n);
-  for (size_t i = 0; i < n; ++i) slides[i].id = "slide" + std::to_string(i + 1);
-  return slides;
+std::vector<std::string> deck_slides(size_t n) {
+  std::vector<std::string> ids(n);
+  for (size_t i = 0; i < n; ++i) ids[i] = "slide" + std::to_string(i + 1);
+  return ids;
 }
 
 std::string section_list(std::string sections) {
