@@ -25,7 +25,6 @@
 #include "model/json_write.h"
 #include "model/picture_params.h"
 #include "pptx/read/backgrounds.h"
-#include "pptx/read/style_sources.h"
 
 namespace slides::document {
 
@@ -352,9 +351,7 @@ DocResult<json::Object> handle_slide_background_picture(CoreDocument& document, 
     model::Slide edited = slide;
     // No colour is written under the picture: the slide shows the one a read
     // of it gives, the background colour of the colour map in force.
-    pptx::ColourUnderPicture under = pptx::colour_under_picture(
-        catalogue::theme_of_layout(deck, slide.layoutId).colors,
-        pptx::color_map_of(catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap)), true);
+    pptx::ColourUnderPicture under = pptx::slide_colour_under_picture(deck, slide.layoutId, slide.colorMap);
     edited.background = std::move(under.color);
     edited.provenance->backgroundTheme = std::move(under.colorTheme);
     edited.provenance->backgroundRef.reset();

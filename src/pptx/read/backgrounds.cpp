@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalogue/color_maps.h"
 #include "drawingml/color.h"
 #include "drawingml/fill.h"
 #include "opc/xml_lookup.h"
@@ -145,6 +146,12 @@ ColourUnderPicture colour_under_picture(const model::ThemeColors& colors, const 
     if (link && link->ops.empty() && link->slot == out.color) out.colorTheme = std::move(link);
   }
   return out;
+}
+
+ColourUnderPicture slide_colour_under_picture(const model::Deck& deck, std::string_view layout_id,
+                                              const std::optional<model::ColorMapping>& slide_map) {
+  return colour_under_picture(catalogue::theme_of_layout(deck, layout_id).colors,
+                              color_map_of(catalogue::effective_color_map(deck, layout_id, slide_map)), true);
 }
 
 std::optional<drawingml::StyleRef> background_style_ref(const opc::XmlDocument& document) {

@@ -12,6 +12,7 @@
 
 #include "drawingml/color_map.h"
 #include "drawingml/theme.h"
+#include "model/deck.h"
 #include "model/fill.h"
 #include "opc/relationships.h"
 #include "opc/xml.h"
@@ -82,6 +83,11 @@ struct ColourUnderPicture {
 };
 ColourUnderPicture colour_under_picture(const model::ThemeColors& colors, const drawingml::ColorMap& map,
                                         bool keep_slot);
+// The same, by slot, on a slide of the layout in the deck: under the theme of
+// the layout's master and the colour map in force (the slide's own, else its
+// layout's).
+ColourUnderPicture slide_colour_under_picture(const model::Deck& deck, std::string_view layout_id,
+                                              const std::optional<model::ColorMapping>& slide_map);
 
 // The reference to the theme's fills (p:bgRef) a part's background is drawn
 // through; none for a background of its own or none.

@@ -16,7 +16,6 @@
 #include "pptx/markup/markup_patch.h"
 #include "pptx/read/backgrounds.h"
 #include "pptx/read/color_map_override.h"
-#include "pptx/read/style_sources.h"
 #include "pptx/write/layout_markup.h"
 #include "pptx/write/markup_links.h"
 #include "pptx/write/new_elements.h"
@@ -74,9 +73,7 @@ bool has_media(const model::Element& element) {
 // it, so it is the background colour of the colour map in force, by its slot.
 std::optional<std::string> colour_read_under_picture(const SlideWriterContext& writers, const model::Slide& slide) {
   if (writers.deck == nullptr) return std::nullopt;
-  const model::Deck& deck = *writers.deck;
-  const model::ColorMapping map = catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap);
-  return colour_under_picture(catalogue::theme_of_layout(deck, slide.layoutId).colors, color_map_of(map), true).color;
+  return slide_colour_under_picture(*writers.deck, slide.layoutId, slide.colorMap).color;
 }
 
 // What the background markup cannot carry: a look without a colour of its
