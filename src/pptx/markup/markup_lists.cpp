@@ -126,50 +126,74 @@ std::string_view paragraph_ppr(std::span<const std::string> ppr, size_t i) {
   return i < ppr.size() ? std::string_view(ppr[i]) : std::string_view(ppr.back());
 }
 
+std::vector<std::string> text_line_paragraphs(std::string_view a, std::span<const std::string_view> lines,
+                                              std::span<const std::string> ppr,
+                                              std::optional<std::string_view> run_markup, std::string_view end) {
+  std::vector<std::string> out;
+  out.reserve(lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string& p = out.emplace_back();
+    p += '<';
+    p += a;
+    p += "p>";
+    p += paragraph_ppr(ppr, i);
+    if (run_markup || !lines[i].empty()) {
+      p += '<';
+      p += a;
+      p += "r>";
+      if (run_markup) p += *run_markup;
+      p += '<';
+      p += a;
+      p += "t>" + opc::escape_xml(lines[i]) + "</";
+      p += a;
+      p += "t></";
+      p += a;
+      p += "r>";
+    }
+    if (i + 1 == lines.size()) p += end;
+    p += "</";
+    p += a;
+    p += "p>";
+  }
+  return out;
+}
+
 std::string text_lines_as_paragraphs(std::string_view a, std::span<const std::string_view> lines,
                                      std::span<const std::string> ppr, std::optional<std::string_view> run_markup,
                                      std::string_view end) {
-  std::string out;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    out += '<';
-    out += a;
-    out += "p>";
-    out += paragraph_ppr(ppr, i);
-    if (run_markup || !lines[i].empty()) {
-      out += '<';
-      out += a;
-      out += "r>";
-      if (run_markup) out += *run_markup;
-      out += '<';
-      out += a;
-      out += "t>" + opc::escape_xml(lines[i]) + "</";
-      out += a;
-      out += "t></";
-      out += a;
-      out += "r>";
-    }
-    if (i + 1 == lines.size()) out += end;
-    out += "</";
-    out += a;
-    out += "p>";
+  return joined_paragraphs(text_line_paragraphs(a, lines, ppr, run_markup, end));
+}
+
+std::vector<std::string> assembled_paragraphs(std::string_view a, std::span<const ParagraphContent> paragraphs,
+                                              std::span<const std::string> ppr) {
+  std::vector<std::string> out;
+  out.reserve(paragraphs.size());
+  for (size_t i = 0; i < paragraphs.size(); ++i) {
+    std::string& p = out.emplace_back();
+    p += '<';
+    p += a;
+    p += "p>";
+    p += paragraph_ppr(ppr, i);
+    p += paragraphs[i].runs;
+    p += paragraphs[i].end;
+    p += "</";
+    p += a;
+    p += "p>";
   }
   return out;
 }
 
 std::string assemble_paragraphs(std::string_view a, std::span<const ParagraphContent> paragraphs,
                                 std::span<const std::string> ppr) {
+  return joined_paragraphs(assembled_paragraphs(a, paragraphs, ppr));
+}
+
+std::string joined_paragraphs(std::span<const std::string> paragraphs) {
+  size_t size = 0;
+  for (const std::string& p : paragraphs) size += p.size();
   std::string out;
-  for (size_t i = 0; i < paragraphs.size(); ++i) {
-    out += '<';
-    out += a;
-    out += "p>";
-    out += paragraph_ppr(ppr, i);
-    out += paragraphs[i].runs;
-    out += paragraphs[i].end;
-    out += "</";
-    out += a;
-    out += "p>";
-  }
+  out.reserve(size);
+  for (const std::string& p : paragraphs) out += p;
   return out;
 }
 

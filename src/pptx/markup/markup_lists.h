@@ -54,6 +54,10 @@ std::string_view paragraph_ppr(std::span<const std::string> ppr, size_t i);
 std::string text_lines_as_paragraphs(std::string_view a, std::span<const std::string_view> lines,
                                      std::span<const std::string> ppr, std::optional<std::string_view> run_markup,
                                      std::string_view end);
+// The same, one text per a:p.
+std::vector<std::string> text_line_paragraphs(std::string_view a, std::span<const std::string_view> lines,
+                                              std::span<const std::string> ppr,
+                                              std::optional<std::string_view> run_markup, std::string_view end);
 
 // The content of one paragraph already written: its runs and its end markup.
 struct ParagraphContent {
@@ -63,6 +67,11 @@ struct ParagraphContent {
 // <a:p>{pPr}{runs}{end}</a:p> per paragraph.
 std::string assemble_paragraphs(std::string_view a, std::span<const ParagraphContent> paragraphs,
                                 std::span<const std::string> ppr);
+// The same, one text per a:p.
+std::vector<std::string> assembled_paragraphs(std::string_view a, std::span<const ParagraphContent> paragraphs,
+                                              std::span<const std::string> ppr);
+// The a:p texts one after another.
+std::string joined_paragraphs(std::span<const std::string> paragraphs);
 
 // The upper-case first characters of the first `count` words of the name
 // (words split at Unicode white space), each in its full upper-case form.

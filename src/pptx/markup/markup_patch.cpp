@@ -43,8 +43,10 @@ bool is_font_element(opc::XmlNode node) {
   return local == "latin" || local == "ea" || local == "cs" || local == "sym";
 }
 
-std::string patch_font_children(std::string_view source, opc::XmlNode properties, std::string_view fonts) {
+std::string patch_font_children(std::string_view source, opc::XmlNode properties, std::string_view fonts,
+                                std::span<const std::string_view> dropped) {
   opc::XmlPatch patch(source);
+  for (std::string_view name : dropped) patch_attribute(patch, properties, name, std::nullopt);
   bool replaced = false;
   opc::XmlNode before;
   for (opc::XmlNode child : properties.element_children()) {

@@ -26,8 +26,9 @@ void patch_attribute(opc::XmlPatch& patch, opc::XmlNode element, std::string_vie
 // its font children (DrawingML latin, ea, cs, sym) replaced by `fonts`: the
 // first existing font child is replaced, later ones deleted; without one the
 // text goes in before the first rtl, hlinkClick, hlinkMouseOver or extLst
-// child, else as the last content.
-std::string patch_font_children(std::string_view source, opc::XmlNode properties, std::string_view fonts);
+// child, else as the last content. The attributes named in `dropped` go.
+std::string patch_font_children(std::string_view source, opc::XmlNode properties, std::string_view fonts,
+                                std::span<const std::string_view> dropped = {});
 
 // Whether the node is a DrawingML latin, ea, cs or sym element.
 bool is_font_element(opc::XmlNode node);

@@ -177,8 +177,26 @@ bool is_character_child(std::string_view name) {
   return name_in(name, {"uLnTx", "uLn", "uFillTx", "uFill", "hlinkMouseOver", "rtl", "extLst"});
 }
 
+std::string retagged_run_props(std::string_view markup_text, std::string_view tag) {
+  if (markup_text.size() < 2 || markup_text.front() != '<') return std::string(markup_text);
+  const size_t name_end = markup_text.find_first_of(" \t\r\n/>", 1);
+  if (name_end == std::string_view::npos) return std::string(markup_text);
+  const std::string_view name = markup_text.substr(1, name_end - 1);
+  const size_t colon = name.find(':');
+  const std::string_view local = colon == std::string_view::npos ? name : name.substr(colon + 1);
+  if (local == tag) return std::string(markup_text);
+  const std::string renamed = std::string(name.substr(0, colon == std::string_view::npos ? 0 : colon + 1)) + std::string(tag);
+  std::string out = "<" + renamed + std::string(markup_text.substr(name_end));
+  const std::string closing = "</" + std::string(name) + ">";
+  if (out.size() >= closing.size() && out.compare(out.size() - closing.size(), closing.size(), closing) == 0) {
+    out.replace(out.size() - closing.size(), closing.size(), "</" + renamed + ">");
+  }
+  return out;
+}
+
 std::string write_run_props(const MarkupPrefixes& prefixes, const model::TextRun& run, const RunTemplate& run_template,
                             std::string_view tag, const RunKeep* keep) {
+  if (keep && keep->shown) return retagged_run_props(*keep->shown, tag);
   const std::string& a = prefixes.a;
   const EffectiveRun eff = effective(run, run_template.base);
   const std::string attributes = attributes_text(run, run_template, eff);

@@ -28,6 +28,11 @@ struct RunKeep {
   bool ea = false;
   bool cs = false;
   std::vector<KeptChild> own;
+  // The source's run properties as they stand (the a:rPr of its run, field or
+  // line break, or its paragraph's a:endParaRPr; the empty text for none),
+  // where the character shows them unchanged: written in their place, under
+  // the tag asked for, instead of anything the run or the template gives.
+  std::optional<std::string> shown;
   bool operator==(const RunKeep&) const = default;
 };
 
@@ -49,6 +54,11 @@ const RunKeep* keep_at(const RunTemplate& run_template, size_t position);
 // the empty text when there is nothing to write.
 std::string write_run_props(const MarkupPrefixes& prefixes, const model::TextRun& run, const RunTemplate& run_template,
                             std::string_view tag, const RunKeep* keep);
+
+// Run properties as they stand in a source (an a:rPr or a:endParaRPr, the
+// empty text for none) under another tag: the element renamed, its prefix,
+// attributes and children as they are.
+std::string retagged_run_props(std::string_view markup_text, std::string_view tag);
 
 // The six fill elements a run's properties may hold.
 bool is_fill_child(std::string_view name);

@@ -95,8 +95,14 @@ struct RunWriter {
       ++position;
       return;
     }
-    std::string end = write_run_props(prefixes, run, template_of(run), "endParaRPr", keep_at(run_template, position));
-    paragraphs.back().end = end.empty() ? "<" + prefixes.a + "endParaRPr/>" : std::move(end);
+    const RunKeep* keep = keep_at(run_template, position);
+    std::string end = write_run_props(prefixes, run, template_of(run), "endParaRPr", keep);
+    // A paragraph end that shows what it showed states no more than it did.
+    if (keep && keep->shown) {
+      paragraphs.back().end = std::move(end);
+    } else {
+      paragraphs.back().end = end.empty() ? "<" + prefixes.a + "endParaRPr/>" : std::move(end);
+    }
     paragraphs.emplace_back();
     paragraph_props.emplace_back(paragraph_ppr(ppr, line));
     ++position;
@@ -137,11 +143,17 @@ size_t scalar_count(std::string_view text) {
   return count;
 }
 
+std::vector<std::string> paragraph_list_from_text(const MarkupPrefixes& prefixes, std::string_view text,
+                                                  std::span<const std::string> ppr,
+                                                  std::optional<std::string_view> run_markup, std::string_view end) {
+  const std::vector<std::string_view> lines = split_lines(text);
+  return text_line_paragraphs(prefixes.a, lines, ppr, run_markup, end);
+}
+
 std::string paragraphs_from_text(const MarkupPrefixes& prefixes, std::string_view text,
                                  std::span<const std::string> ppr, std::optional<std::string_view> run_markup,
                                  std::string_view end) {
-  const std::vector<std::string_view> lines = split_lines(text);
-  return text_lines_as_paragraphs(prefixes.a, lines, ppr, run_markup, end);
+  return joined_paragraphs(paragraph_list_from_text(prefixes, text, ppr, run_markup, end));
 }
 
 std::string paragraphs_from_styled_text(const MarkupPrefixes& prefixes, std::string_view text,
@@ -149,12 +161,20 @@ std::string paragraphs_from_styled_text(const MarkupPrefixes& prefixes, std::str
                                         const std::optional<std::string>& default_markup,
                                         std::span<const std::optional<std::string>> markups, std::string_view end,
                                         KeptBreaks breaks) {
+  return joined_paragraphs(paragraph_list_from_styled_text(prefixes, text, ppr, default_markup, markups, end, breaks));
+}
+
+std::vector<std::string> paragraph_list_from_styled_text(const MarkupPrefixes& prefixes, std::string_view text,
+                                                         std::span<const std::string> ppr,
+                                                         const std::optional<std::string>& default_markup,
+                                                         std::span<const std::optional<std::string>> markups,
+                                                         std::string_view end, KeptBreaks breaks) {
   bool any = false;
   for (const auto& m : markups) any = any || m.has_value();
   if (!any && !any_break(breaks)) {
     std::optional<std::string_view> run_markup;
     if (default_markup) run_markup = *default_markup;
-    return paragraphs_from_text(prefixes, text, ppr, run_markup, end);
+    return paragraph_list_from_text(prefixes, text, ppr, run_markup, end);
   }
   const std::vector<std::string_view> lines = split_lines(text);
   std::vector<ParagraphContent> paragraphs(1);
@@ -188,7 +208,7 @@ std::string paragraphs_from_styled_text(const MarkupPrefixes& prefixes, std::str
     first = line_feed + 1;
   }
   paragraphs.back().end = std::string(end);
-  return assemble_paragraphs(prefixes.a, paragraphs, paragraph_props);
+  return assembled_paragraphs(prefixes.a, paragraphs, paragraph_props);
 }
 
 bool runs_show_template_fill(std::span<const model::TextRun> runs) {
@@ -210,6 +230,12 @@ bool style_color_beside_gradient(const model::TextStyle& style) {
 std::string paragraphs_from_runs(const MarkupPrefixes& prefixes, std::span<const model::TextRun> runs,
                                  std::span<const std::string> ppr, const RunTemplate& run_template,
                                  std::string_view end, KeptBreaks breaks) {
+  return joined_paragraphs(paragraph_list_from_runs(prefixes, runs, ppr, run_template, end, breaks));
+}
+
+std::vector<std::string> paragraph_list_from_runs(const MarkupPrefixes& prefixes, std::span<const model::TextRun> runs,
+                                                  std::span<const std::string> ppr, const RunTemplate& run_template,
+                                                  std::string_view end, KeptBreaks breaks) {
   RunWriter writer{prefixes, run_template, ppr, breaks};
   bool all_empty = true;
   for (const model::TextRun& run : runs) {
@@ -232,7 +258,7 @@ std::string paragraphs_from_runs(const MarkupPrefixes& prefixes, std::span<const
   } else {
     writer.paragraphs.back().end = std::string(end);
   }
-  return assemble_paragraphs(prefixes.a, writer.paragraphs, writer.paragraph_props);
+  return assembled_paragraphs(prefixes.a, writer.paragraphs, writer.paragraph_props);
 }
 
 }  // namespace slides::pptx::markup

@@ -60,6 +60,20 @@ std::string paragraphs_from_runs(const MarkupPrefixes& prefixes, std::span<const
                                  std::span<const std::string> ppr, const RunTemplate& run_template,
                                  std::string_view end, KeptBreaks breaks = {});
 
+// The three above, one text per a:p: paragraph i of the list is the text's
+// paragraph i.
+std::vector<std::string> paragraph_list_from_text(const MarkupPrefixes& prefixes, std::string_view text,
+                                                  std::span<const std::string> ppr,
+                                                  std::optional<std::string_view> run_markup, std::string_view end);
+std::vector<std::string> paragraph_list_from_styled_text(const MarkupPrefixes& prefixes, std::string_view text,
+                                                         std::span<const std::string> ppr,
+                                                         const std::optional<std::string>& default_markup,
+                                                         std::span<const std::optional<std::string>> markups,
+                                                         std::string_view end, KeptBreaks breaks = {});
+std::vector<std::string> paragraph_list_from_runs(const MarkupPrefixes& prefixes, std::span<const model::TextRun> runs,
+                                                  std::span<const std::string> ppr, const RunTemplate& run_template,
+                                                  std::string_view end, KeptBreaks breaks = {});
+
 // The number of Unicode scalar values of a UTF-8 text.
 size_t scalar_count(std::string_view text);
 

@@ -71,13 +71,17 @@ SourceRunPositions source_run_positions(std::string_view source, opc::XmlNode bo
   const auto add = [&](opc::XmlNode properties, std::optional<std::string_view> text) {
     std::vector<KeptChild> fonts = collect_font_children(source, properties);
     std::vector<KeptChild> own = collect_character_children(source, properties);
+    std::string written =
+        properties ? std::string(source.substr(properties.start(), properties.end() - properties.start())) : std::string();
     if (!text) {
       out.fonts.push_back(std::move(fonts));
       out.own.push_back(std::move(own));
+      out.properties.push_back(std::move(written));
       return;
     }
     repeat_per_character(*text, fonts, out.fonts);
     repeat_per_character(*text, own, out.own);
+    out.properties.insert(out.properties.end(), scalar_count(*text), written);
   };
   opc::XmlNode previous;
   for (opc::XmlNode paragraph : source_paragraphs(body)) {
@@ -90,6 +94,7 @@ SourceRunPositions source_run_positions(std::string_view source, opc::XmlNode bo
         // it: its break stands in for that run's characters.
         out.fonts.push_back(out.fonts.back());
         out.own.push_back(out.own.back());
+        out.properties.emplace_back();
       }
     }
     previous = paragraph;
@@ -151,12 +156,17 @@ std::vector<std::optional<std::string>> run_props_texts(std::span<const std::opt
   for (const std::optional<RunKeep>& entry : entries) {
     if (!entry) {
       out.emplace_back();
+    } else if (entry->shown) {
+      out.push_back(retagged_run_props(*entry->shown, "rPr"));
     } else if (rewrite) {
       out.push_back(write_run_props(prefixes, model::TextRun{}, run_template, "rPr", &*entry));
     } else {
       std::string fonts;
       for (const KeptChild& font : entry->fonts) fonts += font.markup;
-      out.push_back(patch_font_children(source, template_properties, fonts));
+      // The character spacing and baseline are looks of runs, which a text
+      // written without them does not show.
+      static constexpr std::string_view kRunOnly[] = {"spc", "baseline"};
+      out.push_back(patch_font_children(source, template_properties, fonts, kRunOnly));
     }
   }
   return out;

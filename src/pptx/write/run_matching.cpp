@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
+#include "base/sequence_diff.h"
 #include "document/paragraph_formats.h"
 #include "document/text_runs.h"
 #include "pptx/markup/markup_lists.h"
@@ -110,6 +113,157 @@ CharacterRuns character_runs(const AlignedText& side) {
   return out;
 }
 
+// The characters of a text cut into lines, each with the line feed that ends it.
+struct LineUnits {
+  std::vector<std::u32string> texts;
+  std::vector<size_t> starts;  // the index of each line's first character
+};
+LineUnits line_units(std::span<const markup::CharacterFont> chars) {
+  LineUnits out;
+  out.texts.emplace_back();
+  out.starts.push_back(0);
+  for (size_t i = 0; i < chars.size(); ++i) {
+    out.texts.back().push_back(chars[i].character);
+    if (chars[i].character == U'\n' && i + 1 < chars.size()) {
+      out.texts.emplace_back();
+      out.starts.push_back(i + 1);
+    }
+  }
+  if (chars.empty()) out.texts.clear(), out.starts.clear();
+  return out;
+}
+
+std::vector<char32_t> code_points(std::span<const markup::CharacterFont> chars, size_t from, size_t to) {
+  std::vector<char32_t> out;
+  out.reserve(to - from);
+  for (size_t i = from; i < to; ++i) out.push_back(chars[i].character);
+  return out;
+}
+
+// The insertions and deletions past which a comparison of lines, or of the
+// characters between two lines that stayed, gives up on the middle (its work
+// and memory grow with their square): only its head and tail then pair up.
+constexpr size_t kLineEdits = 1000;
+constexpr size_t kCharacterEdits = 600;
+
+// Per new character, the old one it stands on.
+std::vector<std::optional<size_t>> old_characters(std::span<const markup::CharacterFont> was,
+                                                  std::span<const markup::CharacterFont> now) {
+  std::vector<std::optional<size_t>> out(now.size());
+  const LineUnits old_lines = line_units(was);
+  const LineUnits new_lines = line_units(now);
+  const auto views = [](const LineUnits& units) {
+    std::vector<std::string_view> texts;
+    texts.reserve(units.texts.size());
+    // The lines compare as the bytes of their code points.
+    for (const std::u32string& text : units.texts) {
+      texts.emplace_back(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char32_t));
+    }
+    return texts;
+  };
+  const std::vector<std::string_view> old_views = views(old_lines);
+  const std::vector<std::string_view> new_views = views(new_lines);
+  const diff::Alignment by_line = diff::common_subsequence(old_views, new_views, kLineEdits);
+  const auto line_end = [](const LineUnits& units, size_t line, size_t total) {
+    return line + 1 < units.starts.size() ? units.starts[line + 1] : total;
+  };
+  // The characters between two lines that stayed.
+  const auto align_between = [&](size_t old_from, size_t old_to, size_t new_from, size_t new_to) {
+    if (old_from >= old_to || new_from >= new_to) return;
+    const std::vector<char32_t> a = code_points(was, old_from, old_to);
+    const std::vector<char32_t> b = code_points(now, new_from, new_to);
+    const diff::Alignment chars = diff::common_subsequence(a, b, kCharacterEdits);
+    for (size_t k = 0; k < b.size(); ++k) {
+      if (chars.old_of_new[k]) out[new_from + k] = old_from + *chars.old_of_new[k];
+    }
+  };
+  size_t old_from = 0;
+  size_t new_from = 0;
+  for (size_t line = 0; line < new_lines.texts.size(); ++line) {
+    if (!by_line.old_of_new[line]) continue;
+    const size_t old_line = *by_line.old_of_new[line];
+    const size_t old_start = old_lines.starts[old_line];
+    const size_t new_start = new_lines.starts[line];
+    align_between(old_from, old_start, new_from, new_start);
+    const size_t length = line_end(new_lines, line, now.size()) - new_start;
+    for (size_t k = 0; k < length; ++k) out[new_start + k] = old_start + k;
+    old_from = old_start + length;
+    new_from = new_start + length;
+  }
+  align_between(old_from, was.size(), new_from, now.size());
+  return out;
+}
+
+// Per new line, the old line whose paragraph properties it keeps.
+std::vector<size_t> carried_lines(std::span<const markup::CharacterFont> was,
+                                  std::span<const markup::CharacterFont> now,
+                                  const std::vector<std::optional<size_t>>& old_of_new) {
+  // A text emptied whole keeps its first paragraph, as it keeps its first
+  // run's format (what is typed into it next takes both).
+  if (now.empty()) return {0};
+  std::vector<size_t> line_of_old(was.size() + 1, 0);
+  for (size_t i = 0; i < was.size(); ++i) line_of_old[i + 1] = line_of_old[i] + (was[i].character == U'\n' ? 1 : 0);
+  std::vector<size_t> out;
+  size_t start = 0;
+  while (start <= now.size()) {
+    size_t end = start;
+    while (end < now.size() && now[end].character != U'\n') ++end;
+    size_t line = 0;
+    if (start < now.size() && old_of_new[start]) {
+      line = line_of_old[*old_of_new[start]];
+    } else {
+      // Typed: the line it was split from, or, where it begins right after an
+      // old paragraph end and runs on into text that stayed (or to the end),
+      // the paragraph that follows that end.
+      std::optional<size_t> before;
+      for (size_t i = start; i > 0 && !before; --i) before = old_of_new[i - 1];
+      bool runs_on = end == now.size();
+      for (size_t i = start; i <= end && i < now.size() && !runs_on; ++i) runs_on = old_of_new[i].has_value();
+      if (before) {
+        line = line_of_old[*before];
+        if (was[*before].character == U'\n' && runs_on) line = line_of_old[*before + 1];
+      }
+    }
+    out.push_back(line);
+    start = end + 1;
+  }
+  return out;
+}
+
+// Per new character, the character whose source run properties it shows.
+std::vector<std::optional<size_t>> property_donors(std::span<const markup::CharacterFont> now,
+                                                   const std::vector<size_t>& run_of,
+                                                   const std::vector<std::optional<size_t>>& old_of_new,
+                                                   const std::vector<bool>& same) {
+  std::vector<std::optional<size_t>> out(now.size());
+  const auto own = [&](size_t i) { return old_of_new[i].has_value() && same[i]; };
+  for (size_t i = 0; i < now.size(); ++i) {
+    if (own(i)) {
+      out[i] = i;
+      continue;
+    }
+    if (old_of_new[i]) continue;
+    // A character typed into a run shows what its neighbours in that run and
+    // line show; a line feed typed ends the line it stands in.
+    for (size_t k = i; k > 0; --k) {
+      const size_t j = k - 1;
+      if (now[j].character == U'\n' || run_of[j] != run_of[i]) break;
+      if (own(j)) {
+        out[i] = j;
+        break;
+      }
+      if (old_of_new[j]) break;
+    }
+    if (out[i] || now[i].character == U'\n') continue;
+    for (size_t j = i + 1; j < now.size(); ++j) {
+      if (run_of[j] != run_of[i]) break;
+      if (own(j) && now[j].character != U'\n') out[i] = j;
+      if (old_of_new[j] || now[j].character == U'\n') break;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::vector<model::TextRun> match_runs(const BaseRunTable& table, std::string_view element_id, std::string_view text,
@@ -139,18 +293,24 @@ std::vector<model::TextRun> match_runs(const BaseRunTable& table, std::string_vi
 CharacterAlignment align_text_characters(const AlignedText& old_side, const AlignedText& new_side) {
   const std::vector<markup::CharacterFont> old_chars = characters_of(old_side);
   const std::vector<markup::CharacterFont> new_chars = characters_of(new_side);
-  const size_t shorter = std::min(old_chars.size(), new_chars.size());
-  size_t prefix = 0;
-  while (prefix < shorter && old_chars[prefix].character == new_chars[prefix].character) ++prefix;
-  size_t suffix = 0;
-  while (suffix < shorter - prefix &&
-         old_chars[old_chars.size() - 1 - suffix].character == new_chars[new_chars.size() - 1 - suffix].character) {
-    ++suffix;
-  }
+  const std::vector<std::optional<size_t>> old_of_new = old_characters(old_chars, new_chars);
   CharacterAlignment out;
-  out.characters = markup::map_characters_to_source(new_chars, old_chars, prefix, suffix, 0, new_chars.size());
+  out.characters.reserve(new_chars.size());
+  for (size_t i = 0; i < new_chars.size(); ++i) {
+    markup::RunSourcePosition item;
+    if (!old_of_new[i]) {
+      item.keep[0] = markup::kNoSourcePosition;
+    } else {
+      item.position = *old_of_new[i];
+      const markup::CharacterFont& m = new_chars[i];
+      const markup::CharacterFont& s = old_chars[item.position];
+      item.keep = {static_cast<uint8_t>(m.latin == s.latin), static_cast<uint8_t>(m.east_asian == s.east_asian),
+                   static_cast<uint8_t>(m.complex == s.complex)};
+    }
+    out.characters.push_back(item);
+  }
   out.old_count = old_chars.size();
-  out.lines = document::carried_paragraphs(old_side.text, new_side.text);
+  out.lines = carried_lines(old_chars, new_chars, old_of_new);
   out.old_lines = document::paragraph_count(old_side.text);
 
   const CharacterRuns old_runs = character_runs(old_side);
@@ -163,9 +323,8 @@ CharacterAlignment align_text_characters(const AlignedText& old_side, const Alig
   for (size_t i = 0; i < new_chars.size(); ++i) {
     const size_t index = new_runs.of_character[i];
     const model::TextRun& run = new_runs.runs[index];
-    const markup::RunSourcePosition& item = out.characters[i];
-    if (item.keep[0] != markup::kNoSourcePosition && item.position < old_chars.size()) {
-      const std::pair<size_t, size_t> pair{old_runs.of_character[item.position], index};
+    if (old_of_new[i]) {
+      const std::pair<size_t, size_t> pair{old_runs.of_character[*old_of_new[i]], index};
       if (compared != pair) {
         same = same_run_properties(old_runs.runs[pair.first], run);
         compared = pair;
@@ -173,6 +332,7 @@ CharacterAlignment align_text_characters(const AlignedText& old_side, const Alig
       out.same_properties[i] = same;
     }
   }
+  out.donors = property_donors(new_chars, new_runs.of_character, old_of_new, out.same_properties);
   return out;
 }
 

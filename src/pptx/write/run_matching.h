@@ -37,17 +37,25 @@ struct AlignedText {
   std::optional<std::string> default_latin;
 };
 
-// Per character of the new text its old character (the common head and tail
-// of the two texts) with the sameness of their three typefaces, and the number
-// of old characters. Per character of the new text also whether its run
-// properties are those of the old character it stands on (false where it
-// stands on none). Per line of the new text the line of the old text whose
-// paragraph properties it keeps (as the model carries paragraph formats over
-// an edit), and the number of old lines.
+// Per character of the new text its old character with the sameness of their
+// three typefaces, and the number of old characters: the lines an edit left
+// whole stand on theirs, and between them the characters of the longest
+// common subsequence, so that however many places a text was edited in, what
+// lies between them stands on the old text. Per character of the new text also
+// whether its run properties are those of the old character it stands on
+// (false where it stands on none), and the character whose source run
+// properties it shows unchanged (`donors`): itself where it stands on an old
+// character of the same run properties; for a character typed into a run, the
+// nearest such character of the same run and line, before it, else after it;
+// none where there is neither. Per line of the new text the line of the old
+// text whose paragraph properties it keeps (as the model carries paragraph
+// formats over an edit: a line typed takes the one it was split from, two
+// joined the first's), and the number of old lines.
 struct CharacterAlignment {
   std::vector<markup::RunSourcePosition> characters;
   size_t old_count = 0;
   std::vector<bool> same_properties;
+  std::vector<std::optional<size_t>> donors;
   std::vector<size_t> lines;
   size_t old_lines = 0;
   bool operator==(const CharacterAlignment&) const = default;

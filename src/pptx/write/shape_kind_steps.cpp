@@ -607,6 +607,20 @@ std::optional<std::string> text_fill_markup(const KindStep& step, const model::T
   return std::nullopt;
 }
 
+// Whether the source markup of what an edit left alone in a text still shows
+// it: the text would have stayed as it stands had its characters, runs and
+// paragraphs not changed (its style, binding and what it inherits give no
+// reason to write it again).
+bool look_around_text_kept(const KindStep& step, const model::TextElement& b, const model::TextElement& n) {
+  model::TextElement unedited = n;
+  unedited.text = b.text;
+  unedited.runs = b.runs;
+  unedited.paragraphs = b.paragraphs;
+  return !text_changed(b, unedited, style_color_to_state(step, b, unedited),
+                       empty_text_color_to_state(step, b, unedited)) &&
+         !relaid_look_to_state(step, b, unedited) && !own_list_dropped(b, unedited);
+}
+
 }  // namespace
 
 SaveResult<void> patch_shape_element(const KindStep& step, const model::ShapeElement& b,
@@ -758,6 +772,7 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
     if (list_font) body.listFont = *list_font;
     body.endLookDropped = n.text.empty() && n.runs.empty() && !b.runs.empty();
     body.listDropped = list_dropped;
+    body.keepUntouched = look_around_text_kept(step, b, n);
     patch_text_body(step.patch, step.prefixes, step.node, body, step.change, alignment);
     // Runs with fills of their own can leave the style's gradient nowhere.
     gradient_unshown = n.style.gradient && !markup::runs_show_template_fill(runs);

@@ -278,6 +278,15 @@ markup::TextBodyChange with_own_list_align(markup::TextBodyChange change, opc::X
   return change;
 }
 
+// Whether what the edit left alone may stay as it stands: not where the text
+// states what it inherits anew (a size or typeface its binding no longer
+// gives, a colour on an empty text, an outline it cancels, a list style's
+// typeface) or loses its own list style or paragraph end's look.
+bool keeps_untouched(const BodyText& text, const markup::TextBodyChange& change) {
+  return text.keepUntouched && !text.endColor && !text.cancelOutline && !text.listFont && !text.endLookDropped &&
+         !text.listDropped && !change.size && !change.font;
+}
+
 // The paragraphs of an existing text body written from the model.
 struct ParagraphsWriter {
   std::string_view source;
@@ -314,7 +323,15 @@ struct ParagraphsWriter {
     return paragraphs.empty() ? opc::XmlNode() : opc::find_child(paragraphs.back(), kDrawingML, "endParaRPr");
   }
 
-  std::string write() const {
+  // The paragraphs written, one text each, and the pPr texts of the lines.
+  struct Written {
+    std::vector<std::string> paragraphs;
+    std::vector<std::string> ppr;
+    // Per character, the line break kept in place of a line feed.
+    std::vector<std::optional<std::string>> breaks;
+  };
+
+  Written write() const {
     const std::vector<std::string> ppr = paragraph_props();
     const markup::TemplateRunProperties found = markup::template_run_properties(body);
     const opc::XmlNode run_properties = found.from_run ? found.node : opc::XmlNode();
@@ -355,6 +372,7 @@ struct ParagraphsWriter {
     const markup::SourceRunPositions positions = markup::source_run_positions(source, body);
     if (positions.fonts.size() == alignment.old_count) {
       run_template.keeps = markup::font_children_per_run(alignment.characters, positions.fonts, positions.own);
+      if (keeps_untouched(text, change)) show_kept_properties(run_template.keeps, positions.properties);
     }
     // A character that named no typeface showed the one now to be stated.
     if (unnamed_font) {
@@ -389,10 +407,35 @@ struct ParagraphsWriter {
       end = end_markup(nested, end_template(source, end_node(), true));
     }
 
-    const std::vector<std::optional<std::string>> breaks = kept_breaks(ppr, run_template);
-    if (!text.runs.empty()) return markup::paragraphs_from_runs(nested, text.runs, ppr, run_template, end, breaks);
-    return styled_paragraphs(ppr, run_template, run_properties,
-                             typeface.has_value() || old_size || new_size || new_font || mixed || flags, end, breaks);
+    Written out;
+    out.breaks = kept_breaks(ppr, run_template);
+    if (!text.runs.empty()) {
+      out.paragraphs = markup::paragraph_list_from_runs(nested, text.runs, ppr, run_template, end, out.breaks);
+    } else {
+      out.paragraphs =
+          styled_paragraphs(ppr, run_template, run_properties,
+                            typeface.has_value() || old_size || new_size || new_font || mixed || flags, end, out.breaks);
+    }
+    out.ppr = ppr;
+    return out;
+  }
+
+  // Each character that shows the run properties of the source character it
+  // stands on, or of a neighbour's in its run (its donor), writes them as they
+  // stand.
+  void show_kept_properties(std::vector<std::optional<markup::RunKeep>>& keeps,
+                            const std::vector<std::string>& properties) const {
+    if (alignment.donors.size() != keeps.size() || properties.size() != alignment.old_count) return;
+    const std::vector<std::optional<markup::RunKeep>> given = keeps;
+    for (size_t i = 0; i < keeps.size(); ++i) {
+      const std::optional<size_t>& donor = alignment.donors[i];
+      if (!donor || *donor >= given.size() || !given[*donor]) continue;
+      // What belongs to a character's own (an underline colour, a hover
+      // link) goes to no character typed beside it.
+      if (*donor != i && !given[*donor]->own.empty()) continue;
+      keeps[i] = given[*donor];
+      keeps[i]->shown = properties[alignment.characters[*donor].position];
+    }
   }
 
   // Per character of the new text, for a line feed that stands where the
@@ -439,9 +482,10 @@ struct ParagraphsWriter {
     return out;
   }
 
-  std::string styled_paragraphs(const std::vector<std::string>& ppr, const markup::RunTemplate& run_template,
-                                opc::XmlNode run_properties, bool template_replaced, const std::string& end,
-                                markup::KeptBreaks breaks) const {
+  std::vector<std::string> styled_paragraphs(const std::vector<std::string>& ppr,
+                                             const markup::RunTemplate& run_template, opc::XmlNode run_properties,
+                                             bool template_replaced, const std::string& end,
+                                             markup::KeptBreaks breaks) const {
     const model::TextStyle* style = text.style;
     const bool regenerate = (style && style->outline) || text.cancelOutline ||
                             has_drawingml_child(run_properties, "ln") || (style && style->effects) || has_drawingml_child(run_properties, "effectLst") ||
@@ -457,9 +501,147 @@ struct ParagraphsWriter {
     if (run_properties) {
       markups = markup::run_props_texts(run_template.keeps, regenerate, nested, run_template, source, run_properties);
     }
-    return markup::paragraphs_from_styled_text(nested, text.text, ppr, default_markup, markups, end, breaks);
+    return markup::paragraph_list_from_styled_text(nested, text.text, ppr, default_markup, markups, end, breaks);
   }
 };
+
+// A source paragraph the new text holds whole and as it was, with the lines
+// of the new text it stands on.
+struct UntouchedParagraph {
+  size_t first_line = 0;
+  size_t last_line = 0;
+  opc::XmlNode node;
+};
+
+// The source paragraphs the new text holds whole and as it was: each
+// character of theirs standing on its own, in order, showing the run
+// properties it showed, its paragraph end too where the text goes on, between
+// line feeds or the text's ends; its lines given the paragraph properties it
+// has as it stands.
+std::vector<UntouchedParagraph> untouched_paragraphs(std::string_view source, opc::XmlNode body,
+                                                     std::string_view text, const CharacterAlignment& alignment,
+                                                     std::span<const std::string> ppr) {
+  const std::vector<opc::XmlNode> paragraphs = markup::source_paragraphs(body);
+  // Each source paragraph's first position and count of positions (its
+  // characters and line breaks), counted as the alignment counts them.
+  std::vector<std::pair<size_t, size_t>> spans;
+  size_t at = 0;
+  for (opc::XmlNode paragraph : paragraphs) {
+    size_t count = 0;
+    for (opc::XmlNode child : paragraph.element_children()) {
+      if (markup::is_drawingml(child, "br")) {
+        ++count;
+      } else if (markup::is_drawingml(child, "r") || markup::is_drawingml(child, "fld")) {
+        count += markup::scalar_count(
+            opc::element_text(opc::find_child(child, kDrawingML, "t")).value_or(std::string()));
+      }
+    }
+    spans.emplace_back(at, count);
+    at += count + 1;
+  }
+  const size_t old_count = paragraphs.empty() ? 0 : at - 1;
+  const size_t count = alignment.characters.size();
+  if (paragraphs.empty() || old_count != alignment.old_count || alignment.same_properties.size() != count) return {};
+
+  std::vector<char32_t> chars;
+  chars.reserve(count);
+  for (size_t pos = 0; pos < text.size();) chars.push_back(utf8::decode_at(text, pos));
+  if (chars.size() != count) return {};
+  std::vector<std::optional<size_t>> new_of_old(old_count);
+  for (size_t i = 0; i < count; ++i) {
+    const markup::RunSourcePosition& item = alignment.characters[i];
+    if (item.keep[0] != markup::kNoSourcePosition && item.position < old_count) new_of_old[item.position] = i;
+  }
+  std::vector<size_t> line_before(count + 1, 0);
+  for (size_t i = 0; i < count; ++i) line_before[i + 1] = line_before[i] + (chars[i] == U'\n' ? 1 : 0);
+  const auto kept_at = [&](size_t old_position) -> std::optional<size_t> {
+    const std::optional<size_t>& i = new_of_old[old_position];
+    if (!i || !alignment.same_properties[*i]) return std::nullopt;
+    return i;
+  };
+
+  std::vector<UntouchedParagraph> out;
+  for (size_t j = 0; j < paragraphs.size(); ++j) {
+    const auto [first, length] = spans[j];
+    const bool last = j + 1 == paragraphs.size();
+    // Where the paragraph starts in the new text.
+    std::optional<size_t> start;
+    if (length > 0) {
+      start = kept_at(first);
+    } else if (j > 0) {
+      // An empty paragraph: where the line feed before it stands.
+      if (const std::optional<size_t> feed = kept_at(first - 1)) start = *feed + 1;
+    } else if (!last) {
+      if (const std::optional<size_t> feed = kept_at(first)) start = *feed;
+    } else if (count == 0) {
+      start = 0;
+    }
+    if (!start) continue;
+    bool whole = true;
+    for (size_t t = 1; t < length && whole; ++t) whole = kept_at(first + t) == *start + t;
+    const size_t end = *start + length;
+    if (!whole || end > count) continue;
+    if (*start > 0 && chars[*start - 1] != U'\n') continue;
+    if (end < count && chars[end] != U'\n') continue;
+    // Its paragraph end, where the text goes on after it, stands on its own.
+    if (!last && end < count && kept_at(first + length) != end) continue;
+    if (!last && end == count) continue;
+    UntouchedParagraph kept{line_before[*start], line_before[end], paragraphs[j]};
+    const opc::XmlNode props = opc::find_child(paragraphs[j], kDrawingML, "pPr");
+    const std::string own = props ? text_of(source, props) : std::string();
+    bool same_props = true;
+    for (size_t line = kept.first_line; line <= kept.last_line && same_props; ++line) {
+      same_props = markup::paragraph_ppr(ppr, line) == own;
+    }
+    if (same_props) out.push_back(kept);
+  }
+  return out;
+}
+
+// The written paragraphs that stand on lines of an untouched source paragraph
+// give way to it as it stands, where they cover just its lines.
+void keep_untouched_paragraphs(std::string_view source, opc::XmlNode body, std::string_view text,
+                               const CharacterAlignment& alignment, ParagraphsWriter::Written& written) {
+  const std::vector<UntouchedParagraph> kept = untouched_paragraphs(source, body, text, alignment, written.ppr);
+  if (kept.empty()) return;
+  // The lines each written paragraph covers: a line feed ends one unless a
+  // break is kept in its place.
+  std::vector<std::pair<size_t, size_t>> covers;
+  size_t line = 0;
+  size_t first = 0;
+  size_t index = 0;
+  for (size_t pos = 0; pos < text.size(); ++index) {
+    if (utf8::decode_at(text, pos) != U'\n') continue;
+    const bool kept_break = index < written.breaks.size() && written.breaks[index].has_value();
+    ++line;
+    if (!kept_break) {
+      covers.emplace_back(first, line - 1);
+      first = line;
+    }
+  }
+  covers.emplace_back(first, line);
+  if (covers.size() != written.paragraphs.size()) return;
+  std::vector<std::string> out;
+  out.reserve(written.paragraphs.size());
+  size_t k = 0;
+  size_t next = 0;
+  while (k < covers.size()) {
+    while (next < kept.size() && kept[next].first_line < covers[k].first) ++next;
+    if (next < kept.size() && kept[next].first_line == covers[k].first) {
+      size_t stop = k;
+      while (stop < covers.size() && covers[stop].second < kept[next].last_line) ++stop;
+      if (stop < covers.size() && covers[stop].second == kept[next].last_line) {
+        out.push_back(text_of(source, kept[next].node));
+        k = stop + 1;
+        ++next;
+        continue;
+      }
+    }
+    out.push_back(std::move(written.paragraphs[k]));
+    ++k;
+  }
+  written.paragraphs = std::move(out);
+}
 
 // A style whose outline, effects or gradient only run properties can carry.
 bool style_needs_runs(const model::TextStyle* style) {
@@ -591,11 +773,13 @@ void patch_text_body(opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixe
                            : list_style    ? text_of(source, list_style)
                                            : std::string();
   const ParagraphsWriter writer{source, nested, body, text, change, alignment};
+  ParagraphsWriter::Written written = writer.write();
+  if (keeps_untouched(text, change)) keep_untouched_paragraphs(source, body, text.text, alignment, written);
 
   std::string open = opc::element_open_text(source, body);
   open.pop_back();  // its ">"
   const std::string replacement = open + missing_declarations(open, prefixes.pending_declarations) + ">" +
-                                  body_properties + list + writer.write() + "</" +
+                                  body_properties + list + markup::joined_paragraphs(written.paragraphs) + "</" +
                                   std::string(opc::element_tag_name(source, body)) + ">";
   opc::patch_replace(patch, body.start(), body.end(), replacement);
 }

@@ -53,11 +53,22 @@ struct BodyText {
   bool endLookDropped = false;
   // The body's own list style goes: the text shows none of it.
   bool listDropped = false;
+  // What the edit left alone stays as it stands in the source: a paragraph it
+  // did not touch byte for byte, and in one it touched the run properties of
+  // each character that shows what it showed (a character typed into a run
+  // taking its neighbours'). False where the look around the text changed in
+  // a way its source markup no longer shows (the text is then written whole
+  // from the model).
+  bool keepUntouched = true;
 };
 
 // Replaces the container's (p:sp or a:tc) text body, or gives it one (unless
 // there is no text, no paragraph format and no style outline, effects or
-// gradient to say). Never fails and records no note.
+// gradient to say). Never fails and records no note. A source paragraph the
+// new text holds whole and as it was (its characters standing on its own, in
+// order, between line feeds or the text's ends, each showing the run
+// properties it showed, its paragraph end too, its lines given its own
+// paragraph properties) is written as it stands, where `keepUntouched` allows.
 void patch_text_body(opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixes, opc::XmlNode container,
                      const BodyText& body, const markup::TextBodyChange& change, const CharacterAlignment& alignment);
 

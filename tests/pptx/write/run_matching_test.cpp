@@ -157,5 +157,43 @@ TEST(RunMatching, AlignedCharactersCompareTheirRunProperties) {
   EXPECT_EQ(opening.same_properties, (std::vector<bool>{false, true}));
 }
 
+
+// Edits in several places: what lies between them stands on the old text,
+// and each new line keeps the paragraph properties of the line it stands on.
+TEST(RunMatching, CharactersBetweenSeveralEditsStandOnTheOldText) {
+  using P = std::optional<size_t>;
+  const CharacterAlignment two = align_text_characters({"ab\ncd\nef", {}, {}}, {"aXb\ncd\neYf", {}, {}});
+  EXPECT_EQ(positions(two), (std::vector<P>{0, std::nullopt, 1, 2, 3, 4, 5, 6, std::nullopt, 7}));
+  EXPECT_EQ(two.lines, (std::vector<size_t>{0, 1, 2}));
+  // A paragraph typed between two: it follows the one it was split from; the
+  // ones after keep their own.
+  const CharacterAlignment typed = align_text_characters({"ab\ncd", {}, {}}, {"ab\nnew\ncd", {}, {}});
+  EXPECT_EQ(typed.lines, (std::vector<size_t>{0, 0, 1}));
+  // Text typed at the start of a paragraph keeps that paragraph's; two joined
+  // keep the first's.
+  EXPECT_EQ(align_text_characters({"ab\ncd\nef", {}, {}}, {"ab\nXcd\nef", {}, {}}).lines,
+            (std::vector<size_t>{0, 1, 2}));
+  EXPECT_EQ(align_text_characters({"ab\ncd\nef", {}, {}}, {"abcd\nef", {}, {}}).lines,
+            (std::vector<size_t>{0, 2}));
+  // Typed into the empty last paragraph.
+  EXPECT_EQ(align_text_characters({"a\n", {}, {}}, {"a\nX", {}, {}}).lines, (std::vector<size_t>{0, 1}));
+}
+
+// A character typed into a run shows the run properties of its neighbours in
+// that run and line; one standing on an old character of other properties,
+// and one typed into another run, show none.
+TEST(RunMatching, TypedCharactersTakeTheirNeighboursRunProperties) {
+  using P = std::optional<size_t>;
+  model::TextRun bold = run("cd");
+  bold.bold = true;
+  const CharacterAlignment out = align_text_characters({"ab\ncd", std::vector{run("ab\n"), bold}, {}},
+                                                      {"aXb\nYcd", std::vector{run("aXb\n"), run("Y"), bold}, {}});
+  // X (typed between a and b, in their run) shows a's; Y, a run of its own, none.
+  EXPECT_EQ(out.donors, (std::vector<P>{0, 0, 2, 3, std::nullopt, 5, 6}));
+  // A line feed typed ends its line with the properties of what comes before it.
+  const CharacterAlignment split = align_text_characters({"abcd", {}, {}}, {"ab\ncd", {}, {}});
+  EXPECT_EQ(split.donors, (std::vector<P>{0, 1, 1, 3, 4}));
+}
+
 }  // namespace
 }  // namespace slides::pptx

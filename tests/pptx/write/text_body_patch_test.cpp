@@ -225,7 +225,10 @@ TEST(TextBodyPatch, AStyleFontReplacesTheSourceTypeface) {
   model::TextStyle style;
   style.fontFamily = "New & Co";
   const std::vector<model::ParagraphFormat> formats;
-  const Patched out = patch(source, BodyText{"ab", {}, formats, &style}, {}, "ab", {}, false, "Old");
+  // A new style is a change of the look around the text: it is written whole.
+  BodyText body{"ab", {}, formats, &style};
+  body.keepUntouched = false;
+  const Patched out = patch(source, body, {}, "ab", {}, false, "Old");
   EXPECT_EQ(out.text, sp_markup(R"(<p:txBody><a:bodyPr/><a:p><a:r><a:rPr lang="en"><a:latin typeface="New &amp; Co"/></a:rPr>)"
                          R"(<a:t>ab</a:t></a:r><a:endParaRPr lang="en"><a:latin typeface="New &amp; Co"/></a:endParaRPr>)"
                          R"(</a:p></p:txBody>)"));
@@ -245,7 +248,9 @@ TEST(TextBodyPatch, AStyleFontReplacesTheTypefaceOfRunsWithoutAFontOfTheirOwn) {
   run.eastAsianFont = "E";
   const std::vector<model::TextRun> runs = {run};
   const std::vector<model::ParagraphFormat> formats;
-  const Patched out = patch(source, BodyText{"ab", runs, formats, &style}, {}, "ab", runs, false, "Old");
+  BodyText body{"ab", runs, formats, &style};
+  body.keepUntouched = false;
+  const Patched out = patch(source, body, {}, "ab", runs, false, "Old");
   EXPECT_EQ(count_of(out.text, R"(<a:latin typeface="New"/>)"), 2u) << out.text;
   EXPECT_EQ(count_of(out.text, "Old"), 0u) << out.text;
   EXPECT_EQ(count_of(out.text, R"(<a:ea typeface="E"/>)"), 1u) << out.text;
@@ -264,7 +269,9 @@ TEST(TextBodyPatch, AStyleSizeReplacesTheSizeEverySourceRunShares) {
   model::TextStyle style;
   style.fontFamily = "F";
   style.fontSize = 32.0;
-  const Patched out = patch(source, BodyText{"a\nb", {}, formats, &style}, {}, "a\nb", {}, false, "F");
+  BodyText body{"a\nb", {}, formats, &style};
+  body.keepUntouched = false;
+  const Patched out = patch(source, body, {}, "a\nb", {}, false, "F");
   EXPECT_EQ(out.text, sp_markup(R"(<p:txBody><a:bodyPr/><a:p><a:r><a:rPr lang="en" sz="3200"/><a:t>a</a:t></a:r></a:p>)"
                          R"(<a:p><a:r><a:rPr lang="en" sz="3200"/><a:t>b</a:t></a:r><a:endParaRPr lang="en" sz="3200"/>)"
                          R"(</a:p></p:txBody>)"));
@@ -517,6 +524,60 @@ TEST(TextBodyPatch, PropertiesOfAnUnchangedTextAreEditedInPlace) {
   EXPECT_EQ(empty.text, sp_markup(R"(<p:txBody><a:bodyPr wrap="none"/><a:lstStyle/><a:p></a:p></p:txBody>)"));
   const Patched connector = patch("<w><p:cxnSp><p:spPr/></p:cxnSp><p:sp/></w>", {}, body, "", {}, true);
   EXPECT_TRUE(connector.notes.empty());
+}
+
+
+// Edits in two paragraphs leave the paragraphs between them as they stand,
+// byte for byte (their list level, margins, bullets, line breaks and run
+// properties); in the edited ones each run keeps its own properties and a
+// character typed into a run takes that run's.
+TEST(TextBodyPatch, ParagraphsTheEditsLeaveAloneStayAsTheyStand) {
+  const std::string first = R"(<a:p><a:pPr lvl="0"/><a:r><a:rPr lang="en-US" sz="2400"/><a:t>Title line</a:t></a:r></a:p>)";
+  const std::string second =
+      R"(<a:p><a:pPr lvl="1" marL="742950" indent="-285750"><a:buFont typeface="Arial"/><a:buChar char="-"/></a:pPr>)"
+      R"(<a:r><a:rPr lang="en-US" dirty="0"/><a:t>second</a:t></a:r><a:br><a:rPr lang="en-US"/></a:br>)"
+      R"(<a:r><a:rPr lang="en-US"><a:effectLst><a:outerShdw blurRad="38100"/></a:effectLst></a:rPr><a:t>broken</a:t></a:r>)"
+      R"(<a:endParaRPr lang="en-US" dirty="0"/></a:p>)";
+  const std::string third = R"(<a:p><a:pPr lvl="2"/><a:r><a:rPr lang="en-US" i="1"/><a:t>third</a:t></a:r></a:p>)";
+  const std::string last = R"(<a:p><a:r><a:rPr lang="en-US"/><a:t>last</a:t></a:r><a:endParaRPr lang="en-US" sz="1800"/></a:p>)";
+  const std::string source = sp_markup("<p:txBody><a:bodyPr/>" + first + second + third + last + "</p:txBody>");
+  const std::string old_text = "Title line\nsecond\nbroken\nthird\nlast";
+  const Patched out = patch(source, BodyText{"Title line!\nsecond\nbroken\nthird\nlast!"}, {}, old_text);
+  EXPECT_EQ(out.text, sp_markup(R"(<p:txBody><a:bodyPr/><a:p><a:pPr lvl="0"/><a:r><a:rPr lang="en-US" sz="2400"/>)"
+                                R"(<a:t>Title line!</a:t></a:r></a:p>)" +
+                                second + third +
+                                R"(<a:p><a:r><a:rPr lang="en-US"/><a:t>last!</a:t></a:r>)"
+                                R"(<a:endParaRPr lang="en-US" sz="1800"/></a:p></p:txBody>)"));
+  // A paragraph typed between two takes nothing from the ones around it that
+  // the edit left alone.
+  const Patched inserted = patch(source, BodyText{"Title line\nnew\nsecond\nbroken\nthird\nlast"}, {}, old_text);
+  EXPECT_NE(inserted.text.find(second + third + last), std::string::npos) << inserted.text;
+  EXPECT_EQ(inserted.text.find(first), inserted.text.find("<a:p>")) << inserted.text;
+}
+
+TEST(TextBodyPatch, EachRunOfAnEditedParagraphKeepsItsOwnProperties) {
+  const std::string bold = R"(<a:rPr lang="en-US" b="1"/>)";
+  const std::string shadow = R"(<a:rPr lang="en-US"><a:effectLst><a:outerShdw blurRad="38100"/></a:effectLst></a:rPr>)";
+  const std::string plain = R"(<a:rPr lang="en-US"/>)";
+  const auto r = [](const std::string& props, std::string_view text) {
+    return "<a:r>" + props + "<a:t>" + std::string(text) + "</a:t></a:r>";
+  };
+  const std::string source =
+      sp_markup("<p:txBody><a:bodyPr/><a:p>" + r(bold, "bold") + r(shadow, " shadow") + r(plain, " plain") +
+                "</a:p></p:txBody>");
+  model::TextRun strong;
+  strong.text = "bold";
+  strong.bold = true;
+  model::TextRun rest;
+  rest.text = " shadow plain";
+  model::TextRun typed = rest;
+  typed.text = " shadow plXain";
+  const std::vector<model::TextRun> old_runs{strong, rest};
+  const std::vector<model::TextRun> new_runs{strong, typed};
+  // The shadow stays on its own run, the typed letter splits none.
+  const Patched out = patch(source, BodyText{"bold shadow plXain", new_runs}, {}, "bold shadow plain", old_runs);
+  EXPECT_EQ(out.text, sp_markup("<p:txBody><a:bodyPr/><a:p>" + r(bold, "bold") + r(shadow, " shadow") +
+                                r(plain, " plXain") + "</a:p></p:txBody>"));
 }
 
 }  // namespace
