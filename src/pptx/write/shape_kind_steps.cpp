@@ -772,7 +772,10 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
     if (list_font) body.listFont = *list_font;
     body.endLookDropped = n.text.empty() && n.runs.empty() && !b.runs.empty();
     body.listDropped = list_dropped;
-    body.keepUntouched = look_around_text_kept(step, b, n);
+    // On another layout, what the text inherits there is stated where it
+    // shows another: its source markup no longer shows what it shows.
+    body.keepUntouched =
+        look_around_text_kept(step, b, n) && !(relaid(step) && (step.change.size || step.change.font));
     patch_text_body(step.patch, step.prefixes, step.node, body, step.change, alignment);
     // Runs with fills of their own can leave the style's gradient nowhere.
     gradient_unshown = n.style.gradient && !markup::runs_show_template_fill(runs);

@@ -278,13 +278,11 @@ markup::TextBodyChange with_own_list_align(markup::TextBodyChange change, opc::X
   return change;
 }
 
-// Whether what the edit left alone may stay as it stands: not where the text
-// states what it inherits anew (a size or typeface its binding no longer
-// gives, a colour on an empty text, an outline it cancels, a list style's
-// typeface) or loses its own list style or paragraph end's look.
-bool keeps_untouched(const BodyText& text, const markup::TextBodyChange& change) {
-  return text.keepUntouched && !text.endColor && !text.cancelOutline && !text.listFont && !text.endLookDropped &&
-         !text.listDropped && !change.size && !change.font;
+// Whether what the edit left alone may stay as it stands: not where an
+// empty text states its colour anew or the text loses its own list style or
+// its paragraph end's look.
+bool keeps_untouched(const BodyText& text) {
+  return text.keepUntouched && !text.endColor && !text.endLookDropped && !text.listDropped;
 }
 
 // The paragraphs of an existing text body written from the model.
@@ -372,7 +370,7 @@ struct ParagraphsWriter {
     const markup::SourceRunPositions positions = markup::source_run_positions(source, body);
     if (positions.fonts.size() == alignment.old_count) {
       run_template.keeps = markup::font_children_per_run(alignment.characters, positions.fonts, positions.own);
-      if (keeps_untouched(text, change)) show_kept_properties(run_template.keeps, positions.properties);
+      if (keeps_untouched(text)) show_kept_properties(run_template.keeps, positions.properties);
     }
     // A character that named no typeface showed the one now to be stated.
     if (unnamed_font) {
@@ -774,7 +772,7 @@ void patch_text_body(opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixe
                                            : std::string();
   const ParagraphsWriter writer{source, nested, body, text, change, alignment};
   ParagraphsWriter::Written written = writer.write();
-  if (keeps_untouched(text, change)) keep_untouched_paragraphs(source, body, text.text, alignment, written);
+  if (keeps_untouched(text)) keep_untouched_paragraphs(source, body, text.text, alignment, written);
 
   std::string open = opc::element_open_text(source, body);
   open.pop_back();  // its ">"

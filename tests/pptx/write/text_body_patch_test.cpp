@@ -293,14 +293,17 @@ TEST(TextBodyPatch, AStyleSizeTheLayoutDoesNotGiveIsStated) {
   style.fontSize = 28.0;
   markup::TextBodyChange change;
   change.size = true;
-  EXPECT_EQ(patch(source, BodyText{"a", {}, formats, &style}, change, "a", {}, false, "F").text,
+  // On another layout the text is written whole: its source no longer shows what it shows.
+  BodyText relaid{"a", {}, formats, &style};
+  relaid.keepUntouched = false;
+  EXPECT_EQ(patch(source, relaid, change, "a", {}, false, "F").text,
             sp_markup(R"(<p:txBody><a:bodyPr/><a:p><a:r><a:rPr lang="en" sz="2800"/><a:t>a</a:t></a:r>)"
                R"(<a:endParaRPr lang="en" dirty="0" sz="2800"/></a:p></p:txBody>)"));
   EXPECT_EQ(patch(source, BodyText{"a", {}, formats, &style}, {}, "a", {}, false, "F").text, source);
   const std::string sized = sp_markup(
       R"(<p:txBody><a:bodyPr/><a:p><a:r><a:rPr lang="en" sz="2800"/><a:t>a</a:t></a:r>)"
       R"(<a:endParaRPr lang="en"/></a:p></p:txBody>)");
-  EXPECT_EQ(patch(sized, BodyText{"a", {}, formats, &style}, change, "a", {}, false, "F").text, sized);
+  EXPECT_EQ(patch(sized, relaid, change, "a", {}, false, "F").text, sized);
 }
 
 
