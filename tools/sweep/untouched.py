@@ -1,0 +1,925 @@
+#!/usr/bin/env python3
+"""untouched: what an edit did not touch draws as before, by what the packages' markup draws.
+
+For each deck, `slides session` (the program given) makes edits and saves; the ORIGINAL package and the SAVED one are
+both resolved by drawn_looks.py, which reads only their markup, and compared character by character and paragraph by
+paragraph outside what each edit touched. The characters an edit inserts are left out by mapping positions through
+the edits (UTF-16 units, as text_splice counts them); so are the paragraphs it makes or joins. Everything else, on
+every slide and in every text (table cells too), must draw identically: size, typefaces, colour and alpha, bold,
+italic, underline, strike, capitals, baseline, effects and outline of each character; level, margin, indent,
+alignment, spacing and bullet of each paragraph; a line break stays a line break. The theme link of a typeface or
+colour (+mj-lt, a scheme colour) must stay too, which a later design follows; a change of it alone is counted apart
+("links"). A paragraph end's look counts where it draws: in a paragraph without characters.
+
+Modes (each one session per deck, every text of the deck edited in it, one save):
+- splice-start, splice-end: one text_splice at the start / at the end of every text with characters;
+- two-splices: in every text of two paragraphs or more, a splice at the start of its first paragraph with
+  characters and one in the middle of its last (one request each): the paragraphs between are untouched;
+- typing: the same texts typed into, a character per text_splice, in the middle of the first paragraph and at the
+  end of the last;
+- paste-splice: every slide of another deck (--paste-sources of them per deck) pasted at the end with its layouts
+  and media as a client copying between two sessions sends them, then a splice at the start of each pasted slide's
+  first text: the pasted texts in the target's save against the source's own, outside the splice, and the target's
+  own slides against the original;
+- design-splice: a built-in design applied (--designs of them, drawn with a fixed seed) and saved, then every text
+  spliced at its start and saved again: the second save against the first outside the splices; and the first save
+  against the original for what runs state themselves (a size, flags, a typeface or colour by value, a theme font or
+  colour by its link), which a design keeps;
+- read: the session's look of each character (a run's size, typeface and colour where it states one, else its
+  element's style; bold, italic, underline, strike and capitals as the run shows them, which a read states against
+  the paragraph's list level and the style wherever they part, else the style's) against the resolver's, on the
+  unedited file. Paragraph formats are not compared here: a session shows only what a paragraph states. Table cells
+  are left out of this mode; a shape's text (a drawn shape, no text style) is compared where its runs show a look.
+
+Figures per mode go to OUT/summary.md (texts, characters and paragraphs compared, changed outside the edit, read
+disagreements by kind) with the classes found and an example each (deck, slide, shape, paragraph, what changed);
+every instance to OUT/results.jsonl. Exit status 1 when anything changed outside an edit or the read disagrees.
+
+  tools/sweep/untouched.py --program build/slides [--modes read,splice-start,...] [--jobs 4] [--out DIR] DECK...
+  tools/sweep/untouched.py --self-test
+"""
+import argparse
+import base64
+import collections
+import io
+import json
+import multiprocessing
+import os
+import random
+import sys
+import time
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.dont_write_bytecode = True
+import drawn_looks  # noqa: E402
+from drawn_looks import CHAR_KEYS, LINK_KEYS, PARA_KEYS  # noqa: E402
+from sweep import (Session, SessionDied, choose_paste_sources, open_source, is_east_asian,  # noqa: E402
+                   is_complex_script)
+
+MODES = ["read", "splice-start", "splice-end", "two-splices", "typing", "paste-splice", "design-splice"]
+DRAWN_UNITS = ("c", "f")
+
+
+def utf16(text):
+    return len(text.encode("utf-16-le")) // 2
+
+
+# ---------------------------------------------------------------------------
+# Comparison of two resolved texts through edits.
+
+def origins(count, edits):
+    """For each unit after the edits, the unit before them it is, or None where an edit put it in."""
+    return through(count, edits)[0]
+
+
+def through(count, edits):
+    """origins(), and the characters the edits put in (None where a unit stays)."""
+    out, chars = list(range(count)), [None] * count
+    for at, remove, insert in edits:
+        units = insert.encode("utf-16-le")
+        put = []
+        for k in range(0, len(units), 2):
+            code = int.from_bytes(units[k:k + 2], "little")
+            put.append("" if 0xDC00 <= code <= 0xDFFF else units[k:k + 4 if 0xD800 <= code <= 0xDBFF else k + 2]
+                       .decode("utf-16-le"))
+        out[at:at + remove] = [None] * len(put)
+        chars[at:at + remove] = put
+    return out, chars
+
+
+def char_diffs(was, now):
+    """The drawn keys and the link keys in which two units' looks differ."""
+    ch = was["ch"]
+    drawn = []
+    for key in CHAR_KEYS:
+        if key == "ea" and not (ch and is_east_asian(ch)) or key == "cs" and not (ch and is_complex_script(ch)):
+            continue
+        if was["look"].get(key) != now["look"].get(key):
+            drawn.append(key)
+    links = [k for k in LINK_KEYS if was["look"].get(k) != now["look"].get(k)
+             and (k[:2] not in ("ea", "cs") or ch and (is_east_asian(ch) if k[:2] == "ea" else is_complex_script(ch)))]
+    return drawn, links
+
+
+def compare_text(was, now, edits, where, out, drawn_only=False):
+    """Compares one text before and after its edits; adds findings to `out` (a Findings) under `where`."""
+    units_was, units_now = was["units"], now["units"]
+    origin, put = through(len(units_was), edits)
+    figures = out.figures
+    if was.get("unresolved") or now.get("unresolved"):
+        figures["texts not resolved"] += 1
+        return
+    figures["texts"] += 1
+    if len(origin) != len(units_now):
+        out.add(where, "text", f"text {was['text'][:60]!r} -> {now['text'][:60]!r}", drawn=True)
+        out.changed_text(where)
+        return
+    changed_chars = changed_links = 0
+    for j, o in enumerate(origin):
+        u = units_now[j]
+        if o is None:
+            continue
+        w = units_was[o]
+        if w["kind"] != u["kind"] and {w["kind"], u["kind"]} != {"p", "e"}:
+            names = {"br": "a:br", "p": "a paragraph", "e": "a paragraph", "c": "a run", "f": "a field"}
+            out.add(dict(where, paragraph=w["p"]), "break" if "br" in (w["kind"], u["kind"]) else "kind",
+                    f"{names[w['kind']]} became {names[u['kind']]}", drawn=True)
+            changed_chars += 1
+            continue
+        if w["ch"] != u["ch"]:
+            out.add(dict(where, paragraph=w["p"]), "text", f"{w['ch']!r} -> {u['ch']!r}", drawn=True)
+            changed_chars += 1
+            continue
+        drawn, links = char_diffs(w, u)
+        empty = not any(x["kind"] in DRAWN_UNITS for x in units_was if x["p"] == w["p"])
+        if w["kind"] in DRAWN_UNITS:
+            figures["characters"] += 1
+        for key in drawn:
+            cls = f"char {key}" if w["kind"] in DRAWN_UNITS else f"{'break' if w['kind'] == 'br' else 'end'} {key}"
+            counted = w["kind"] in DRAWN_UNITS or empty
+            out.add(dict(where, paragraph=w["p"]), cls if counted else cls + " (draws nothing)",
+                    f"{key} {w['look'][key]} -> {u['look'][key]}", drawn=counted)
+        if drawn and (w["kind"] in DRAWN_UNITS or empty):
+            changed_chars += 1
+        elif links and not drawn_only and (w["kind"] in DRAWN_UNITS or empty):
+            for key in links:
+                out.add(dict(where, paragraph=w["p"]), f"link {key}", f"{key} {w['look'][key]} -> {u['look'][key]}",
+                        drawn=False)
+            changed_links += 1
+    # the inserted text is the text asked for
+    for j, o in enumerate(origin):
+        if o is None and units_now[j]["ch"] != put[j]:
+            out.add(where, "text", f"inserted text {now['text'][:60]!r}", drawn=True)
+            break
+    figures["characters changed"] += changed_chars
+    figures["characters with links changed"] += changed_links
+    # paragraphs: one compared where every unit of it that stays is in one paragraph after, which holds no unit of
+    # another and its first unit
+    paragraph_of_now = [u["p"] for u in units_now]
+    mapped = collections.defaultdict(set)
+    for j, o in enumerate(origin):
+        if o is not None:
+            mapped[paragraph_of_now[j]].add(units_was[o]["p"])
+    changed_paragraphs = 0
+    for k, para in enumerate(was["paragraphs"]):
+        start = para["start"]
+        target = next((paragraph_of_now[j] for j, o in enumerate(origin) if o == start), None)
+        if target is None or mapped[target] != {k}:
+            continue
+        figures["paragraphs"] += 1
+        other = now["paragraphs"][target]
+        keys = [key for key in PARA_KEYS if para.get(key) != other.get(key)]
+        for key in keys:
+            out.add(dict(where, paragraph=k), f"para {key}", f"{key} {para.get(key)} -> {other.get(key)}", drawn=True)
+        changed_paragraphs += bool(keys)
+    figures["paragraphs changed"] += changed_paragraphs
+    if changed_chars or changed_paragraphs:
+        out.changed_text(where)
+    elif changed_links:
+        out.changed_text(where, links=True)
+
+
+class Findings:
+    """Figures and classes of one instance."""
+
+    def __init__(self, deck, mode):
+        self.deck, self.mode = deck, mode
+        self.figures = collections.Counter()
+        self.classes = collections.OrderedDict()
+        self.texts_changed = set()
+        self.texts_links = set()
+
+    def add(self, where, cls, what, drawn):
+        c = self.classes.setdefault(cls, {"count": 0, "texts": set(), "example": None, "drawn": drawn})
+        c["count"] += 1
+        c["texts"].add((where.get("slide"), where.get("text")))
+        if c["example"] is None:
+            c["example"] = dict(where, what=what)
+
+    def changed_text(self, where, links=False):
+        (self.texts_links if links else self.texts_changed).add((where.get("slide"), where.get("text")))
+
+    def record(self, label, extra=None):
+        figures = dict(self.figures)
+        figures["texts changed"] = len(self.texts_changed)
+        figures["texts with links changed"] = len(self.texts_links - self.texts_changed)
+        return dict({"deck": self.deck, "mode": self.mode, "label": label, "figures": figures,
+                     "classes": {k: dict(v, texts=len(v["texts"])) for k, v in self.classes.items()}}, **(extra or {}))
+
+
+def compare_decks(was, now, edits, out, slides=None, drawn_only=False, label=None):
+    """Every text of every slide (slides: [(index before, index after)], by default all by position) compared;
+    edits: {(slide index before, text key): [(at, remove, insert)]}; label names a slide before by its index (its
+    number, by default)."""
+    pairs = slides if slides is not None else list(zip(range(len(was.slides)), range(len(now.slides))))
+    if slides is None and len(was.slides) != len(now.slides):
+        out.add({"slide": None}, "slides", f"{len(was.slides)} slides -> {len(now.slides)}", drawn=True)
+    for i, j in pairs:
+        before = {t["key"]: t for t in was.slides[i]["texts"]}
+        after = {t["key"]: t for t in now.slides[j]["texts"]}
+        for key, text in before.items():
+            where = {"slide": label(i) if label else i + 1, "text": key, "name": text["name"]}
+            if key not in after:
+                if text["text"]:
+                    out.add(where, "text lost", f"{text['text'][:60]!r}", drawn=True)
+                    out.changed_text(where)
+                continue
+            compare_text(text, after[key], edits.get((i, key), []), where, out, drawn_only)
+        for key, text in after.items():
+            if key not in before and text["text"]:
+                where = {"slide": j + 1, "text": key, "name": text["name"]}
+                out.add(where, "text added", f"{text['text'][:60]!r}", drawn=True)
+                out.changed_text(where)
+
+
+def compare_stated(was, now, out):
+    """What runs state themselves, before and after an edit of the whole deck (a design): a size, flags and a
+    typeface or colour by value stay as they are; a theme font or colour stays linked to the same slot."""
+    for i in range(min(len(was.slides), len(now.slides))):
+        after = {t["key"]: t for t in now.slides[i]["texts"]}
+        for text in was.slides[i]["texts"]:
+            other = after.get(text["key"])
+            if other is None or other["text"] != text["text"]:
+                continue
+            for u, v in zip(text["units"], other["units"]):
+                if u["kind"] not in DRAWN_UNITS:
+                    continue
+                out.figures["stated characters"] += bool(u["look"]["stated"])
+                for key in u["look"]["stated"]:
+                    if key in ("latin", "ea", "cs", "color"):
+                        ref = key + "Ref"
+                        pair = (u["look"][ref], v["look"][ref]) if u["look"][ref] else (u["look"][key], v["look"][key])
+                    else:
+                        pair = (u["look"].get(key), v["look"].get(key))
+                    if pair[0] != pair[1]:
+                        out.add({"slide": i + 1, "text": text["key"], "name": text["name"], "paragraph": u["p"]},
+                                f"stated {key}", f"{key} {pair[0]} -> {pair[1]}", drawn=True)
+                        out.changed_text({"slide": i + 1, "text": text["key"]})
+
+
+# ---------------------------------------------------------------------------
+# The session side.
+
+def shown_keys(deck):
+    """The keys of the texts a session shows, per slide index."""
+    return [{("sp:" if e.get("kind") in ("text", "shape") else "gf:") + e["id"][len(s["id"]) + 1:]
+             for e in s.get("elements") or [] if isinstance(e.get("id"), str)} for s in deck.get("slides") or []]
+
+
+def session_texts(deck, resolved):
+    """The slides' texts a splice can reach: [(slide index, slide id, element id, resolved text)], each with the same
+    text in the session and the file; and the count of those whose texts part."""
+    out, parted = [], 0
+    for i, slide in enumerate(deck.get("slides") or []):
+        if i >= len(resolved.slides):
+            break
+        by_key = {t["key"]: t for t in resolved.slides[i]["texts"]}
+        for e in slide.get("elements") or []:
+            if e.get("kind") not in ("text", "shape") or not e.get("text"):
+                continue
+            text = by_key.get("sp:" + e["id"][len(slide["id"]) + 1:])
+            if text is None or text["text"] != e["text"]:
+                parted += 1
+                continue
+            out.append((i, slide["id"], e["id"], text))
+    return out, parted
+
+
+def paragraph_spans(text):
+    """(start, end) in UTF-16 units of each paragraph with characters."""
+    spans, at = [], 0
+    for line in text.split("\n"):
+        n = utf16(line)
+        if line.strip():
+            spans.append((at, at + n))
+        at += n + 1
+    return spans
+
+
+def middle(span, text):
+    """A position near the middle of a span that splits no surrogate pair."""
+    units = text.encode("utf-16-le")
+    at = (span[0] + span[1]) // 2
+    while at > span[0] and 0xDC00 <= int.from_bytes(units[2 * at:2 * at + 2], "little") <= 0xDFFF:
+        at -= 1
+    return at
+
+
+def plan(mode, texts):
+    """The splices of a mode: [(slide index, slide id, element id, key, [(at, remove, insert)])], in request order
+    per text (positions as each request sees the text)."""
+    out = []
+    for i, sid, eid, text in texts:
+        spans = paragraph_spans(text["text"])
+        n = utf16(text["text"])
+        if mode in ("splice-start", "design-splice", "paste-splice"):
+            edits = [(0, 0, "Swept ")]
+        elif mode == "splice-end":
+            edits = [(n, 0, " swept")]
+        elif len(spans) < 2:
+            continue
+        elif mode == "two-splices":
+            edits = [(spans[0][0], 0, "Swept "), (middle(spans[-1], text["text"]) + 6, 0, " swept ")]
+        else:  # typing: a character a request, in the middle of the first paragraph, then at the end of the last
+            at = middle(spans[0], text["text"])
+            edits = [(at + k, 0, ch) for k, ch in enumerate("abc")]
+            edits += [(spans[-1][1] + 3 + k, 0, ch) for k, ch in enumerate("xyz")]
+        out.append((i, sid, eid, text["key"], edits))
+    return out
+
+
+def open_deck(session, path):
+    data = base64.b64encode(open(path, "rb").read()).decode()
+    return session.call("deck_open", {"name": os.path.basename(path), "data": data})
+
+
+def splice_all(session, planned, out):
+    edits = {}
+    for i, sid, eid, key, splices in planned:
+        done = []
+        for at, remove, insert in splices:
+            reply = session.call("text_splice", {"slideId": sid, "elementId": eid, "at": at, "remove": remove,
+                                                 "insert": insert})
+            if not reply.get("ok"):
+                out.figures["refused"] += 1
+                out.add({"slide": i + 1, "text": key}, "refused", f"{reply.get('code')}: {reply.get('reason')}",
+                        drawn=False)
+                break
+            done.append((at, remove, insert))
+        edits[(i, key)] = done
+    return edits
+
+
+def saved(session, out):
+    reply = session.call("deck_save")
+    if not reply.get("ok"):
+        out.add({}, "save refused", f"{reply.get('code')}: {reply.get('reason')}", drawn=True)
+        return None
+    out.figures["unsaved notes"] += len(reply.get("unsaved") or [])
+    return base64.b64decode(reply["data"])
+
+
+def run_edit_mode(session, path, mode, original):
+    out = Findings(os.path.basename(path), mode)
+    opened = open_deck(session, path)
+    if not opened.get("ok"):
+        out.add({}, "open refused", str(opened.get("reason")), drawn=False)
+        return [out.record("")]
+    texts, parted = session_texts(opened["deck"], original)
+    out.figures["texts parted at open"] = parted
+    planned = plan(mode, texts)
+    out.figures["texts edited"] = len(planned)
+    edits = splice_all(session, planned, out)
+    data = saved(session, out)
+    if data is not None:
+        compare_decks(original, drawn_looks.resolve(data), edits, out)
+    return [out.record("")]
+
+
+def run_design_mode(session, path, original, count):
+    records = []
+    themes = session.call("theme_list").get("themes") or []
+    designs = [t["id"] for t in themes[1:]]
+    random.Random(f"designs {os.path.basename(path)}").shuffle(designs)
+    for design in designs[:count]:
+        out = Findings(os.path.basename(path), "design-splice")
+        opened = open_deck(session, path)
+        reply = session.call("theme_apply", {"themeId": design}) if opened.get("ok") else opened
+        if not reply.get("ok"):
+            out.add({}, "design refused", f"{reply.get('code')}: {reply.get('reason')}", drawn=False)
+            records.append(out.record(design))
+            continue
+        first = saved(session, out)
+        if first is None:
+            records.append(out.record(design))
+            continue
+        designed = drawn_looks.resolve(first)
+        compare_stated(original, designed, out)
+        snapshot = session.call("deck_snapshot").get("deck") or {}
+        texts, parted = session_texts(snapshot, designed)
+        out.figures["texts parted at open"] = parted
+        planned = plan("design-splice", texts)
+        out.figures["texts edited"] = len(planned)
+        edits = splice_all(session, planned, out)
+        second = saved(session, out)
+        if second is not None:
+            compare_decks(designed, drawn_looks.resolve(second), edits, out)
+        records.append(out.record(design))
+    return records
+
+
+class Slides:
+    def __init__(self, slides):
+        self.slides = slides
+
+
+def rekeyed(key, mapping):
+    """A text's key with its shape's id as the mapping names it ("gf:7:r0c1" keeps its cell)."""
+    kind, ident, *cell = key.split(":")
+    return ":".join([mapping.get(f"{kind}:{ident}", f"{kind}:{ident}")] + cell)
+
+
+def run_paste_mode(session, path, original, sources):
+    records = []
+    for source_path in sources:
+        out = Findings(os.path.basename(path), "paste-splice")
+        label = os.path.basename(source_path)
+        source, uploads = open_source(session, source_path)
+        if source is None:
+            out.add({}, "open refused", label, drawn=False)
+            records.append(out.record(label))
+            continue
+        source_resolved = drawn_looks.resolve(open(source_path, "rb").read())
+        layouts = [{k: l[k] for k in ("id", "name", "layoutType") if k in l} for l in source.get("layouts", [])]
+        # the media each slide names, handed out by the source's session before the target opens
+        chosen = [(n, s, uploads(s)) for n, s in enumerate(source.get("slides") or [])]
+        if not open_deck(session, path).get("ok"):
+            out.add({}, "open refused", os.path.basename(path), drawn=False)
+            records.append(out.record(label))
+            continue
+        pasted = []  # (source slide index, reply slide)
+        for n, slide, media in chosen:
+            params = {"slides": [slide], "layouts": layouts}
+            if media:
+                params["media"] = media
+            reply = session.call("slide_paste", params)
+            if not reply.get("ok"):
+                out.figures["refused"] += 1
+                out.add({"slide": n + 1}, "paste refused", f"{reply.get('code')}: {reply.get('reason')}", drawn=False)
+                continue
+            pasted.append((n, slide, (reply.get("slides") or [None])[0]))
+        snapshot = session.call("deck_snapshot").get("deck") or {}
+        order = [s["id"] for s in snapshot.get("slides") or []]
+        edits, pairs, keys = {}, [], {}
+        for n, slide, new in pasted:
+            if not new or new.get("id") not in order:
+                continue
+            j = order.index(new["id"])
+            pairs.append((n, j))
+            # the pasted elements are the source's, in order, under new ids
+            mapping = {}
+            for e_was, e_now in zip(slide.get("elements") or [], new.get("elements") or []):
+                for kind in ("sp", "gf"):
+                    now_id, was_id = e_now["id"][len(new["id"]) + 1:], e_was["id"][len(slide["id"]) + 1:]
+                    mapping[f"{kind}:{now_id}"] = f"{kind}:{was_id}"
+            keys[j] = mapping
+            first = next((e for e in new.get("elements") or [] if e.get("kind") in ("text", "shape")
+                          and e.get("text")), None)
+            if first is not None:
+                reply = session.call("text_splice", {"slideId": new["id"], "elementId": first["id"], "at": 0,
+                                                     "insert": "Swept "})
+                if reply.get("ok"):
+                    out.figures["texts edited"] += 1
+                    edits[(n, keys[j].get("sp:" + first["id"][len(new["id"]) + 1:]))] = [(0, 0, "Swept ")]
+        out.figures["slides pasted"] = len(pairs)
+        data = saved(session, out)
+        if data is None:
+            records.append(out.record(label))
+            continue
+        now = drawn_looks.resolve(data)
+        # the target's own slides as they were
+        kept = len(original.slides)
+        compare_decks(original, now, {}, out, slides=[(i, i) for i in range(min(kept, len(now.slides)))])
+        # the pasted slides as their source drew them, under the source's keys
+        for n, j in pairs:
+            if j >= len(now.slides):
+                continue
+            renamed = dict(now.slides[j], texts=[dict(t, key=rekeyed(t["key"], keys[j]))
+                                                 for t in now.slides[j]["texts"]])
+            local = {(0, key): e for (m, key), e in edits.items() if m == n}
+            compare_decks(Slides([source_resolved.slides[n]]), Slides([renamed]), local, out, slides=[(0, 0)],
+                          drawn_only=True, label=lambda _, n=n: f"{n + 1} pasted as {j + 1}")
+        records.append(out.record(label))
+    return records
+
+
+def session_look(run, style, kind):
+    """The look the session shows a run's characters: what the run states, else the style's."""
+    look = {}
+    size = run.get("size", style.get("fontSize"))
+    look["sz"] = round(size * 100) if isinstance(size, (int, float)) else None
+    look["latin"] = run.get("font", style.get("fontFamily"))
+    if run.get("fillNone"):
+        look["color"] = "none"
+    else:
+        gradient = run.get("gradient") or ("color" not in run and style.get("gradient"))
+        look["color"] = "gradient" if gradient else run.get("color", style.get("color"))
+        alpha = run.get("colorAlpha", style.get("colorAlpha") if "color" not in run else None)
+        look["alpha"] = round(alpha * 1000) if isinstance(alpha, (int, float)) else 100000
+    for key, name in (("b", "bold"), ("i", "italic")):
+        look[key] = run[name] if name in run else bool(style.get(name))
+    look["u"] = (run.get("underlineStyle") or "sng") if run.get("underline") else "none"
+    look["strike"] = (run.get("strikeStyle") or "sngStrike") if run.get("strike") else "noStrike"
+    cap = run.get("cap")
+    look["cap"] = cap if cap in ("all", "small", "none") else "all" if style.get("caps") else "none"
+    return look
+
+
+def same_look(key, shown, drawn):
+    """A session's look and the file's agree; colours within one step in each channel, which the rounding of
+    transforms parts."""
+    if key == "color" and isinstance(shown, str) and isinstance(drawn, str) and len(shown) == len(drawn) == 7 \
+            and shown.startswith("#") and drawn.startswith("#"):
+        try:
+            return all(abs(int(shown[k:k + 2], 16) - int(drawn[k:k + 2], 16)) <= 1 for k in (1, 3, 5))
+        except ValueError:
+            return False
+    if key == "alpha" and isinstance(shown, (int, float)) and isinstance(drawn, (int, float)):
+        return abs(shown - drawn) < 1000
+    return shown == drawn
+
+
+READ_KINDS = {"size": ("sz",), "typeface": ("latin",), "colour": ("color", "alpha"),
+              "flags": ("b", "i", "u", "strike", "cap")}
+
+
+def run_read_mode(session, path, original):
+    out = Findings(os.path.basename(path), "read")
+    opened = open_deck(session, path)
+    if not opened.get("ok"):
+        out.add({}, "open refused", str(opened.get("reason")), drawn=False)
+        return [out.record("")]
+    texts, parted = session_texts(opened["deck"], original)
+    out.figures["texts parted at open"] = parted
+    elements = {e["id"]: e for s in opened["deck"].get("slides") or [] for e in s.get("elements") or []}
+    shown = shown_keys(opened["deck"])
+    slide_ids = [s.get("id") for s in opened["deck"].get("slides") or []]
+    warnings = [str(w) for w in opened.get("warnings") or []]
+    for i, slide in enumerate(original.slides):
+        for text in slide["texts"]:
+            if text["key"].startswith("sp:") and text["text"] and (i >= len(shown) or text["key"] not in shown[i]):
+                where = {"slide": i + 1, "text": text["key"], "name": text["name"]}
+                # a read that declares what it leaves out says so in a warning naming the slide and the shape
+                declared = i < len(slide_ids) and any(f"{slide_ids[i]}:" in w and w.endswith(" " + text["name"])
+                                                      for w in warnings)
+                out.add(where, "read text not shown" + (" (declared)" if declared else ""),
+                        f"{text['text'][:60]!r}", drawn=not declared)
+                if not declared:
+                    out.changed_text(where)
+                    out.figures["texts not shown"] += 1
+    for i, sid, eid, text in texts:
+        e = elements[eid]
+        style = e.get("style") if isinstance(e.get("style"), dict) else {}
+        runs = e.get("runs") or [{"text": e["text"]}]
+        looks = []
+        for run in runs:
+            look = session_look(run, style, e["kind"])
+            looks.extend([look] * utf16(run.get("text") or ""))
+        out.figures["texts"] += 1
+        where = {"slide": i + 1, "text": text["key"], "name": text["name"], "element": eid}
+        ph = text["placeholder"]
+        place = ("placeholder " + (ph.get("type") or "body") if ph else
+                 "shape" if e["kind"] == "shape" else "text box")
+        differs = False
+        for unit, shown in zip(text["units"], looks):
+            if unit["kind"] not in DRAWN_UNITS:
+                continue
+            out.figures["characters"] += 1
+            level = text["paragraphs"][unit["p"]]["lvl"]
+            bad = []
+            for kind, keys in READ_KINDS.items():
+                for key in keys:
+                    if shown.get(key) is None and key in ("sz", "latin", "color"):
+                        out.figures[f"characters showing no {kind}"] += key == keys[0]
+                        continue
+                    if key in shown and not same_look(key, shown[key], unit["look"][key]):
+                        bad.append((kind, key))
+            for kind in dict.fromkeys(k for k, _ in bad):
+                out.figures[f"{kind} disagreements"] += 1
+            for kind, key in bad:
+                out.add(dict(where, paragraph=unit["p"]), f"read {key}: {place}, level {'1' if level == 0 else '2+'}",
+                        f"{key}: file {unit['look'][key]}, session {shown[key]}", drawn=True)
+            differs = differs or bool(bad)
+        if differs:
+            out.changed_text(where)
+    return [out.record("")]
+
+
+def sweep_deck(job):
+    path, modes, program, timeout, paste_sources, designs = job
+    records = []
+    original = drawn_looks.resolve(open(path, "rb").read())
+    session = Session(program, timeout)
+    try:
+        for mode in modes:
+            started = time.time()
+            try:
+                if mode == "read":
+                    got = run_read_mode(session, path, original)
+                elif mode == "paste-splice":
+                    got = run_paste_mode(session, path, original, paste_sources)
+                elif mode == "design-splice":
+                    got = run_design_mode(session, path, original, designs)
+                else:
+                    got = run_edit_mode(session, path, mode, original)
+            except SessionDied as died:
+                out = Findings(os.path.basename(path), mode)
+                out.add({}, "crashed", str(died), drawn=True)
+                got = [out.record("")]
+                session.close()
+                session = Session(program, timeout)
+            for r in got:
+                r["seconds"] = round(time.time() - started, 2)
+            records.extend(got)
+    finally:
+        session.close()
+    return records
+
+
+# ---------------------------------------------------------------------------
+# Figures and classes.
+
+FIGURES = {
+    "read": ["texts", "characters", "texts not shown", "size disagreements", "typeface disagreements",
+             "colour disagreements", "flags disagreements", "texts changed", "texts parted at open"],
+    "edit": ["texts edited", "texts", "characters", "paragraphs", "texts changed", "characters changed",
+             "paragraphs changed", "texts with links changed", "characters with links changed", "refused",
+             "texts parted at open", "texts not resolved"],
+}
+
+
+def summarise(records, out_dir):
+    by_mode = collections.OrderedDict()
+    classes = collections.OrderedDict()
+    for r in records:
+        mode = r["mode"]
+        f = by_mode.setdefault(mode, collections.Counter())
+        f.update(r["figures"])
+        f["instances"] += 1
+        f["decks"] += 0
+        f.setdefault("_decks", set())
+        changed = r["figures"].get("texts changed", 0) or any(c["drawn"] for c in r["classes"].values())
+        if changed or r["figures"].get("texts with links changed"):
+            f.setdefault("_differing", set()).add(r["deck"])
+        for name, c in r["classes"].items():
+            key = (mode, name)
+            into = classes.setdefault(key, {"count": 0, "texts": 0, "decks": set(), "example": None,
+                                            "drawn": c["drawn"]})
+            into["count"] += c["count"]
+            into["texts"] += c["texts"]
+            into["decks"].add(r["deck"])
+            if into["example"] is None:
+                into["example"] = dict(c["example"], deck=r["deck"], instance=r["label"])
+        by_mode[mode]["_deckset"] = by_mode[mode].get("_deckset", set()) | {r["deck"]}
+    lines = ["# Untouched", ""]
+    for kind, columns in FIGURES.items():
+        modes = [m for m in by_mode if (m == "read") == (kind == "read")]
+        if not modes:
+            continue
+        lines += ["| mode | decks | instances | " + " | ".join(columns) + " | decks differing |",
+                  "|---" * (len(columns) + 4) + "|"]
+        for m in modes:
+            f = by_mode[m]
+            lines.append(f"| {m} | {len(f.get('_deckset', ()))} | {f['instances']} | " +
+                         " | ".join(str(f.get(c, 0)) for c in columns) + f" | {len(f.get('_differing', ()))} |")
+        lines.append("")
+    lines += ["## Classes (mode, class: occurrences, texts, decks; an example)", ""]
+    for (mode, name), c in sorted(classes.items(), key=lambda kv: (MODES.index(kv[0][0]) if kv[0][0] in MODES else 99,
+                                                                   not kv[1]["drawn"], -kv[1]["count"])):
+        ex = c["example"]
+        place = ", ".join(f"{k} {ex[k]}" for k in ("deck", "instance", "slide", "text", "name", "paragraph")
+                          if ex.get(k) not in (None, ""))
+        lines.append(f"- `{mode}` {name}{'' if c['drawn'] else ' (not drawn)'}: {c['count']}, {c['texts']} texts, "
+                     f"{len(c['decks'])} decks; e.g. {place}: `{ex.get('what')}`")
+    text = "\n".join(lines) + "\n"
+    with open(os.path.join(out_dir, "summary.md"), "w") as f:
+        f.write(text)
+    return text
+
+
+def failed(records):
+    for r in records:
+        if r["figures"].get("texts changed") or r["figures"].get("texts with links changed"):
+            return True
+        if any(c["drawn"] for c in r["classes"].values()):
+            return True
+    return False
+
+
+# ---------------------------------------------------------------------------
+# Self-test: small packages made here, whose looks the resolver must give and whose faults the comparison must name.
+
+NS = ('xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" '
+      'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" '
+      'xmlns:p="http://schemas.openxmlformats.org/presentationml/2006/main"')
+RELS = '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">{}</Relationships>'
+RT = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+
+
+def rel(rid, kind, target):
+    return f'<Relationship Id="{rid}" Type="{RT}{kind}" Target="{target}"/>'
+
+
+def sp(ident, body, ph=""):
+    return (f'<p:sp><p:nvSpPr><p:cNvPr id="{ident}" name="Shape {ident}"/><p:cNvSpPr/><p:nvPr>{ph}</p:nvPr></p:nvSpPr>'
+            f'<p:spPr/><p:txBody><a:bodyPr/>{body}</p:txBody></p:sp>')
+
+
+def tree(*shapes):
+    return ('<p:cSld><p:spTree><p:nvGrpSpPr><p:cNvPr id="1" name=""/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr>'
+            '<p:grpSpPr/>' + "".join(shapes) + '</p:spTree></p:cSld>')
+
+
+MASTER_STYLES = (
+    '<p:txStyles><p:titleStyle><a:lvl1pPr><a:defRPr sz="4400"><a:solidFill><a:schemeClr val="tx1"/></a:solidFill>'
+    '<a:latin typeface="+mj-lt"/></a:defRPr></a:lvl1pPr></p:titleStyle>'
+    '<p:bodyStyle><a:lvl1pPr marL="342900" indent="-342900"><a:buFont typeface="Arial"/><a:buChar char="&#8226;"/>'
+    '<a:defRPr sz="3200"><a:solidFill><a:schemeClr val="tx1"/></a:solidFill><a:latin typeface="+mn-lt"/></a:defRPr>'
+    '</a:lvl1pPr><a:lvl2pPr marL="742950" indent="-285750"><a:buChar char="&#8211;"/><a:defRPr sz="1800">'
+    '<a:solidFill><a:schemeClr val="accent2"/></a:solidFill></a:defRPr></a:lvl2pPr></p:bodyStyle>'
+    '<p:otherStyle/></p:txStyles>')
+THEME = (f'<a:theme {NS} name="T"><a:themeElements><a:clrScheme name="c">'
+         '<a:dk1><a:srgbClr val="000000"/></a:dk1><a:lt1><a:srgbClr val="FFFFFF"/></a:lt1>'
+         '<a:dk2><a:srgbClr val="1F497D"/></a:dk2><a:lt2><a:srgbClr val="EEECE1"/></a:lt2>'
+         '<a:accent1><a:srgbClr val="4F81BD"/></a:accent1><a:accent2><a:srgbClr val="E77D23"/></a:accent2>'
+         '<a:accent3><a:srgbClr val="9BBB59"/></a:accent3><a:accent4><a:srgbClr val="8064A2"/></a:accent4>'
+         '<a:accent5><a:srgbClr val="4BACC6"/></a:accent5><a:accent6><a:srgbClr val="F79646"/></a:accent6>'
+         '<a:hlink><a:srgbClr val="0000FF"/></a:hlink><a:folHlink><a:srgbClr val="800080"/></a:folHlink>'
+         '</a:clrScheme><a:fontScheme name="f"><a:majorFont><a:latin typeface="Major Face"/><a:ea typeface=""/>'
+         '<a:cs typeface=""/></a:majorFont><a:minorFont><a:latin typeface="Minor Face"/><a:ea typeface=""/>'
+         '<a:cs typeface=""/></a:minorFont></a:fontScheme><a:fmtScheme name="m"/></a:themeElements></a:theme>')
+DEFAULT_STYLE = ('<p:defaultTextStyle><a:lvl1pPr><a:defRPr sz="1800"/></a:lvl1pPr><a:lvl2pPr><a:defRPr i="1"/>'
+                 '</a:lvl2pPr></p:defaultTextStyle>')
+BODY_PH = '<p:ph type="body" idx="1"/>'
+
+
+def package(slide_body, layout_body=""):
+    """A deck of one slide with a title and a body placeholder, whose body is `slide_body` (paragraphs)."""
+    master = (f'<p:sldMaster {NS}>' + tree(sp(2, '<a:p/>', '<p:ph type="title"/>'), sp(3, '<a:p/>', BODY_PH)) +
+              '<p:clrMap bg1="lt1" tx1="dk1" bg2="lt2" tx2="dk2" accent1="accent1" accent2="accent2" accent3="accent3" '
+              'accent4="accent4" accent5="accent5" accent6="accent6" hlink="hlink" folHlink="folHlink"/>'
+              + MASTER_STYLES + '</p:sldMaster>')
+    layout = (f'<p:sldLayout {NS}>' + tree(sp(2, '<a:p/>', '<p:ph type="title"/>'),
+                                           sp(3, layout_body + '<a:p/>', BODY_PH)) + '</p:sldLayout>')
+    slide = f'<p:sld {NS}>' + tree(sp(2, '<a:p><a:r><a:t>Title</a:t></a:r></a:p>', '<p:ph type="title"/>'),
+                                   sp(3, slide_body, '<p:ph idx="1"/>'),
+                                   sp(4, '<a:p><a:pPr lvl="1"/><a:r><a:t>box</a:t></a:r></a:p>')) + '</p:sld>'
+    pres = (f'<p:presentation {NS}><p:sldMasterIdLst><p:sldMasterId id="2147483648" r:id="rId1"/></p:sldMasterIdLst>'
+            '<p:sldIdLst><p:sldId id="256" r:id="rId2"/></p:sldIdLst>' + DEFAULT_STYLE + '</p:presentation>')
+    parts = {
+        "_rels/.rels": RELS.format(rel("rId1", "officeDocument", "ppt/presentation.xml")),
+        "ppt/presentation.xml": pres,
+        "ppt/_rels/presentation.xml.rels": RELS.format(rel("rId1", "slideMaster", "slideMasters/slideMaster1.xml") +
+                                                       rel("rId2", "slide", "slides/slide1.xml")),
+        "ppt/slideMasters/slideMaster1.xml": master,
+        "ppt/slideMasters/_rels/slideMaster1.xml.rels": RELS.format(rel("rId1", "theme", "../theme/theme1.xml")),
+        "ppt/theme/theme1.xml": THEME,
+        "ppt/slideLayouts/slideLayout1.xml": layout,
+        "ppt/slideLayouts/_rels/slideLayout1.xml.rels": RELS.format(rel("rId1", "slideMaster",
+                                                                        "../slideMasters/slideMaster1.xml")),
+        "ppt/slides/slide1.xml": slide,
+        "ppt/slides/_rels/slide1.xml.rels": RELS.format(rel("rId1", "slideLayout", "../slideLayouts/slideLayout1.xml")),
+    }
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w") as z:
+        for name, text in parts.items():
+            z.writestr(name, text)
+    return buffer.getvalue()
+
+
+BODY = ('<a:p><a:r><a:rPr lang="en-US"/><a:t>First</a:t></a:r><a:br><a:rPr lang="en-US"/></a:br>'
+        '<a:r><a:rPr lang="en-US"/><a:t>line</a:t></a:r></a:p>'
+        '<a:p><a:pPr lvl="1"/><a:r><a:rPr lang="en-US"/><a:t>Deeper</a:t></a:r></a:p>'
+        '<a:p><a:r><a:rPr lang="en-US"/><a:t>Last</a:t></a:r></a:p>')
+
+
+def self_test():
+    failures = []
+    deck = drawn_looks.resolve(package(BODY))
+    texts = {t["key"]: t for t in deck.slides[0]["texts"]}
+    body, title, box = texts["sp:3"], texts["sp:2"], texts["sp:4"]
+    units = [u for u in body["units"] if u["kind"] == "c"]
+    first, deeper = units[0]["look"], next(u["look"] for u in units if u["p"] == 1)
+    checks = [
+        ("the body's text", body["text"], "First\nline\nDeeper\nLast"),
+        ("a line break kept in its paragraph", [u["kind"] for u in body["units"]].count("br"), 1),
+        ("the first level's size", first["sz"], 3200),
+        ("a deeper level's size from the master", deeper["sz"], 1800),
+        ("a deeper level's colour from the master", (deeper["color"], deeper["colorRef"]), ("#E77D23", "accent2")),
+        ("a deeper level italic from the default text style", deeper["i"], True),
+        ("the first level upright", first["i"], False),
+        ("the minor font through the theme", (first["latin"], first["latinRef"]), ("Minor Face", "+mn-lt")),
+        ("the title in the major font", title["units"][0]["look"]["latin"], "Major Face"),
+        ("a deeper level's margin and indent", (body["paragraphs"][1]["marL"], body["paragraphs"][1]["indent"]),
+         (742950, -285750)),
+        ("a deeper level's bullet", body["paragraphs"][1]["bullet"], "char \u2013"),
+        ("the first level's bullet font", body["paragraphs"][0]["buFont"], "Arial"),
+        ("a text box's level from the default text style", (box["units"][0]["look"]["i"], box["units"][0]["look"]["sz"],
+                                                            box["paragraphs"][0]["bullet"]), (True, 1800, "none")),
+        ("nothing stated by a bare run", first["stated"], []),
+    ]
+    for label, got, expected in checks:
+        if got != expected:
+            failures.append(f"resolver: {label}: {got!r}, not {expected!r}")
+    # each fault of a save, against a splice at the start of the body: (label, saved body, the class it must give)
+    edits = {(0, "sp:3"): [(0, 0, "Swept ")]}
+    swept = BODY.replace("<a:t>First", "<a:t>Swept First", 1)
+    faults = [
+        ("a clean splice", swept, None),
+        ("a deeper level's size written", swept.replace(
+            '<a:rPr lang="en-US"/><a:t>Deeper', '<a:rPr lang="en-US" sz="3200"/><a:t>Deeper'), "char sz"),
+        ("a deeper level's colour written", swept.replace(
+            '<a:rPr lang="en-US"/><a:t>Deeper', '<a:rPr lang="en-US"><a:solidFill><a:srgbClr val="276288"/>'
+            '</a:solidFill></a:rPr><a:t>Deeper'), "char color"),
+        ("italic written off", swept.replace('<a:rPr lang="en-US"/><a:t>Deeper',
+                                             '<a:rPr lang="en-US" i="0"/><a:t>Deeper'), "char i"),
+        ("a deeper level's margin and indent written", swept.replace('<a:pPr lvl="1"/>',
+                                                                     '<a:pPr lvl="1" marL="457200" indent="0"/>'),
+         "para marL"),
+        ("an inherited bullet gone", swept.replace('<a:pPr lvl="1"/>', '<a:pPr lvl="1"><a:buNone/></a:pPr>'),
+         "para bullet"),
+        ("a line break become a paragraph", swept.replace('<a:br><a:rPr lang="en-US"/></a:br>', '</a:p><a:p>'),
+         "break"),
+        ("the theme font cut", swept.replace('<a:rPr lang="en-US"/><a:t>Last',
+                                             '<a:rPr lang="en-US"><a:latin typeface="Minor Face"/></a:rPr><a:t>Last'),
+         "link latinRef"),
+    ]
+    for label, saved_body, expected in faults:
+        out = Findings("self-test", "splice-start")
+        compare_decks(deck, drawn_looks.resolve(package(saved_body)), edits, out)
+        found = set(out.classes)
+        if expected is None and found:
+            failures.append(f"comparison: {label}: found {sorted(found)}")
+        elif expected is not None and expected not in found:
+            failures.append(f"comparison: {label}: {expected!r} not among {sorted(found)}")
+        example = (out.classes.get(expected) or {}).get("example") or {}
+        if expected == "char sz" and example.get("what") != "sz 1800 -> 3200":
+            failures.append(f"comparison: {label}: the example is {example}")
+    # a layout's list style reaches the slide's deeper level; a run that states a size keeps it through a design
+    layout_levels = '<a:lstStyle><a:lvl2pPr marL="100000"><a:defRPr sz="1400"/></a:lvl2pPr></a:lstStyle>'
+    on_layout = drawn_looks.resolve(package(BODY, layout_body=layout_levels))
+    body_l = {t["key"]: t for t in on_layout.slides[0]["texts"]}["sp:3"]
+    deeper_l = next(u["look"] for u in body_l["units"] if u["p"] == 1)
+    if (deeper_l["sz"], body_l["paragraphs"][1]["marL"], deeper_l["color"]) != (1400, 100000, "#E77D23"):
+        failures.append(f"resolver: the layout's level: {(deeper_l['sz'], body_l['paragraphs'][1]['marL'])}")
+    stated = BODY.replace('<a:rPr lang="en-US"/><a:t>Last', '<a:rPr lang="en-US" sz="2000"/><a:t>Last')
+    out = Findings("self-test", "design-splice")
+    compare_stated(drawn_looks.resolve(package(stated)),
+                   drawn_looks.resolve(package(stated.replace('sz="2000"', 'sz="2800"'))), out)
+    if "stated sz" not in out.classes:
+        failures.append(f"comparison: a stated size rewritten by a design: {sorted(out.classes)}")
+    # the session's look of a run: what it states, else the style's; flags as the run shows them
+    style = {"fontSize": 32.0, "fontFamily": "Minor Face", "color": "#000000", "bold": True}
+    shown = session_look({"text": "x", "size": 18.0, "italic": True, "bold": False}, style, "text")
+    if (shown["sz"], shown["latin"], shown["i"], shown["b"]) != (1800, "Minor Face", True, False):
+        failures.append(f"session look: {shown}")
+    if session_look({"text": "x"}, style, "text")["b"] is not True:
+        failures.append("session look: a run stating no flag shows the style's")
+    # positions through edits: typing in two places
+    got = origins(10, [(2, 0, "a"), (3, 0, "b"), (9, 1, "")])
+    if got != [0, 1, None, None, 2, 3, 4, 5, 6, 8, 9]:
+        failures.append(f"positions: {got}")
+    return failures
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("decks", nargs="*")
+    ap.add_argument("--program", help="the slides program")
+    ap.add_argument("--modes", default=",".join(MODES))
+    ap.add_argument("--out", default="untouched-out")
+    ap.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) // 2))
+    ap.add_argument("--timeout", type=float, default=120.0, help="seconds a reply may take")
+    ap.add_argument("--paste-sources", type=int, default=2, help="paste-splice: the decks each deck takes slides from")
+    ap.add_argument("--designs", type=int, default=2, help="design-splice: the designs applied to each deck")
+    ap.add_argument("--skip-missing", action="store_true",
+                    help="end with status 77 (a skipped test) when no deck given exists")
+    ap.add_argument("--self-test", action="store_true")
+    args = ap.parse_args()
+    if args.self_test:
+        failures = self_test()
+        print("\n".join(failures) or "untouched: self-test passed", file=sys.stderr if failures else sys.stdout)
+        return 1 if failures else 0
+    decks = []
+    for d in args.decks:
+        if os.path.isdir(d):
+            decks += sorted(os.path.join(d, f) for f in os.listdir(d) if f.lower().endswith((".pptx", ".pptm")))
+        elif os.path.exists(d):
+            decks.append(d)
+    if not decks and args.skip_missing:
+        print("untouched: no decks", file=sys.stderr)
+        return 77
+    if not args.program or not decks:
+        ap.error("--program and decks are required")
+    modes = [m for m in args.modes.split(",") if m]
+    unknown = [m for m in modes if m not in MODES]
+    if unknown:
+        ap.error(f"unknown modes {unknown}")
+    os.makedirs(args.out, exist_ok=True)
+    decks = [os.path.abspath(d) for d in decks]
+    sources = choose_paste_sources(decks, args.paste_sources)
+    jobs = [(d, modes, os.path.abspath(args.program), args.timeout, sources.get(d, []), args.designs) for d in decks]
+    records = []
+    with multiprocessing.Pool(args.jobs) as pool, open(os.path.join(args.out, "results.jsonl"), "w") as log:
+        for deck_records in pool.imap_unordered(sweep_deck, jobs):
+            for r in deck_records:
+                log.write(json.dumps(r, default=sorted) + "\n")
+            records.extend(deck_records)
+    print(summarise(records, args.out))
+    return 1 if failed(records) else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
