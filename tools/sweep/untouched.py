@@ -17,10 +17,11 @@ Modes (each one session per deck, every text of the deck edited in it, one save)
   characters and one in the middle of its last (one request each): the paragraphs between are untouched;
 - typing: the same texts typed into, a character per text_splice, in the middle of the first paragraph and at the
   end of the last;
-- paste-splice: every slide of another deck (--paste-sources of them per deck) pasted at the end with its layouts
-  and media as a client copying between two sessions sends them, then a splice at the start of each pasted slide's
-  first text: the pasted texts in the target's save against the source's own, outside the splice, and the target's
-  own slides against the original;
+- paste-splice: every slide of another deck pasted at the end, one slide_paste each, with its layouts and media as
+  a client copying between two sessions sends them (each deck's slides go into --paste-sources others, drawn with a
+  fixed seed, one session and one save per pair), then a splice at the start of each pasted slide's first text: the
+  pasted texts in the target's save against the source's own, outside the splice (their drawn looks: the links
+  follow another theme), and the target's own slides against the original;
 - design-splice: a built-in design applied (--designs of them, drawn with a fixed seed) and saved, then every text
   spliced at its start and saved again: the second save against the first outside the splices; and the first save
   against the original for what runs state themselves (a size, flags, a typeface or colour by value, a theme font or
@@ -633,7 +634,8 @@ def sweep_deck(job):
 
 FIGURES = {
     "read": ["texts", "characters", "texts not shown", "size disagreements", "typeface disagreements",
-             "colour disagreements", "flags disagreements", "texts changed", "texts parted at open"],
+             "colour disagreements", "flags disagreements", "texts changed", "texts parted at open",
+             "characters showing no size"],
     "edit": ["texts edited", "texts", "characters", "paragraphs", "texts changed", "characters changed",
              "paragraphs changed", "texts with links changed", "characters with links changed", "refused",
              "texts parted at open", "texts not resolved"],
@@ -882,7 +884,8 @@ def main():
     ap.add_argument("--out", default="untouched-out")
     ap.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) // 2))
     ap.add_argument("--timeout", type=float, default=120.0, help="seconds a reply may take")
-    ap.add_argument("--paste-sources", type=int, default=2, help="paste-splice: the decks each deck takes slides from")
+    ap.add_argument("--paste-sources", type=int, default=2,
+                    help="paste-splice: each deck's slides are pasted into this many others (all others when fewer)")
     ap.add_argument("--designs", type=int, default=2, help="design-splice: the designs applied to each deck")
     ap.add_argument("--skip-missing", action="store_true",
                     help="end with status 77 (a skipped test) when no deck given exists")
