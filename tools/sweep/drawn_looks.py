@@ -33,9 +33,13 @@ the master's p:clrMap) to the theme of the slide's master (its a:clrScheme), the
 and +mn-cs are the theme's a:fontScheme; each look also keeps the theme token or scheme colour it came through (its
 theme link), which a later design follows.
 
-Left out: shapes inside mc:AlternateContent, text of charts and diagrams, a:defPPr of list styles, the theme's
-object defaults (which style shapes a user inserts, not what is drawn), fonts per script of a font scheme, and
-table styles a package does not carry (PowerPoint's built-in ones named by id alone).
+A paragraph's own a:pPr/a:defRPr is left out: PowerPoint writes it nowhere on slides and keeps it for what new text
+takes. Left out too: shapes inside mc:AlternateContent, text of charts and diagrams, a:defPPr of list styles, the
+theme's object defaults (which style shapes a user inserts, not what is drawn), fonts per script of a font scheme,
+the hyperlink colour and underline PowerPoint gives a linked run, the size autofit scales a text to, underline lines
+and fills (a:uLn, a:uFill), highlight and character spacing; a table style a package does not carry (PowerPoint's
+built-in ones named by id alone) leaves its cells marked "unresolved". Transforms: tint, shade, inv, gray and the
+channel ones in linear RGB, the hue, saturation and luminance ones in HSL.
 
   tools/sweep/drawn_looks.py DECK.pptx [--slide N] [--json]
 """
