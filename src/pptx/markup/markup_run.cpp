@@ -100,13 +100,7 @@ std::string attributes_text(const model::TextRun& run, const RunTemplate& t, con
 }
 
 std::string fill_fragment(std::string_view a, const model::TextRun& run, const EffectiveRun& eff) {
-  const std::string p(a);
-  if (run.fillNone.value_or(false)) return "<" + p + "noFill/>";
-  if (!eff.color) return {};
-  const int64_t alpha = run.colorAlpha.value_or(100);
-  std::string color = eff.colorTheme ? write_theme_color_ref(a, *eff.colorTheme, alpha)
-                                     : write_color(a, "#" + upper_hex(*eff.color), alpha);
-  return "<" + p + "solidFill>" + color + "</" + p + "solidFill>";
+  return run_fill_markup(a, eff.color, eff.colorTheme, run.colorAlpha, run.fillNone.value_or(false));
 }
 
 const KeptChild* find_named(const std::vector<KeptChild>& list, std::string_view name) {
@@ -163,6 +157,17 @@ void flush(std::optional<std::string>& fragment, std::string& out) {
 }
 
 }  // namespace
+
+std::string run_fill_markup(std::string_view a, const std::optional<std::string>& color,
+                            const std::optional<model::ThemeColorRef>& theme, std::optional<int64_t> alpha,
+                            bool none) {
+  const std::string p(a);
+  if (none) return "<" + p + "noFill/>";
+  if (!color) return {};
+  const int64_t opacity = alpha.value_or(100);
+  std::string written = theme ? write_theme_color_ref(a, *theme, opacity) : write_color(a, "#" + upper_hex(*color), opacity);
+  return "<" + p + "solidFill>" + written + "</" + p + "solidFill>";
+}
 
 const RunKeep* keep_at(const RunTemplate& run_template, size_t position) {
   if (position >= run_template.keeps.size() || !run_template.keeps[position]) return nullptr;

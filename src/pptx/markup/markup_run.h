@@ -60,6 +60,13 @@ std::string write_run_props(const MarkupPrefixes& prefixes, const model::TextRun
 // attributes and children as they are.
 std::string retagged_run_props(std::string_view markup_text, std::string_view tag);
 
+// The fill of a run's letters: none (a:noFill), a colour (a:solidFill with the
+// theme colour it follows where it follows one, and its opacity), or the empty
+// text without a colour.
+std::string run_fill_markup(std::string_view a, const std::optional<std::string>& color,
+                            const std::optional<model::ThemeColorRef>& theme, std::optional<int64_t> alpha,
+                            bool none);
+
 // The six fill elements a run's properties may hold.
 bool is_fill_child(std::string_view name);
 

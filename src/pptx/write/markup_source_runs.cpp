@@ -77,11 +77,14 @@ SourceRunPositions source_run_positions(std::string_view source, opc::XmlNode bo
       out.fonts.push_back(std::move(fonts));
       out.own.push_back(std::move(own));
       out.properties.push_back(std::move(written));
+      out.nodes.push_back(properties);
       return;
     }
     repeat_per_character(*text, fonts, out.fonts);
     repeat_per_character(*text, own, out.own);
-    out.properties.insert(out.properties.end(), scalar_count(*text), written);
+    const size_t count = scalar_count(*text);
+    out.properties.insert(out.properties.end(), count, written);
+    out.nodes.insert(out.nodes.end(), count, properties);
   };
   opc::XmlNode previous;
   for (opc::XmlNode paragraph : source_paragraphs(body)) {
@@ -95,6 +98,7 @@ SourceRunPositions source_run_positions(std::string_view source, opc::XmlNode bo
         out.fonts.push_back(out.fonts.back());
         out.own.push_back(out.own.back());
         out.properties.emplace_back();
+        out.nodes.emplace_back();
       }
     }
     previous = paragraph;

@@ -48,11 +48,13 @@ FontPositions source_font_positions(std::string_view source, opc::XmlNode body);
 // them) and the children that belong to its characters (`own`,
 // is_character_child) of the run properties that cover it, in document order.
 // Also the run properties themselves as they stand (`properties`: the text of
-// the rPr or endParaRPr, the empty text where there is none).
+// the rPr or endParaRPr, the empty text where there is none; `nodes`: the
+// element, the null node where there is none).
 struct SourceRunPositions {
   FontPositions fonts;
   FontPositions own;
   std::vector<std::string> properties;
+  std::vector<opc::XmlNode> nodes;
 };
 SourceRunPositions source_run_positions(std::string_view source, opc::XmlNode body);
 

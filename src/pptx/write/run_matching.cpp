@@ -290,6 +290,31 @@ std::vector<model::TextRun> match_runs(const BaseRunTable& table, std::string_vi
   return document::normalize_runs(text, std::move(out));
 }
 
+uint32_t differing_run_fields(const model::TextRun& a, const model::TextRun& b) {
+  uint32_t out = 0;
+  const auto mark = [&](bool differs, RunField field) {
+    if (differs) out |= field;
+  };
+  mark(a.bold != b.bold, kRunBold);
+  mark(a.italic != b.italic, kRunItalic);
+  mark(a.underline != b.underline || a.underlineStyle != b.underlineStyle, kRunUnderline);
+  mark(a.strike != b.strike || a.strikeStyle != b.strikeStyle, kRunStrike);
+  mark(a.size != b.size, kRunSize);
+  mark(a.font != b.font || a.fontTheme != b.fontTheme, kRunFont);
+  mark(a.eastAsianFont != b.eastAsianFont, kRunEastAsianFont);
+  mark(a.complexFont != b.complexFont, kRunComplexFont);
+  mark(a.color != b.color || a.colorTheme != b.colorTheme || a.colorAlpha != b.colorAlpha, kRunColor);
+  mark(a.baseline != b.baseline, kRunBaseline);
+  mark(a.highlight != b.highlight, kRunHighlight);
+  mark(a.spacing != b.spacing, kRunSpacing);
+  mark(a.link != b.link, kRunLink);
+  mark(a.field != b.field, kRunField);
+  mark(a.lang != b.lang, kRunLanguage);
+  mark(a.cap != b.cap, kRunCap);
+  mark(a.fillNone != b.fillNone, kRunFillNone);
+  return out;
+}
+
 CharacterAlignment align_text_characters(const AlignedText& old_side, const AlignedText& new_side) {
   const std::vector<markup::CharacterFont> old_chars = characters_of(old_side);
   const std::vector<markup::CharacterFont> new_chars = characters_of(new_side);
@@ -317,19 +342,25 @@ CharacterAlignment align_text_characters(const AlignedText& old_side, const Alig
   const CharacterRuns new_runs = character_runs(new_side);
   if (old_runs.of_character.size() != old_chars.size() || new_runs.of_character.size() != new_chars.size()) return out;
   out.same_properties.resize(new_chars.size());
+  out.changed_fields.resize(new_chars.size());
   // Runs are compared once per pair of runs, not per character.
   std::optional<std::pair<size_t, size_t>> compared;
-  bool same = false;
+  uint32_t fields = 0;
   for (size_t i = 0; i < new_chars.size(); ++i) {
     const size_t index = new_runs.of_character[i];
     const model::TextRun& run = new_runs.runs[index];
     if (old_of_new[i]) {
       const std::pair<size_t, size_t> pair{old_runs.of_character[*old_of_new[i]], index};
       if (compared != pair) {
-        same = same_run_properties(old_runs.runs[pair.first], run);
+        fields = same_run_properties(old_runs.runs[pair.first], run)
+                     ? 0
+                     : differing_run_fields(old_runs.runs[pair.first], run);
+        // Runs that differ in what no field here tells apart differ still.
+        if (fields == 0 && !same_run_properties(old_runs.runs[pair.first], run)) fields = kRunField;
         compared = pair;
       }
-      out.same_properties[i] = same;
+      out.same_properties[i] = fields == 0;
+      out.changed_fields[i] = fields;
     }
   }
   out.donors = property_donors(new_chars, new_runs.of_character, old_of_new, out.same_properties);

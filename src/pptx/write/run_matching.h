@@ -43,7 +43,7 @@ struct AlignedText {
 // common subsequence, so that however many places a text was edited in, what
 // lies between them stands on the old text. Per character of the new text also
 // whether its run properties are those of the old character it stands on
-// (false where it stands on none), and the character whose source run
+// (false where it stands on none) and which of them differ, and the character whose source run
 // properties it shows unchanged (`donors`): itself where it stands on an old
 // character of the same run properties; for a character typed into a run, the
 // nearest such character of the same run and line, before it, else after it;
@@ -51,10 +51,35 @@ struct AlignedText {
 // text whose paragraph properties it keeps (as the model carries paragraph
 // formats over an edit: a line typed takes the one it was split from, two
 // joined the first's), and the number of old lines.
+// The properties of a run, each a bit: which of them two runs tell apart.
+enum RunField : uint32_t {
+  kRunBold = 1u << 0,
+  kRunItalic = 1u << 1,
+  kRunUnderline = 1u << 2,  // with its kind of line
+  kRunStrike = 1u << 3,     // with its kind
+  kRunSize = 1u << 4,
+  kRunFont = 1u << 5,  // the Latin typeface, with the theme font it names
+  kRunEastAsianFont = 1u << 6,
+  kRunComplexFont = 1u << 7,
+  kRunColor = 1u << 8,  // with its theme colour and opacity
+  kRunBaseline = 1u << 9,
+  kRunHighlight = 1u << 10,
+  kRunSpacing = 1u << 11,
+  kRunLink = 1u << 12,
+  kRunField = 1u << 13,
+  kRunLanguage = 1u << 14,
+  kRunCap = 1u << 15,
+  kRunFillNone = 1u << 16,
+};
+uint32_t differing_run_fields(const model::TextRun& a, const model::TextRun& b);
+
 struct CharacterAlignment {
   std::vector<markup::RunSourcePosition> characters;
   size_t old_count = 0;
   std::vector<bool> same_properties;
+  // Per character of the new text standing on an old one, the properties
+  // (RunField bits) in which their runs differ; 0 elsewhere.
+  std::vector<uint32_t> changed_fields;
   std::vector<std::optional<size_t>> donors;
   std::vector<size_t> lines;
   size_t old_lines = 0;

@@ -23,6 +23,7 @@
 #include "pptx/write/markup_run_template.h"
 #include "pptx/write/markup_shapes.h"
 #include "pptx/write/markup_source_runs.h"
+#include "pptx/write/run_patch.h"
 
 namespace slides::pptx {
 
@@ -370,7 +371,7 @@ struct ParagraphsWriter {
     const markup::SourceRunPositions positions = markup::source_run_positions(source, body);
     if (positions.fonts.size() == alignment.old_count) {
       run_template.keeps = markup::font_children_per_run(alignment.characters, positions.fonts, positions.own);
-      if (keeps_untouched(text)) show_kept_properties(run_template.keeps, positions.properties);
+      if (keeps_untouched(text)) show_kept_properties(run_template.keeps, positions);
     }
     // A character that named no typeface showed the one now to be stated.
     if (unnamed_font) {
@@ -420,19 +421,47 @@ struct ParagraphsWriter {
 
   // Each character that shows the run properties of the source character it
   // stands on, or of a neighbour's in its run (its donor), writes them as they
-  // stand.
+  // stand; one that stands on a source character and shows other properties
+  // writes that character's with what changed written anew.
   void show_kept_properties(std::vector<std::optional<markup::RunKeep>>& keeps,
-                            const std::vector<std::string>& properties) const {
-    if (alignment.donors.size() != keeps.size() || properties.size() != alignment.old_count) return;
+                            const markup::SourceRunPositions& positions) const {
+    const std::vector<std::string>& properties = positions.properties;
+    if (alignment.donors.size() != keeps.size() || properties.size() != alignment.old_count ||
+        alignment.changed_fields.size() != keeps.size()) {
+      return;
+    }
     const std::vector<std::optional<markup::RunKeep>> given = keeps;
-    for (size_t i = 0; i < keeps.size(); ++i) {
+    // The run each character is written from, and its line.
+    const std::vector<model::TextRun> runs =
+        document::runs_of_text(text.text, std::vector<model::TextRun>(text.runs.begin(), text.runs.end()));
+    std::vector<size_t> run_of;
+    run_of.reserve(keeps.size());
+    for (size_t r = 0; r < runs.size(); ++r) run_of.insert(run_of.end(), markup::scalar_count(runs[r].text), r);
+    const bool one_run = run_of.size() != keeps.size();
+    const model::TextRun plain;
+    size_t line = 0;
+    size_t index = 0;
+    for (size_t at = 0; at < text.text.size() && index < keeps.size(); ++index) {
+      const bool feed = utf8::decode_at(text.text, at) == U'\n';
+      const size_t i = index;
       const std::optional<size_t>& donor = alignment.donors[i];
-      if (!donor || *donor >= given.size() || !given[*donor]) continue;
-      // What belongs to a character's own (an underline colour, a hover
-      // link) goes to no character typed beside it.
-      if (*donor != i && !given[*donor]->own.empty()) continue;
-      keeps[i] = given[*donor];
-      keeps[i]->shown = properties[alignment.characters[*donor].position];
+      if (donor && *donor < given.size() && given[*donor]) {
+        // What belongs to a character's own (an underline colour, a hover
+        // link) goes to no character typed beside it.
+        if (*donor == i || given[*donor]->own.empty()) {
+          keeps[i] = given[*donor];
+          keeps[i]->shown = properties[alignment.characters[*donor].position];
+        }
+      } else if (given[i] && alignment.changed_fields[i] != 0 &&
+                 (alignment.changed_fields[i] & (kRunLink | kRunField)) == 0) {
+        const model::TextRun& run = one_run ? plain : runs[run_of[i]];
+        const model::TextRun* level = line < text.levelLooks.size() ? &text.levelLooks[line] : nullptr;
+        const size_t position = alignment.characters[i].position;
+        keeps[i]->shown = patch_run_properties(source, positions.nodes[position], nested,
+                                               alignment.changed_fields[i], RunLookToWrite{&run, text.style, level},
+                                               "rPr");
+      }
+      if (feed) ++line;
     }
   }
 

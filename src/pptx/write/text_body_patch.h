@@ -60,6 +60,11 @@ struct BodyText {
   // a way its source markup no longer shows (the text is then written whole
   // from the model).
   bool keepUntouched = true;
+  // What each line's list level draws of size, typeface and colour where its
+  // runs state none (one entry per line of the source as read: none where
+  // every level draws the style's), against which a run whose size,
+  // typeface or colour changed states it.
+  std::span<const model::TextRun> levelLooks;
 };
 
 // Replaces the container's (p:sp or a:tc) text body, or gives it one (unless

@@ -419,7 +419,7 @@ TEST(TextBodyPatch, LineBreaksTheEditLeavesInPlaceStayBreaks) {
   bold.text = "ONE\ntwo\nthree";
   bold.bold = true;
   const Patched runs = patch(source, BodyText{bold.text, std::vector{bold}}, {}, old_text);
-  EXPECT_EQ(count_of(runs.text, R"(<a:br><a:rPr lang="en" b="1"/></a:br>)"), 1u) << runs.text;
+  EXPECT_EQ(count_of(runs.text, R"(<a:br><a:rPr lang="en" sz="900" b="1"/></a:br>)"), 1u) << runs.text;
   EXPECT_EQ(count_of(runs.text, "<a:p>"), 2u) << runs.text;
 }
 
@@ -433,7 +433,8 @@ model::TextRun run_of(std::string text, std::optional<bool> bold = std::nullopt,
 }
 
 // A kept line break states the properties the text gives its line feed where
-// they changed; where they did not, the source's break stays as it was. A
+// they changed, the rest of its markup as it was; where they did not, the
+// source's break stays as it was. A
 // break stays a break whatever its properties: only a line feed the user typed
 // ends a paragraph.
 TEST(TextBodyPatch, AKeptLineBreakTakesThePropertiesOfItsLineFeed) {
@@ -449,17 +450,17 @@ TEST(TextBodyPatch, AKeptLineBreakTakesThePropertiesOfItsLineFeed) {
   };
   const Case cases[] = {
       {"the whole text made bold", {}, {run_of("one\ntwo", true)}, "one\ntwo",
-       R"(<a:br><a:rPr lang="en" b="1"/></a:br>)"},
+       R"(<a:br><a:rPr lang="en" sz="900" b="1"/></a:br>)"},
       {"bold, then a word changed", {run_of("one\ntwo", true)}, {run_of("ONE\ntwo", true)}, "ONE\ntwo", br},
       {"a size over both lines", {}, {run_of("one\ntwo", std::nullopt, 20)}, "one\ntwo",
        R"(<a:br><a:rPr lang="en" sz="2000"/></a:br>)"},
       {"the first line made bold", {}, {run_of("one", true), run_of("\ntwo")}, "one\ntwo", br},
       {"the line feed made bold", {}, {run_of("one"), run_of("\n", true), run_of("two")}, "one\ntwo",
-       R"(<a:br><a:rPr lang="en" b="1"/></a:br>)"},
+       R"(<a:br><a:rPr lang="en" sz="900" b="1"/></a:br>)"},
       {"the line feed and the second line made bold", {}, {run_of("one"), run_of("\ntwo", true)}, "one\ntwo",
-       R"(<a:br><a:rPr lang="en" b="1"/></a:br>)"},
+       R"(<a:br><a:rPr lang="en" sz="900" b="1"/></a:br>)"},
       {"the first line and its line feed made bold", {}, {run_of("one\n", true), run_of("two")}, "one\ntwo",
-       R"(<a:br><a:rPr lang="en" b="1"/></a:br>)"},
+       R"(<a:br><a:rPr lang="en" sz="900" b="1"/></a:br>)"},
   };
   for (const Case& c : cases) {
     const Patched out = patch(source, BodyText{c.text, c.runs}, {}, "one\ntwo", c.old_runs);
@@ -475,7 +476,7 @@ TEST(TextBodyPatch, AKeptLineBreakTakesThePropertiesOfItsLineFeed) {
                      br),
             1u);
   EXPECT_EQ(count_of(patch(opening, BodyText{"\ntwo", std::vector{run_of("\ntwo", true)}}, {}, "\ntwo").text,
-                     R"(<a:br><a:rPr lang="en" b="1"/></a:br>)"),
+                     R"(<a:br><a:rPr lang="en" sz="900" b="1"/></a:br>)"),
             1u);
 }
 

@@ -1,0 +1,111 @@
+// A run's source properties with only what changed written anew.
+#include <gtest/gtest.h>
+
+#include "markup_support.h"
+#include "pptx/write/run_matching.h"
+#include "pptx/write/run_patch.h"
+
+namespace slides::pptx {
+namespace {
+
+using markup::testing::parse_fragment;
+
+// Properties an edit may leave alone: an outline, effects, an underline's
+// line and extensions, beside the fill and typeface it may change.
+const std::string kSource =
+    R"(<a:rPr lang="de-DE" sz="2000" dirty="0"><a:ln w="12700"><a:solidFill><a:schemeClr val="accent1"/></a:solidFill></a:ln>)"
+    R"(<a:solidFill><a:srgbClr val="112233"/></a:solidFill><a:effectLst><a:glow rad="63500"/></a:effectLst>)"
+    R"(<a:uLnTx/><a:latin typeface="Georgia"/><a:extLst><a:ext uri="{x}"/></a:extLst></a:rPr>)";
+
+std::string patched(const std::string& source, uint32_t fields, const model::TextRun& run,
+                    const model::TextStyle* style = nullptr, const model::TextRun* level = nullptr,
+                    std::string_view tag = "rPr") {
+  auto doc = parse_fragment(source);
+  const opc::XmlNode props = doc.find(tag == "rPr" && source.find("<a:rPr") == 0 ? "rPr" : "endParaRPr");
+  return patch_run_properties(*doc.text, props, markup::MarkupPrefixes{}, fields, RunLookToWrite{&run, style, level},
+                              tag);
+}
+
+std::string with(std::string text, std::string_view from, std::string_view to) {
+  text.replace(text.find(from), from.size(), to);
+  return text;
+}
+
+TEST(RunPatch, OnlyWhatChangedIsWrittenAnew) {
+  model::TextRun bold;
+  bold.bold = true;
+  EXPECT_EQ(patched(kSource, kRunBold, bold), with(kSource, R"( dirty="0")", R"( dirty="0" b="1")"));
+  model::TextRun sized;
+  sized.size = 32;
+  EXPECT_EQ(patched(kSource, kRunSize, sized), with(kSource, R"(sz="2000")", R"(sz="3200")"));
+  // A size taken away leaves the run to what it inherits.
+  EXPECT_EQ(patched(kSource, kRunSize, model::TextRun{}), with(kSource, R"( sz="2000")", ""));
+  model::TextRun red;
+  red.color = "#FF0000";
+  EXPECT_EQ(patched(kSource, kRunColor, red), with(kSource, R"(<a:srgbClr val="112233"/>)", R"(<a:srgbClr val="FF0000"/>)"));
+  model::TextRun themed;
+  themed.color = "#4472C4";
+  themed.colorTheme = model::ThemeColorRef{"accent1", {}, std::nullopt};
+  EXPECT_EQ(patched(kSource, kRunColor | kRunFont, themed),
+            with(with(kSource, R"(<a:srgbClr val="112233"/>)", R"(<a:schemeClr val="accent1"/>)"),
+                 R"(<a:latin typeface="Georgia"/>)", ""));
+  model::TextRun arial;
+  arial.font = "Arial";
+  EXPECT_EQ(patched(kSource, kRunFont, arial), with(kSource, "Georgia", "Arial"));
+  // A language taken away is the one a run of none reads as.
+  EXPECT_EQ(patched(kSource, kRunLanguage, model::TextRun{}), with(kSource, "de-DE", "en-US"));
+}
+
+TEST(RunPatch, ANewChildGoesWhereTheSchemaPutsIt) {
+  const std::string plain = R"(<a:rPr lang="en-US"><a:ln w="9525"/><a:effectLst/><a:latin typeface="A"/></a:rPr>)";
+  model::TextRun red;
+  red.color = "#FF0000";
+  EXPECT_EQ(patched(plain, kRunColor, red),
+            R"(<a:rPr lang="en-US"><a:ln w="9525"/><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill><a:effectLst/>)"
+            R"(<a:latin typeface="A"/></a:rPr>)");
+  model::TextRun eastern;
+  eastern.eastAsianFont = "MS Mincho";
+  EXPECT_EQ(patched(plain, kRunEastAsianFont, eastern),
+            R"(<a:rPr lang="en-US"><a:ln w="9525"/><a:effectLst/><a:latin typeface="A"/><a:ea typeface="MS Mincho"/></a:rPr>)");
+  const std::string closed = R"(<a:rPr lang="en-US"/>)";
+  EXPECT_EQ(patched(closed, kRunColor, red),
+            R"(<a:rPr lang="en-US"><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill></a:rPr>)");
+}
+
+// With the element's style, a run states a size, typeface or colour where it
+// shows another than its paragraph's level draws, and leaves it to the level
+// where it shows the level's.
+TEST(RunPatch, ALookIsStatedAgainstWhatTheLevelDraws) {
+  model::TextStyle style;
+  style.fontSize = 32;
+  style.fontFamily = "Calibri";
+  style.color = "#000000";
+  model::TextRun level;
+  level.size = 28;
+  level.font = "Calibri";
+  level.color = "#000000";
+  model::TextRun shows_level;
+  shows_level.size = 28;
+  const std::string source = R"(<a:rPr lang="en-US" sz="2400"/>)";
+  EXPECT_EQ(patched(source, kRunSize, shows_level, &style, &level), R"(<a:rPr lang="en-US"/>)");
+  // Showing the style's size where the level draws another states it.
+  EXPECT_EQ(patched(source, kRunSize, model::TextRun{}, &style, &level), R"(<a:rPr lang="en-US" sz="3200"/>)");
+  // Without a level of its own, the level draws the style's.
+  EXPECT_EQ(patched(source, kRunSize, model::TextRun{}, &style, nullptr), R"(<a:rPr lang="en-US"/>)");
+}
+
+TEST(RunPatch, RunsWithoutPropertiesStateWhatChanged) {
+  auto doc = parse_fragment(R"(<a:r><a:t>x</a:t></a:r>)");
+  model::TextRun bold;
+  bold.bold = true;
+  bold.size = 40;
+  EXPECT_EQ(patch_run_properties(*doc.text, opc::XmlNode(), markup::MarkupPrefixes{}, kRunBold, RunLookToWrite{&bold},
+                                 "rPr"),
+            R"(<a:rPr b="1"/>)");
+  EXPECT_EQ(patch_run_properties(*doc.text, opc::XmlNode(), markup::MarkupPrefixes{}, kRunBold | kRunSize,
+                                 RunLookToWrite{&bold}, "endParaRPr"),
+            R"(<a:endParaRPr b="1" sz="4000"/>)");
+}
+
+}  // namespace
+}  // namespace slides::pptx
