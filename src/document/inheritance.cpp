@@ -9,6 +9,7 @@
 #include "catalogue/color_maps.h"
 #include "catalogue/theme_layouts.h"
 #include "document/designed_parts.h"
+#include "document/level_looks.h"
 #include "document/paragraph_formats.h"
 #include "document/shared.h"
 #include "document/text_runs.h"
@@ -1380,6 +1381,7 @@ BindingLook binding_look(const model::Deck& deck, const PlaceholderRef& ref,
   }
   look.ink = inherited_ink(deck, ref, look.style, slide_map).color;
   look.levelFlags = binding_flags(deck, ref);
+  look.levelLooks = binding_level_looks(deck, ref, slide_map);
   return look;
 }
 

@@ -349,6 +349,9 @@ struct BindingLook {
   model::TextStyle style;
   std::string ink;
   BindingFlags levelFlags;
+  // What each list level draws of size, typeface and colour beneath the
+  // element's own list style (binding_level_looks).
+  model::LevelLooks levelLooks;
   std::optional<model::PassedOnLook> passedOn;
   model::ParagraphAlign align = model::ParagraphAlign::Left;
   model::TextAnchor anchor = model::TextAnchor::Top;

@@ -10,6 +10,7 @@
 #include "document/designed_parts.h"
 #include "document/history.h"
 #include "document/inheritance.h"
+#include "document/level_looks.h"
 #include "document/paragraph_formats.h"
 #include "document/shared.h"
 
@@ -364,8 +365,18 @@ void reinherit_placeholder(model::TextElement& element, const BindingLook& old_b
     keep_own_style_color_link(new_deck, element, new_ref, now, slide_map, style);
   }
   follow_letter_looks(style, before, was, now, stated, !element.text.empty());
-  // So do the flags a read pins on its runs.
+  // So do the flags a read pins on its runs, and the sizes, typefaces and
+  // colours they show of what their levels draw.
   rebase_pinned_run_flags(element, before, old_binding.levelFlags, new_binding.levelFlags);
+  if (!(old_binding.levelLooks == new_binding.levelLooks) || !(before == element.style)) {
+    follow_level_looks(
+        element,
+        shown_level_looks(element_level_looks(element, old_binding.levelLooks, new_deck, new_layout, slide_map),
+                          element, before),
+        shown_level_looks(element_level_looks(element, new_binding.levelLooks, new_deck, new_layout, slide_map),
+                          element, element.style),
+        before);
+  }
   pin_recoloured_paragraph_end(element, before, new_deck, new_ref);
   // Body properties, geometry and fill it does not state follow the new
   // binding.

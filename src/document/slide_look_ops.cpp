@@ -14,6 +14,7 @@
 #include "document/inheritance.h"
 #include "document/layout_commit.h"
 #include "document/layout_keys.h"
+#include "document/level_looks.h"
 #include "document/media_store.h"
 #include "document/number_params.h"
 #include "document/paragraph_formats.h"
@@ -113,9 +114,17 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
       result.style, element.style,
       resolve_text_style(deck, PlaceholderRef{old_layout, element.placeholderIdx.value_or(0), element.placeholder}),
       given, stated, !element.text.empty());
-  rebase_pinned_run_flags(result, element.style, deck,
-                          PlaceholderRef{old_layout, element.placeholderIdx.value_or(0), element.placeholder}, deck,
-                          PlaceholderRef{new_layout, key.idx, key.kind});
+  const PlaceholderRef old_ref{old_layout, element.placeholderIdx.value_or(0), element.placeholder};
+  const PlaceholderRef new_ref{new_layout, key.idx, key.kind};
+  rebase_pinned_run_flags(result, element.style, deck, old_ref, deck, new_ref);
+  follow_level_looks(result,
+                     shown_level_looks(element_level_looks(result, binding_level_looks(deck, old_ref, slide_map), deck,
+                                                           new_layout, slide_map),
+                                       result, element.style),
+                     shown_level_looks(element_level_looks(result, binding_level_looks(deck, new_ref, slide_map), deck,
+                                                           new_layout, slide_map),
+                                       result, result.style),
+                     element.style);
   pin_recoloured_paragraph_end(result, element.style, deck, PlaceholderRef{new_layout, key.idx, key.kind});
   pin_text_font(result, referenced_font(deck, new_layout, result)
                             .value_or(inherited_placeholder_font(deck, new_layout, key.idx, key.kind)));

@@ -7,6 +7,7 @@
 #include "document/element_ops.h"
 #include "document/history.h"
 #include "document/inheritance.h"
+#include "document/level_looks.h"
 #include "document/opened_slides.h"
 #include "document/paragraph_params.h"
 #include "document/shared.h"
@@ -436,6 +437,7 @@ DocResult<json::Object> handle_paragraph_format(CoreDocument& document, const Pa
     edited.paragraphs = apply_paragraph_patch(edited.text, edited.paragraphs, range, *patch);
     follow_paragraph_levels(edited, current.paragraphs, deck,
                             PlaceholderRef{slide.layoutId, current.placeholderIdx.value_or(0), current.placeholder});
+    follow_level_look_changes(edited, current.paragraphs, deck, slide.layoutId, slide.colorMap);
   }
   if (align) {
     if (range) {

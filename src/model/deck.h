@@ -145,6 +145,10 @@ class TextBoxLooksSource {
   virtual ~TextBoxLooksSource() = default;
   // That look under a theme and the colour map in force.
   virtual TextStyle look(const Theme& theme, const ColorMapping& mapping) const = 0;
+  // What each of its nine list levels states of the letters' size, typeface
+  // and colour under them (empty where none states any): what a text's runs
+  // that state none draw beneath their own list style and their binding.
+  virtual LevelLooks level_looks(const Theme& theme, const ColorMapping& mapping) const = 0;
 };
 
 // The provenance of the presentation, set by the package reader.

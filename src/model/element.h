@@ -239,6 +239,12 @@ struct TextProvenance {
   // none). Read where paragraphs change list level and by the writer; empty
   // where no level gives any.
   std::vector<TextRun> levelFlags;
+  // What the text's own list style states at each list level of its
+  // letters' size, typeface and colour, as read: what its runs that state
+  // none draw ahead of what its binding (or, for a text box, the
+  // presentation's default text style) gives there. Read where paragraphs
+  // change list level or the text is bound anew. Empty where it states none.
+  LevelLooks ownLevels;
   bool operator==(const TextProvenance&) const = default;
 };
 

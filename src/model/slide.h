@@ -146,6 +146,10 @@ struct PassedOnLook {
   // The geometry and fill of the first bound placeholder that has either;
   // none when none has.
   std::optional<PlaceholderVisual> drawn;
+  // What the bound placeholders' and the text style's list levels state of
+  // the letters' size, typeface and colour at each level (the first that
+  // states each), beneath what a slide placeholder's own list style states.
+  LevelLooks levels;
   bool operator==(const PassedOnLook&) const = default;
 };
 

@@ -91,6 +91,22 @@ struct TextRun {
   bool operator==(const TextRun&) const = default;
 };
 
+// What one list level of a text style states of its letters' size, typeface
+// and colour, each where it states one: the typeface as named (a theme font
+// with its slot, to follow the theme), the colour with the theme colour it is
+// (to follow the theme and the colour map in force). A run that states none
+// draws what the first level of its paragraph's chain that states each gives.
+struct LevelLook {
+  std::optional<double> size;
+  std::optional<std::string> font;
+  std::optional<ThemeFontSlot> fontTheme;
+  std::optional<std::string> color;
+  std::optional<ThemeColorRef> colorTheme;
+  bool operator==(const LevelLook&) const = default;
+};
+// One per list level, the first level first; empty where no level states any.
+using LevelLooks = std::vector<LevelLook>;
+
 // The bullet of a paragraph, tagged on "kind".
 struct BulletNone {
   bool operator==(const BulletNone&) const = default;

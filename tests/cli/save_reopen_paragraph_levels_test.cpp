@@ -123,5 +123,69 @@ TEST(ParagraphLevelsSave, AnAlignmentSetBackToTheInheritedOneOutweighsTheTextsOw
   }
 }
 
+
+// A body whose master's levels draw sizes, colours and typefaces of their
+// own: a paragraph moved to another level shows that level's where its runs
+// state none, a run stating its own keeps it, and the saved package states
+// nothing the runs did not state (the level draws it).
+std::string sized_levels_deck(const std::string& second_layout_body = "") {
+  pptx::testing::DeckFixture fixture;
+  fixture.parts["/ppt/slideMasters/slideMaster1.xml"] =
+      pptx::testing::master_xml(placeholder_sp("2", R"(<p:ph type="title"/>)", "", kTitleBox) +
+                                placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "", kBodyBox));
+  fixture.replace("/ppt/slideMasters/slideMaster1.xml", "<p:bodyStyle/>",
+                  R"(<p:bodyStyle><a:lvl1pPr><a:defRPr sz="3200"/></a:lvl1pPr>)"
+                  R"(<a:lvl2pPr><a:defRPr sz="2400"><a:solidFill><a:schemeClr val="accent2"/></a:solidFill></a:defRPr></a:lvl2pPr>)"
+                  R"(<a:lvl3pPr><a:defRPr sz="2000"><a:latin typeface="+mj-lt"/></a:defRPr></a:lvl3pPr></p:bodyStyle>)");
+  fixture.parts["/ppt/slideLayouts/slideLayout1.xml"] =
+      pptx::testing::layout_xml("Content", placeholder_sp("2", R"(<p:ph type="title"/>)") +
+                                               placeholder_sp("3", R"(<p:ph idx="1"/>)"));
+  fixture.add_layout(2, pptx::testing::layout_xml("Other", placeholder_sp("2", R"(<p:ph type="title"/>)") +
+                                                               placeholder_sp("3", R"(<p:ph idx="1"/>)",
+                                                                              second_layout_body)));
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(placeholder_sp(
+      "3", R"(<p:ph idx="1"/>)",
+      "<a:lstStyle/>" + paragraphs(2) +
+          R"(<a:p><a:r><a:rPr lang="en-US" sz="1000"/><a:t>Small</a:t></a:r></a:p>)"));
+  auto zip = opc::package_to_zip(fixture.package());
+  EXPECT_TRUE(zip.ok());
+  return zip.ok() ? zip.value() : std::string();
+}
+
+TEST(ParagraphLevelsSave, AParagraphOnAnotherLevelShowsTheSizeTypefaceAndColourItDraws) {
+  struct Case {
+    std::string params;
+    std::string runs;
+  };
+  for (const Case& edit : std::vector<Case>{
+           {R"("level":1,"range":{"start":0,"end":9})",
+            R"([{"color":"#ED7D31","colorTheme":{"slot":"accent2"},"size":24.0,"text":"Level 1\nLevel 2\n"},{"size":10.0,"text":"Small"}])"},
+           {R"("level":2)",
+            R"([{"font":"Calibri Light","fontTheme":"major","size":20.0,"text":"Level 1\nLevel 2\n"},{"font":"Calibri Light","fontTheme":"major","size":10.0,"text":"Small"}])"},
+           {R"("level":0)", R"([{"text":"Level 1\nLevel 2\n"},{"size":10.0,"text":"Small"}])"}}) {
+    Session session = open(sized_levels_deck());
+    take(session, "paragraph_format", R"({"slideId":"slide1","elementId":"slide1-3",)" + edit.params + "}");
+    EXPECT_EQ(field(snapshot_deck(session), 0, 0, "runs"), edit.runs) << edit.params;
+    expect_save_keeps_deck(session, "paragraph_format " + edit.params);
+    // What the level draws is left to it.
+    const std::string part = layout_reopen::saved_part(session, "/ppt/slides/slide1.xml");
+    EXPECT_EQ(part.find(R"(sz="2400")"), std::string::npos) << part;
+    EXPECT_EQ(part.find(R"(sz="2000")"), std::string::npos) << part;
+  }
+}
+
+// On another layout whose body draws its second level at another size, the
+// runs that showed the old level's size show the new one's.
+TEST(ParagraphLevelsSave, RunsOnALevelFollowWhatItDrawsOnAnotherLayout) {
+  Session session = open(sized_levels_deck(R"(<a:lstStyle><a:lvl2pPr><a:defRPr sz="1600"/></a:lvl2pPr></a:lstStyle>)"));
+  take(session, "paragraph_format", R"({"slideId":"slide1","elementId":"slide1-3","level":1})");
+  const json::Value deck = snapshot_deck(session);
+  take(session, "slide_apply_layout",
+       R"({"slideId":"slide1","layoutId":")" + layout_reopen::layout_id(deck, 1) + "\"}");
+  EXPECT_EQ(field(snapshot_deck(session), 0, 0, "runs"),
+            R"([{"color":"#ED7D31","colorTheme":{"slot":"accent2"},"size":16.0,"text":"Level 1\nLevel 2\n"},{"color":"#ED7D31","colorTheme":{"slot":"accent2"},"size":10.0,"text":"Small"}])");
+  expect_save_keeps_deck(session, "slide_apply_layout");
+}
+
 }  // namespace
 }  // namespace slides::cli

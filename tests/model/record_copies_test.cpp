@@ -22,6 +22,7 @@ class BoldTextBoxes final : public TextBoxLooksSource {
     style.bold = true;
     return style;
   }
+  LevelLooks level_looks(const Theme&, const ColorMapping&) const override { return {}; }
 };
 
 TEST(ModelRecords, CopiesAreDeepAndEqualityComparesEveryField) {

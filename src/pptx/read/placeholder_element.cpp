@@ -1,5 +1,7 @@
 #include "pptx/read/placeholder_element.h"
 
+#include "pptx/read/level_looks.h"
+
 #include <algorithm>
 #include <tuple>
 
@@ -137,6 +139,10 @@ model::PassedOnLook passed_on_look(const ReadContext& context, const std::vector
                          master_style != nullptr ? master_style->align : std::nullopt);
   look.body = text_body_from_body_properties(merge_body_properties(BodyProperties{}, templates));
   look.drawn = bound_visual(templates);
+  std::vector<LevelList> lists;
+  for (const PlaceholderTemplate* t : templates) lists.push_back(&t->levels);
+  if (master_style != nullptr) lists.push_back(&master_style->levels);
+  look.levels = stated_level_looks(context, lists);
   return look;
 }
 

@@ -189,13 +189,22 @@ model::TextRun read_run(const ReadContext& context, const model::TextStyle* styl
                                                         : drawingml::CharacterProperties{};
   model::TextRun run;
 
-  if (own.size && (!style || *own.size != style->fontSize)) run.size = own.size;
+  // What the run does not state it takes from its paragraph's list level
+  // (`from`, where the reader worked that out), which may draw other than the
+  // element's style, the look of the first level.
+  if (own.size) {
+    if (!style || *own.size != style->fontSize) run.size = own.size;
+  } else if (from.size && style && *from.size != style->fontSize) {
+    run.size = from.size;
+  }
 
   if (own.latin) {
     std::optional<model::ThemeFontSlot> slot;
     if (*own.latin == "+mj-lt") slot = model::ThemeFontSlot::Major;
     if (*own.latin == "+mn-lt") slot = model::ThemeFontSlot::Minor;
     place_run_typeface(run, resolve_typeface(context.theme, *own.latin), slot, style ? &style->fontFamily : nullptr);
+  } else if (from.font && style && *from.font != style->fontFamily) {
+    place_run_typeface(run, *from.font, from.fontTheme, &style->fontFamily);
   }
 
   if (own.color) {
@@ -213,6 +222,18 @@ model::TextRun read_run(const ReadContext& context, const model::TextStyle* styl
         }
       }
     }
+  }
+
+  // A fill of the run's own (a gradient, a picture, none) is no colour to take.
+  const bool own_fill = own.color || own.fill_none ||
+                        opc::find_child(properties, opc::ns::kDrawingML, "gradFill") ||
+                        opc::find_child(properties, opc::ns::kDrawingML, "blipFill") ||
+                        opc::find_child(properties, opc::ns::kDrawingML, "pattFill") ||
+                        opc::find_child(properties, opc::ns::kDrawingML, "grpFill");
+  if (!own_fill && from.color && style &&
+      (*from.color != style->color || style_color_link(from.colorTheme) != style->colorTheme)) {
+    run.color = from.color;
+    run.colorTheme = from.colorTheme;
   }
 
   for (std::string_view script : {"ea", "cs"}) {

@@ -85,8 +85,9 @@ void follow_theme_link(std::string& color, std::optional<model::ThemeColorRef>& 
 // never kept); the error is the resolver's note code.
 drawingml::ColorResolution resolve_run_color(const ReadContext& context, const drawingml::Color& color);
 
-// The run defaults a paragraph's list level gives; only bold, italic,
-// underline, underlineStyle and cap are read.
+// The run defaults a paragraph's list level gives: bold, italic, underline,
+// underlineStyle and cap, and where the reader worked them out the size,
+// font (with fontTheme), color and colorTheme the level draws.
 using InheritedRuns = std::vector<model::TextRun>;
 
 // The capitals a cap attribute names ("all", "small", "none"); none for any
@@ -106,7 +107,9 @@ std::optional<model::TextCap> run_cap_as_read(std::optional<model::TextCap> own,
 // One run's formatting from its character properties (or the null node), the
 // paragraph's inherited record (entry `paragraph`, a blank run past the end)
 // and the element's text style (or none). A colour equal to the style's, with
-// the theme colour it follows, is left to the style. Text and field stay empty.
+// the theme colour it follows, is left to the style. A size, typeface or
+// colour the run does not state is the inherited record's where that draws
+// another than the style. Text and field stay empty.
 model::TextRun read_run(const ReadContext& context, const model::TextStyle* style, const InheritedRuns& inherited,
                         opc::XmlNode properties, size_t paragraph);
 

@@ -13,6 +13,7 @@
 #include "pptx/read/placeholders.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/shape_fill.h"
+#include "pptx/read/level_looks.h"
 #include "pptx/read/shape_text_defaults.h"
 #include "pptx/read/shape_tree_parts.h"
 #include "pptx/read/style_sources.h"
@@ -170,7 +171,13 @@ void read_text_box(const ReadContext& context, const Common& c, const std::optio
   if (context.default_text_style) lists.push_back(&context.default_text_style->levels);
   e.provenance->levelFlags = level_flag_runs(lists);
   InheritedRuns run_defaults = read_paragraph_run_defaults(context, c.body, lists, e.id, notes);
-  if (c.body) e.runs = read_text_runs(context, c.body, e.text, &e.style, run_defaults, &e.provenance->runsApart);
+  e.provenance->ownLevels = own_level_looks(context, own_levels, font_ref);
+  if (c.body) {
+    const model::LevelLooks beneath = default_level_looks(context);
+    take_level_looks(c.body, context_level_looks({&e.provenance->ownLevels, &beneath}, context, false),
+                     e.provenance->ownLevels, e.style, run_defaults);
+    e.runs = read_text_runs(context, c.body, e.text, &e.style, run_defaults, &e.provenance->runsApart);
+  }
 
   AnchorAndParagraphs text = read_text_anchor_and_paragraphs(c.body, e.text, context.default_align);
   e.anchor = text.anchor;
@@ -233,9 +240,12 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
       read_level_run_defaults(opc::find_child(c.body, opc::ns::kDrawingML, "lstStyle"));
   std::vector<LevelList> lists{&own_levels};
   lists.insert(lists.end(), levels.begin(), levels.end());
+  // Beneath them all, the presentation's default text style.
+  if (bound && context.default_text_style) lists.push_back(&context.default_text_style->levels);
   InheritedRuns run_defaults = read_paragraph_run_defaults(context, c.body, lists, e.id, notes);
   const LevelList own_list[] = {&own_levels};
   e.provenance->levelFlags = level_flag_runs(own_list);
+  e.provenance->ownLevels = own_level_looks(context, own_levels, font_ref);
   text_notes(context, c, notes);
   const OutlineReading outline = read_outline(context, c.sp_pr, c.style, c.nv.name, notes);
   apply_outline(outline, e.line, e.lineAlpha, e.lineGradient);
@@ -247,6 +257,17 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
   model::ThemeLookSources stated;
   e.style = read_text_style(context, c.body, chain, 2, kind == model::PlaceholderKind::Title, true, c.nv.name, notes,
                             true, stated);
+  if (c.body) {
+    // What the binding passes on at each level, as passed_on_look gives it
+    // (nothing where it binds ambiguously), beneath the body's own list
+    // style, over the default text style.
+    const model::LevelLooks binding = bound ? stated_level_looks(context, levels) : model::LevelLooks{};
+    const model::LevelLooks beneath = default_level_looks(context);
+    take_level_looks(c.body,
+                     context_level_looks({&e.provenance->ownLevels, &binding, &beneath}, context,
+                                         kind == model::PlaceholderKind::Title),
+                     e.provenance->ownLevels, e.style, run_defaults);
+  }
   if (c.body) e.runs = read_text_runs(context, c.body, e.text, &e.style, run_defaults, &e.provenance->runsApart);
 
   // Alignment: the body's own level 1, the templates, the master style, left.

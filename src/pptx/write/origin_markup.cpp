@@ -465,7 +465,8 @@ SaveResult<std::optional<std::string>> copy_origin_shape(SaveContext& context, c
                               read.layoutId,
                               slide.layoutId,
                               color_map_changed(writers, read, slide),
-                              slide_colors_changed(writers, read, slide)};
+                              slide_colors_changed(writers, read, slide),
+                              slide.colorMap};
   markup::MarkupPrefixes own = markup::prefixes_of_root(copy_outer);
   own.link_bindings = prefixes.link_bindings;
   opc::XmlPatch patch(tree);

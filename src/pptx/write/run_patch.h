@@ -21,7 +21,7 @@ namespace slides::pptx {
 struct RunLookToWrite {
   const model::TextRun* run = nullptr;
   const model::TextStyle* style = nullptr;
-  const model::TextRun* level = nullptr;
+  const model::LevelLook* level = nullptr;
 };
 
 // The run properties `properties` (an a:rPr, a:endParaRPr, or the null node

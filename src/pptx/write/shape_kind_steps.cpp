@@ -1,5 +1,6 @@
 // The kind steps of drawn shapes and of text elements (text boxes and
 // placeholders).
+#include "document/level_looks.h"
 #include "pptx/write/shape_kind_steps.h"
 
 #include <algorithm>
@@ -748,12 +749,22 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
   } else {
     const std::vector<model::TextRun> written = runs_to_write(n, state_color, style_font_to_state(step, b, n));
     const BaseRunTable defaults = run_defaults(step, b, n);
+    // What each line's list level draws on the saved slide: a run that shows
+    // the style's size, typeface or colour where its level draws another
+    // states it.
+    const std::vector<model::LevelLook> looks =
+        step.input.writers.deck != nullptr
+            ? document::shown_level_looks(document::element_level_looks(n, *step.input.writers.deck,
+                                                                        step.input.layout_id, step.input.slide_map),
+                                          n, n.style)
+            : std::vector<model::LevelLook>{};
+    const std::vector<model::TextRun> stated = document::with_style_looks_stated(n.text, written, n.style, looks);
     // Bound to a placeholder shape the deck does not list, bold or italic
     // that shape gives on and the text shows off are stated off.
     std::vector<model::TextRun> runs = runs_with_flags_off(
         n,
         with_languages_cleared(b, n,
-                               with_theme_names(step, n, match_runs(defaults, n.id, n.text, written, &n.style))),
+                               with_theme_names(step, n, match_runs(defaults, n.id, n.text, stated, &n.style))),
         unlisted_flags_off(step.input.writers.deck, step.input.layout_id, n));
     // An empty text's one run, which carries a look of another kind (its
     // spacing, say), is its paragraph end: the colour to state goes there.
@@ -776,6 +787,7 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
     // shows another: its source markup no longer shows what it shows.
     body.keepUntouched =
         look_around_text_kept(step, b, n) && !(relaid(step) && (step.change.size || step.change.font));
+    body.levelLooks = looks;
     patch_text_body(step.patch, step.prefixes, step.node, body, step.change, alignment);
     // Runs with fills of their own can leave the style's gradient nowhere.
     gradient_unshown = n.style.gradient && !markup::runs_show_template_fill(runs);

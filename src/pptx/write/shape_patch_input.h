@@ -42,6 +42,8 @@ struct ShapePatchInput {
   // The slide's theme colours and colour map, where they changed: a scheme
   // colour the markup names reads back as another colour.
   std::optional<SlideColors> recolored;
+  // The slide's own colour map, where it has one.
+  std::optional<model::ColorMapping> slide_map;
 
   // Whether a colour the model holds as a theme slot is to be written again,
   // as the slot itself, for it to read back as that slot.

@@ -192,7 +192,7 @@ struct TreePatcher {
       if (const auto* ms = std::get_if<model::ShapeElement>(&element)) change = shape_body_change(*bs, *ms);
     }
     const ShapePatchInput input{writers,      part, NoteTarget{slide.id, id, regrouped, base.layoutId != slide.layoutId},
-                                base.layoutId, slide.layoutId, remapped, recolored};
+                                base.layoutId, slide.layoutId, remapped, recolored, slide.colorMap};
     model::Element moved_base;
     const model::Element* patched_base = &base_element;
     if (!regrouped && base_group && shifts.contains(*base_group)) {

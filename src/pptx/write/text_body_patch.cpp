@@ -455,7 +455,7 @@ struct ParagraphsWriter {
       } else if (given[i] && alignment.changed_fields[i] != 0 &&
                  (alignment.changed_fields[i] & (kRunLink | kRunField)) == 0) {
         const model::TextRun& run = one_run ? plain : runs[run_of[i]];
-        const model::TextRun* level = line < text.levelLooks.size() ? &text.levelLooks[line] : nullptr;
+        const model::LevelLook* level = line < text.levelLooks.size() ? &text.levelLooks[line] : nullptr;
         const size_t position = alignment.characters[i].position;
         keeps[i]->shown = patch_run_properties(source, positions.nodes[position], nested,
                                                alignment.changed_fields[i], RunLookToWrite{&run, text.style, level},

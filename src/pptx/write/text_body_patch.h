@@ -64,7 +64,7 @@ struct BodyText {
   // runs state none (one entry per line of the source as read: none where
   // every level draws the style's), against which a run whose size,
   // typeface or colour changed states it.
-  std::span<const model::TextRun> levelLooks;
+  std::span<const model::LevelLook> levelLooks;
 };
 
 // Replaces the container's (p:sp or a:tc) text body, or gives it one (unless

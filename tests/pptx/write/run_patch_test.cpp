@@ -18,7 +18,7 @@ const std::string kSource =
     R"(<a:uLnTx/><a:latin typeface="Georgia"/><a:extLst><a:ext uri="{x}"/></a:extLst></a:rPr>)";
 
 std::string patched(const std::string& source, uint32_t fields, const model::TextRun& run,
-                    const model::TextStyle* style = nullptr, const model::TextRun* level = nullptr,
+                    const model::TextStyle* style = nullptr, const model::LevelLook* level = nullptr,
                     std::string_view tag = "rPr") {
   auto doc = parse_fragment(source);
   const opc::XmlNode props = doc.find(tag == "rPr" && source.find("<a:rPr") == 0 ? "rPr" : "endParaRPr");
@@ -80,7 +80,7 @@ TEST(RunPatch, ALookIsStatedAgainstWhatTheLevelDraws) {
   style.fontSize = 32;
   style.fontFamily = "Calibri";
   style.color = "#000000";
-  model::TextRun level;
+  model::LevelLook level;
   level.size = 28;
   level.font = "Calibri";
   level.color = "#000000";

@@ -1,0 +1,69 @@
+// What each list level of a text draws of its letters' size, typeface and
+// colour for runs that state none of their own, and the runs of a text that
+// show what their level drew following what it draws now: where a paragraph
+// changes list level, or the text is bound anew.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "document/inheritance.h"
+#include "model/deck.h"
+#include "model/element.h"
+
+namespace slides::document {
+
+// What each of the nine levels draws for a placeholder bound so, beneath what
+// its own list style states: what the binding passes on there, then the
+// presentation's default text style, else the default size, the theme's
+// heading font (a title's) or body font and the text colour tx1; under the
+// theme of the layout's master and the colour map in force on the slide.
+model::LevelLooks binding_level_looks(const model::Deck& deck, const PlaceholderRef& ref,
+                                      const std::optional<model::ColorMapping>& slide_map);
+
+// What each of the nine levels draws for the element's runs: its own list
+// style (its provenance's ownLevels) over `beneath` (binding_level_looks for a
+// placeholder; for a text box the presentation's default text style's),
+// under the theme of the layout's master and the colour map in force on the
+// slide.
+model::LevelLooks element_level_looks(const model::TextElement& element, const model::Deck& deck,
+                                      std::string_view layout_id, const std::optional<model::ColorMapping>& slide_map);
+model::LevelLooks element_level_looks(const model::TextElement& element, const model::LevelLooks& beneath,
+                                      const model::Deck& deck, std::string_view layout_id,
+                                      const std::optional<model::ColorMapping>& slide_map);
+
+// What a run stating nothing shows in each paragraph of the text (one per
+// paragraph, pptx::shown_level_look): of the nine drawn `levels` and what its
+// own list style states (`own`), under the element's style `style`.
+std::vector<model::LevelLook> shown_level_looks(const model::LevelLooks& levels, const model::LevelLooks& own,
+                                                std::string_view text,
+                                                const std::vector<model::ParagraphFormat>& paragraphs,
+                                                const model::TextStyle& style);
+// The same for an element's own text and list style.
+std::vector<model::LevelLook> shown_level_looks(const model::LevelLooks& levels, const model::TextElement& element,
+                                                const model::TextStyle& style);
+
+// Runs that show the size, typeface or colour a run stating nothing showed
+// in their paragraph (`was`, shown_level_looks under the element's style
+// then, `old_style`) show what it shows now (`now`), left to the element's
+// style where that shows it; a run showing another keeps it.
+void follow_level_looks(model::TextElement& element, const std::vector<model::LevelLook>& was,
+                        const std::vector<model::LevelLook>& now, const model::TextStyle& old_style);
+
+// The runs of paragraphs whose list level changed from the one
+// `old_paragraphs` gives them take what the new level draws where they showed
+// what the old one drew.
+void follow_level_look_changes(model::TextElement& element, const std::vector<model::ParagraphFormat>& old_paragraphs,
+                               const model::Deck& deck, std::string_view layout_id,
+                               const std::optional<model::ColorMapping>& slide_map);
+
+// Runs stating none of a size, typeface or colour where a run stating
+// nothing in their paragraph shows another than the element's style (`shown`,
+// shown_level_looks) state the style's, so that a save writing them gives
+// what the session shows.
+std::vector<model::TextRun> with_style_looks_stated(std::string_view text, std::vector<model::TextRun> runs,
+                                                    const model::TextStyle& style,
+                                                    const std::vector<model::LevelLook>& shown);
+
+}  // namespace slides::document

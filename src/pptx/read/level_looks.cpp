@@ -1,0 +1,165 @@
+#include "pptx/read/level_looks.h"
+
+#include <algorithm>
+
+#include "drawingml/color_map.h"
+#include "pptx/read/masters.h"
+#include "pptx/read/placeholder_element.h"
+#include "pptx/read/run_props.h"
+#include "pptx/read/text_body.h"
+#include "pptx/read/text_levels.h"
+#include "pptx/read/text_style.h"
+
+namespace slides::pptx {
+
+model::LevelLooks stated_level_looks(const ReadContext& context, std::span<const LevelList> lists) {
+  model::LevelLooks out(LIST_LEVELS);
+  bool any = false;
+  for (size_t level = 0; level < LIST_LEVELS; ++level) {
+    model::LevelLook& look = out[level];
+    for (const LevelList list : lists) {
+      if (list == nullptr || level >= list->size()) continue;
+      const drawingml::CharacterProperties& entry = (*list)[level];
+      if (!look.size && entry.size) look.size = entry.size;
+      if (!look.font && entry.latin) {
+        look.font = resolve_typeface(context.theme, *entry.latin);
+        look.fontTheme = theme_font_of(*entry.latin);
+      }
+      if (!look.color && entry.color) {
+        const drawingml::AlphaSplit split = split_color_alpha(entry.color);
+        if (!split.color) continue;
+        auto resolved = resolve_run_color(context, *split.color);
+        if (!resolved.ok()) continue;
+        look.color = resolved.value();
+        look.colorTheme = theme_color_of(context, entry.color, look.color);
+      }
+    }
+    any = any || !(look == model::LevelLook{});
+  }
+  if (!any) out.clear();
+  return out;
+}
+
+model::LevelLooks own_level_looks(const ReadContext& context,
+                                  const std::vector<drawingml::CharacterProperties>& own_levels,
+                                  const drawingml::CharacterProperties& font_ref) {
+  std::vector<drawingml::CharacterProperties> reference;
+  if (font_ref.latin || font_ref.color) {
+    drawingml::CharacterProperties face;
+    face.latin = font_ref.latin;
+    face.color = font_ref.color;
+    reference.assign(LIST_LEVELS, face);
+  }
+  const LevelList lists[] = {&own_levels, &reference};
+  return stated_level_looks(context, lists);
+}
+
+model::LevelLook drawn_level_look(std::span<const model::LevelLooks* const> stated, size_t level,
+                                  const model::ThemeFonts& fonts, const model::ThemeColors& colors,
+                                  const model::ColorMapping& mapping, bool major) {
+  model::LevelLook out;
+  for (const model::LevelLooks* looks : stated) {
+    if (looks == nullptr || level >= looks->size()) continue;
+    const model::LevelLook& look = (*looks)[level];
+    if (!out.size && look.size) out.size = look.size;
+    if (!out.font && look.font) {
+      out.font = look.fontTheme ? theme_font(fonts, *look.fontTheme) : *look.font;
+      out.fontTheme = look.fontTheme;
+    }
+    if (!out.color && look.color) {
+      std::string color = *look.color;
+      std::optional<model::ThemeColorRef> link = look.colorTheme;
+      follow_theme_link(color, link, colors, mapping);
+      out.color = std::move(color);
+      out.colorTheme = std::move(link);
+    }
+  }
+  if (!out.size) out.size = kDefaultFontSize;
+  if (!out.font) out.font = major ? fonts.major : fonts.minor;
+  if (!out.color) out.color = unstated_text_color(colors, model::ThemeColorRef{mapping.tx1, {}, std::string("tx1")});
+  return out;
+}
+
+model::LevelLooks drawn_level_looks(std::span<const model::LevelLooks* const> stated,
+                                    const model::ThemeFonts& fonts, const model::ThemeColors& colors,
+                                    const model::ColorMapping& mapping, bool major) {
+  model::LevelLooks out;
+  out.reserve(LIST_LEVELS);
+  for (size_t level = 0; level < LIST_LEVELS; ++level) {
+    out.push_back(drawn_level_look(stated, level, fonts, colors, mapping, major));
+  }
+  return out;
+}
+
+model::LevelLooks default_level_looks(const ReadContext& context) {
+  if (context.default_text_style == nullptr) return {};
+  const LevelList lists[] = {&context.default_text_style->levels};
+  return stated_level_looks(context, lists);
+}
+
+model::LevelLooks context_level_looks(std::initializer_list<const model::LevelLooks*> stated,
+                                      const ReadContext& context, bool major) {
+  static const model::ThemeFonts no_fonts;
+  static const model::ThemeColors no_colors;
+  const model::ThemeColors* colors =
+      context.theme_colors ? context.theme_colors : context.theme ? &context.theme->colors : &no_colors;
+  const model::ColorMapping mapping = resolve_color_mapping(context.color_map ? *context.color_map
+                                                                              : drawingml::default_color_map());
+  const std::vector<const model::LevelLooks*> list(stated);
+  return drawn_level_looks(list, context.theme ? context.theme->fonts : no_fonts, *colors, mapping, major);
+}
+
+bool same_size(const model::LevelLook& a, const model::LevelLook& b) { return a.size == b.size; }
+
+bool same_typeface(const model::LevelLook& a, const model::LevelLook& b) {
+  return a.font == b.font && a.fontTheme == b.fontTheme;
+}
+
+bool same_color(const model::LevelLook& a, const model::LevelLook& b) {
+  return a.color == b.color && style_color_link(a.colorTheme) == style_color_link(b.colorTheme);
+}
+
+model::LevelLook shown_level_look(const model::LevelLooks& drawn, const model::LevelLooks& own, size_t level,
+                                  const model::TextStyle& style) {
+  model::LevelLook out;
+  out.size = style.fontSize;
+  out.font = style.fontFamily;
+  out.color = style.color;
+  out.colorTheme = style.colorTheme;
+  if (drawn.size() < LIST_LEVELS) return out;
+  const model::LevelLook& first = drawn[0];
+  const model::LevelLook& at = drawn[std::min(level, LIST_LEVELS - 1)];
+  const model::LevelLook* stated = level < own.size() ? &own[level] : nullptr;
+  if ((stated && stated->size) || !same_size(at, first)) out.size = at.size;
+  if ((stated && stated->font) || !same_typeface(at, first)) {
+    out.font = at.font;
+    out.fontTheme = at.fontTheme;
+  }
+  if ((stated && stated->color) || !same_color(at, first)) {
+    out.color = at.color;
+    out.colorTheme = at.colorTheme;
+  }
+  return out;
+}
+
+void take_level_looks(opc::XmlNode body, const model::LevelLooks& drawn, const model::LevelLooks& own,
+                      const model::TextStyle& style, InheritedRuns& inherited) {
+  if (!body || drawn.size() < LIST_LEVELS) return;
+  size_t paragraph = 0;
+  for (opc::XmlNode p : paragraph_nodes(body)) {
+    const model::LevelLook look = shown_level_look(drawn, own, paragraph_level(p), style);
+    if (look.size != style.fontSize || look.font != style.fontFamily || look.color != style.color ||
+        style_color_link(look.colorTheme) != style.colorTheme) {
+      if (inherited.size() <= paragraph) inherited.resize(paragraph + 1);
+      model::TextRun& into = inherited[paragraph];
+      into.size = look.size;
+      into.font = look.font;
+      into.fontTheme = look.fontTheme;
+      into.color = look.color;
+      into.colorTheme = look.colorTheme;
+    }
+    ++paragraph;
+  }
+}
+
+}  // namespace slides::pptx

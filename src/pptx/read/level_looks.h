@@ -1,0 +1,76 @@
+// What each list level of a text draws of its letters' size, typeface and
+// colour for a run that states none of its own: what the lists of its chain
+// state at that level (its own list style, what its binding passes on, the
+// presentation's default text style), else the default size, the theme's
+// heading or body font and the text colour tx1 through the colour map. The
+// reader works the runs of a text out by it, and the session the runs of a
+// text whose level or binding changed.
+#pragma once
+
+#include <initializer_list>
+#include <span>
+
+#include "model/text.h"
+#include "model/theme.h"
+#include "pptx/read/reader_types.h"
+#include "pptx/read/shape_text_defaults.h"
+
+namespace slides::pptx {
+
+// What each level states, of the first of the lists (nearest first) that
+// states each of size, typeface and colour there, resolved in the context
+// (a theme font named by its slot, a scheme colour with its theme colour);
+// empty where no level states any.
+model::LevelLooks stated_level_looks(const ReadContext& context, std::span<const LevelList> lists);
+
+// What a text's own markup states at each level: its list style's levels
+// (nine records), then the typeface and colour its style reference's font
+// gives (`font_ref`), which stand for every level.
+model::LevelLooks own_level_looks(const ReadContext& context,
+                                  const std::vector<drawingml::CharacterProperties>& own_levels,
+                                  const drawingml::CharacterProperties& font_ref);
+
+// What a run stating nothing draws at `level`: of the stated looks (nearest
+// first), the first that states each, a theme font or colour taken in the
+// theme and mapping given; else the default size, the theme's heading font
+// where `major` (a title's), else its body font, and the text colour tx1
+// through the mapping. Every field set but fontTheme and colorTheme, which
+// are the drawn typeface's slot and colour's theme colour where they have one.
+model::LevelLook drawn_level_look(std::span<const model::LevelLooks* const> stated, size_t level,
+                                  const model::ThemeFonts& fonts, const model::ThemeColors& colors,
+                                  const model::ColorMapping& mapping, bool major);
+
+// Those looks at each of the nine levels.
+model::LevelLooks drawn_level_looks(std::span<const model::LevelLooks* const> stated,
+                                    const model::ThemeFonts& fonts, const model::ThemeColors& colors,
+                                    const model::ColorMapping& mapping, bool major);
+
+// In the reader's context: the presentation's default text style's stated
+// looks (none without one), and the drawn looks of stated ones under the
+// context's theme and colour map.
+model::LevelLooks default_level_looks(const ReadContext& context);
+model::LevelLooks context_level_looks(std::initializer_list<const model::LevelLooks*> stated,
+                                      const ReadContext& context, bool major);
+
+// Whether two drawn looks show the same size, typeface and colour.
+bool same_size(const model::LevelLook& a, const model::LevelLook& b);
+bool same_typeface(const model::LevelLook& a, const model::LevelLook& b);
+bool same_color(const model::LevelLook& a, const model::LevelLook& b);
+
+// What a run stating nothing shows at `level` of a text whose style is
+// `style`, of the levels' drawn looks (nine) and what its own list style
+// states (`own`): each of size, typeface and colour its own list style states
+// there, or that the level draws other than the first level does, as drawn;
+// the rest the style's. The text's style is its first level's look as the
+// read works it out, which leaves its own list style out of a placeholder's.
+model::LevelLook shown_level_look(const model::LevelLooks& drawn, const model::LevelLooks& own, size_t level,
+                                  const model::TextStyle& style);
+
+// Per paragraph of the body, what a run stating nothing shows there
+// (shown_level_look), put into the inherited records (one per paragraph, made
+// as long as needed): size, font, fontTheme, color and colorTheme, which a
+// run stating none of its own takes where the element's style shows another.
+void take_level_looks(opc::XmlNode body, const model::LevelLooks& drawn, const model::LevelLooks& own,
+                      const model::TextStyle& style, InheritedRuns& inherited);
+
+}  // namespace slides::pptx
