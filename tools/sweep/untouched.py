@@ -573,6 +573,11 @@ def run_read_mode(session, path, original):
         ph = text["placeholder"]
         place = ("placeholder " + (ph.get("type") or "body") if ph else
                  "shape" if e["kind"] == "shape" else "text box")
+        # a placeholder the read binds to several equal ones, none more than the others, takes what it inherits
+        # from none of them, and says so (a drawing program binds it to one): its looks are counted apart
+        ambiguous = any(w == f"approximated {sid}: placeholder-style-ambiguous {text['name']}" for w in warnings)
+        if ambiguous:
+            place += ", bound ambiguously (declared)"
         differs = False
         for unit, shown in zip(text["units"], looks):
             if unit["kind"] not in DRAWN_UNITS:
@@ -587,12 +592,13 @@ def run_read_mode(session, path, original):
                         continue
                     if key in shown and not same_look(key, shown[key], unit["look"][key]):
                         bad.append((kind, key))
-            for kind in dict.fromkeys(k for k, _ in bad):
-                out.figures[f"{kind} disagreements"] += 1
+            if not ambiguous:
+                for kind in dict.fromkeys(k for k, _ in bad):
+                    out.figures[f"{kind} disagreements"] += 1
             for kind, key in bad:
                 out.add(dict(where, paragraph=unit["p"]), f"read {key}: {place}, level {'1' if level == 0 else '2+'}",
-                        f"{key}: file {unit['look'][key]}, session {shown[key]}", drawn=True)
-            differs = differs or bool(bad)
+                        f"{key}: file {unit['look'][key]}, session {shown[key]}", drawn=not ambiguous)
+            differs = differs or (bool(bad) and not ambiguous)
         if differs:
             out.changed_text(where)
     return [out.record("")]
