@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/table_grid.h"
+#include "model/builtin_table_styles.h"
 
 namespace slides::model {
 
@@ -15,7 +15,7 @@ const Theme& theme_of_master(const Deck& deck, const Master& master) {
 }
 
 bool names_undefined_table_style(const Deck& deck, const TableElement& table) {
-  if (!table.style || *table.style == kNewTableStyle) return false;
+  if (!table.style || find_builtin_table_style(*table.style) != nullptr) return false;
   return std::none_of(deck.tableStyles.begin(), deck.tableStyles.end(),
                       [&table](const TableStyle& style) { return style.id == *table.style; });
 }

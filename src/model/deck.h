@@ -207,8 +207,9 @@ inline auto describe(Tag<Deck>) {
 // first master theme with the master's themeId, else the deck theme.
 const Theme& theme_of_master(const Deck& deck, const Master& master);
 
-// Whether the table names a style that the deck neither defines nor takes for
-// its default one: a table that draws without its style.
+// Whether the table names a style that the deck does not define and that is
+// none of the built-in styles a save defines where the package does not: a
+// table that draws without its style.
 bool names_undefined_table_style(const Deck& deck, const TableElement& table);
 
 }  // namespace slides::model

@@ -858,8 +858,8 @@ TEST(PasteFrames, APasteWarnsOfTheFramesASaveWillNotWrite) {
 // A table drawn in a style its deck defines, pasted into a deck that does not
 // define it, still names the style and draws without it (a paste carries no
 // deck's table styles): the paste warns and the save reports it unsaved, as it
-// does the other losses of a paste. Pasted where the style is defined, or in the
-// default style, nothing is said.
+// does the other losses of a paste. Pasted where the style is defined, or in a
+// built-in style (whose definition the save writes), nothing is said.
 TEST(PasteFrames, ATablePastedWhereItsStyleIsNotDefinedIsReported) {
   Session source = session_of(theme_edits::two_theme_table_deck());
   const json::Value source_deck = snapshot_deck(source);
@@ -873,21 +873,24 @@ TEST(PasteFrames, ATablePastedWhereItsStyleIsNotDefinedIsReported) {
   struct Case {
     std::string name;
     DeckFixture target;
-    bool default_style;
+    std::optional<std::string> builtin_style;  // the built-in style the pasted table names instead
     bool reported;
   };
   const Case cases[] = {
-      {"into a deck without the style", theme_edits::one_theme_deck(), false, true},
-      {"into its own deck", theme_edits::two_theme_table_deck(), false, false},
-      {"in the default style into a deck without styles", theme_edits::one_theme_deck(), true, false},
+      {"into a deck without the style", theme_edits::one_theme_deck(), std::nullopt, true},
+      {"into its own deck", theme_edits::two_theme_table_deck(), std::nullopt, false},
+      {"in the default style into a deck without styles", theme_edits::one_theme_deck(),
+       std::string(model::kNewTableStyle), false},
+      {"in another built-in style, whose definition the save writes", theme_edits::one_theme_deck(),
+       "{21E4AEA4-8DFA-4A89-87EB-49C32662AFE8}", false},
   };
   for (const Case& c : cases) {
     for (const bool whole_slide : {false, true}) {
       const std::string trail = c.name + (whole_slide ? " (slide_paste)" : " (element_paste)");
       json::Value pasted_slide = slide;
       for (json::Value& element : pasted_slide.as_object()["elements"].as_array()) {
-        if (c.default_style && element.get("kind")->as_string() == "table") {
-          element.as_object().insert_or_assign("style", json::Value(std::string(model::kNewTableStyle)));
+        if (c.builtin_style && element.get("kind")->as_string() == "table") {
+          element.as_object().insert_or_assign("style", json::Value(*c.builtin_style));
         }
       }
       Session session = session_of(c.target);
@@ -919,7 +922,14 @@ TEST(PasteFrames, ATablePastedWhereItsStyleIsNotDefinedIsReported) {
       EXPECT_EQ(warnings.find(warning) != std::string::npos, c.reported) << trail << " " << warnings;
       EXPECT_EQ(warnings.find("table-style") != std::string::npos, c.reported) << trail << " " << warnings;
       json::Value unsaved;
-      saved_package(session, &unsaved);
+      const opc::Package package = saved_package(session, &unsaved);
+      if (c.builtin_style) {
+        // The saved package defines the built-in style the table names.
+        const std::string defined = "styleId=\"" + *c.builtin_style + "\"";
+        EXPECT_TRUE(std::any_of(package.parts.begin(), package.parts.end(),
+                                [&](const auto& part) { return part.second.str().find(defined) != std::string::npos; }))
+            << trail;
+      }
       const std::string note = R"({"kind":"table-style","location":")" + slide_id + R"(","name":")" + id + R"("})";
       EXPECT_EQ(json::to_compact(unsaved).find(note) != std::string::npos, c.reported)
           << trail << " " << json::to_compact(unsaved);

@@ -1,7 +1,8 @@
 // The README's first session, its conversation file and the save report, the
-// host's script that copies a slide between two sessions and the bullet added
-// with a splice run against the program as the README shows them, so that
-// what a newcomer copies from it works and answers what it quotes.
+// host's script that copies a slide between two sessions, the bullet added
+// with a splice, the macros listed, previewed and run, and the check of a
+// design run against the program as the README shows them, so that what a
+// newcomer copies from it works and answers what it quotes.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -14,6 +15,7 @@
 #include "base/base64.h"
 #include "base/json/parse.h"
 #include "support/doc_text.h"
+#include "support/macro_deck.h"
 #include "support/test_support.h"
 
 namespace slides {
@@ -292,6 +294,55 @@ TEST_F(ReadmeDecks, BulletSpliceRunsAsShown) {
   auto run = run_slides({"session", "--open", folder.file("other.pptx")}, joined(marked(block, "> ")));
   ASSERT_EQ(run.exit_code, 0) << run.err;
   expect_written_as_shown(marked(block, "< "), run.out, "bullet");
+}
+
+// The macros of a deck whose module holds the README's code, listed,
+// previewed and run with the switch on as the README shows them: the grant
+// shortened to "…" there is the project's sha256.
+TEST_F(ReadmeDecks, MacrosRunAsShown) {
+  const auto code = readme_block(readme, "macro-code");
+  ASSERT_FALSE(code.empty()) << "README.md shows no macro code";
+  write_file(folder.file("report.pptm"), testing::macro_deck({testing::macro_module("Module1", joined(code))}));
+  const auto block = readme_block(readme, "macros");
+  ASSERT_GE(block.size(), 3u) << "README.md shows no macro session";
+  ASSERT_EQ(block.front(), "$ VELLUMARK_MACROS=on slides session --open report.pptm");
+  const std::vector<std::string> env{"VELLUMARK_MACROS=on"};
+  auto listed = run_slides({"session", "--open", folder.file("report.pptm")}, "{\"op\":\"macro_list\"}\n", env);
+  ASSERT_EQ(listed.exit_code, 0) << listed.err;
+  auto reply = json::parse(lines_of(listed.out).back());
+  ASSERT_TRUE(reply.ok());
+  const std::string sha = text_at(reply.value(), {"project", "sha256"});
+  ASSERT_EQ(sha.size(), 64u) << listed.out;
+  std::vector<std::string> sent;
+  const std::string shortened = "\"grant\":\"\u2026\"";
+  for (std::string request : marked(block, "> ")) {
+    for (size_t at = request.find(shortened); at != std::string::npos; at = request.find(shortened, at)) {
+      request.replace(at, shortened.size(), "\"grant\":\"" + sha + "\"");
+    }
+    sent.push_back(request);
+  }
+  auto run = run_slides({"session", "--open", folder.file("report.pptm")}, joined(sent), env);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  expect_written_as_shown(marked(block, "< "), run.out, "macros");
+}
+
+// The design check, run by Python on the deck the README makes for it, names
+// what the README quotes.
+TEST_F(ReadmeDecks, DesignCheckNamesWhatTheReadmeQuotes) {
+  const auto script = readme_block(readme, "design-check");
+  ASSERT_FALSE(script.empty()) << "README.md shows no design check";
+  write_file(folder.file("design_check.py"), joined(script));
+  const std::string made = saved_by(readme_block(readme, "make-designed"));
+  ASSERT_FALSE(made.empty()) << "the make-designed block of README.md saves no deck";
+  write_file(folder.file("designed.pptx"), made);
+  const auto shown = readme_block(readme, "design-check-run");
+  ASSERT_GE(shown.size(), 2u) << "README.md shows no run of the design check";
+  ASSERT_EQ(shown.front(), "$ python3 design_check.py designed.pptx");
+  auto run = testing::run_program("/bin/sh", {"-c", R"(cd "$0" && PATH="$1:$PATH" exec python3 design_check.py designed.pptx)",
+                                              folder.path(), SLIDES_BINARY_DIR});
+  if (run.exit_code == 127) GTEST_SKIP() << "python3 is not at hand: " << run.err;
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  expect_written_as_shown(std::vector<std::string>(shown.begin() + 1, shown.end()), run.out, "design-check-run");
 }
 
 }  // namespace

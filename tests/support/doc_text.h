@@ -21,4 +21,13 @@ bool matches_shortened(std::string_view shown, std::string_view text);
 // that it begins; false, with the shortened text in `unknown`, when none does.
 bool fill_shortened(std::string& line, const std::vector<std::string>& whole, std::string& unknown);
 
+// The texts of the string literals that calls in C++ source pass as their
+// argument at `index` (from 0): `call` is the name with its opening bracket,
+// as "note(" or "LoadNote{", matched where no letter, digit or underscore
+// stands before it. An argument that is no single literal is passed over.
+std::vector<std::string> literal_arguments(std::string_view source, std::string_view call, size_t index);
+
+// The text of every .cpp and .h file of the folder (not of its subfolders), in name order.
+std::vector<std::string> source_files(const std::string& folder);
+
 }  // namespace slides::testing

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "protocol/catalogue.h"
 #include "tools/operations_doc/operations_doc.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +18,9 @@ int main(int argc, char** argv) {
   const Notes& notes = operation_notes();
   auto problems = catalogue_gaps(families);
   for (std::string& problem : check_notes(families, notes)) problems.push_back(std::move(problem));
+  for (std::string& problem : check_refusal_notes(slides::protocol::refusal_codes(), notes)) {
+    problems.push_back(std::move(problem));
+  }
   if (!problems.empty()) {
     for (const std::string& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
     std::fprintf(stderr, "tools/operations_doc/operation_notes.cpp: %zu problem(s); %s was not written\n",

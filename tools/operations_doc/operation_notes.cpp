@@ -35,7 +35,10 @@ and, when the request changed the document, `"changed"`: what changed (`deck`, `
 copy instead of asking for a new snapshot. A refusal is
 `{"ok": false, "code": …, "reason": …}` (plus `requestId`, and `rev` or `step` where they
 apply) and leaves the document exactly as it was. `slides protocol` lists every operation
-with its flags and all the refusal codes.
+with its flags and all the refusal codes; [Refusal codes](#refusal-codes) says what each means.
+Any request can be refused with `wasm-memory-envelope-exceeded`: it took the program past its
+memory budget (`VELLUMARK_MEMORY_BUDGET`, in bytes or with K, M or G; 4G when unset), and it
+was undone. Send the work in smaller requests, or start the program with a larger budget.
 
 **Values.**
 - Lengths and positions are whole EMU: 914400 per inch, 360000 per centimetre, 12700 per
@@ -63,6 +66,9 @@ with its flags and all the refusal codes.
 **Types.** A parameter's type is the JSON type the operation accepts; another type is
 refused, as a rule with `invalid-params`. Parameters marked required are refused when
 missing; an id that names nothing is refused with the matching not-found code.
+
+**Recipes.** [Filling a table](#filling-a-table) and [Replacing text](#replacing-text) show
+tasks that take several operations.
 
 **The example deck.** Every example below runs as written right after these requests (but for
 history_redo, which needs an undo before it; element_ungroup, which needs element_group's
@@ -102,6 +108,208 @@ constexpr std::string_view kGradient =
     "null to remove, or `{\"angle\", \"scaled\", \"stops\": [{\"position\", \"color\"}, …]}` with at least two "
     "stops, positions in percent 0 to 100 in order";
 
+
+// Tasks that take several operations.
+constexpr std::string_view kRecipes = R"(## Filling a table
+
+A table's cells are filled one at a time: element_update with `cell` and `text` sets the whole
+text of one cell. elements_update changes each element once, so it cannot fill two cells of one
+table; a history_batch of element_update requests fills them all as one undoable step with one
+revision, or, when one of them is refused, none of them. The example deck's table `slide3-5`
+(2 rows of 3 cells), filled:
+
+```jsonl
+{"op":"history_batch","params":{"steps":[{"op":"element_update","params":{"slideId":"slide3","elementId":"slide3-5","cell":{"row":0,"column":0},"text":"Region"}},{"op":"element_update","params":{"slideId":"slide3","elementId":"slide3-5","cell":{"row":0,"column":1},"text":"Q2"}},{"op":"element_update","params":{"slideId":"slide3","elementId":"slide3-5","cell":{"row":0,"column":2},"text":"Q3"}},{"op":"element_update","params":{"slideId":"slide3","elementId":"slide3-5","cell":{"row":1,"column":0},"text":"North"}},{"op":"element_update","params":{"slideId":"slide3","elementId":"slide3-5","cell":{"row":1,"column":1},"text":"12"}},{"op":"element_update","params":{"slideId":"slide3","elementId":"slide3-5","cell":{"row":1,"column":2},"text":"15"}}]}}
+```
+
+A new table (table_insert) names the built-in style Medium Style 2 - Accent 1 (`style`
+`{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}`) with a header row (`firstRow`) and banded rows
+(`bandRow`), which table_style_options turns on and off. A save writes the definition of that
+style, and of the other built-in Medium Style 2 styles its tables name, into the package's
+table styles part where the package does not define them, so that every program draws the
+table's grid, header and bands.
+
+## Replacing text
+
+No one operation replaces a word everywhere: read the snapshot (deck_snapshot), find each place
+the word stands, and send the edit that reaches that kind of text.
+
+| text | where the snapshot shows it | the edit |
+|---|---|---|
+| a shape's text (`kind` `shape`), a text box or a placeholder (`kind` `text`) | the element's `text` | text_splice at the word's UTF-16 position (`at`, `remove`, `insert`): the letters around keep their looks; element_update `text` replaces the whole text |
+| a shape or text box in a group | one of the slide's `elements` like the others, with its `groupId` | the same, by its own id |
+| a table cell | `rows[r].cells[c].text` of the table | element_update with `cell` and `text`: the cell's whole text |
+| speaker notes | the slide's `notes` | notes_set: the whole notes |
+| a comment or reply | the slide's `comments` | comment_edit |
+| the text of charts, diagrams, equations and OLE objects (`kind` `opaque`) | not shown as text | none: the session keeps them as they were read |
+
+Positions count UTF-16 code units of the text as the previous edit left it: replace from the
+last place of a text to its first, so that each position still stands. A history_batch makes
+the whole replacement one step. "Revenue" replaced by "Turnover" in the example deck's body
+text, a table cell and the speaker notes of `slide3`:
+
+```jsonl
+{"op":"element_update","params":{"slideId":"slide3","elementId":"slide3-5","cell":{"row":0,"column":0},"text":"Revenue"}}
+{"op":"notes_set","params":{"slideId":"slide3","notes":"Revenue grew."}}
+{"op":"history_batch","params":{"steps":[{"op":"text_splice","params":{"slideId":"slide3","elementId":"slide3-3","at":0,"remove":7,"insert":"Turnover"}},{"op":"element_update","params":{"slideId":"slide3","elementId":"slide3-5","cell":{"row":0,"column":0},"text":"Turnover"}},{"op":"notes_set","params":{"slideId":"slide3","notes":"Turnover grew."}}]}}
+```
+
+(The first two lines put the word in the cell and the notes; the third replaces it in all three
+places at once.))";
+
+// What each refusal code means, in the protocol's order.
+std::vector<RefusalNote> refusal_notes() {
+  return {
+      {"unknown-operation",
+       "the `op` is no operation of the program: check its spelling against `slides protocol`"},
+      {"no-deck",
+       "no document is open: send deck_open or deck_new first"},
+      {"invalid-params",
+       "a parameter is missing, of the wrong type or out of its range, or the request asks for something the "
+       "element cannot take; the reason names which"},
+      {"invalid-element",
+       "an element given whole (element_insert, the pastes, an element of a snapshot) or the element an "
+       "operation works on is not one the operation can take: an unknown `kind`, a missing box, a table that "
+       "is no rectangular grid, an element id of another slide"},
+      {"slide-not-found",
+       "no slide has the `slideId`: take ids from the snapshot, not from positions"},
+      {"element-not-found",
+       "the slide has no element of the `elementId`"},
+      {"layout-not-found",
+       "no layout has the `layoutId`: layout_list names them"},
+      {"last-slide",
+       "a deck keeps at least one slide: add another before removing this one"},
+      {"index-out-of-range",
+       "a position, row, column or cell is outside what the slide list, table or list has"},
+      {"fill-not-applicable",
+       "the element takes no fill of that kind (a picture, a table, a text box for some fills)"},
+      {"line-not-applicable",
+       "the element takes no outline of that kind"},
+      {"text-not-applicable",
+       "the element holds no text that operation edits (a picture, a table: use element_update with `cell` "
+       "for a cell)"},
+      {"link-not-applicable",
+       "the element takes no click action of that kind"},
+      {"effects-not-applicable",
+       "the element takes no effects"},
+      {"picture-not-applicable",
+       "the operation works on pictures and the element is none"},
+      {"paragraph-not-modelled",
+       "the text's paragraphs do not carry that setting in the model: set it on the whole element instead"},
+      {"preset-not-found",
+       "no shape geometry has the `preset`'s name (`rect`, `ellipse`, `rightArrow`, …)"},
+      {"preset-not-implemented",
+       "the geometry is known but cannot be drawn yet: choose another preset"},
+      {"nothing-to-undo",
+       "the author has no step to take back"},
+      {"nothing-to-redo",
+       "the author has no undone step to make again (a new change clears the redo steps)"},
+      {"hidden-not-a-boolean",
+       "`hidden` must be true or false"},
+      {"size-not-positive",
+       "a page width and height must be above 0"},
+      {"font-size-out-of-range",
+       "a font size must lie between 1 and 4000 points"},
+      {"unknown-theme",
+       "no built-in design has the `themeId`: theme_list names them"},
+      {"unknown-color-scheme",
+       "no built-in colour scheme has that id: theme_list shows the ids"},
+      {"unknown-font-scheme",
+       "no built-in font scheme has that id: theme_list shows the ids"},
+      {"unknown-theme-variant",
+       "the deck's design has no variant of that number"},
+      {"unknown-background-style",
+       "background styles are numbered 1 to 12"},
+      {"no-background-styles",
+       "the deck's theme is none of the built-in designs, so its background styles are not known: apply a "
+       "built-in design first, or set the background with slide_set_background"},
+      {"unknown-shape-style",
+       "no shape style of the gallery has that id"},
+      {"no-shape-styles",
+       "the deck's theme is none of the built-in designs, so the shape style gallery does not apply to it"},
+      {"unknown-transition",
+       "no transition has the `kind`'s name"},
+      {"unknown-transition-option",
+       "the transition does not take that option (a direction it does not have, say)"},
+      {"unknown-sound",
+       "no built-in transition sound has that name"},
+      {"unknown-animation-effect",
+       "no animation effect has the `effect`'s name"},
+      {"unknown-animation-trigger",
+       "the trigger is none of `on-click`, `with-previous`, `after-previous` or an element's click"},
+      {"unknown-animation-direction",
+       "the effect does not move in that direction"},
+      {"animation-not-applicable",
+       "the effect or setting works on video and audio only, or not on that element"},
+      {"animation-not-found",
+       "the slide has no animation of the `animationId`: animation_list names them"},
+      {"comment-not-found",
+       "the slide has no comment (or reply) of that id"},
+      {"section-not-found",
+       "no section has the `sectionId`"},
+      {"master-not-found",
+       "no slide master has the `masterId`: master_list names them"},
+      {"placeholder-not-found",
+       "the layout or master has no placeholder of that kind or index"},
+      {"placeholder-exists",
+       "the layout already has a placeholder of that kind and index"},
+      {"layout-in-use",
+       "slides use the layout: move them to another (slide_apply_layout) before removing it"},
+      {"last-layout",
+       "a master keeps at least one layout"},
+      {"time-out-of-range",
+       "a time lies outside the media's length, or a trim would leave none of it"},
+      {"media-not-found",
+       "neither the document nor the opened package holds the `mediaId`"},
+      {"media-too-large",
+       "the media (or the work of recompressing the pictures) is larger than one request may hand over: send "
+       "fewer or smaller items"},
+      {"picture-format-unknown",
+       "the bytes are no PNG, JPEG or GIF picture"},
+      {"media-format-unknown",
+       "the bytes are no MP3, M4A, WAV, MP4 or MOV media"},
+      {"open-unreadable",
+       "the bytes are no ZIP package, or a damaged one (an encrypted or old binary presentation is no ZIP "
+       "package either)"},
+      {"open-not-pptx",
+       "the package is no presentation: it has no presentation part the reader can read"},
+      {"open-too-large",
+       "the package is larger than the session opens (67108864 bytes), or reading it would pass the memory "
+       "budget (`VELLUMARK_MEMORY_BUDGET`)"},
+      {"save-no-source",
+       "the document has no package to be written over"},
+      {"save-too-large",
+       "the saved package would be larger than the session hands out (67108864 bytes)"},
+      {"save-failed",
+       "the deck could not be written into a package that the reader takes back; the reason says why. A "
+       "request that would change a part of the package the reader could not read is refused with it too, "
+       "and changes nothing"},
+      {"stale-revision",
+       "the request's `expectedRevision` is one the document has not reached, or what the request changes "
+       "was changed since: take a new snapshot and send the request again"},
+      {"undo-conflict",
+       "another author changed what the step changed: undoing it would overwrite their work"},
+      {"wasm-memory-envelope-exceeded",
+       "the request ran out of memory or took the program past its memory budget (`VELLUMARK_MEMORY_BUDGET`, "
+       "4G when unset) and was undone; the document is as it was. Send smaller requests (fewer steps in a "
+       "batch, smaller media), or start the program with a larger budget"},
+      {"no-macros",
+       "the document has no VBA project, or its project cannot be read (the reason says why)"},
+      {"macro-not-found",
+       "the project has no macro of that name: macro_list names them"},
+      {"macro-not-granted",
+       "macros are off (start the program with `VELLUMARK_MACROS=on`), or the `grant` is not the project's "
+       "`sha256` as macro_list shows it"},
+      {"macro-failed",
+       "the macro did not complete (an error it did not trap, or a stop); the reason carries the outcome and "
+       "the document is unchanged. A preview of it answers that outcome with `ok: true`"},
+      {"invalid-request",
+       "the line is no JSON object of a request: not UTF-8, not JSON, too long, or with an envelope key of "
+       "the wrong type (`op` not a string, `author` empty, `expectedRevision` not a whole number)"},
+      {"operation-not-implemented",
+       "the operation is in the protocol but this program does not carry it out"},
+  };
+}
 }  // namespace
 
 const Notes& operation_notes() {
@@ -136,7 +344,10 @@ const Notes& operation_notes() {
           {"comment", "Comments", ""},
           {"media", "Video and audio", "A video or audio is a picture element (its poster) with a media link."},
           {"picture", "Pictures", ""},
-          {"table", "Tables: insert and grid", "Rows and columns count from 0; a cell is `{\"row\", \"column\"}`."},
+          {"table", "Tables: insert and grid",
+           "Rows and columns count from 0; a cell is `{\"row\", \"column\"}`. A cell's text is set with "
+           "element_update (`cell` and `text`; [Filling a table](#filling-a-table)); the snapshot shows it as "
+           "`rows[r].cells[c].text`."},
           {"table_format", "Table cell formats", ""},
           {"graphic_frame", "Charts, SmartArt and equations", ""},
           {"picture_compress", "Picture compression", ""},
@@ -180,22 +391,34 @@ const Notes& operation_notes() {
            "are no picture.",
            R"({"op":"media_size","params":{"mediaId":"/ppt/media/image1.png"}})"},
           {"macro_list",
-           "Lists the VBA project of a macro-enabled package and its runnable macros. Needs no consent.",
+           "Lists the VBA project of a macro-enabled package (.pptm, .ppsm, .potm) and its runnable macros. "
+           "Needs no consent and works with macros off. It shows names only, not the code: to read a module "
+           "before granting it, convert a copy of the package with LibreOffice (`soffice --headless "
+           "--convert-to odp deck.pptm`) and read `Basic/VBAProject/Module1.xml` (one file per module) of the "
+           "result, where each line of the code stands behind `Rem`.",
            {},
-           "`project`: null without a project, else `{sha256, modules: [{name, role}], macros: [\"Module.Name\", …]}`.",
+           "`project`: null without a project, else `{sha256, modules: [{name, role}], macros: [\"Module.Name\", "
+           "…]}`: `sha256` is the project's identity, the `grant` macro_run asks for; `role` is `standard`, "
+           "`document`, `class` or `form`; `macros` the procedures macro_run can run. A package whose project "
+           "cannot be read is refused `no-macros`.",
            R"({"op":"macro_list"})"},
           {"macro_run",
            "Runs one macro of the open package's VBA project against a copy of the document and commits what a "
-           "completed run changed as one undoable step. Runs only when the program was started with "
-           "`VELLUMARK_MACROS=on`.",
+           "completed run changed as one undoable step (one history_undo takes it back). Runs only when the "
+           "program was started with `VELLUMARK_MACROS=on` in its environment (otherwise `macro-not-granted`). "
+           "A preview always answers `ok: true`, whatever the run did: read its `outcome`. A run that is no "
+           "preview and does not complete (an error the macro did not trap, or a stop) is refused "
+           "`macro-failed`, its outcome in the reason, and changes nothing; so preview first and grant the "
+           "real run once the preview's `outcome` is `completed` and its `steps` are what you want.",
            {
                {"macro", "string", Required, "the macro, `Module.Procedure` as macro_list names it (letter case "
                                              "does not matter)"},
                {"grant", "string", Required, "the project's `sha256` from macro_list: consent to run this project"},
                {"preview", "boolean", Optional, "true runs the macro and answers without changing the document"},
            },
-           "`outcome` (`{kind: completed}`, `error` with number and description, or `stopped`), `steps` (the deck "
-           "operations the macro made), `messages` (what it showed), `preview`.",
+           "`outcome` (`{kind: completed}`, `error` with number and description, or `stopped` with tag and "
+           "reason), `steps` (the deck operations the macro made, each `{op, params}`, as a history_batch would "
+           "send them), `messages` (what it showed with MsgBox and Debug.Print), `preview`.",
            R"({"op":"macro_run","params":{"macro":"Module1.Retitle","grant":"3f5a…","preview":true}})"},
 
           // ---- document ---------------------------------------------------------------------
@@ -214,7 +437,12 @@ const Notes& operation_notes() {
            "The whole deck in its JSON form: slides with their elements, layouts, masters, theme, sections and "
            "settings.",
            {},
-           "`deck`, with `slideRevisions` (the revision at which each slide last changed).",
+           "`deck`, with `slideRevisions` (the revision at which each slide last changed). A frame the session "
+           "keeps as it was read (`kind` `opaque`: a chart, diagram, equation or OLE object, its `part` saying "
+           "which) is shown by its box and title; an OLE object's (`part` `ole`) also carries `digest`, the "
+           "SHA-256 of the embedded object's part as the package holds it: two frames of one digest embed the "
+           "same bytes. The session does not change the object; a frame pasted into another deck keeps its "
+           "`digest` as given, and the object is not saved there (the save's `unsaved` says `opaque-origin`).",
            R"({"op":"deck_snapshot"})"},
           {"slide_add",
            "Adds a slide built on a layout, with empty placeholders of that layout.",
@@ -451,7 +679,8 @@ const Notes& operation_notes() {
                                                            "background}`"},
                {"text", "string", Optional, "the new text of a shape or text element (runs and paragraph formats "
                                             "follow), or of a table cell named by `cell`"},
-               {"cell", "object", Optional, "`{\"row\", \"column\"}` of the table cell whose `text` is given"},
+               {"cell", "object", Optional, "`{\"row\", \"column\"}` of the table cell whose `text` is given: "
+                                            "one cell a request ([Filling a table](#filling-a-table))"},
                {"transform", "object", Optional, "any of `x`, `y`, `width`, `height` (EMU) and `rotation` "
                                                  "(degrees) to change"},
                {"line", "object", Optional, "outline: any of `color`, `width` (EMU), `dash` (`solid`, `dash`, "
@@ -468,7 +697,10 @@ const Notes& operation_notes() {
            kElementAnswer,
            R"({"op":"element_update","params":{"slideId":"slide3","elementId":"slide3-4","fill":"#2E75B6","transform":{"x":1371600},"text":"Next steps"}})"},
           {"elements_update",
-           "Changes several elements of one slide as one step.",
+           "Changes several elements of one slide as one step. Each element may be named once in `updates`: a "
+           "second change of one element, such as a second cell of one table, is refused `invalid-params` "
+           "(\"each element is changed once\"). To fill several cells, send element_update requests in a "
+           "history_batch ([Filling a table](#filling-a-table)).",
            {
                {"slideId", "string", Required, kSlide},
                {"updates", "array", Required, "the changes, each an object as element_update's params without "
@@ -1506,7 +1738,10 @@ const Notes& operation_notes() {
            },
            "`parts`: `[{mediaId, was, now}]` byte sizes per picture; `was` and `now`: their sums.",
            R"({"op":"picture_compress","params":{"ppi":150}})"},
-      }};
+      },
+      kRecipes,
+      refusal_notes(),
+  };
   return kNotes;
 }
 

@@ -235,6 +235,27 @@ std::vector<std::string> check_notes(const std::vector<Family>& families, const 
   return problems;
 }
 
+std::vector<std::string> check_refusal_notes(std::span<const std::string_view> codes, const Notes& notes) {
+  std::vector<std::string> problems;
+  const auto noted = [&](std::string_view code) {
+    return std::count_if(notes.refusals.begin(), notes.refusals.end(),
+                         [&](const RefusalNote& note) { return note.code == code; });
+  };
+  for (std::string_view code : codes) {
+    const auto count = noted(code);
+    if (count == 0) problems.push_back(fill("the refusal code {} has no note", code));
+    if (count > 1) problems.push_back(fill("the refusal code {} has more than one note", code));
+  }
+  for (const RefusalNote& note : notes.refusals) {
+    if (std::find(codes.begin(), codes.end(), note.code) == codes.end()) {
+      problems.push_back(fill("a note of the refusal code {}, which the program does not have", note.code));
+    } else if (note.meaning.empty()) {
+      problems.push_back(fill("the note of the refusal code {} says nothing", note.code));
+    }
+  }
+  return problems;
+}
+
 std::vector<std::string> catalogue_gaps(const std::vector<Family>& families) {
   std::vector<std::string> problems;
   for (const protocol::OperationSpec& catalogued : protocol::operation_catalogue()) {
@@ -266,7 +287,9 @@ std::string render_document(const std::vector<Family>& families, const Notes& no
     }
     out += "\n";
   }
+  if (!notes.refusals.empty()) out += "- [Refusal codes](#refusal-codes)\n";
   out += "\n";
+  if (!notes.recipes.empty()) out += fill("{}\n\n", notes.recipes);
   for (const Family& family : families) {
     out += fill("## {}\n\n", family_title(family, notes));
     if (const FamilyNote* note = find_family_note(notes, family.name); note != nullptr && !note->about.empty()) {
@@ -277,6 +300,14 @@ std::string render_document(const std::vector<Family>& families, const Notes& no
       const OperationNote* note = find_note(notes, operation.name);
       render_operation(operation, note != nullptr ? *note : kNone, out);
     }
+  }
+  if (!notes.refusals.empty()) {
+    out += "## Refusal codes\n\n"
+           "Every `code` a refusal can carry (`slides protocol` lists them under `refusalCodes`), what it means "
+           "and what to do about it. The `reason` beside it names the value that was refused.\n\n"
+           "| Code | Meaning |\n|---|---|\n";
+    for (const RefusalNote& note : notes.refusals) out += fill("| `{}` | {} |\n", note.code, cell(note.meaning));
+    out += "\n";
   }
   while (out.size() >= 2 && out[out.size() - 1] == '\n' && out[out.size() - 2] == '\n') out.pop_back();
   return out;

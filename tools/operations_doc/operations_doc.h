@@ -5,6 +5,7 @@
 // example request).
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,11 +62,22 @@ struct FamilyNote {
   std::string_view about;
 };
 
+// What a refusal code means and what the user can do about it.
+struct RefusalNote {
+  std::string_view code;
+  std::string_view meaning;
+};
+
 struct Notes {
   // The text between the title and the first family.
   std::string_view preface;
   std::vector<FamilyNote> families;
   std::vector<OperationNote> operations;
+  // Worked tasks across operations, each a "## " section; their ```jsonl
+  // blocks run on the example deck.
+  std::string_view recipes;
+  // One note per refusal code of the protocol, in its order.
+  std::vector<RefusalNote> refusals;
 };
 
 // The notes of operation_notes.cpp.
@@ -76,6 +88,10 @@ const Notes& operation_notes();
 // a kept-as-given parameter without a type, an example that is not a request
 // of its operation with keys of its record. Empty when they agree.
 std::vector<std::string> check_notes(const std::vector<Family>& families, const Notes& notes);
+
+// What keeps the refusal notes from describing the codes: a code without a
+// note, a note of a code the program does not raise, a note without meaning.
+std::vector<std::string> check_refusal_notes(std::span<const std::string_view> codes, const Notes& notes);
 
 // The operations of the catalogue that no family lists, each named.
 std::vector<std::string> catalogue_gaps(const std::vector<Family>& families);

@@ -131,6 +131,37 @@ TEST(OperationsDocument, CheckNamesEachDisagreement) {
   }
 }
 
+// Every refusal code the program raises has a note, which the document lists.
+TEST(OperationsDocument, EveryRefusalCodeIsExplained) {
+  const auto problems = check_refusal_notes(protocol::refusal_codes(), operation_notes());
+  EXPECT_TRUE(problems.empty()) << joined(problems) << "mend the refusal notes" << kRegenerateHint;
+  const std::string text = render_document(program_operations(), operation_notes());
+  for (std::string_view code : protocol::refusal_codes()) {
+    EXPECT_NE(text.find(fill("| `{}` | ", code)), std::string::npos) << code;
+  }
+  const std::string_view codes[] = {"no-deck", "last-slide"};
+  struct Case {
+    std::string name;
+    std::vector<RefusalNote> notes;
+    std::string problem;
+  };
+  const std::vector<Case> cases{
+      {"code without note", {{"no-deck", "open one"}}, "the refusal code last-slide has no note"},
+      {"two notes of one code", {{"no-deck", "a"}, {"no-deck", "b"}, {"last-slide", "c"}},
+       "the refusal code no-deck has more than one note"},
+      {"note of no code", {{"no-deck", "a"}, {"last-slide", "c"}, {"gone", "d"}},
+       "a note of the refusal code gone, which the program does not have"},
+      {"empty note", {{"no-deck", ""}, {"last-slide", "c"}}, "the note of the refusal code no-deck says nothing"},
+  };
+  for (const Case& c : cases) {
+    Notes notes;
+    notes.refusals = c.notes;
+    const auto found = check_refusal_notes(codes, notes);
+    EXPECT_NE(std::find(found.begin(), found.end(), c.problem), found.end())
+        << c.name << ": expected \"" << c.problem << "\" among:\n" << joined(found);
+  }
+}
+
 // A parameter that the operation does not read stays out of its table; one
 // whose type the record knows shows that type.
 TEST(OperationsDocument, TablesShowReadParametersWithTheirTypes) {
@@ -224,6 +255,49 @@ TEST(OperationsDocument, ExamplesRunOnTheExampleDeck) {
       }
       if (failure.empty()) failure = run(session, example_of(operation.name));
       EXPECT_EQ(failure, "") << operation.name << "'s example is refused" << kRegenerateHint;
+    }
+  }
+}
+
+// The request lines of each ```jsonl block of the text, block by block.
+std::vector<std::vector<std::string>> jsonl_blocks(std::string_view text) {
+  std::vector<std::vector<std::string>> blocks;
+  constexpr std::string_view kOpen = "```jsonl\n";
+  for (size_t at = text.find(kOpen); at != std::string_view::npos; at = text.find(kOpen, at)) {
+    at += kOpen.size();
+    const size_t end = text.find("```", at);
+    if (end == std::string_view::npos) break;
+    std::vector<std::string> lines;
+    for (size_t line = at; line < end;) {
+      const size_t stop = std::min(text.find('\n', line), end);
+      if (stop > line) lines.emplace_back(text.substr(line, stop - line));
+      line = stop + 1;
+    }
+    blocks.push_back(std::move(lines));
+    at = end + 3;
+  }
+  return blocks;
+}
+
+// Each block of the recipes runs as written, line by line, on the example deck.
+TEST(OperationsDocument, RecipesRunOnTheExampleDeck) {
+  const Notes& notes = operation_notes();
+  const std::vector<std::string> deck = testing::fenced_block_after(notes.preface, "**The example deck.**");
+  const auto blocks = jsonl_blocks(notes.recipes);
+  ASSERT_FALSE(blocks.empty()) << "the recipes show no requests";
+  const Payloads payloads;
+  for (const std::vector<std::string>& block : blocks) {
+    cli::Session session = cli::new_session();
+    for (const std::string& line : deck) {
+      auto filled = payloads.fill_in(line);
+      ASSERT_TRUE(filled.ok()) << filled.error();
+      cli::handle_request_line(filled.value(), session);
+    }
+    for (const std::string& line : block) {
+      const json::Object reply = cli::handle_request_line(line, session);
+      const json::Value* ok = reply.find("ok");
+      EXPECT_TRUE(ok != nullptr && ok->is_bool() && ok->as_bool())
+          << line.substr(0, 120) << ": " << json::to_compact(json::Value(reply)).substr(0, 400) << kRegenerateHint;
     }
   }
 }

@@ -30,6 +30,7 @@
 #include "pptx/write/sections.h"
 #include "pptx/write/slide_relationships.h"
 #include "pptx/write/slide_writer.h"
+#include "pptx/write/table_styles_part.h"
 #include "pptx/write/theme_layout_comment_writers.h"
 #include "pptx/write/verify.h"
 
@@ -882,6 +883,7 @@ SaveResult<SaveOutcome> save_held_deck(const OpenSource& held, const model::Deck
   SLIDES_TRY(write_show_settings(context, presentation, base.show, deck.show));
   SLIDES_TRY(write_pres_props(context, presentation, base.readOnlyRecommended, deck.readOnlyRecommended));
   SLIDES_TRY(write_comments(context, presentation, written.comments));
+  SLIDES_TRY(write_table_styles(context, presentation, deck));
 
   SaveOutcome outcome;
   outcome.touched = changed_parts(context.source, context.output);

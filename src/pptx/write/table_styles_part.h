@@ -1,0 +1,35 @@
+// The presentation's table styles part as far as a save writes it: the
+// definitions of the built-in styles the deck's tables name and the package
+// does not define, so that a program that knows no built-in style by its GUID
+// still draws the table's grid, header and bands. A package that defines
+// every style its tables name keeps its part as it is.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "model/builtin_table_styles.h"
+#include "model/deck.h"
+#include "pptx/write/save_context.h"
+
+namespace slides::pptx {
+
+inline constexpr std::string_view kTableStylesPart = "/ppt/tableStyles.xml";
+inline constexpr std::string_view kTableStylesContentType =
+    "application/vnd.openxmlformats-officedocument.presentationml.tableStyles+xml";
+
+// The a:tblStyle element of the built-in style, its DrawingML elements
+// written with `prefix` ("a:", or empty where DrawingML is the default
+// namespace).
+std::string builtin_table_style_markup(const model::BuiltinTableStyle& style, std::string_view prefix);
+
+// Adds to the part the presentation relates as its table styles (made, with
+// its relationship and content type, where there is none) the definition of
+// each built-in style that a table of the deck's slides, layouts or masters
+// names and the part does not define. A part that is no XML, or whose root is
+// no table style list, is left as it is, each such style noted "table-style"
+// under "presentation".
+SaveResult<void> write_table_styles(SaveContext& context, std::string_view presentation_part,
+                                    const model::Deck& deck);
+
+}  // namespace slides::pptx
