@@ -56,7 +56,7 @@ TEST(ThemeEditsSave, OutlinesReadBackAsShownAndKeepWhatTheModelDoesNotHold) {
 
 // A run outline without a colour is an outline 9525 EMU wide that draws
 // nothing: a text reads it as its outline, and a fonts_replace that rewrites
-// the run keeps it.
+// the run keeps it as written.
 TEST(ThemeEditsSave, AnOutlineWithoutColourIsReadAndKept) {
   for (const std::string outline : {"<a:ln><a:noFill/></a:ln>", R"(<a:ln w="9525"><a:noFill/></a:ln>)"}) {
     SCOPED_TRACE(outline);
@@ -70,7 +70,10 @@ TEST(ThemeEditsSave, AnOutlineWithoutColourIsReadAndKept) {
     EXPECT_EQ(style().fontFamily, "Tahoma");
     EXPECT_EQ(style().outline, (model::ShapeLine{std::nullopt, 9525, "solid"}));
     const std::string slide = saved_package(session).parts.at("/ppt/slides/slide1.xml");
-    EXPECT_NE(slide.find(R"(<a:ln w="9525"><a:noFill/></a:ln><a:latin typeface="Tahoma"/>)"), std::string::npos) << slide;
+    const size_t kept = slide.find(outline);
+    ASSERT_NE(kept, std::string::npos) << slide;
+    EXPECT_LT(kept, slide.find(R"(<a:latin typeface="Tahoma"/>)")) << slide;
+    EXPECT_EQ(slide.find("Calibri"), std::string::npos) << slide;
     expect_save_keeps_deck(session, outline);
   }
 }

@@ -4,13 +4,43 @@
 
 #include "drawingml/color_map.h"
 #include "pptx/read/masters.h"
+#include "opc/xml_lookup.h"
 #include "pptx/read/placeholder_element.h"
+#include "pptx/read/style_sources.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/text_body.h"
 #include "pptx/read/text_levels.h"
 #include "pptx/read/text_style.h"
 
 namespace slides::pptx {
+
+ReadContextUnder::ReadContextUnder(const model::Theme& theme, const model::ColorMapping& mapping,
+                                   const TextStyleLevels* default_text_style)
+    : map(color_map_of(mapping)) {
+  parsed.name = theme.name;
+  parsed.colors = theme.colors;
+  parsed.fonts = theme.fonts;
+  context.theme = &parsed;
+  context.theme_colors = &parsed.colors;
+  context.main_theme_colors = &parsed.colors;
+  context.default_text_style = default_text_style;
+  context.color_map = &map;
+}
+
+StatedRunLook stated_run_look(const ReadContextUnder& under, opc::XmlNode properties) {
+  StatedRunLook out;
+  if (!properties) return out;
+  const drawingml::CharacterProperties own = drawingml::read_character_properties(properties);
+  const std::vector<drawingml::CharacterProperties> one{own};
+  const LevelList lists[] = {&one};
+  const model::LevelLooks stated = stated_level_looks(under.context, lists);
+  if (!stated.empty()) out.look = stated.front();
+  out.filled = own.fill_none || opc::find_child(properties, opc::ns::kDrawingML, "gradFill") ||
+               opc::find_child(properties, opc::ns::kDrawingML, "blipFill") ||
+               opc::find_child(properties, opc::ns::kDrawingML, "pattFill") ||
+               opc::find_child(properties, opc::ns::kDrawingML, "grpFill");
+  return out;
+}
 
 model::LevelLooks stated_level_looks(const ReadContext& context, std::span<const LevelList> lists) {
   model::LevelLooks out(LIST_LEVELS);

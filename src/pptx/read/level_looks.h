@@ -10,12 +10,37 @@
 #include <initializer_list>
 #include <span>
 
+#include "drawingml/color_map.h"
+#include "drawingml/theme.h"
 #include "model/text.h"
 #include "model/theme.h"
 #include "pptx/read/reader_types.h"
 #include "pptx/read/shape_text_defaults.h"
 
 namespace slides::pptx {
+
+// A read's context under a theme and colour map of the model (and a default
+// text style, or none).
+struct ReadContextUnder {
+  drawingml::ParsedTheme parsed;
+  drawingml::ColorMap map;
+  ReadContext context;
+
+  ReadContextUnder(const model::Theme& theme, const model::ColorMapping& mapping,
+                   const TextStyleLevels* default_text_style = nullptr);
+  ReadContextUnder(const ReadContextUnder&) = delete;
+  ReadContextUnder& operator=(const ReadContextUnder&) = delete;
+};
+
+// What one run's properties state of size, typeface and colour under the
+// theme and mapping (a theme font or colour resolved there, its slot or
+// theme colour kept); `filled` where they state a fill other than a colour
+// (none, a gradient, a picture or a pattern), which no colour stands for.
+struct StatedRunLook {
+  model::LevelLook look;
+  bool filled = false;
+};
+StatedRunLook stated_run_look(const ReadContextUnder& under, opc::XmlNode properties);
 
 // What each level states, of the first of the lists (nearest first) that
 // states each of size, typeface and colour there, resolved in the context

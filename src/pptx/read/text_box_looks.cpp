@@ -11,34 +11,12 @@ namespace slides::pptx {
 
 namespace {
 
-// A read's context under a theme and colour map of the model.
-struct ContextUnder {
-  drawingml::ParsedTheme parsed;
-  drawingml::ColorMap map;
-  ReadContext context;
-
-  ContextUnder(const model::Theme& theme, const model::ColorMapping& mapping,
-               const TextStyleLevels* default_text_style)
-      : map(color_map_of(mapping)) {
-    parsed.name = theme.name;
-    parsed.colors = theme.colors;
-    parsed.fonts = theme.fonts;
-    context.theme = &parsed;
-    context.theme_colors = &theme.colors;
-    context.main_theme_colors = &theme.colors;
-    context.default_text_style = default_text_style;
-    context.color_map = &map;
-  }
-  ContextUnder(const ContextUnder&) = delete;
-  ContextUnder& operator=(const ContextUnder&) = delete;
-};
-
 // The style a read gives a text whose chain of character properties is
 // `chain` under a theme and colour map of the model (`major`: one that falls
 // back to the theme's heading font).
 model::TextStyle style_under(PropertiesChain chain, const TextStyleLevels* default_text_style,
                              const model::Theme& theme, const model::ColorMapping& mapping, bool major) {
-  const ContextUnder under(theme, mapping, default_text_style);
+  const ReadContextUnder under(theme, mapping, default_text_style);
   LoadNotes notes;
   return text_style_from_levels(under.context, chain, nullptr, major, false, {}, notes);
 }
@@ -55,7 +33,7 @@ class DefaultTextStyleLooks final : public model::TextBoxLooksSource {
   }
 
   model::LevelLooks level_looks(const model::Theme& theme, const model::ColorMapping& mapping) const override {
-    const ContextUnder under(theme, mapping, &levels_);
+    const ReadContextUnder under(theme, mapping, &levels_);
     return default_level_looks(under.context);
   }
 

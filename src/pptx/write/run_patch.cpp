@@ -45,6 +45,7 @@ std::optional<double> size_to_state(const RunLookToWrite& look) {
   const model::TextRun& run = *look.run;
   if (look.style == nullptr) return run.size;
   const double shown = run.size.value_or(look.style->fontSize);
+  if (look.stateShown) return shown;
   const double level = look.level != nullptr ? look.level->size.value_or(look.style->fontSize) : look.style->fontSize;
   if (shown == level) return std::nullopt;
   return shown;
@@ -62,8 +63,14 @@ std::optional<Typeface> typeface_to_state(const RunLookToWrite& look) {
     if (!run.font) return std::nullopt;
     return Typeface{*run.font, run.fontTheme};
   }
-  const Typeface shown = run.font ? Typeface{*run.font, run.fontTheme}
-                                  : Typeface{look.style->fontFamily, std::as_const(run.provenance)->sameFontTheme};
+  Typeface shown = run.font ? Typeface{*run.font, run.fontTheme}
+                            : Typeface{look.style->fontFamily, std::as_const(run.provenance)->sameFontTheme};
+  if (look.stateShown) {
+    if (shown.slot && (look.fonts == nullptr || theme_font(*look.fonts, *shown.slot) != shown.face)) {
+      shown.slot.reset();
+    }
+    return shown;
+  }
   if (look.level != nullptr && look.level->font) {
     if (shown.face == *look.level->font && (!shown.slot || shown.slot == look.level->fontTheme)) return std::nullopt;
   } else if (!run.font) {
@@ -87,6 +94,7 @@ std::optional<Ink> ink_to_state(const RunLookToWrite& look) {
   }
   const Ink shown = run.color ? Ink{*run.color, run.colorTheme, run.colorAlpha}
                               : Ink{look.style->color, look.style->colorTheme, run.colorAlpha};
+  if (look.stateShown) return shown;
   const Ink level = look.level != nullptr && look.level->color
                         ? Ink{*look.level->color, look.level->colorTheme, std::nullopt}
                         : Ink{look.style->color, look.style->colorTheme, std::nullopt};

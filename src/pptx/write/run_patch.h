@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "model/text.h"
+#include "model/theme.h"
 #include "opc/xml.h"
 #include "pptx/markup/markup_prefixes.h"
 
@@ -22,6 +23,11 @@ struct RunLookToWrite {
   const model::TextRun* run = nullptr;
   const model::TextStyle* style = nullptr;
   const model::LevelLook* level = nullptr;
+  // The size, typeface and colour shown are stated, whatever the level draws;
+  // a typeface by the theme font it is only where the theme of the saved
+  // slide (its fonts) gives that font that typeface.
+  bool stateShown = false;
+  const model::ThemeFonts* fonts = nullptr;
 };
 
 // The run properties `properties` (an a:rPr, a:endParaRPr, or the null node

@@ -1,6 +1,5 @@
 // The kind steps of drawn shapes and of text elements (text boxes and
 // placeholders).
-#include "document/level_looks.h"
 #include "pptx/write/shape_kind_steps.h"
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 
 #include "catalogue/color_maps.h"
 #include "document/inheritance.h"
+#include "document/level_looks.h"
 #include "document/paragraph_formats.h"
 #include "document/text_runs.h"
 #include "drawingml/character.h"
@@ -788,6 +788,23 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
     body.keepUntouched =
         look_around_text_kept(step, b, n) && !(relaid(step) && (step.change.size || step.change.font));
     body.levelLooks = looks;
+    // Where the look around the text changed but not its letters' outline,
+    // effects, gradient or flags, the characters keep their source markup
+    // wherever what it states draws, on the saved slide, what the text shows.
+    SourceRedraw redraw;
+    if (!body.keepUntouched && step.input.writers.deck != nullptr && !list_dropped && !body.cancelOutline &&
+        !body.listFont && b.style.outline == n.style.outline && b.style.effects == n.style.effects &&
+        !gradient_changed(b.style.gradient, n.style.gradient) && !style_flags_changed(b.style, n.style)) {
+      const model::Deck& deck = *step.input.writers.deck;
+      redraw.theme = &catalogue::theme_of_layout(deck, step.input.layout_id);
+      redraw.mapping = catalogue::effective_color_map(deck, step.input.layout_id, step.input.slide_map);
+      // A size or typeface the binding on the saved slide gives otherwise
+      // than the text shows is stated too.
+      redraw.size = b.style.fontSize != n.style.fontSize || step.change.size;
+      redraw.font = b.style.fontFamily != n.style.fontFamily || step.change.font;
+      redraw.color = b.style.color != n.style.color || state_color;
+      body.redraw = &redraw;
+    }
     patch_text_body(step.patch, step.prefixes, step.node, body, step.change, alignment);
     // Runs with fills of their own can leave the style's gradient nowhere.
     gradient_unshown = n.style.gradient && !markup::runs_show_template_fill(runs);

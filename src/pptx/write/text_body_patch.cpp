@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "pptx/write/markup_run_template.h"
 #include "pptx/write/markup_shapes.h"
 #include "pptx/write/markup_source_runs.h"
+#include "pptx/read/level_looks.h"
 #include "pptx/write/run_patch.h"
 
 namespace slides::pptx {
@@ -283,7 +285,8 @@ markup::TextBodyChange with_own_list_align(markup::TextBodyChange change, opc::X
 // empty text states its colour anew or the text loses its own list style or
 // its paragraph end's look.
 bool keeps_untouched(const BodyText& text) {
-  return text.keepUntouched && !text.endColor && !text.endLookDropped && !text.listDropped;
+  return (text.keepUntouched || (text.redraw != nullptr && text.style != nullptr)) && !text.endColor &&
+         !text.endLookDropped && !text.listDropped;
 }
 
 // The paragraphs of an existing text body written from the model.
@@ -328,6 +331,9 @@ struct ParagraphsWriter {
     std::vector<std::string> ppr;
     // Per character, the line break kept in place of a line feed.
     std::vector<std::optional<std::string>> breaks;
+    // Per character, whether it shows its source run properties as they
+    // stand (empty where no character was matched to the source).
+    std::vector<bool> unchanged;
   };
 
   Written write() const {
@@ -369,9 +375,10 @@ struct ParagraphsWriter {
     if (text.style) typeface = replace_typeface(run_template, *text.style);
 
     const markup::SourceRunPositions positions = markup::source_run_positions(source, body);
+    std::vector<bool> unchanged;
     if (positions.fonts.size() == alignment.old_count) {
       run_template.keeps = markup::font_children_per_run(alignment.characters, positions.fonts, positions.own);
-      if (keeps_untouched(text)) show_kept_properties(run_template.keeps, positions);
+      if (keeps_untouched(text)) unchanged = show_kept_properties(run_template.keeps, positions);
     }
     // A character that named no typeface showed the one now to be stated.
     if (unnamed_font) {
@@ -407,6 +414,7 @@ struct ParagraphsWriter {
     }
 
     Written out;
+    out.unchanged = std::move(unchanged);
     out.breaks = kept_breaks(ppr, run_template);
     if (!text.runs.empty()) {
       out.paragraphs = markup::paragraph_list_from_runs(nested, text.runs, ppr, run_template, end, out.breaks);
@@ -419,17 +427,78 @@ struct ParagraphsWriter {
     return out;
   }
 
+  // Per character, the properties (RunField bits) its source run's markup
+  // must have written anew to show what the text shows: those that changed
+  // where the look around the text is the one the source was read under;
+  // where it changed, a size, typeface or colour its source markup does not
+  // state, or states otherwise than the text shows it (read under the saved
+  // slide's theme and colour map), with the rest that changed.
+  std::vector<uint32_t> fields_to_write(const markup::SourceRunPositions& positions) const {
+    std::vector<uint32_t> out = alignment.changed_fields;
+    if (text.keepUntouched || text.redraw == nullptr) return out;
+    const pptx::ReadContextUnder under(*text.redraw->theme, text.redraw->mapping);
+    // What each source run's markup states, read once per run.
+    std::map<uint32_t, StatedRunLook> stated;
+    const std::vector<model::TextRun> runs =
+        document::runs_of_text(text.text, std::vector<model::TextRun>(text.runs.begin(), text.runs.end()));
+    std::vector<size_t> run_of;
+    for (size_t r = 0; r < runs.size(); ++r) run_of.insert(run_of.end(), markup::scalar_count(runs[r].text), r);
+    const model::TextRun plain;
+    const model::TextStyle& style = *text.style;
+    for (size_t index = 0; index < out.size(); ++index) {
+      const markup::RunSourcePosition& item = alignment.characters[index];
+      uint32_t& fields = out[index];
+      if (item.keep[0] == markup::kNoSourcePosition || item.position >= positions.nodes.size()) continue;
+      const opc::XmlNode node = positions.nodes[item.position];
+      const uint32_t key = node ? node.index() : UINT32_MAX;
+      auto found = stated.find(key);
+      if (found == stated.end()) found = stated.emplace(key, stated_run_look(under, node)).first;
+      const StatedRunLook& own = found->second;
+      const model::TextRun& run = run_of.size() == out.size() ? runs[run_of[index]] : plain;
+      const SourceRedraw& redraw = *text.redraw;
+      // What the source states stays where it shows what the text shows, and
+      // is written anew where it does not; what it leaves unstated is stated
+      // where the text shows it anew.
+      const auto decide = [&](RunField field, bool states, bool shows, bool anew) {
+        if (states ? !shows : anew) {
+          fields |= field;
+        } else {
+          fields &= ~field;
+        }
+      };
+      const bool changed_size = (alignment.changed_fields[index] & kRunSize) != 0;
+      const bool changed_font = (alignment.changed_fields[index] & kRunFont) != 0;
+      const bool changed_color = (alignment.changed_fields[index] & (kRunColor | kRunFillNone)) != 0;
+      decide(kRunSize, own.look.size.has_value(), own.look.size == run.size.value_or(style.fontSize),
+             changed_size || (!run.size && redraw.size));
+      decide(kRunFont, own.look.font.has_value(), own.look.font == run.font.value_or(style.fontFamily),
+             changed_font || (!run.font && redraw.font));
+      if (own.filled) {
+        // A fill other than a colour stays where the text keeps it.
+        decide(kRunColor, true, !changed_color, false);
+      } else {
+        decide(kRunColor, own.look.color.has_value(),
+               !run.fillNone && own.look.color == run.color.value_or(style.color),
+               changed_color || (!run.color && redraw.color));
+      }
+    }
+    return out;
+  }
+
   // Each character that shows the run properties of the source character it
   // stands on, or of a neighbour's in its run (its donor), writes them as they
   // stand; one that stands on a source character and shows other properties
-  // writes that character's with what changed written anew.
-  void show_kept_properties(std::vector<std::optional<markup::RunKeep>>& keeps,
-                            const markup::SourceRunPositions& positions) const {
+  // writes that character's with what changed written anew. Answers, per
+  // character, whether it shows its source run properties as they stand.
+  std::vector<bool> show_kept_properties(std::vector<std::optional<markup::RunKeep>>& keeps,
+                                         const markup::SourceRunPositions& positions) const {
     const std::vector<std::string>& properties = positions.properties;
     if (alignment.donors.size() != keeps.size() || properties.size() != alignment.old_count ||
         alignment.changed_fields.size() != keeps.size()) {
-      return;
+      return {};
     }
+    const std::vector<uint32_t> fields = fields_to_write(positions);
+    std::vector<bool> unchanged(keeps.size());
     const std::vector<std::optional<markup::RunKeep>> given = keeps;
     // The run each character is written from, and its line.
     const std::vector<model::TextRun> runs =
@@ -439,30 +508,46 @@ struct ParagraphsWriter {
     for (size_t r = 0; r < runs.size(); ++r) run_of.insert(run_of.end(), markup::scalar_count(runs[r].text), r);
     const bool one_run = run_of.size() != keeps.size();
     const model::TextRun plain;
+    // A character standing on a source character shows its markup, with
+    // what changed written anew.
+    const auto own_shown = [&](size_t i, size_t line) -> std::optional<std::string> {
+      if (!given[i] || alignment.characters[i].keep[0] == markup::kNoSourcePosition) return std::nullopt;
+      const size_t position = alignment.characters[i].position;
+      if (fields[i] == 0) return properties[position];
+      if ((fields[i] & (kRunLink | kRunField)) != 0) return std::nullopt;
+      const model::TextRun& run = one_run ? plain : runs[run_of[i]];
+      const model::LevelLook* level = line < text.levelLooks.size() ? &text.levelLooks[line] : nullptr;
+      // Where the look around the text changed, what the source does not
+      // state as the text shows it is stated.
+      const bool stated = !text.keepUntouched && text.redraw != nullptr;
+      RunLookToWrite look{&run, text.style, stated ? nullptr : level, stated};
+      if (stated) look.fonts = &text.redraw->theme->fonts;
+      return patch_run_properties(source, positions.nodes[position], nested, fields[i], look, "rPr");
+    };
+    std::vector<size_t> lines(keeps.size());
     size_t line = 0;
     size_t index = 0;
     for (size_t at = 0; at < text.text.size() && index < keeps.size(); ++index) {
-      const bool feed = utf8::decode_at(text.text, at) == U'\n';
-      const size_t i = index;
+      lines[index] = line;
+      if (utf8::decode_at(text.text, at) == U'\n') ++line;
+    }
+    for (size_t i = 0; i < keeps.size(); ++i) {
       const std::optional<size_t>& donor = alignment.donors[i];
       if (donor && *donor < given.size() && given[*donor]) {
         // What belongs to a character's own (an underline colour, a hover
         // link) goes to no character typed beside it.
-        if (*donor == i || given[*donor]->own.empty()) {
-          keeps[i] = given[*donor];
-          keeps[i]->shown = properties[alignment.characters[*donor].position];
-        }
-      } else if (given[i] && alignment.changed_fields[i] != 0 &&
-                 (alignment.changed_fields[i] & (kRunLink | kRunField)) == 0) {
-        const model::TextRun& run = one_run ? plain : runs[run_of[i]];
-        const model::LevelLook* level = line < text.levelLooks.size() ? &text.levelLooks[line] : nullptr;
-        const size_t position = alignment.characters[i].position;
-        keeps[i]->shown = patch_run_properties(source, positions.nodes[position], nested,
-                                               alignment.changed_fields[i], RunLookToWrite{&run, text.style, level},
-                                               "rPr");
+        if (*donor != i && !given[*donor]->own.empty()) continue;
+        const std::optional<std::string> shown = own_shown(*donor, lines[*donor]);
+        if (!shown) continue;
+        keeps[i] = given[*donor];
+        keeps[i]->shown = *shown;
+        unchanged[i] = *donor == i && fields[i] == 0;
+      } else if (const std::optional<std::string> shown = own_shown(i, lines[i])) {
+        keeps[i]->shown = *shown;
+        unchanged[i] = fields[i] == 0;
       }
-      if (feed) ++line;
     }
+    return unchanged;
   }
 
   // Per character of the new text, for a line feed that stands where the
@@ -547,7 +632,8 @@ struct UntouchedParagraph {
 // has as it stands.
 std::vector<UntouchedParagraph> untouched_paragraphs(std::string_view source, opc::XmlNode body,
                                                      std::string_view text, const CharacterAlignment& alignment,
-                                                     std::span<const std::string> ppr) {
+                                                     std::span<const std::string> ppr, const std::vector<bool>& unchanged,
+                                                     bool redrawn) {
   const std::vector<opc::XmlNode> paragraphs = markup::source_paragraphs(body);
   // Each source paragraph's first position and count of positions (its
   // characters and line breaks), counted as the alignment counts them.
@@ -568,7 +654,7 @@ std::vector<UntouchedParagraph> untouched_paragraphs(std::string_view source, op
   }
   const size_t old_count = paragraphs.empty() ? 0 : at - 1;
   const size_t count = alignment.characters.size();
-  if (paragraphs.empty() || old_count != alignment.old_count || alignment.same_properties.size() != count) return {};
+  if (paragraphs.empty() || old_count != alignment.old_count || unchanged.size() != count) return {};
 
   std::vector<char32_t> chars;
   chars.reserve(count);
@@ -583,7 +669,7 @@ std::vector<UntouchedParagraph> untouched_paragraphs(std::string_view source, op
   for (size_t i = 0; i < count; ++i) line_before[i + 1] = line_before[i] + (chars[i] == U'\n' ? 1 : 0);
   const auto kept_at = [&](size_t old_position) -> std::optional<size_t> {
     const std::optional<size_t>& i = new_of_old[old_position];
-    if (!i || !alignment.same_properties[*i]) return std::nullopt;
+    if (!i || !unchanged[*i]) return std::nullopt;
     return i;
   };
 
@@ -604,6 +690,9 @@ std::vector<UntouchedParagraph> untouched_paragraphs(std::string_view source, op
       start = 0;
     }
     if (!start) continue;
+    // Where its characters were read again under another look, a paragraph
+    // without one has nothing that says it still shows what it showed.
+    if (length == 0 && redrawn) continue;
     bool whole = true;
     for (size_t t = 1; t < length && whole; ++t) whole = kept_at(first + t) == *start + t;
     const size_t end = *start + length;
@@ -628,8 +717,9 @@ std::vector<UntouchedParagraph> untouched_paragraphs(std::string_view source, op
 // The written paragraphs that stand on lines of an untouched source paragraph
 // give way to it as it stands, where they cover just its lines.
 void keep_untouched_paragraphs(std::string_view source, opc::XmlNode body, std::string_view text,
-                               const CharacterAlignment& alignment, ParagraphsWriter::Written& written) {
-  const std::vector<UntouchedParagraph> kept = untouched_paragraphs(source, body, text, alignment, written.ppr);
+                               const CharacterAlignment& alignment, ParagraphsWriter::Written& written, bool redrawn) {
+  const std::vector<UntouchedParagraph> kept =
+      untouched_paragraphs(source, body, text, alignment, written.ppr, written.unchanged, redrawn);
   if (kept.empty()) return;
   // The lines each written paragraph covers: a line feed ends one unless a
   // break is kept in its place.
@@ -801,7 +891,9 @@ void patch_text_body(opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixe
                                            : std::string();
   const ParagraphsWriter writer{source, nested, body, text, change, alignment};
   ParagraphsWriter::Written written = writer.write();
-  if (keeps_untouched(text)) keep_untouched_paragraphs(source, body, text.text, alignment, written);
+  if (keeps_untouched(text)) {
+    keep_untouched_paragraphs(source, body, text.text, alignment, written, !text.keepUntouched);
+  }
 
   std::string open = opc::element_open_text(source, body);
   open.pop_back();  // its ">"

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "model/text.h"
+#include "model/theme.h"
 #include "opc/xml.h"
 #include "opc/xml_patch.h"
 #include "pptx/markup/markup_prefixes.h"
@@ -65,6 +66,24 @@ struct BodyText {
   // every level draws the style's), against which a run whose size,
   // typeface or colour changed states it.
   std::span<const model::LevelLook> levelLooks;
+  // Where the look around the text changed (keepUntouched false): the theme
+  // and colour map of the saved slide. A character whose source run
+  // properties state a size, typeface or colour that, read so, shows what the
+  // text shows keeps them as they stand; what it shows anew of what they do
+  // not state is stated on it, its markup kept around that. None: the text is
+  // written whole.
+  const struct SourceRedraw* redraw = nullptr;
+};
+
+struct SourceRedraw {
+  const model::Theme* theme = nullptr;
+  model::ColorMapping mapping;
+  // Which of the style's size, typeface and colour the text shows otherwise
+  // than its source was read as showing: a run that states none of them shows
+  // the new one, which is stated on it.
+  bool size = false;
+  bool font = false;
+  bool color = false;
 };
 
 // Replaces the container's (p:sp or a:tc) text body, or gives it one (unless
@@ -73,7 +92,9 @@ struct BodyText {
 // new text holds whole and as it was (its characters standing on its own, in
 // order, between line feeds or the text's ends, each showing the run
 // properties it showed, its paragraph end too, its lines given its own
-// paragraph properties) is written as it stands, where `keepUntouched` allows.
+// paragraph properties) is written as it stands, where `keepUntouched` (or
+// `redraw`, each character showing its source's properties as they stand)
+// allows.
 void patch_text_body(opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixes, opc::XmlNode container,
                      const BodyText& body, const markup::TextBodyChange& change, const CharacterAlignment& alignment);
 

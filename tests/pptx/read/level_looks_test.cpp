@@ -11,21 +11,21 @@ namespace {
 
 using testing::DeckFixture;
 
-const std::string kMaster = "/ppt/slideMasters/slideMaster1.xml";
-const std::string kSlide = "/ppt/slides/slide1.xml";
+const std::string kLevelsMaster = "/ppt/slideMasters/slideMaster1.xml";
+const std::string kLevelsSlide = "/ppt/slides/slide1.xml";
 
 // A master whose body style gives each of its first three levels its own
 // size, colour and flags, a presentation default text style that slants the
 // fourth, and a slide body with a paragraph at each level.
 DeckFixture levels_deck(std::string_view own_list = "", std::string_view extra_runs = "") {
   DeckFixture f;
-  f.replace(kMaster, "<p:bodyStyle/>",
+  f.replace(kLevelsMaster, "<p:bodyStyle/>",
             R"(<p:bodyStyle><a:lvl1pPr><a:defRPr sz="3200"><a:solidFill><a:schemeClr val="tx1"/></a:solidFill></a:defRPr></a:lvl1pPr>)"
             R"(<a:lvl2pPr><a:defRPr sz="2800"><a:solidFill><a:schemeClr val="accent2"/></a:solidFill></a:defRPr></a:lvl2pPr>)"
             R"(<a:lvl3pPr><a:defRPr sz="2400" b="1"><a:latin typeface="+mj-lt"/></a:defRPr></a:lvl3pPr></p:bodyStyle>)");
   f.replace("/ppt/presentation.xml", "</p:presentation>",
             R"(<p:defaultTextStyle><a:lvl4pPr><a:defRPr i="1"/></a:lvl4pPr></p:defaultTextStyle></p:presentation>)");
-  f.replace(kMaster, "</p:spTree>",
+  f.replace(kLevelsMaster, "</p:spTree>",
             testing::placeholder_sp("2", R"(<p:ph type="body" idx="1"/>)", "", 
                                     R"(<p:spPr><a:xfrm><a:off x="1" y="2"/><a:ext cx="3" cy="4"/></a:xfrm></p:spPr>)") +
                 "</p:spTree>");
@@ -35,16 +35,16 @@ DeckFixture levels_deck(std::string_view own_list = "", std::string_view extra_r
                            R"(<a:p><a:pPr lvl="2"/><a:r><a:rPr lang="en-US"/><a:t>three</a:t></a:r></a:p>)"
                            R"(<a:p><a:pPr lvl="3"/><a:r><a:rPr lang="en-US"/><a:t>four</a:t></a:r></a:p>)" +
                            std::string(extra_runs);
-  f.replace(kSlide, "</p:spTree>",
+  f.replace(kLevelsSlide, "</p:spTree>",
             testing::placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", body) + "</p:spTree>");
   return f;
 }
 
-const model::TextElement& body_of(const LoadResult& read) {
+const model::TextElement& levels_body_of(const LoadResult& read) {
   return std::get<model::TextElement>(read.deck.slides.at(0).elements.at(0));
 }
 
-LoadResult read_ok(const DeckFixture& f) {
+LoadResult read_levels(const DeckFixture& f) {
   auto result = read_presentation(f.package(), "Fallback");
   if (!result.ok()) {
     ADD_FAILURE() << display_read_error(result.error());
@@ -53,41 +53,41 @@ LoadResult read_ok(const DeckFixture& f) {
   return std::move(result).value();
 }
 
-model::TextRun run(std::string text) {
+model::TextRun level_run(std::string text) {
   model::TextRun r;
   r.text = std::move(text);
   return r;
 }
 
 TEST(LevelLooks, RunsStatingNothingShowWhatTheirLevelDraws) {
-  const LoadResult read = read_ok(levels_deck());
-  const model::TextElement& body = body_of(read);
+  const LoadResult read = read_levels(levels_deck());
+  const model::TextElement& body = levels_body_of(read);
   EXPECT_EQ(body.style.fontSize, 32.0);
   EXPECT_EQ(body.style.color, "#000000");
-  model::TextRun two = run("two\n");
+  model::TextRun two = level_run("two\n");
   two.size = 28;
   two.color = "#ED7D31";
   two.colorTheme = model::ThemeColorRef{"accent2", {}, std::nullopt};
-  model::TextRun three = run("three\n");
+  model::TextRun three = level_run("three\n");
   three.size = 24;
   three.bold = true;
   three.font = "Calibri Light";
   three.fontTheme = model::ThemeFontSlot::Major;
   // Nothing states the fourth level's size: the default size; the
   // presentation's default text style slants it.
-  model::TextRun four = run("four");
+  model::TextRun four = level_run("four");
   four.size = 18;
   four.italic = true;
-  EXPECT_EQ(body.runs, (std::vector<model::TextRun>{run("one\n"), two, three, four}));
+  EXPECT_EQ(body.runs, (std::vector<model::TextRun>{level_run("one\n"), two, three, four}));
 }
 
 TEST(LevelLooks, WhatARunOrItsOwnListStatesComesFirst) {
   // A run of its own size and colour at the second level keeps them; the
   // slide's own list style restates the third level's size.
-  const LoadResult read = read_ok(levels_deck(
+  const LoadResult read = read_levels(levels_deck(
       R"(<a:lstStyle><a:lvl3pPr><a:defRPr sz="2000"/></a:lvl3pPr></a:lstStyle>)",
       R"(<a:p><a:pPr lvl="1"/><a:r><a:rPr lang="en-US" sz="3200"><a:solidFill><a:schemeClr val="tx1"/></a:solidFill></a:rPr><a:t>own</a:t></a:r></a:p>)"));
-  const model::TextElement& body = body_of(read);
+  const model::TextElement& body = levels_body_of(read);
   ASSERT_EQ(body.runs.size(), 5u);
   EXPECT_EQ(body.runs[2].text, "three\n");
   EXPECT_EQ(body.runs[2].size, 20.0);
@@ -96,16 +96,16 @@ TEST(LevelLooks, WhatARunOrItsOwnListStatesComesFirst) {
   EXPECT_EQ(body.runs[4].color, std::nullopt);
   // A paragraph at the first level shows the style, its own list's first
   // level what that states.
-  const LoadResult first = read_ok(levels_deck(R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="2600"/></a:lvl1pPr></a:lstStyle>)"));
-  EXPECT_EQ(body_of(first).style.fontSize, 32.0);
-  EXPECT_EQ(body_of(first).runs.at(0).size, 26.0);
+  const LoadResult first = read_levels(levels_deck(R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="2600"/></a:lvl1pPr></a:lstStyle>)"));
+  EXPECT_EQ(levels_body_of(first).style.fontSize, 32.0);
+  EXPECT_EQ(levels_body_of(first).runs.at(0).size, 26.0);
 }
 
 TEST(LevelLooks, AFillOfTheRunsOwnIsNoColourToTake) {
-  const LoadResult read = read_ok(levels_deck(
+  const LoadResult read = read_levels(levels_deck(
       "", R"(<a:p><a:pPr lvl="1"/><a:r><a:rPr lang="en-US"><a:gradFill><a:gsLst><a:gs pos="0"><a:srgbClr val="FF0000"/></a:gs>)"
           R"(<a:gs pos="100000"><a:srgbClr val="0000FF"/></a:gs></a:gsLst></a:gradFill></a:rPr><a:t>shaded</a:t></a:r></a:p>)"));
-  const model::TextElement& body = body_of(read);
+  const model::TextElement& body = levels_body_of(read);
   ASSERT_EQ(body.runs.back().text, "shaded");
   EXPECT_EQ(body.runs.back().color, std::nullopt);
   EXPECT_EQ(body.runs.back().size, 28.0);

@@ -44,7 +44,7 @@ struct TimingRead {
   LoadNotes notes;
 };
 
-TimingRead read(const std::string& timing, const std::vector<model::Element>& elements = {timed_shape("slide1-2", "a\nb\nc")}) {
+TimingRead timing_of(const std::string& timing, const std::vector<model::Element>& elements = {timed_shape("slide1-2", "a\nb\nc")}) {
   auto m = document("p:sld", timing);
   TimingRead r;
   r.animations = read_timing(m.root(), "slide1", elements, r.notes);
@@ -63,7 +63,7 @@ TEST(Timing, PresetsDirectionsAndSubtypeNotes) {
       {"exit", "23", "32", "exit-zoom", std::nullopt, false}, {"exit", "2", "4", "exit-fly-out", std::nullopt, true},
   };
   for (const Case& c : cases) {
-    TimingRead r = read(main_seq(effect(c.cls, c.id, c.subtype)));
+    TimingRead r = timing_of(main_seq(effect(c.cls, c.id, c.subtype)));
     ASSERT_EQ(r.animations.size(), 1u) << c.effect;
     EXPECT_EQ(r.animations[0].effect, c.effect);
     EXPECT_EQ(r.animations[0].direction, c.direction) << c.effect;
@@ -75,7 +75,7 @@ TEST(Timing, PresetsDirectionsAndSubtypeNotes) {
 }
 
 TEST(Timing, UnknownPresetsAreDroppedWithTheirClassAndId) {
-  TimingRead r = read(main_seq(effect("emph", "99", "0") + effect("verb", "3", "0") + effect("entr", "", "0") +
+  TimingRead r = timing_of(main_seq(effect("emph", "99", "0") + effect("verb", "3", "0") + effect("entr", "", "0") +
                          effect("entr", "1", "0")));
   ASSERT_EQ(r.animations.size(), 1u);
   EXPECT_EQ(r.animations[0].id, "slide1-anim1");
@@ -88,7 +88,7 @@ TEST(Timing, TargetsShapesGroupsAndParagraphs) {
   std::vector<model::Element> elements = {timed_shape("slide1-2", "a\nb\nc"), timed_shape("slide1-7", "x", "slide1-g5"),
                                           movie("slide1-9")};
   auto one = [&](std::string target, std::string cls = "entr", std::string id = "1") {
-    return read(main_seq(effect(cls, id, "0", target)), elements);
+    return timing_of(main_seq(effect(cls, id, "0", target)), elements);
   };
   TimingRead range = one(R"(<p:spTgt spid="2"><p:txEl><p:pRg st="1" end="2"/></p:txEl></p:spTgt>)");
   ASSERT_EQ(range.animations.size(), 1u);
@@ -112,7 +112,7 @@ TEST(Timing, TargetsShapesGroupsAndParagraphs) {
 }
 
 TEST(Timing, TriggersAndDurations) {
-  TimingRead r = read(main_seq(
+  TimingRead r = timing_of(main_seq(
       effect("entr", "1", "0", R"(<p:spTgt spid="2"/>)", "afterEffect",
              R"(dur="500"><p:stCondLst><p:cond delay="250"/></p:stCondLst></p:cTn><p:cTn dur="1")") +
       effect("entr", "1", "0", R"(<p:spTgt spid="2"/>)", "withEffect", R"(dur="1")") +
@@ -135,7 +135,7 @@ TEST(Timing, TriggersAndDurations) {
 TEST(Timing, MediaCommands) {
   std::vector<model::Element> elements = {timed_shape("slide1-2", "t"), movie("slide1-9")};
   auto call = [&](std::string cmd, std::string spid = "9") {
-    return read(main_seq(R"(<p:par><p:cTn presetClass="mediacall" presetID="1" nodeType="clickEffect"><p:childTnLst><p:cmd type="call" cmd=")" +
+    return timing_of(main_seq(R"(<p:par><p:cTn presetClass="mediacall" presetID="1" nodeType="clickEffect"><p:childTnLst><p:cmd type="call" cmd=")" +
                          cmd + R"("><p:cBhvr><p:cTn dur="3000"/><p:tgtEl><p:spTgt spid=")" + spid +
                          R"("/></p:tgtEl></p:cBhvr></p:cmd></p:childTnLst></p:cTn></p:par>)"),
                 elements);
@@ -165,7 +165,7 @@ TEST(Timing, InteractiveSequencesAndNumbering) {
            R"(<p:seq><p:cTn nodeType="mainSeq"><p:childTnLst>)" + effect("entr", "1", "0") +
            R"(</p:childTnLst></p:cTn></p:seq>)" + interactive("onClick", "3") + interactive("onBegin", "3") +
            interactive("onClick", "5") + "</p:childTnLst></p:cTn></p:par></p:tnLst></p:timing>";
-  TimingRead r = read(timing, elements);
+  TimingRead r = timing_of(timing, elements);
   ASSERT_EQ(r.animations.size(), 3u);
   EXPECT_EQ(r.animations[0].id, "slide1-anim1");
   EXPECT_EQ(r.animations[1].id, "slide1-anim2");
@@ -176,7 +176,7 @@ TEST(Timing, InteractiveSequencesAndNumbering) {
   EXPECT_EQ(r.animations[0].triggeredBy, std::nullopt);
   EXPECT_EQ(r.notes.skipped, (std::vector<LoadNote>{{"slide1", "animation", "interactiveSeq"},
                                                     {"slide1", "animation", "interactiveSeq"}}));
-  EXPECT_TRUE(read("").animations.empty());
+  EXPECT_TRUE(timing_of("").animations.empty());
 }
 
 TEST(Timing, DeeplyNestedTreesReadWithoutRecursion) {
@@ -185,7 +185,7 @@ TEST(Timing, DeeplyNestedTreesReadWithoutRecursion) {
     open += "<p:par><p:cTn>";
     close = "</p:cTn></p:par>" + close;
   }
-  TimingRead r = read(main_seq(open + effect("entr", "1", "0") + close));
+  TimingRead r = timing_of(main_seq(open + effect("entr", "1", "0") + close));
   EXPECT_EQ(r.animations.size(), 1u);
 }
 
@@ -211,7 +211,7 @@ TEST(MotionPaths, EffectsWithPaths) {
            R"(><p:childTnLst><p:animMotion )" + motion_attrs +
            R"(><p:cBhvr><p:cTn dur="2000"/><p:tgtEl><p:spTgt spid="2"/></p:tgtEl></p:cBhvr><p:rCtr x="50000" y="-25000"/></p:animMotion></p:childTnLst></p:cTn></p:par>)";
   };
-  TimingRead circle = read(main_seq(path("1", R"(path="M 0 0 L 1 0 E" origin="layout" rAng="5400000" pathEditMode="relative")",
+  TimingRead circle = timing_of(main_seq(path("1", R"(path="M 0 0 L 1 0 E" origin="layout" rAng="5400000" pathEditMode="relative")",
                                    R"(accel="50000")")));
   ASSERT_EQ(circle.animations.size(), 1u);
   const model::Animation& a = circle.animations[0];
@@ -224,12 +224,12 @@ TEST(MotionPaths, EffectsWithPaths) {
   EXPECT_EQ(a.motion->center, (model::SlideShare{0.5, -0.25}));
   EXPECT_TRUE(circle.notes.approximated.empty());
 
-  TimingRead custom = read(main_seq(path("65", R"(path="M 0 0 L 1 0" origin="parent")")));
+  TimingRead custom = timing_of(main_seq(path("65", R"(path="M 0 0 L 1 0" origin="parent")")));
   ASSERT_EQ(custom.animations.size(), 1u);
   EXPECT_EQ(custom.animations[0].effect, "path-custom");
   EXPECT_EQ(custom.notes.approximated, (std::vector<LoadNote>{{"slide1", "animation-path-preset", "path:65"},
                                                               {"slide1", "animation-path-origin", "path-custom"}}));
-  TimingRead broken = read(main_seq(path("4", R"(path="L 0 0")")));
+  TimingRead broken = timing_of(main_seq(path("4", R"(path="L 0 0")")));
   EXPECT_TRUE(broken.animations.empty());
   EXPECT_EQ(broken.notes.skipped, (std::vector<LoadNote>{{"slide1", "animation", "path:4"}}));
 }
