@@ -381,6 +381,8 @@ def run_edit_mode(session, path, mode, original):
 
 def run_design_mode(session, path, original, count):
     records = []
+    # The designs a document offers: asked with the deck open, as theme_list needs one.
+    open_deck(session, path)
     themes = session.call("theme_list").get("themes") or []
     designs = [t["id"] for t in themes[1:]]
     random.Random(f"designs {os.path.basename(path)}").shuffle(designs)
