@@ -97,8 +97,10 @@ SourceRunPositions source_run_positions(std::string_view source, opc::XmlNode bo
         // it: its break stands in for that run's characters.
         out.fonts.push_back(out.fonts.back());
         out.own.push_back(out.own.back());
+        // It states nothing as it stands; what it shows is what that run's
+        // properties state, written anew from them where it changed.
         out.properties.emplace_back();
-        out.nodes.emplace_back();
+        out.nodes.push_back(out.nodes.back());
       }
     }
     previous = paragraph;

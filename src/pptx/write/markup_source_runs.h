@@ -49,7 +49,8 @@ FontPositions source_font_positions(std::string_view source, opc::XmlNode body);
 // is_character_child) of the run properties that cover it, in document order.
 // Also the run properties themselves as they stand (`properties`: the text of
 // the rPr or endParaRPr, the empty text where there is none; `nodes`: the
-// element, the null node where there is none).
+// element, the null node where there is none, and for a paragraph end that
+// states nothing, which reads as a copy of the run before it, that run's).
 struct SourceRunPositions {
   FontPositions fonts;
   FontPositions own;

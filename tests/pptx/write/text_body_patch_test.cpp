@@ -584,5 +584,26 @@ TEST(TextBodyPatch, EachRunOfAnEditedParagraphKeepsItsOwnProperties) {
                                 r(plain, " plXain") + "</a:p></p:txBody>"));
 }
 
+
+// A paragraph end that states nothing reads as a copy of the run before it:
+// where what it shows changes, it states that run's properties with the
+// change, not the change alone.
+TEST(TextBodyPatch, AChangedParagraphEndStatingNothingStatesWhatItShows) {
+  const std::string run_props = R"(<a:rPr lang="en-US" sz="1100" dirty="0"/>)";
+  const std::string source = sp_markup("<p:txBody><a:bodyPr/><a:p><a:r>" + run_props + "<a:t>one</a:t></a:r></a:p><a:p><a:r>" +
+                                       run_props + "<a:t>two</a:t></a:r></a:p></p:txBody>");
+  model::TextRun was;
+  was.text = "one\ntwo";
+  was.size = 11;
+  model::TextRun now = was;
+  now.font = "Georgia";
+  const Patched out = patch(source, BodyText{"one\ntwo", std::vector{now}}, {}, "one\ntwo", std::vector{was});
+  EXPECT_NE(out.text.find(R"(<a:endParaRPr lang="en-US" sz="1100" dirty="0"><a:latin typeface="Georgia"/></a:endParaRPr>)"),
+            std::string::npos)
+      << out.text;
+  EXPECT_EQ(count_of(out.text, R"(<a:rPr lang="en-US" sz="1100" dirty="0"><a:latin typeface="Georgia"/></a:rPr>)"), 2u)
+      << out.text;
+}
+
 }  // namespace
 }  // namespace slides::pptx
