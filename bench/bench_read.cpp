@@ -1,7 +1,8 @@
 // Reading long decks: the whole snapshot (read and print) against the floor of
 // inflating every part and parsing its XML once, on a 200-slide deck made from
 // the slides of a small corpus deck and on a real deck grown to 500 and 5,000
-// slides (see grown_deck.h). The benchmarks are skipped without the shared
+// slides (see grown_deck.h), and the read of a deck of a large embedded
+// object. The benchmarks are skipped without the shared
 // folder (see bench::shared_dir).
 #include <benchmark/benchmark.h>
 
@@ -169,6 +170,68 @@ void BM_SnapshotGrown(benchmark::State& state) {
   state.counters["xml_MB"] = deck.xml_bytes / 1e6;
 }
 BENCHMARK(BM_SnapshotGrown)->Arg(500)->Arg(5000)->MinTime(3)->Unit(benchmark::kMillisecond);
+
+// A deck whose OLE object embeds a large part: the corpus deck of one OLE
+// frame with its object part grown to 16 MiB. A read for a save or for a
+// session that shows nothing of the frame has no use for the digest of the
+// part, which only the frame's JSON form shows: read_x_floor is the read
+// alone over the floor of inflating every part and parsing the XML ones
+// (goal: about 1), snapshot_x_read the snapshot, which shows the digest,
+// over the read.
+std::string make_large_embedding_deck() {
+  auto opened = opc::open_package(bench::read_file(bench::shared_dir() + "/corpus/decks/shp-access-ole-object.pptx"));
+  if (!opened.ok()) return {};
+  opc::Package package = std::move(opened).value();
+  bool grown = false;
+  for (auto& [name, bytes] : package.parts) {
+    if (!name.starts_with("/ppt/embeddings/")) continue;
+    std::string large(size_t{16} << 20, '\0');
+    uint32_t x = 2463534242u;
+    for (char& c : large) {
+      x ^= x << 13;
+      x ^= x >> 17;
+      x ^= x << 5;
+      c = static_cast<char>(x);
+    }
+    bytes = std::move(large);
+    grown = true;
+  }
+  if (!grown) return {};
+  auto zip = opc::package_to_zip(package);
+  return zip.ok() ? zip.value() : std::string();
+}
+
+void BM_ReadLargeEmbedding(benchmark::State& state) {
+  static const std::string deck = make_large_embedding_deck();
+  if (deck.empty()) {
+    state.SkipWithError("no corpus deck");
+    return;
+  }
+  std::string buffer;
+  double floor = 1e300;
+  double read = 1e300;
+  double shown = 1e300;
+  for (auto _ : state) {
+    state.PauseTiming();
+    floor = std::min(floor, bench::best_seconds(1, [&] { bench::inflate_and_parse(deck, buffer); }));
+    state.ResumeTiming();
+    double start = bench::cpu_seconds();
+    auto result = pptx::read_deck(deck, "bench");
+    read = std::min(read, bench::cpu_seconds() - start);
+    if (!result.ok()) {
+      state.SkipWithError("the deck does not read");
+      return;
+    }
+    start = bench::cpu_seconds();
+    if (!snapshot(deck)) return;
+    shown = std::min(shown, bench::cpu_seconds() - start);
+  }
+  state.counters["floor_ms"] = floor * 1e3;
+  state.counters["read_ms"] = read * 1e3;
+  state.counters["read_x_floor"] = read / floor;
+  state.counters["snapshot_x_read"] = shown / read;
+}
+BENCHMARK(BM_ReadLargeEmbedding)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 // The benchmarks of corpus decks are skipped without the shared folder (see
 // bench::shared_dir).
 #include <benchmark/benchmark.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <optional>
@@ -100,6 +101,67 @@ void BM_InflateAndDeflateCorpus(benchmark::State& state) {
   state.counters["peak_MB"] = bench::peak_resident_bytes() / 1e6;
 }
 BENCHMARK(BM_InflateAndDeflateCorpus)->Unit(benchmark::kMillisecond);
+
+// Compressing what a save writes anew: the XML parts of the grown deck of
+// 5,000 slides (a save after a theme-wide edit rewrites most of its slide
+// parts) written as new entries of an archive, against zlib at its best
+// level over the same parts, as the writer compressed them before: x_zlib is
+// the writer's time over zlib's, bytes_x_zlib its compressed bytes over
+// zlib's (goal: about 1 for the bytes, well below for the time).
+void BM_DeflateNewEntries(benchmark::State& state) {
+  const bench::GrownDeck& grown = bench::grown_deck(5000);
+  if (grown.zip.empty()) {
+    state.SkipWithError("no corpus");
+    return;
+  }
+  auto opened = opc::open_package(grown.zip);
+  if (!opened.ok()) {
+    state.SkipWithError("no corpus");
+    return;
+  }
+  opc::Package xml;
+  for (const auto& [name, bytes] : opened->parts) {
+    if (bench::grown::is_xml_name(name)) xml.parts.emplace(name, bytes);
+  }
+  double written = 1e300;
+  double zlib = 1e300;
+  double written_bytes = 0;
+  double zlib_bytes = 0;
+  std::string out;
+  for (auto _ : state) {
+    double start = bench::cpu_seconds();
+    auto zip = opc::package_to_zip(xml);
+    written = std::min(written, bench::cpu_seconds() - start);
+    if (!zip.ok()) {
+      state.SkipWithError("the package does not write");
+      return;
+    }
+    written_bytes = static_cast<double>(zip->size());
+    state.PauseTiming();
+    start = bench::cpu_seconds();
+    size_t total = 0;
+    for (const auto& [name, bytes] : xml.parts) {
+      z_stream z{};
+      deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+      out.resize(deflateBound(&z, bytes.size()));
+      z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+      z.avail_in = static_cast<uInt>(bytes.size());
+      z.next_out = reinterpret_cast<Bytef*>(out.data());
+      z.avail_out = static_cast<uInt>(out.size());
+      deflate(&z, Z_FINISH);
+      total += z.total_out + 30 + 46 + 2 * name.size();
+      deflateEnd(&z);
+    }
+    zlib = std::min(zlib, bench::cpu_seconds() - start);
+    zlib_bytes = static_cast<double>(total);
+    state.ResumeTiming();
+  }
+  state.counters["write_ms"] = written * 1e3;
+  state.counters["zlib_ms"] = zlib * 1e3;
+  state.counters["x_zlib"] = written / zlib;
+  state.counters["bytes_x_zlib"] = written_bytes / zlib_bytes;
+}
+BENCHMARK(BM_DeflateNewEntries)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The fastest snapshot of the grown deck (read and printed), in processor seconds.
 double snapshot_seconds(const bench::GrownDeck& grown) {

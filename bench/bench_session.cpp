@@ -206,6 +206,59 @@ void BM_SessionHeapAfter10000Requests(benchmark::State& state) {
 }
 BENCHMARK(BM_SessionHeapAfter10000Requests)->Arg(5)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Separate requests that each put one more element on one slide of a new
+// deck: range(0) requests, range(1) 0 element_insert, 1 element_paste. Each
+// request should cost about what the first one does, however many elements
+// the slide holds already (a batch of them is linear, and so should a
+// conversation of single steps be). per_request_us is the mean; x_first is
+// the mean of the last tenth of the requests over that of the first tenth.
+void BM_SessionSeparateInserts(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const bool paste = state.range(1) != 0;
+  state.SetLabel(paste ? "element_paste" : "element_insert");
+  const std::string element =
+      R"({"kind":"shape","preset":"rect","transform":{"x":0,"y":0,"width":914400,"height":914400,"rotation":0},)"
+      R"("fill":"accent1","text":"one more"})";
+  const std::string line =
+      paste ? R"({"op":"element_paste","params":{"slideId":"slide2","elements":[)" + element + "]}}"
+            : R"({"op":"element_insert","params":{"slideId":"slide2","element":)" + element + "}}";
+  std::vector<double> totals;
+  double first_tenth = 0;
+  double last_tenth = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    cli::Session session = deck_session(2);
+    state.ResumeTiming();
+    const double start = bench::cpu_seconds();
+    const int tenth = std::max(1, count / 10);
+    for (int i = 0; i < count; ++i) {
+      const double at = bench::cpu_seconds();
+      json::Object reply = cli::handle_request_line(line, session);
+      const double took = bench::cpu_seconds() - at;
+      if (i < tenth) first_tenth += took;
+      if (i >= count - tenth) last_tenth += took;
+      if (reply.find("code") != nullptr) {
+        state.SkipWithError(json::to_compact(json::Value(std::move(reply))).c_str());
+        return;
+      }
+    }
+    totals.push_back(bench::cpu_seconds() - start);
+    state.PauseTiming();
+    { cli::Session gone = std::move(session); }
+    state.ResumeTiming();
+  }
+  state.counters["total_s"] = bench::median(totals);
+  state.counters["per_request_us"] = bench::median(totals) / count * 1e6;
+  state.counters["x_first"] = first_tenth > 0 ? last_tenth / first_tenth : 0;
+}
+BENCHMARK(BM_SessionSeparateInserts)
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 // A request on the title of the grown deck's slide at that index (the fifth
 // slide of the source deck, and every ninth after it, holds a title).
 std::string title_request(int kind, int index) {

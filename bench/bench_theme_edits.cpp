@@ -3,8 +3,10 @@
 // deck-wide edit should cost no more than reading and printing the deck
 // (goal: x_snapshot at most 1). Each iteration opens the deck afresh outside
 // the timed part, so that every request changes the deck from as read. Then
-// the save after an edit (theme_apply; theme_colors and theme_fonts at 5,000
-// slides) beside the unchanged save of the same deck.
+// the save after an edit (theme_apply; theme_colors, theme_fonts and a
+// transition given to every slide at 5,000 slides) beside the unchanged save
+// of the same deck, and what the save costs per slide part it rewrites
+// against reading one.
 // Medians in processor time; held_MB is what the session holds more once the
 // edit is made (its reply gone), the most of any iteration.
 #include <benchmark/benchmark.h>
@@ -39,6 +41,10 @@ constexpr ThemeEdit kEdits[] = {
     {"theme_colors", R"({"colorsId":"blue"})"},
     {"theme_fonts", R"({"fontsId":"arial"})"},
     {"theme_apply", R"({"themeId":"berlin"})"},
+    // A transition given to every slide: the save writes every slide part again.
+    {"history_batch",
+     R"({"steps":[{"op":"transition_set","params":{"slideId":"slide1","kind":"fade"}},)"
+     R"({"op":"transition_apply_all","params":{"slideId":"slide1"}}]})"},
 };
 
 // The fastest of a few snapshots of the deck: read, then printed as the
@@ -116,6 +122,7 @@ void BM_SaveAfterThemeEditGrown(benchmark::State& state) {
   std::vector<double> edited;
   std::vector<double> unchanged;
   double peak = 0;
+  double rewritten = 0;
   for (auto _ : state) {
     for (const bool edit_first : {false, true}) {
       std::optional<cli::Session> session = bench::open_untimed(state, grown->zip);
@@ -138,6 +145,12 @@ void BM_SaveAfterThemeEditGrown(benchmark::State& state) {
         state.SkipWithError(saved.error().c_str());
         return;
       }
+      if (edit_first) {
+        rewritten = 0;
+        for (const std::string& part : saved->touched) {
+          if (part.starts_with("/ppt/slides/") && part.ends_with(".xml")) rewritten += 1;
+        }
+      }
       state.PauseTiming();
       session.reset();
       state.ResumeTiming();
@@ -147,12 +160,21 @@ void BM_SaveAfterThemeEditGrown(benchmark::State& state) {
   state.counters["unchanged_ms"] = bench::median(unchanged) * 1e3;
   state.counters["x_unchanged"] = bench::median(edited) / bench::median(unchanged);
   state.counters["peak_MB"] = peak / 1e6;
+  // What the save costs more than the unchanged one per slide part it
+  // rewrites, over what reading and printing one slide costs (goal: at most 1.5).
+  const double per_slide_read = snapshot_seconds(grown->zip) / static_cast<double>(state.range(0));
+  state.counters["rewritten"] = rewritten;
+  if (rewritten > 0) {
+    state.counters["x_read_per_part"] =
+        (bench::median(edited) - bench::median(unchanged)) / rewritten / per_slide_read;
+  }
 }
 BENCHMARK(BM_SaveAfterThemeEditGrown)
     ->Args({500, 2})
     ->Args({5000, 0})
     ->Args({5000, 1})
     ->Args({5000, 2})
+    ->Args({5000, 3})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 

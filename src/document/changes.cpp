@@ -1,6 +1,7 @@
 // The "changed" report, per-slide revisions and the quality report.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <set>
 #include <span>
@@ -8,6 +9,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "base/fatal.h"
 #include "base/format.h"
 #include "base/json/write.h"
 #include "base/text.h"
@@ -124,7 +126,99 @@ std::optional<ListChange> small_list_change(const std::vector<std::string>& befo
   return change;
 }
 
+std::string_view id_view(const json::Value& value) {
+  const json::Value* id = param(value, "id");
+  const std::string* text = id != nullptr ? id->if_string() : nullptr;
+  return text != nullptr ? std::string_view(*text) : std::string_view();
+}
+
+json::Value view_strings(std::span<const std::string_view> list) {
+  json::Array out;
+  out.reserve(list.size());
+  for (std::string_view s : list) out.emplace_back(s);
+  return out;
+}
+
+// The entry of element_entry below for two lists that differ in a few
+// elements between a run at their start and one at their end that they hold
+// alike (a step that put, added or took away a few elements), where neither
+// list holds an id twice: the elements alike are passed over, each at the
+// cost of a comparison that a tree both share makes at once, and what the
+// report lists is found among the few others. None for other lists.
+std::optional<json::Object> element_entry_around_change(const json::Array& before, const json::Array& after,
+                                                        std::string_view slide_id) {
+  constexpr size_t kFew = 8;
+  const size_t nb = before.size();
+  const size_t na = after.size();
+  size_t head = 0;
+  while (head < nb && head < na && before[head] == after[head]) ++head;
+  size_t tail = 0;
+  while (tail < nb - head && tail < na - head && before[nb - 1 - tail] == after[na - 1 - tail]) ++tail;
+  const size_t b_end = nb - tail;
+  const size_t a_end = na - tail;
+  if (b_end - head > kFew || a_end - head > kFew) return std::nullopt;
+  std::vector<std::string_view> before_ids;
+  before_ids.reserve(nb);
+  for (const json::Value& item : before) before_ids.push_back(id_view(item));
+  std::unordered_map<std::string_view, size_t> before_at;
+  before_at.reserve(nb);
+  for (size_t i = 0; i < nb; ++i) {
+    if (!before_at.emplace(before_ids[i], i).second) return std::nullopt;
+  }
+  // The ids of the elements alike are the same on both sides; an id among
+  // the others that the old list holds among those alike stands twice in the
+  // new one.
+  std::vector<std::string_view> changed_ids;
+  bool added = false;
+  for (size_t i = head; i < a_end; ++i) {
+    const std::string_view id = id_view(after[i]);
+    if (std::find(changed_ids.begin(), changed_ids.end(), id) != changed_ids.end()) return std::nullopt;
+    changed_ids.push_back(id);
+    auto at = before_at.find(id);
+    if (at == before_at.end()) added = true;
+    else if (at->second < head || at->second >= b_end) return std::nullopt;
+  }
+  json::Array put;
+  for (size_t i = head; i < a_end; ++i) {
+    auto at = before_at.find(changed_ids[i - head]);
+    if (at == before_at.end() || !(before[at->second] == after[i])) put.push_back(after[i]);
+  }
+  std::vector<std::string_view> removed;
+  std::vector<std::string_view> kept;
+  for (size_t i = head; i < b_end; ++i) {
+    const bool stays = std::find(changed_ids.begin(), changed_ids.end(), before_ids[i]) != changed_ids.end();
+    (stays ? kept : removed).push_back(before_ids[i]);
+  }
+  json::Object entry;
+  entry.insert_or_assign("slideId", json::Value(slide_id));
+  entry.insert_or_assign("put", json::Value(std::move(put)));
+  entry.insert_or_assign("removed", view_strings(removed));
+  if (added || kept != changed_ids) {
+    std::vector<std::string_view> after_ids(before_ids.begin(), before_ids.begin() + static_cast<std::ptrdiff_t>(head));
+    after_ids.reserve(na);
+    after_ids.insert(after_ids.end(), changed_ids.begin(), changed_ids.end());
+    after_ids.insert(after_ids.end(), before_ids.begin() + static_cast<std::ptrdiff_t>(b_end), before_ids.end());
+    entry.insert_or_assign("order", view_strings(after_ids));
+  }
+  return entry;
+}
+
+json::Object element_entry_whole(const json::Value& before, const json::Value& after);
+
 json::Object element_entry(const json::Value& before, const json::Value& after) {
+  if (auto quick = element_entry_around_change(array_at(before, "elements"), array_at(after, "elements"), id_view(after))) {
+#ifdef SLIDES_CHECK_OPENED_SLIDES
+    // The checking build works the entry out over the whole lists as well.
+    if (!(json::Value(*quick) == json::Value(element_entry_whole(before, after)))) {
+      fatal("отчёт об элементах вокруг правки разошёлся с отчётом по всему списку");
+    }
+#endif
+    return std::move(*quick);
+  }
+  return element_entry_whole(before, after);
+}
+
+json::Object element_entry_whole(const json::Value& before, const json::Value& after) {
   const json::Array& before_elements = array_at(before, "elements");
   const json::Array& after_elements = array_at(after, "elements");
   auto before_ids = ids_of(before_elements);
@@ -315,6 +409,51 @@ std::string slide_revision_text(const json::Value& value) {
   return out;
 }
 
+// Whether two values have the same compact text: equal, with floats told
+// apart by their bits (the two zeros write differently); a tree that both
+// share is passed over.
+bool same_text(const json::Value& a, const json::Value& b) {
+  if (a.kind() != b.kind()) return false;
+  switch (a.kind()) {
+    case json::Kind::Null:
+      return true;
+    case json::Kind::Bool:
+      return a.as_bool() == b.as_bool();
+    case json::Kind::UInt:
+      return a.as_uint() == b.as_uint();
+    case json::Kind::Int:
+      return a.as_int() == b.as_int();
+    case json::Kind::Float: {
+      const double x = a.as_float();
+      const double y = b.as_float();
+      return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    case json::Kind::String:
+      return a.as_string() == b.as_string();
+    case json::Kind::Array: {
+      const json::Array& x = a.as_array();
+      const json::Array& y = b.as_array();
+      if (&x == &y) return true;
+      if (x.size() != y.size()) return false;
+      for (size_t i = 0; i < x.size(); ++i) {
+        if (!same_text(x[i], y[i])) return false;
+      }
+      return true;
+    }
+    case json::Kind::Object: {
+      const json::Object& x = a.as_object();
+      const json::Object& y = b.as_object();
+      if (&x == &y) return true;
+      if (x.size() != y.size()) return false;
+      for (auto i = x.begin(), j = y.begin(); i != x.end(); ++i, ++j) {
+        if (i->first != j->first || !same_text(i->second, j->second)) return false;
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
 // The revision inputs shared by many slides: page size and table styles, layouts, masters with their themes.
 RevisionSnapshot compute_shared_revisions(const model::Deck& deck) {
   RevisionSnapshot snapshot;
@@ -334,6 +473,27 @@ RevisionSnapshot compute_shared_revisions(const model::Deck& deck) {
 }
 
 }  // namespace
+
+bool same_revision_input(const json::Value& a, const json::Value& b) {
+  const json::Object* x = a.if_object();
+  const json::Object* y = b.if_object();
+  if (x == nullptr || y == nullptr) return same_text(a, b);
+  if (x == y) return true;
+  constexpr std::string_view kLeftOut[] = {"notes", "comments", "animations", "transition", "hidden"};
+  const auto left_out = [&](const std::string& key) {
+    return std::find(std::begin(kLeftOut), std::end(kLeftOut), key) != std::end(kLeftOut);
+  };
+  auto i = x->begin();
+  auto j = y->begin();
+  for (;;) {
+    while (i != x->end() && left_out(i->first)) ++i;
+    while (j != y->end() && left_out(j->first)) ++j;
+    if (i == x->end() || j == y->end()) return i == x->end() && j == y->end();
+    if (i->first != j->first || !same_text(i->second, j->second)) return false;
+    ++i;
+    ++j;
+  }
+}
 
 RevisionSnapshot compute_revisions(const model::Deck& deck, const json::Value* value) {
   RevisionSnapshot snapshot = compute_shared_revisions(deck);
@@ -440,24 +600,54 @@ bool shared_revisions_changed(const RevisionState& state, const model::Deck& dec
   return shared.deck != old.deck || shared.layouts != old.layouts || shared.masters != old.masters;
 }
 
+namespace {
+
+// Whether a touched slide's revision input changed where its text before is
+// left out: as `known_changes` says for a slide of a stand-in, else it counts
+// as changed.
+bool changed_without_text(const std::map<std::string, bool>& known_changes, const std::string& id) {
+  auto known = known_changes.find(id);
+  return known == known_changes.end() || known->second;
+}
+
+// Puts in the text before of a touched slide that is left out, made from its
+// value before, unless that value is a stand-in.
+void complete_from_before(RevisionState& state, const std::string& id, const std::map<std::string, json::Value>& before,
+                          const std::map<std::string, bool>& known_changes) {
+  if (known_changes.contains(id)) return;
+  if (auto was = before.find(id); was != before.end()) complete_revision_text(state, id, was->second);
+}
+
+}  // namespace
+
 void update_touched_revisions(RevisionState& state, const model::Deck& deck, const std::set<std::string>& touched,
                               const std::map<std::string, json::Value>& values,
-                              const std::map<std::string, json::Value>& before) {
+                              const std::map<std::string, json::Value>& before,
+                              const std::map<std::string, bool>& known_changes) {
   (void)deck;
   RevisionSnapshot& old = state.snapshot;
   for (const std::string& id : touched) {
-    if (auto was = before.find(id); was != before.end()) complete_revision_text(state, id, was->second);
     auto value = values.find(id);
     if (value == values.end()) {
       old.slides.erase(id);
       continue;
     }
+    if (auto known = known_changes.find(id); known != known_changes.end()) {
+      // Known without the texts: the text now is left out until a request
+      // needs it, and then made from the slide's value before that request.
+      auto found = state.slideRevisions.find(id);
+      if (found == state.slideRevisions.end()) state.slideRevisions[id] = 0;
+      else if (known->second) bump(found->second);
+      old.slides.erase(id);
+      continue;
+    }
+    complete_from_before(state, id, before, known_changes);
     std::string now = slide_revision_text(value->second);
     auto was = old.slides.find(id);
     auto found = state.slideRevisions.find(id);
     if (found == state.slideRevisions.end()) {
       state.slideRevisions[id] = 0;
-    } else if (was == old.slides.end() || was->second != now) {
+    } else if (was == old.slides.end() ? changed_without_text(known_changes, id) : was->second != now) {
       bump(found->second);
     }
     old.slides.insert_or_assign(id, std::move(now));
@@ -466,7 +656,8 @@ void update_touched_revisions(RevisionState& state, const model::Deck& deck, con
 
 void update_revisions_beside_touched(RevisionState& state, const model::Deck& deck, const std::set<std::string>& touched,
                                      const std::map<std::string, json::Value>& values,
-                                     const std::map<std::string, json::Value>& before) {
+                                     const std::map<std::string, json::Value>& before,
+                                     const std::map<std::string, bool>& known_changes) {
   RevisionSnapshot now = compute_shared_revisions(deck);
   RevisionSnapshot& old = state.snapshot;
   SharedInputChanges shared(old, now);
@@ -480,8 +671,8 @@ void update_revisions_beside_touched(RevisionState& state, const model::Deck& de
     if (const model::Layout* layout = find_layout(deck, slide.layoutId)) master_id = layout->masterId;
     if (shared.of(slide.layoutId, master_id)) continue;
     auto value = values.find(slide.id);
-    if (value == values.end()) continue;
-    if (auto was = before.find(slide.id); was != before.end()) complete_revision_text(state, slide.id, was->second);
+    if (value == values.end() || known_changes.contains(slide.id)) continue;
+    complete_from_before(state, slide.id, before, known_changes);
     texts.insert_or_assign(slide.id, slide_revision_text(value->second));
   }
   for (const model::Slide& slide : deck.slides) {
@@ -490,11 +681,18 @@ void update_revisions_beside_touched(RevisionState& state, const model::Deck& de
     const bool is_touched = touched.count(slide.id) != 0;
     // An untouched slide's text is as it was, made or still left out.
     const std::string* was = entry(old.slides, slide.id);
-    const bool changed = shared.of(slide.layoutId, master_id) || (is_touched && differs(was, entry(texts, slide.id)));
+    const bool shared_changed = shared.of(slide.layoutId, master_id);
+    // A touched slide's change may be known without its texts; one whose
+    // text before is left out changed unless known otherwise.
+    const auto known = is_touched ? known_changes.find(slide.id) : known_changes.end();
+    const bool changed = known != known_changes.end() ? shared_changed || known->second
+                         : is_touched && was == nullptr
+                             ? shared_changed || changed_without_text(known_changes, slide.id)
+                             : shared_changed || (is_touched && differs(was, entry(texts, slide.id)));
     auto found = state.slideRevisions.find(slide.id);
     if (found == state.slideRevisions.end()) {
       state.slideRevisions[slide.id] = 0;
-    } else if (changed || (is_touched && was == nullptr)) {
+    } else if (changed) {
       bump(found->second);
     }
   }

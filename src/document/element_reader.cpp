@@ -320,7 +320,7 @@ model::Element read_opaque(const json::Object& object) {
   element.flipV = flag(object, "flipV");
   element.title = optional_text(object, "title");
   element.preview = optional_text(object, "preview");
-  element.digest = optional_text(object, "digest");
+  if (auto digest = optional_text(object, "digest")) element.digest = model::PartDigest(std::move(*digest));
   return element;
 }
 

@@ -440,6 +440,22 @@ class DeckFieldsCopy {
   uint64_t rev_ = 0;
 };
 
+// A slide's value as model::to_json gives it, its elements each held as a
+// shared tree: a value made from it for the slide changed since, where an
+// element stayed as it was, takes that element's tree without a copy, and
+// comparing the two passes over it at the cost of a count.
+json::Value slide_value(const model::Slide& slide) {
+  json::Value value = model::to_json(slide);
+  if (json::Object* object = value.if_object()) {
+    if (json::Value* elements = object->find("elements")) {
+      if (json::Array* items = elements->if_array()) {
+        for (json::Value& item : *items) item = json::Value::shared(std::move(item));
+      }
+    }
+  }
+  return json::Value::shared(std::move(value));
+}
+
 // The value the cache holds for a slide, made from its namesake among the
 // opened slides when it is still pending (null).
 json::Value& resolved(const CoreDocument& document, const std::string& id, json::Value& value) {
@@ -447,9 +463,108 @@ json::Value& resolved(const CoreDocument& document, const std::string& id, json:
   const OpenedSlides* opened = document.openedSlides.get();
   const model::Slide* slide = opened != nullptr && document.deck ? opened->find(id, *document.deck) : nullptr;
   if (slide == nullptr) fatal("значение слайда без образца");
-  value = json::Value::shared(model::to_json(*slide));
+  value = slide_value(*slide);
   return value;
 }
+
+// The keys of a slide's value that its revision input leaves out
+// (slide_revision_text, changes.cpp).
+constexpr std::string_view kNotRevisionKeys[] = {"notes", "comments", "animations", "transition", "hidden"};
+// The same with the elements, for the slide's own fields.
+constexpr std::string_view kNotOwnRevisionKeys[] = {"elements", "notes", "comments", "animations", "transition", "hidden"};
+constexpr std::string_view kElementsKey[] = {"elements"};
+
+// What the report and the revisions need of the value a slide had before a
+// request where that value was never made (the slide as opened): a stand-in
+// that compares with the slide's value now as the value before would, and
+// whether its revision input changed. Made from the two records: where an
+// element, or the slide's own fields, stayed as their forms show them, the
+// stand-in holds the value now; where they changed, a value no form equals.
+// None where ids repeat on either side, which makes the value before itself.
+struct BeforeStandIn {
+  json::Value value;
+  bool revision_changed = false;
+};
+
+json::Value changed_mark(std::string_view id) {
+  json::Object object;
+  object.insert_or_assign("id", json::Value(id));
+  // No form has a key of this name: the mark equals no value of a form.
+  object.insert_or_assign(std::string(1, '\0'), json::Value(true));
+  return json::Value(std::move(object));
+}
+
+std::optional<BeforeStandIn> stand_in_before(const model::Slide& was, const model::Slide& now,
+                                             const json::Value& now_value) {
+  const json::Object* now_object = now_value.if_object();
+  const json::Value* now_elements = now_object != nullptr ? now_object->find("elements") : nullptr;
+  const json::Array* now_items = now_elements != nullptr ? now_elements->if_array() : nullptr;
+  if (now_items == nullptr || now_items->size() != now.elements.size()) return std::nullopt;
+  BeforeStandIn out;
+  // Whether the forms differ in what the revision input holds; where they do
+  // not, its text (which tells either zero apart) decides below.
+  bool revision_changed = false;
+  if (was == now) {
+    out.value = now_value;
+  } else {
+    if (model::has_repeated_ids(was.elements) || model::has_repeated_ids(now.elements)) return std::nullopt;
+    // The slide's own fields that its revision input holds (its elements aside).
+    revision_changed = model::form_tokens_but(was, kNotOwnRevisionKeys) != model::form_tokens_but(now, kNotOwnRevisionKeys);
+    const bool whole = model::form_tokens_but(was, kElementsKey) != model::form_tokens_but(now, kElementsKey);
+    std::unordered_map<std::string_view, size_t> now_at;
+    now_at.reserve(now.elements.size());
+    for (size_t i = 0; i < now.elements.size(); ++i) now_at.emplace(model::element_id(now.elements[i]), i);
+    json::Array items;
+    items.reserve(was.elements.size());
+    if (was.elements.size() != now.elements.size()) revision_changed = true;
+    for (size_t k = 0; k < was.elements.size(); ++k) {
+      const model::Element& element = was.elements[k];
+      const std::string_view id = model::element_id(element);
+      const auto found = now_at.find(id);
+      const bool same = found != now_at.end() &&
+                        (element == now.elements[found->second] ||
+                         model::form_tokens(element) == model::form_tokens(now.elements[found->second]));
+      if (!same || found->second != k) revision_changed = true;
+      if (!whole) items.push_back(same ? (*now_items)[found->second] : changed_mark(id));
+    }
+    if (whole) {
+      // The slide is reported whole: its own fields differ.
+      out.value = changed_mark(was.id);
+    } else {
+      json::Object object = *now_object;
+      object.insert_or_assign("elements", json::Value(std::move(items)));
+      out.value = json::Value(std::move(object));
+    }
+  }
+  out.revision_changed = revision_changed || model::form_tokens_but(was, kNotRevisionKeys, true) !=
+                                                 model::form_tokens_but(now, kNotRevisionKeys, true);
+  return out;
+}
+
+#ifdef SLIDES_CHECK_OPENED_SLIDES
+// The checking build makes the value before as well and checks that the
+// stand-in gives the report and the revision it gives.
+void check_stand_in(const model::Slide& was, const json::Value& now_value, const BeforeStandIn& stand_in) {
+  const json::Value exact = slide_value(was);
+  const auto deck_of = [](const json::Value& slide) {
+    json::Object deck;
+    deck.insert_or_assign("slides", json::Value(json::Array{slide}));
+    return json::Value(std::move(deck));
+  };
+  const auto report = [&](const json::Value& before) {
+    auto changed = changed_parts_reply(deck_of(before), deck_of(now_value));
+    return changed ? json::to_compact(json::Value(std::move(*changed))) : std::string();
+  };
+  RevisionState before;
+  RevisionState after;
+  complete_revision_text(before, was.id, exact);
+  complete_revision_text(after, was.id, now_value);
+  const bool revision_changed = before.snapshot.slides != after.snapshot.slides;
+  if (report(exact) != report(stand_in.value) || revision_changed != stand_in.revision_changed) {
+    fatal("заместитель значения слайда разошёлся со значением");
+  }
+}
+#endif
 
 // The deck's value with each slide's value taken from `values` (by id), as
 // model::to_json gives it; serialised whole when the values do not cover every
@@ -558,7 +673,7 @@ BeforeRequest capture_before(CoreDocument& document) {
   if (!document.slideValues || document.slideValues->size() != deck.slides.size()) {
     document.slideValues.emplace();
     for (const model::Slide& slide : deck.slides) {
-      document.slideValues->insert_or_assign(slide.id, json::Value::shared(model::to_json(slide)));
+      document.slideValues->insert_or_assign(slide.id, slide_value(slide));
     }
     document.slideIds.clear();
   }
@@ -573,6 +688,96 @@ BeforeRequest capture_before(CoreDocument& document) {
   before.redoHeight = document.redo.size();
   add_touched_by_history(document, before.touched);
   return before;
+}
+
+// The step of the history a request applied, and which way: the new or
+// redone step on top of the undo stack, or the undone one on top of the redo
+// stack; none where the stacks moved otherwise.
+struct AppliedStep {
+  const DeckChange* change = nullptr;
+  bool forward = true;
+};
+
+AppliedStep applied_step(const CoreDocument& document, const BeforeRequest& before) {
+  const size_t u0 = before.undoHeight;
+  const size_t r0 = before.redoHeight;
+  const size_t u1 = document.undo.size();
+  const size_t r1 = document.redo.size();
+  if (u1 == u0 + 1 && (r1 == 0 || r1 + 1 == r0)) return {&document.undo.back().change, true};
+  if (u0 > 0 && u1 + 1 == u0 && r1 == r0 + 1) return {&document.redo.back().change, false};
+  return {};
+}
+
+// The element items of a slide value; null where it has none.
+const json::Array* element_items(const json::Value& value) {
+  const json::Value* elements = value.get("elements");
+  return elements != nullptr ? elements->if_array() : nullptr;
+}
+
+std::string_view item_id(const json::Value& item) {
+  const json::Value* id = item.get("id");
+  const std::string* text = id != nullptr ? id->if_string() : nullptr;
+  return text != nullptr ? std::string_view(*text) : std::string_view();
+}
+
+// The value of a slide after an element step of the request that put one
+// element in place of the one of its id, added one at the end or took the
+// last one away, made from its value before: the other elements keep their
+// trees and only the one the step brought is made, with the slide's own
+// fields. None for other steps, or where the value before does not fit the
+// step as the slide shows it now (it is then made whole).
+std::optional<json::Value> value_after_step(model::Slide& now, const json::Value& before, const AppliedStep& step) {
+  if (step.change == nullptr) return std::nullopt;
+  const auto* edit = std::get_if<change::EditElements>(&step.change->kind);
+  if (edit == nullptr || edit->slideId != now.id || edit->changes.size() != 1) return std::nullopt;
+  const change::ElementChange& c = edit->changes.front();
+  const auto& leaving = step.forward ? c.before : c.after;
+  const auto& arriving = step.forward ? c.after : c.before;
+  const json::Array* items = element_items(before);
+  if (items == nullptr) return std::nullopt;
+  const size_t n = items->size();
+  const std::vector<model::Element>& elements = now.elements;
+  json::Array out;
+  if (leaving && arriving) {
+    const size_t at = leaving->index;
+    if (arriving->index != at || at >= n || elements.size() != n || item_id((*items)[at]) != c.elementId ||
+        model::element_id(elements[at]) != c.elementId) {
+      return std::nullopt;
+    }
+    out = *items;
+    out[at] = json::Value::shared(model::to_json(elements[at]));
+  } else if (arriving) {
+    if (elements.size() != n + 1 || model::element_id(elements.back()) != c.elementId) return std::nullopt;
+    out.reserve(n + 1);
+    out = *items;
+    out.push_back(json::Value::shared(model::to_json(elements.back())));
+  } else if (leaving) {
+    if (n == 0 || elements.size() + 1 != n || item_id(items->back()) != c.elementId) return std::nullopt;
+    out.assign(items->begin(), items->end() - 1);
+  } else {
+    return std::nullopt;
+  }
+  // The elements kept stand where they stood, under their ids: a value before
+  // that another way of changing the slide left behind is not built on.
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (item_id(out[i]) != model::element_id(elements[i])) return std::nullopt;
+  }
+  // The slide's own fields as they are now, its elements set aside meanwhile.
+  struct SetAside {
+    model::Slide& slide;
+    std::vector<model::Element> elements;
+    explicit SetAside(model::Slide& s) : slide(s) { elements.swap(slide.elements); }
+    ~SetAside() { slide.elements.swap(elements); }
+  };
+  json::Value value;
+  {
+    SetAside aside(now);
+    value = model::to_json(static_cast<const model::Slide&>(now));
+  }
+  json::Object* object = value.if_object();
+  if (object == nullptr) return std::nullopt;
+  object->insert_or_assign("elements", json::Value(std::move(out)));
+  return json::Value::shared(std::move(value));
 }
 
 // Whether the stacks moved as one commit, undo, redo or typing step moves them.
@@ -739,7 +944,7 @@ void use_opened_slides(CoreDocument& document, std::shared_ptr<OpenedSlides> ope
   SlideValueMap values;
   values.reserve(deck.slides.size());
   for (const model::Slide& slide : deck.slides) {
-    json::Value value = slides->kept(slide.id) ? json::Value::shared(model::to_json(slide)) : json::Value();
+    json::Value value = slides->kept(slide.id) ? slide_value(slide) : json::Value();
     if (!values.emplace(slide.id, std::move(value)).second) return;
   }
   document.slideValues = std::move(values);
@@ -806,10 +1011,16 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
     RevisionState& state = *document.revisions;
     std::map<std::string, json::Value> old_values;
     std::map<std::string, json::Value> new_values;
+    // The touched slides whose values were never made: they are compared as
+    // records below rather than made, with the slide as opened.
+    std::map<std::string, const model::Slide*> unmade;
+    const OpenedSlides* opened = document.openedSlides.get();
     for (const std::string& id : partial->touched.ids) {
       auto cached = document.slideValues->find(id);
       if (cached == document.slideValues->end()) continue;
-      old_values.insert_or_assign(id, std::move(resolved(document, id, cached->second)));
+      const model::Slide* was = cached->second.is_null() && opened != nullptr ? opened->find(id, deck) : nullptr;
+      if (was != nullptr) unmade.emplace(id, was);
+      else old_values.insert_or_assign(id, std::move(resolved(document, id, cached->second)));
       document.slideValues->erase(cached);
     }
     // The ids after the request: the list from before unless a change may have altered it.
@@ -826,10 +1037,55 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
       if (document.slideValues->count(id) == 0 && old_values.count(id) == 0) partial->touched.ids.insert(id);
     }
     const IdPositions in_after(after_ids, partial->touched.ids.size());
+    std::map<std::string, const model::Slide*> now_slides;
+    // Whether the revision inputs of some slides changed, known without their
+    // texts: those made from their values before by the request's step, and
+    // those whose values before were never made (below).
+    std::map<std::string, bool> unmade_changes;
+    const AppliedStep step = applied_step(document, *partial);
     for (const std::string& id : partial->touched.ids) {
       in_after.for_each(id, [&](size_t i) {
-        new_values.insert_or_assign(id, json::Value::shared(model::to_json(deck.slides[i])));
+        auto was = old_values.find(id);
+        std::optional<json::Value> stepped =
+            was != old_values.end() ? value_after_step(deck.slides[i], was->second, step) : std::nullopt;
+        if (stepped) unmade_changes.insert_or_assign(id, !same_revision_input(was->second, *stepped));
+#ifdef SLIDES_CHECK_OPENED_SLIDES
+        // The checking build makes the value whole as well and compares.
+        if (stepped) {
+          RevisionState x;
+          RevisionState y;
+          complete_revision_text(x, id, was->second);
+          complete_revision_text(y, id, *stepped);
+          if (json::to_compact(*stepped) != json::to_compact(slide_value(deck.slides[i])) ||
+              (x.snapshot.slides != y.snapshot.slides) != unmade_changes.at(id)) {
+            fatal("значение слайда после шага разошлось со значением");
+          }
+        }
+#endif
+        new_values.insert_or_assign(id, stepped ? std::move(*stepped) : slide_value(deck.slides[i]));
+        now_slides.insert_or_assign(id, &deck.slides[i]);
       });
+    }
+    for (const auto& [id, was] : unmade) {
+      auto now = new_values.find(id);
+      std::optional<BeforeStandIn> made =
+          now != new_values.end() ? stand_in_before(*was, *now_slides.at(id), now->second) : std::nullopt;
+      if (now == new_values.end()) {
+        // Gone from the deck: only its id is asked for.
+        old_values.insert_or_assign(id, stand_in(id));
+        unmade_changes.emplace(id, true);
+        continue;
+      }
+      if (!made) {
+        // Of repeated ids: the value before itself.
+        old_values.insert_or_assign(id, slide_value(*was));
+        continue;
+      }
+#ifdef SLIDES_CHECK_OPENED_SLIDES
+      check_stand_in(*was, now->second, *made);
+#endif
+      old_values.insert_or_assign(id, std::move(made->value));
+      unmade_changes.emplace(id, made->revision_changed);
     }
     SlideValues before_list{before_ids, std::vector<const json::Value*>(before_ids.size(), nullptr)};
     const IdPositions in_before(before_ids, old_values.size());
@@ -846,9 +1102,9 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
         every_slide ? revisions_of(state, before_list.ids) : touched_revisions_of(state, old_values);
     note_revisions(document, every_slide ? nullptr : &partial->touched.ids);
     if (every_slide) {
-      update_revisions_beside_touched(state, deck, partial->touched.ids, new_values, old_values);
+      update_revisions_beside_touched(state, deck, partial->touched.ids, new_values, old_values, unmade_changes);
     } else {
-      update_touched_revisions(state, deck, partial->touched.ids, new_values, old_values);
+      update_touched_revisions(state, deck, partial->touched.ids, new_values, old_values, unmade_changes);
     }
     json::Object revisions_after =
         every_slide ? revisions_of(state, after_list.ids) : touched_revisions_of(state, new_values);

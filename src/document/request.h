@@ -90,18 +90,27 @@ void update_revisions(RevisionState& state, const model::Deck& deck, const json:
 // Whether an input that many slides share (page size, table styles, a layout, a
 // master or its theme) differs from the last update.
 bool shared_revisions_changed(const RevisionState& state, const model::Deck& deck);
+// Whether two slide values give the same revision text (the values' compact
+// texts without the keys the revision input leaves out), without the texts.
+bool same_revision_input(const json::Value& a, const json::Value& b);
 // The same update when no shared input changed and only the `touched` slides can
 // have; `values` holds the value of each touched slide the deck still has,
-// `before` that of each touched slide the deck had.
+// `before` that of each touched slide the deck had. For the slides in
+// `known_changes` whether their revision input changed is known without the
+// texts (what they are mapped to), and their value before may be a stand-in:
+// no text is made of either, and their texts are left out, until a request
+// needs them, from then on.
 void update_touched_revisions(RevisionState& state, const model::Deck& deck, const std::set<std::string>& touched,
                               const std::map<std::string, json::Value>& values,
-                              const std::map<std::string, json::Value>& before);
+                              const std::map<std::string, json::Value>& before,
+                              const std::map<std::string, bool>& known_changes = {});
 // The same update when shared inputs may have changed too: every slide's
 // revision follows them, while of the slides' own texts only the touched ones
 // are made again (the others are as they were, or still left out).
 void update_revisions_beside_touched(RevisionState& state, const model::Deck& deck, const std::set<std::string>& touched,
                                      const std::map<std::string, json::Value>& values,
-                                     const std::map<std::string, json::Value>& before);
+                                     const std::map<std::string, json::Value>& before,
+                                     const std::map<std::string, bool>& known_changes = {});
 void add_slide_revisions(const RevisionState& state, const model::Deck& deck, json::Value& value);
 // Adds one slide's revision to a "slideRevisions" object when it is above zero.
 void add_slide_revision(json::Object& revisions, const RevisionState& state, const std::string& slide_id);

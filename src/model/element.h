@@ -14,6 +14,7 @@
 #include "model/chart.h"
 #include "model/describe.h"
 #include "model/fill.h"
+#include "model/part_digest.h"
 #include "model/provenance.h"
 #include "model/record_members.h"
 #include "model/table.h"
@@ -413,7 +414,8 @@ struct OpaqueElement {
   std::optional<OpaqueReason> reason;
   // The SHA-256 (lower-case hexadecimal) of the object part an OLE frame
   // embeds, as the package it was read from holds it; none for other frames.
-  std::optional<std::string> digest;
+  // A read leaves it to be worked out when something shows or compares it.
+  std::optional<PartDigest> digest;
   SLIDES_RECORD_MEMBERS(OpaqueElement)
 };
 

@@ -25,6 +25,7 @@
 #include "base/json/value.h"
 #include "base/result.h"
 #include "model/describe.h"
+#include "model/part_digest.h"
 
 namespace slides::model {
 
@@ -358,6 +359,11 @@ template <class T>
 bool read(T& out, const json::Value& v, Reader& r) {
   if constexpr (std::is_same_v<T, json::Value>) {
     out = v;
+    return true;
+  } else if constexpr (std::is_same_v<T, PartDigest>) {
+    std::string text;
+    if (!read_scalar(text, v, r)) return false;
+    out = PartDigest(std::move(text));
     return true;
   } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, bool> || std::is_same_v<T, double> ||
                 std::is_same_v<T, int64_t> || std::is_same_v<T, uint8_t> || std::is_same_v<T, uint32_t> ||

@@ -1,5 +1,7 @@
 #include "model/json_write.h"
 
+#include <algorithm>
+
 namespace slides::model::write_detail {
 
 void append_record(Members& out, const void* rec, const RecordWriter& table) {
@@ -35,14 +37,16 @@ namespace {
 // function for W.
 template <class W>
 void walk_record(W& w, const void* rec, const RecordWriter& table,
-                 void (*FieldWriter::*value)(W&, const void*, const FieldWriter&)) {
+                 void (*FieldWriter::*value)(W&, const void*, const FieldWriter&),
+                 std::span<const std::string_view> skip = {}) {
   const char* base = static_cast<const char*>(rec);
   for (const FieldWriter& f : table.fields) {
     const void* member = base + f.offset;
     if (f.flat) {
-      if (f.flat_record) walk_record(w, member, f.flat_record(), value);
+      if (f.flat_record) walk_record(w, member, f.flat_record(), value, skip);
       continue;
     }
+    if (!skip.empty() && std::find(skip.begin(), skip.end(), f.key) != skip.end()) continue;
     if (f.omit != Omit::Never && f.omitted(member, f)) continue;
     w.key(f.key);
     (f.*value)(w, member, f);
@@ -57,6 +61,10 @@ void stream_record(json::Writer& w, const void* rec, const RecordWriter& table) 
 
 void stream_record(FormScan& s, const void* rec, const RecordWriter& table) {
   walk_record(s, rec, table, &FieldWriter::scan);
+}
+
+void stream_record_but(FormScan& s, const void* rec, const RecordWriter& table, std::span<const std::string_view> keys) {
+  walk_record(s, rec, table, &FieldWriter::scan, keys);
 }
 
 }  // namespace slides::model::write_detail

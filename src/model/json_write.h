@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <span>
 #include <set>
 #include <string>
 #include <string_view>
@@ -21,6 +23,7 @@
 #include "base/json/value.h"
 #include "base/json/write.h"
 #include "model/describe.h"
+#include "model/part_digest.h"
 
 namespace slides::model {
 
@@ -31,10 +34,20 @@ namespace slides::model {
 // has null where the value has something else: for a float that is not
 // finite, or for a field that must hold a value and holds none (what the
 // system never makes, but a deck broken in some other way may hold).
+//
+// A scan given a token string writes the form into it as a sequence of
+// tokens instead (form_tokens below): two values of one type whose tokens
+// are equal have equal JSON forms, and the other way round, as json::Value
+// compares them (a number as the value tree holds it: a signed one that is
+// not negative as unsigned, a float that is not finite as null, either zero
+// as zero), without a value tree made.
 class FormScan {
  public:
   FormScan() = default;
   explicit FormScan(std::vector<std::string_view> keys) : keys_(std::move(keys)) {}
+  // `signed_zeros`: the tokens tell the two zeros apart, as the compact text
+  // of a value does, where the value tree takes them for one.
+  explicit FormScan(std::string& tokens, bool signed_zeros = false) : tokens_(&tokens), signed_zeros_(signed_zeros) {}
 
   bool reads_back() const { return reads_back_; }
   const std::set<std::string_view>& texts() const { return texts_; }
@@ -43,27 +56,73 @@ class FormScan {
   void missing() { reads_back_ = false; }
 
   // The walk's calls, as a json::Writer takes them.
-  void begin_object() { keyed_ = false; }
-  void end_object() { keyed_ = false; }
-  void begin_array() { keyed_ = false; }
-  void end_array() { keyed_ = false; }
-  void key(std::string_view k) { keyed_ = std::find(keys_.begin(), keys_.end(), k) != keys_.end(); }
-  void null() { keyed_ = false; }
-  void boolean(bool) { keyed_ = false; }
-  void uint(uint64_t) { keyed_ = false; }
-  void integer(int64_t) { keyed_ = false; }
+  void begin_object() { mark('{'); }
+  void end_object() { mark('}'); }
+  void begin_array() { mark('['); }
+  void end_array() { mark(']'); }
+  void key(std::string_view k) {
+    if (tokens_ != nullptr) {
+      text_token('k', k);
+      return;
+    }
+    keyed_ = std::find(keys_.begin(), keys_.end(), k) != keys_.end();
+  }
+  void null() { mark('n'); }
+  void boolean(bool b) { mark(b ? 't' : 'f'); }
+  void uint(uint64_t v) {
+    mark('u');
+    if (tokens_ != nullptr) number_token(v);
+  }
+  void integer(int64_t v) {
+    if (v >= 0) {
+      uint(static_cast<uint64_t>(v));
+      return;
+    }
+    mark('i');
+    if (tokens_ != nullptr) number_token(v);
+  }
   void number(double v) {
-    if (!std::isfinite(v)) reads_back_ = false;
-    keyed_ = false;
+    if (!std::isfinite(v)) {
+      reads_back_ = false;
+      mark('n');
+      return;
+    }
+    mark('d');
+    if (tokens_ != nullptr) number_token(v == 0 && !signed_zeros_ ? 0.0 : v);
   }
   void string(std::string_view s) {
+    if (tokens_ != nullptr) {
+      text_token('s', s);
+      return;
+    }
     if (keyed_) texts_.insert(s);
     keyed_ = false;
   }
+  // Whether the text that comes next is one the scan keeps: a text that is
+  // costly to make is made only then.
+  bool keeps_next_text() const { return keyed_ || tokens_ != nullptr; }
 
  private:
+  void mark(char token) {
+    keyed_ = false;
+    if (tokens_ != nullptr) tokens_->push_back(token);
+  }
+  template <class N>
+  void number_token(N v) {
+    char bytes[sizeof v];
+    std::memcpy(bytes, &v, sizeof v);
+    tokens_->append(bytes, sizeof v);
+  }
+  void text_token(char token, std::string_view text) {
+    tokens_->push_back(token);
+    number_token(static_cast<uint64_t>(text.size()));
+    tokens_->append(text);
+  }
+
   std::vector<std::string_view> keys_;
   std::set<std::string_view> texts_;
+  std::string* tokens_ = nullptr;
+  bool signed_zeros_ = false;
   bool reads_back_ = true;
   bool keyed_ = false;
 };
@@ -125,6 +184,8 @@ size_t record_member_count(const void* rec, const RecordWriter& table);
 // The members of a record streamed as keys and values, in declaration order.
 void stream_record(json::Writer& w, const void* rec, const RecordWriter& table);
 void stream_record(FormScan& s, const void* rec, const RecordWriter& table);
+// The same with the members of some keys left out.
+void stream_record_but(FormScan& s, const void* rec, const RecordWriter& table, std::span<const std::string_view> keys);
 
 template <class R>
 const RecordWriter& record_writer();
@@ -262,6 +323,8 @@ json::Value value_of(const T& v) {
   using json::Value;
   if constexpr (std::is_same_v<T, std::string>) {
     return Value(v);
+  } else if constexpr (std::is_same_v<T, PartDigest>) {
+    return Value(v.hex());
   } else if constexpr (std::is_same_v<T, bool>) {
     return Value(v);
   } else if constexpr (std::is_same_v<T, double>) {
@@ -327,6 +390,13 @@ template <class T, class W>
 void stream(W& w, const T& v) {
   if constexpr (std::is_same_v<T, std::string>) {
     w.string(v);
+  } else if constexpr (std::is_same_v<T, PartDigest>) {
+    // A scan that keeps no such text leaves the digest unworked.
+    if constexpr (std::is_same_v<W, FormScan>) {
+      w.string(w.keeps_next_text() ? std::string_view(v.hex()) : std::string_view());
+    } else {
+      w.string(v.hex());
+    }
   } else if constexpr (std::is_same_v<T, bool>) {
     w.boolean(v);
   } else if constexpr (std::is_same_v<T, double>) {
@@ -411,6 +481,30 @@ void write_json(json::Writer& w, const T& v) {
 template <class T>
 void scan_json(FormScan& s, const T& v) {
   write_detail::stream(s, v);
+}
+
+// The tokens of the value's JSON form (see FormScan): equal for two values of
+// one type exactly when their JSON forms are equal. Cheaper than making and
+// comparing the forms, and nothing of them is held.
+template <class T>
+std::string form_tokens(const T& v, bool signed_zeros = false) {
+  std::string tokens;
+  FormScan scan(tokens, signed_zeros);
+  scan_json(scan, v);
+  return tokens;
+}
+
+// The same for a record with the members of some keys left out of its form
+// (as their keys and values would be); a flattened record's keys count as
+// the record's own.
+template <class R>
+std::string form_tokens_but(const R& record, std::span<const std::string_view> keys, bool signed_zeros = false) {
+  std::string tokens;
+  FormScan scan(tokens, signed_zeros);
+  scan.begin_object();
+  write_detail::stream_record_but(scan, &record, write_detail::record_writer<R>(), keys);
+  scan.end_object();
+  return tokens;
 }
 
 // The pretty (two-space) text of x with keys in declaration order.

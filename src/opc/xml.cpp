@@ -129,7 +129,8 @@ class XmlParser {
   }
 
   bool at(std::string_view lit) const { return n_ - pos_ >= lit.size() && std::memcmp(s_ + pos_, lit.data(), lit.size()) == 0; }
-  bool skip_space() {
+  // Inlined into its callers, whose positions stay in registers around it.
+  [[gnu::always_inline]] bool skip_space() {
     size_t start = pos_;
     while (pos_ < n_ && (cls(s_[pos_]) & kSpace)) ++pos_;
     return pos_ > start;

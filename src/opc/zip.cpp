@@ -1,13 +1,17 @@
 #include "opc/zip.h"
 
+#include <libdeflate.h>
 #include <zip.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <memory>
+#include <new>
 
 #include "base/format.h"
 #include "base/prefault.h"
@@ -309,6 +313,151 @@ class MemoryTarget {
   zip_error_t error_;
 };
 
+// The content of a new entry, compressed with libdeflate when the writer
+// first asks after it, and handed to the writer as data compressed already,
+// which it copies as it stands. libdeflate at its level 9 makes about as few
+// bytes as zlib at its best (a tenth of a percent more on the parts of real
+// decks) in a third of the time. Only one entry's compressed bytes are held
+// at a time: they go once the writer has copied them. Every new entry is
+// compressed, as the writer compresses one it is named Deflate for, even
+// where that does not pay (libdeflate then writes its data as it stands, in
+// blocks of its own).
+class DeflatedContent {
+ public:
+  DeflatedContent(std::string_view content, libdeflate_compressor* compressor, zip_uint16_t level_flags)
+      : content_(content), compressor_(compressor), level_flags_(level_flags) {
+    zip_error_init(&error_);
+  }
+  DeflatedContent(const DeflatedContent&) = delete;
+  DeflatedContent& operator=(const DeflatedContent&) = delete;
+  ~DeflatedContent() { zip_error_fini(&error_); }
+
+  // Called from libzip's C code, which no exception may cross: a compression
+  // that finds no memory fails the writer with its memory error, and the
+  // writing is left to end as allocation failures end (out_of_memory).
+  static zip_int64_t callback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) noexcept {
+    auto* self = static_cast<DeflatedContent*>(state);
+    try {
+      return self->serve(data, length, command);
+    } catch (const std::bad_alloc&) {
+      self->out_of_memory_ = true;
+      zip_error_set(&self->error_, ZIP_ER_MEMORY, 0);
+      return -1;
+    }
+  }
+  bool out_of_memory() const { return out_of_memory_; }
+
+ private:
+  void compress() {
+    if (made_) return;
+    made_ = true;
+    if (compressor_ == nullptr) return;  // none could be made: the writer compresses the content itself
+    crc_ = static_cast<uint32_t>(libdeflate_crc32(0, content_.data(), content_.size()));
+    const size_t bound = libdeflate_deflate_compress_bound(compressor_, content_.size());
+    compressed_.resize(bound);
+    const size_t n = libdeflate_deflate_compress(compressor_, content_.data(), content_.size(), compressed_.data(),
+                                                 compressed_.size());
+    // Only a buffer too small for the compressed bytes gives none; the
+    // writer's own compression then takes the content.
+    deflated_ = n > 0;
+    compressed_.resize(deflated_ ? n : 0);
+    compressed_size_ = compressed_.size();
+  }
+
+  zip_int64_t serve(void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    switch (command) {
+      case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_GET_FILE_ATTRIBUTES, -1);
+      case ZIP_SOURCE_STAT: {
+        auto* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &error_);
+        if (stat == nullptr) return -1;
+        compress();
+        zip_stat_init(stat);
+        stat->size = content_.size();
+        stat->encryption_method = ZIP_EM_NONE;
+        stat->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+        if (deflated_) {
+          stat->comp_method = ZIP_CM_DEFLATE;
+          stat->comp_size = compressed_size_;
+          stat->crc = crc_;
+          stat->valid |= ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC;
+        } else {
+          stat->comp_method = ZIP_CM_STORE;
+        }
+        return sizeof(zip_stat_t);
+      }
+      case ZIP_SOURCE_GET_FILE_ATTRIBUTES: {
+        // As the writer's own compression marks the level it compressed at.
+        auto* attributes = ZIP_SOURCE_GET_ARGS(zip_file_attributes_t, data, length, &error_);
+        if (attributes == nullptr) return -1;
+        if (!deflated_) return 0;
+        attributes->valid |= ZIP_FILE_ATTRIBUTES_VERSION_NEEDED | ZIP_FILE_ATTRIBUTES_GENERAL_PURPOSE_BIT_FLAGS;
+        attributes->version_needed = 20;
+        attributes->general_purpose_bit_mask = 0x0006;
+        attributes->general_purpose_bit_flags = level_flags_;
+        return sizeof(zip_file_attributes_t);
+      }
+      case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&error_, data, length);
+      case ZIP_SOURCE_OPEN:
+        compress();
+        read_at_ = 0;
+        return 0;
+      case ZIP_SOURCE_READ: {
+        const std::string_view bytes = deflated_ ? std::string_view(compressed_) : content_;
+        const size_t left = read_at_ < bytes.size() ? bytes.size() - read_at_ : 0;
+        const size_t n = std::min<size_t>(static_cast<size_t>(length), left);
+        if (n > 0) std::memcpy(data, bytes.data() + read_at_, n);
+        read_at_ += n;
+        return static_cast<zip_int64_t>(n);
+      }
+      case ZIP_SOURCE_CLOSE:
+        // Copied: the compressed bytes are not read again.
+        if (deflated_) std::string().swap(compressed_);
+        return 0;
+      case ZIP_SOURCE_FREE:
+        return 0;
+      default:
+        zip_error_set(&error_, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+  }
+
+  std::string_view content_;
+  libdeflate_compressor* compressor_;
+  zip_uint16_t level_flags_;
+  bool made_ = false;
+  bool deflated_ = false;
+  bool out_of_memory_ = false;
+  uint32_t crc_ = 0;
+  uint64_t compressed_size_ = 0;
+  std::string compressed_;
+  size_t read_at_ = 0;
+  zip_error_t error_;
+};
+
+// libdeflate's compressors of one archive's writing, one per level, made when first needed.
+class Compressors {
+ public:
+  Compressors() = default;
+  Compressors(const Compressors&) = delete;
+  Compressors& operator=(const Compressors&) = delete;
+  ~Compressors() {
+    for (libdeflate_compressor* c : made_) {
+      if (c != nullptr) libdeflate_free_compressor(c);
+    }
+  }
+  libdeflate_compressor* at(int level) {
+    libdeflate_compressor*& c = made_[static_cast<size_t>(level)];
+    if (c == nullptr) c = libdeflate_alloc_compressor(level);
+    return c;
+  }
+
+ private:
+  std::array<libdeflate_compressor*, 13> made_{};
+};
+
 // The archive over the bytes, read only; the bytes must outlive it.
 Result<ArchivePtr, std::string> open_archive(std::string_view bytes) {
   zip_error_t error;
@@ -479,17 +628,25 @@ uint32_t crc32_of(std::string_view bytes) {
 
 namespace {
 
-// The Deflate level an entry is compressed at (0: libzip's own, the best
-// compression). On a long part of lines alike, such as the content types or
-// the relationships of a deck of thousands of slides, the best compression
-// takes about three times as long as zlib's default level, for up to a
-// seventh fewer bytes: an entry of half a mebibyte or more is compressed at
-// the default level.
-zip_uint32_t compression_level(const WriteEntry& entry) {
+// Whether an entry is compressed at zlib's default level rather than its best
+// (0: libzip's own, the best compression). On a long part of lines alike,
+// such as the content types or the relationships of a deck of thousands of
+// slides, the best compression takes about three times as long as zlib's
+// default level, for up to a seventh fewer bytes: an entry of half a mebibyte
+// or more is compressed at the default level.
+bool large_entry(const WriteEntry& entry) {
   constexpr size_t kLargeEntry = size_t{512} * 1024;
-  constexpr zip_uint32_t kDefaultLevel = 6;
-  return !entry.copy_of && entry.content.size() >= kLargeEntry ? kDefaultLevel : 0;
+  return !entry.copy_of && entry.content.size() >= kLargeEntry;
 }
+zip_uint32_t compression_level(const WriteEntry& entry) {
+  constexpr zip_uint32_t kDefaultLevel = 6;
+  return large_entry(entry) ? kDefaultLevel : 0;
+}
+// libdeflate's level in their place, of as many bytes or fewer, and the
+// general-purpose flags that mark the level in the entry's headers (the
+// maximum, or the normal level: none).
+int deflate_level(const WriteEntry& entry) { return large_entry(entry) ? 7 : 9; }
+zip_uint16_t level_flags(const WriteEntry& entry) { return large_entry(entry) ? 0 : 0x0002; }
 
 }  // namespace
 
@@ -502,6 +659,10 @@ Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& en
     if (entry.copy_of && from == nullptr) return err(error_text_of_code(ZIP_ER_INVAL));
   }
 
+  // The new entries' contents, compressed as the writer comes to them; they
+  // stay where they are until the archive, made after them, is done with them.
+  Compressors compressors;
+  std::deque<DeflatedContent> deflated;
   MemoryTarget written;
   zip_error_t error;
   zip_error_init(&error);
@@ -544,8 +705,15 @@ Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& en
     // would leave the source with no owner.
     std::string name(entry.name);
     zip_flags_t encoding = utf8::is_valid(name) ? ZIP_FL_ENC_UTF_8 : ZIP_FL_ENC_RAW;
-    SourcePtr owned(entry.copy_of ? zip_source_zip(archive.get(), from, *entry.copy_of, 0, 0, -1)
-                                  : zip_source_buffer(archive.get(), entry.content.data(), entry.content.size(), 0));
+    zip_source_t* made = nullptr;
+    if (entry.copy_of) {
+      made = zip_source_zip(archive.get(), from, *entry.copy_of, 0, 0, -1);
+    } else {
+      DeflatedContent& content =
+          deflated.emplace_back(entry.content, compressors.at(deflate_level(entry)), level_flags(entry));
+      made = zip_source_function(archive.get(), &DeflatedContent::callback, &content);
+    }
+    SourcePtr owned(made);
     if (!owned) return err(error_text(zip_get_error(archive.get())));
     zip_int64_t index = zip_file_add(archive.get(), name.c_str(), owned.get(), encoding);
     if (index < 0) return err(error_text(zip_get_error(archive.get())));
@@ -578,7 +746,14 @@ Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& en
 
   // libzip writes nothing before the close.
   written.reserve(expected_size);
-  if (zip_close(archive.get()) != 0) return err(error_text(zip_get_error(archive.get())));
+  if (zip_close(archive.get()) != 0) {
+    // An allocation that failed while an entry was compressed fails the
+    // writing as any other allocation does.
+    for (const DeflatedContent& content : deflated) {
+      if (content.out_of_memory()) throw std::bad_alloc();
+    }
+    return err(error_text(zip_get_error(archive.get())));
+  }
   archive.release();  // zip_close freed it
   copies.release();
   return written.take();

@@ -64,6 +64,11 @@ void generate(T& out, Gen& g) {
       static const char* texts[] = {"", "\"\\/\n\t\x01\x7f", "ü 𝄞 Привет", "slide-1 "};
       out = turn % 5 == 4 ? std::string(300, 'x') : std::string(texts[turn % 5]);
     }
+  } else if constexpr (std::is_same_v<T, PartDigest>) {
+    --g.turn;
+    std::string text;
+    generate(text, g);
+    out = PartDigest(std::move(text));
   } else if constexpr (std::is_same_v<T, bool>) {
     out = g.fill == Fill::Empty ? false : g.fill == Fill::Full ? true : (turn % 2 == 0);
   } else if constexpr (std::is_same_v<T, double>) {

@@ -6,9 +6,13 @@
 #include <functional>
 #include <limits>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "base/digest.h"
 #include "base/json/parse.h"
 #include "base/json/write.h"
+#include "model/element.h"
 #include "model/json_read.h"
 #include "model/json_write.h"
 #include "model/generate.h"
@@ -575,6 +579,100 @@ TEST(ModelJsonRead, MalformedValuesNeverCrash) {
       }
     }
   }
+}
+
+// A digest worked out from bytes: how often the bytes were asked for.
+struct CountedBytes {
+  std::string bytes;
+  int asked = 0;
+  PartDigest digest() {
+    return PartDigest::of_bytes([this]() -> std::string_view {
+      ++asked;
+      return bytes;
+    });
+  }
+};
+
+TEST(PartDigest, IsWorkedOutOnceWhenShownAndComparesByItsBytesMeanwhile) {
+  CountedBytes a{std::string(5000, 'a')};
+  CountedBytes same{std::string(5000, 'a')};
+  CountedBytes other{std::string(5000, 'b')};
+  const PartDigest da = a.digest();
+  const PartDigest copy = da;
+  EXPECT_FALSE(da.known());
+  // Compared with one of other bytes, or of the same bytes, neither is worked out.
+  EXPECT_TRUE(da == same.digest());
+  EXPECT_FALSE(da == other.digest());
+  EXPECT_FALSE(da.known());
+  // Shown, it is worked out once for every copy.
+  EXPECT_EQ(copy.hex(), digest::sha256_hex(a.bytes));
+  EXPECT_TRUE(da.known());
+  const int asked = a.asked;
+  EXPECT_EQ(da.hex(), copy.hex());
+  EXPECT_EQ(a.asked, asked);
+  // A digest given as its text equals the one of bytes with that digest.
+  EXPECT_TRUE(PartDigest(digest::sha256_hex(other.bytes)) == other.digest());
+  EXPECT_FALSE(PartDigest(digest::sha256_hex(other.bytes)) == same.digest());
+}
+
+// A frame's digest shows in its JSON form; a scan that keeps no digest (the
+// media names a save looks for) leaves it unworked, and reads back as it is.
+TEST(PartDigest, ShowsInTheFormAndAScanThatKeepsNoneLeavesItUnworked) {
+  CountedBytes object{"the embedded object"};
+  OpaqueElement frame;
+  frame.id = "slide1-2";
+  frame.part = OpaqueKind::Ole;
+  frame.digest = object.digest();
+  const Element element = frame;
+  FormScan scan(std::vector<std::string_view>{"mediaId"});
+  scan_json(scan, element);
+  EXPECT_TRUE(scan.reads_back());
+  EXPECT_EQ(object.asked, 0);
+  const json::Value value = to_json(element);
+  EXPECT_EQ(object.asked, 1);
+  EXPECT_EQ(*value.get("digest"), json::Value(digest::sha256_hex(object.bytes)));
+  auto back = from_json<Element>(value);
+  ASSERT_TRUE(back.ok());
+  EXPECT_TRUE(back.value() == element);
+}
+
+// The tokens of two values' forms are equal exactly when the forms are, as
+// the value trees compare them: the zeros as one unless told apart, a
+// signed whole number that is not negative as an unsigned one, an omitted
+// field as no key, and keys left out on request.
+TEST(FormTokens, AreEqualExactlyWhenTheFormsAre) {
+  const auto shape = [](double rotation, std::optional<std::string> alt) {
+    ShapeElement s;
+    s.id = "slide1-3";
+    s.preset = "rect";
+    s.transform.rotation = rotation;
+    s.altText = std::move(alt);
+    return Element(s);
+  };
+  const struct {
+    const char* what;
+    Element a, b;
+    bool equal;
+  } cases[] = {
+      {"the same", shape(0, "x"), shape(0, "x"), true},
+      {"the two zeros", shape(0.0, "x"), shape(-0.0, "x"), true},
+      {"another rotation", shape(0, "x"), shape(90, "x"), false},
+      {"a field left out on one side", shape(0, "x"), shape(0, std::nullopt), false},
+      {"another text", shape(0, "x"), shape(0, "y"), false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(to_json(c.a) == to_json(c.b), c.equal) << c.what;
+    EXPECT_EQ(form_tokens(c.a) == form_tokens(c.b), c.equal) << c.what;
+  }
+  EXPECT_NE(form_tokens(shape(0.0, "x"), true), form_tokens(shape(-0.0, "x"), true));
+  Slide one;
+  one.id = "slide1";
+  one.notes = "first";
+  Slide two = one;
+  two.notes = "second";
+  constexpr std::string_view kNotes[] = {"notes"};
+  EXPECT_NE(form_tokens(one), form_tokens(two));
+  EXPECT_EQ(form_tokens_but(one, kNotes), form_tokens_but(two, kNotes));
 }
 
 }  // namespace

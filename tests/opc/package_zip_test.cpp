@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <string>
@@ -116,9 +117,12 @@ TEST(PackageToZip, PartNamesWithSeveralLeadingSlashesLoseThemAll) {
   EXPECT_EQ(list_zip(zip.value()).entries.at(0).name, "ppt/x.xml");
 }
 
-// A part written anew is compressed at the best compression, and one of half a
-// mebibyte or more at zlib's default level, as the writer's zlib (memory level
-// 9) gives them; the archive reads back as the package either way.
+// A part written anew is compressed by libdeflate at its level 9, and one of
+// half a mebibyte or more at its level 7, each of about the bytes zlib's best
+// and default levels give; the headers mark the level as zlib's writer would
+// (maximum, normal), and the archive reads back as the package either way.
+// A part that does not deflate to fewer bytes is compressed all the same, as
+// zlib's writer compressed it.
 TEST(PackageToZip, CompressesALargePartAtTheDefaultLevel) {
   std::string lines;
   for (int i = 0; lines.size() < 600 * 1024; ++i) {
@@ -126,25 +130,47 @@ TEST(PackageToZip, CompressesALargePartAtTheDefaultLevel) {
              ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.presentationml.slide+xml\"/>";
   }
   const std::string small = lines.substr(0, 100 * 1024);
+  const std::string tiny = "a";
   Package package;
   put_part(package, "/[Content_Types].xml", lines);
   put_part(package, "/ppt/small.xml", small);
+  put_part(package, "/ppt/tiny.xml", tiny);
   auto zip = package_to_zip(package);
   ASSERT_TRUE(zip.ok()) << display_package_error(zip.error());
   auto reopened = open_package(zip.value());
   ASSERT_TRUE(reopened.ok()) << display_package_error(reopened.error());
   EXPECT_TRUE(reopened.value() == package);
+  const auto libdeflate_size = [](const std::string& content, int level) {
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(level);
+    std::string out(libdeflate_deflate_compress_bound(compressor, content.size()), '\0');
+    const size_t n = libdeflate_deflate_compress(compressor, content.data(), content.size(), out.data(), out.size());
+    libdeflate_free_compressor(compressor);
+    return n;
+  };
   const struct {
     std::string_view entry;
     const std::string& content;
     int level;
-  } cases[] = {{"[Content_Types].xml", lines, 6}, {"ppt/small.xml", small, 9}};
+    int zlib_level;
+    uint16_t level_flags;
+  } cases[] = {{"[Content_Types].xml", lines, 7, 6, 0},
+               {"ppt/small.xml", small, 9, 9, 0x0002},
+               {"ppt/tiny.xml", tiny, 9, 9, 0x0002}};
   const testing::Listing listing = list_zip(zip.value());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entry);
     const testing::ListedEntry* entry = listed_entry(listing, c.entry);
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->compressed_size, testing::deflate_raw(c.content, c.level, 9).size());
+    EXPECT_EQ(entry->method, 8);
+    EXPECT_EQ(entry->compressed_size, libdeflate_size(c.content, c.level));
+    // Within a percent of what zlib makes at the level it stands for (a text
+    // of a few bytes takes a few bytes more).
+    if (c.content.size() > 1024) {
+      EXPECT_LE(entry->compressed_size, testing::deflate_raw(c.content, c.zlib_level, 9).size() * 101 / 100);
+    }
+    EXPECT_EQ(entry->flags & 0x0006, c.level_flags);
+    EXPECT_EQ(entry->local_flags & 0x0006, c.level_flags);
+    EXPECT_EQ(entry->version_needed, 20);
   }
 }
 

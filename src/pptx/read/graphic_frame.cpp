@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "base/digest.h"
 #include "drawingml/color_map.h"
 #include "drawingml/theme.h"
 #include "opc/package.h"
@@ -75,20 +74,24 @@ std::optional<std::string> embedded_target(const std::vector<opc::Relationship>&
   return r->target;
 }
 
-// The digest of the object part an OLE frame embeds, worked out once per part
-// a load reads; none for other frames and for a part the package lacks. A
-// chart's part has none: a save writes a chart afresh from its view wherever
-// the view changed, so a digest of it would not stay what the session shows.
-std::optional<std::string> embedded_part_digest(const ReadContext& context, XmlNode frame, model::OpaqueKind part,
-                                                LoadNotes& notes) {
+// The digest of the object part an OLE frame embeds, one per part a load
+// reads, worked out when first shown or compared; none for other frames and
+// for a part the package lacks. A chart's part has none: a save writes a chart
+// afresh from its view wherever the view changed, so a digest of it would not
+// stay what the session shows.
+std::optional<model::PartDigest> embedded_part_digest(const ReadContext& context, XmlNode frame,
+                                                      model::OpaqueKind part, LoadNotes& notes) {
   if (!context.package) return std::nullopt;
   if (part != model::OpaqueKind::Ole) return std::nullopt;
   std::optional<std::string> target = embedded_target(context_relationships(context), frame, "oleObj");
   if (!target) return std::nullopt;
   if (auto known = notes.part_digests.find(*target); known != notes.part_digests.end()) return known->second;
-  auto bytes = opc::part_bytes(*context.package, *target);
-  if (!bytes.ok()) return std::nullopt;
-  return notes.part_digests.emplace(std::move(*target), digest::sha256_hex(bytes.value())).first->second;
+  auto held = context.package->parts.find(*target);
+  if (held == context.package->parts.end()) return std::nullopt;
+  // The digest holds the part's bytes (shared with the package, not copied)
+  // until it is worked out.
+  model::PartDigest digest = model::PartDigest::of_bytes([bytes = held->second]() -> std::string_view { return bytes; });
+  return notes.part_digests.emplace(std::move(*target), std::move(digest)).first->second;
 }
 
 model::OpaqueReason reason_without_view(const ReadContext& context, XmlNode frame, model::OpaqueKind part) {

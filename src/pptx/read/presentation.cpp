@@ -253,7 +253,9 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
     // leaves the part shared while the slide is unchanged and gives it a part
     // of its own, written from the deck, once it changes.
     if (!listed_parts.insert(target).second) record_fidelity_note(state.notes, slide_ids[i], "slide-part-shared", target);
-    if (!options.skip_slide || !options.skip_slide(target)) {
+    if (options.check_slide && options.check_slide(target) && !(options.skip_slide && options.skip_slide(target))) {
+      if (auto checked = check_slide_reads(state, target); !checked.ok()) return fail<LoadResult>(std::move(checked).error());
+    } else if (!options.skip_slide || !options.skip_slide(target)) {
       if (auto built = build_slide(state, target, slide_ids[i], deck.slides); !built.ok()) {
         return fail<LoadResult>(std::move(built).error());
       }

@@ -29,6 +29,10 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
 struct ReadOptions {
   // Slide parts not read; the deck then lacks their slides.
   std::function<bool(std::string_view slide_part)> skip_slide;
+  // Slide parts read only as far as reading a slide can fail: the part and its
+  // relationships part must parse, and nothing is made of them; the deck then
+  // lacks their slides too.
+  std::function<bool(std::string_view slide_part)> check_slide;
   // Shown each slide part read, as parsed, with the id of the slide read from
   // it and the part's relationships, for what a caller takes from the markup
   // beside the deck.

@@ -102,9 +102,9 @@ struct LoadNotes {
   // parts draw is read once (every drawing after the first takes its bytes
   // from the allowance above, as a chart part does).
   std::map<std::string, std::shared_ptr<const InkReading>, std::less<>> ink_readings;
-  // The digests of the parts that graphic frames embed, by part name: a part
-  // that several frames embed is digested once.
-  std::map<std::string, std::string, std::less<>> part_digests;
+  // The digests of the parts that graphic frames embed, by part name: the
+  // frames that embed one part share its digest, worked out once if at all.
+  std::map<std::string, model::PartDigest, std::less<>> part_digests;
   // Element id to the run defaults of its paragraphs (one per line of the
   // text, a line break starting one), kept when one of them is not blank.
   std::map<std::string, std::vector<model::TextRun>, std::less<>> paragraph_run_defaults;

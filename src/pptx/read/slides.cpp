@@ -11,6 +11,14 @@
 
 namespace slides::pptx {
 
+ReadResult<void> check_slide_reads(ReadState& state, std::string_view slide_part) {
+  auto doc = read_part_xml(state.package, slide_part);
+  if (!doc.ok()) return err(std::move(doc).error());
+  auto rels = opc::read_relationships(state.package, slide_part);
+  if (!rels.ok()) return err(ReadError::package_failure(std::move(rels).error()));
+  return {};
+}
+
 ReadResult<void> build_slide(ReadState& state, std::string_view slide_part, std::string_view slide_id,
                              std::vector<model::Slide>& slides) {
   const std::string part(slide_part);

@@ -16,4 +16,9 @@ namespace slides::pptx {
 ReadResult<void> build_slide(ReadState& state, std::string_view slide_part, std::string_view slide_id,
                              std::vector<model::Slide>& slides);
 
+// Whether build_slide would read the slide part rather than end the read: its
+// part and relationships part parse (and the parse stays within the memory
+// budget), which is all it can end the read on. Nothing is built.
+ReadResult<void> check_slide_reads(ReadState& state, std::string_view slide_part);
+
 }  // namespace slides::pptx

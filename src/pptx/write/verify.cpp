@@ -256,6 +256,9 @@ SaveResult<void> verify_saved_package(SavedPackage saved, const PartNameSet& cla
   const std::unordered_set<std::string_view> kept = slides_as_read(source, reread, opened, saved.source_slide_parts);
   ReadOptions options;
   options.skip_slide = [&](std::string_view part) { return kept.contains(part); };
+  // A slide part the save wrote reads or ends the read from its part and
+  // relationships part alone: they are parsed, and no slide is built of them.
+  options.check_slide = [](std::string_view) { return true; };
   options.relationships = saved.relationships;
   return read_back(reread, options);
 }

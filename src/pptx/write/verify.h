@@ -42,7 +42,9 @@ struct SavedPackage {
 // that the output holds unchanged, are checked against their directory records
 // (size and CRC-32) and not inflated, nor their CRC-32 worked out again where
 // the source's own record gives it, the changed and new parts are inflated, and the read of the saved package passes over every
-// slide whose part and relationships part the source read already read.
+// slide whose part and relationships part the source read already read, and
+// of the others parses the part and relationships part, all that a slide's
+// read can fail on, without building the slide.
 SaveResult<void> verify_saved_package(SavedPackage saved, const PartNameSet& claimed,
                                       const std::vector<std::string>& removed);
 

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "base/digest.h"
 #include "chart_markup.h"
 #include "drawingml/color_map.h"
 #include "drawingml/theme.h"
+#include "model/json_write.h"
 #include "fixture.h"
 #include "opc/relationships.h"
 #include "pptx/read/graphic_frame.h"
@@ -167,6 +169,29 @@ struct FrameFixture {
     return std::get<model::OpaqueElement>(out.front());
   }
 };
+
+// The digest of the object part an OLE frame embeds is left to be worked out:
+// the read hashes nothing, and the frames that embed one part share one
+// digest, worked out once, when something first shows or compares it.
+TEST(GraphicFrame, OleDigestIsWorkedOutWhenAskedFor) {
+  FrameFixture f;
+  const std::string object(100000, 'o');
+  f.rel("rId40", "oleObject", "/ppt/embeddings/oleObject1.bin");
+  f.parts["/ppt/embeddings/oleObject1.bin"] = object;
+  const model::OpaqueElement first = f.read_one(graphic_frame(ole_data("rId50")));
+  const model::OpaqueElement second = f.read_one(graphic_frame(ole_data("rId50"), R"(id="8" name="Frame 7")"));
+  ASSERT_TRUE(first.digest.has_value());
+  EXPECT_FALSE(first.digest->known());
+  // Equal without being worked out.
+  EXPECT_TRUE(*first.digest == *second.digest);
+  EXPECT_FALSE(first.digest->known());
+  EXPECT_EQ(first.digest->hex(), digest::sha256_hex(object));
+  EXPECT_TRUE(second.digest->known());
+  EXPECT_EQ(*model::to_json(model::Element(second)).get("digest"), json::Value(digest::sha256_hex(object)));
+  // A digest given as its text equals the one worked out from the bytes.
+  EXPECT_TRUE(model::PartDigest(digest::sha256_hex(object)) == *first.digest);
+  EXPECT_FALSE(model::PartDigest(std::string(64, '0')) == *first.digest);
+}
 
 TEST(GraphicFrame, KindsViewsAndReasons) {
   const model::OpaqueReason no_preview = model::NoPreviewReason{};
