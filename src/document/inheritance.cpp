@@ -543,7 +543,9 @@ TextInk inherited_ink(const model::Deck& deck, const PlaceholderRef& ref, const 
 
 void follow_slide_color_map(model::TextElement& element, const model::Deck& deck, std::string_view layout_id,
                             const std::optional<model::ColorMapping>& slide_map) {
-  if (!slide_map || !element.placeholder) return;
+  // A colour the text states by value is its own, whatever colour its
+  // binding shows under the slide's map: it keeps it.
+  if (!slide_map || !element.placeholder || std::as_const(element.provenance)->themeLooks.colorStated) return;
   const PlaceholderRef ref{layout_id, element.placeholderIdx.value_or(0), element.placeholder};
   if (std::optional<TextInk> ink = slide_binding_ink(deck, ref, element.style.color, *slide_map)) {
     element.style.color = std::move(ink->color);

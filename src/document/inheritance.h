@@ -112,8 +112,9 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
 // A placeholder on a slide with a colour map of its own shows the colour its
 // binding passes on by a scheme name (tx1, bg1, ...) in the slot the slide's
 // map gives that name, as a read of the slide resolves it; its style takes
-// that colour where it shows the binding's; where nothing passes a look on,
-// the text colour tx1 does so. Nothing changes without a map.
+// that colour where it shows the binding's and does not state its colour by
+// value (its record); where nothing passes a look on, the text colour tx1
+// does so. Nothing changes without a map.
 void follow_slide_color_map(model::TextElement& element, const model::Deck& deck, std::string_view layout_id,
                             const std::optional<model::ColorMapping>& slide_map);
 

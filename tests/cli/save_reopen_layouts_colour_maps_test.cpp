@@ -171,5 +171,25 @@ TEST(LayoutSaveReopen, ADuplicateKeepsItsAnchorAutofitAndColourMap) {
   expect_save_keeps_deck(session, "duplicate");
 }
 
+
+// A title on a slide with a dark colour map of its own, whose runs state
+// black by value: moved onto a layout without a title, it keeps black, which
+// the save states as it was (no theme colour the map would turn white).
+TEST(LayoutSaveReopen, AColourStatedByValueStaysOnAnotherLayoutUnderTheSlidesMap) {
+  const std::string black = R"(<a:rPr lang="en-US"><a:solidFill><a:srgbClr val="000000"/></a:solidFill></a:rPr>)";
+  const std::string body_only = placeholder_sp("3", R"(<p:ph idx="1"/>)");
+  Session session = open_on_dark_slide(
+      deck_of({{"Light", kContentTree}, {"Body", body_only}}, placeholder_sp("2", R"(<p:ph type="title"/>)",
+                                                                           text_body("Title", black))));
+  const json::Value before = snapshot_deck(session);
+  ASSERT_EQ(field(before, 0, 0, "kind"), R"("text")");
+  EXPECT_EQ(json::to_compact(*elements_of(before, 0).at(0).get("style")->get("color")), R"("#000000")");
+  take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":")" + layout_id(before, 1) + R"("})");
+  const json::Value shown = snapshot_deck(session);
+  EXPECT_EQ(json::to_compact(*elements_of(shown, 0).at(0).get("style")->get("color")), R"("#000000")")
+      << json::to_compact(elements_of(shown, 0).at(0));
+  expect_save_keeps_deck(session, "a title stated black on a layout without a title");
+}
+
 }  // namespace
 }  // namespace slides::cli
