@@ -180,6 +180,53 @@ void follow_level_look_changes(model::TextElement& element, const std::vector<mo
   follow_level_looks(element, was, now, element.style);
 }
 
+bool shows_stated_sizes_as_read(const model::TextElement& element) {
+  const model::TextProvenance& record = *std::as_const(element.provenance);
+  return !record.statedSizes.empty() && element.text == record.statedSizesText &&
+         element.runs == record.statedSizesRuns;
+}
+
+void keep_stated_run_sizes(model::TextElement& element) {
+  const model::TextProvenance& record = *std::as_const(element.provenance);
+  if (record.statedSizes.empty() || element.text != record.statedSizesText) return;
+  const double shown = element.style.fontSize;
+  // The runs cut at the bounds of the ranges, those inside one taking its size.
+  std::vector<model::TextRun> out;
+  size_t at = 0;
+  size_t next = 0;
+  const std::vector<model::TextProvenance::StatedSize>& ranges = record.statedSizes;
+  for (model::TextRun& run : runs_of_text(element.text, std::move(element.runs))) {
+    const size_t end = at + run.text.size();
+    size_t from = at;
+    while (from < end) {
+      while (next < ranges.size() && ranges[next].end <= from) ++next;
+      size_t stop = end;
+      const model::TextProvenance::StatedSize* inside = nullptr;
+      if (next < ranges.size()) {
+        if (ranges[next].start <= from) {
+          inside = &ranges[next];
+          stop = std::min(end, ranges[next].end);
+        } else {
+          stop = std::min(end, ranges[next].start);
+        }
+      }
+      model::TextRun piece = run;
+      piece.text = run.text.substr(from - at, stop - from);
+      if (inside != nullptr) {
+        if (inside->size == shown) {
+          piece.size.reset();
+        } else {
+          piece.size = inside->size;
+        }
+      }
+      out.push_back(std::move(piece));
+      from = stop;
+    }
+    at = end;
+  }
+  element.runs = normalize_runs(element.text, std::move(out));
+}
+
 std::vector<model::TextRun> with_style_looks_stated(std::string_view text, std::vector<model::TextRun> runs,
                                                     const model::TextStyle& style,
                                                     const std::vector<model::LevelLook>& shown) {

@@ -58,6 +58,14 @@ void follow_level_look_changes(model::TextElement& element, const std::vector<mo
                                const model::Deck& deck, std::string_view layout_id,
                                const std::optional<model::ColorMapping>& slide_map);
 
+// Whether the text and its runs are as read where some of its runs stated
+// the size its style showed (the statedSizes of its provenance).
+bool shows_stated_sizes_as_read(const model::TextElement& element);
+// Those runs keep that size, whatever the style and their level show now
+// (its new binding's, say); for a text that showed them as read before the
+// change (shows_stated_sizes_as_read).
+void keep_stated_run_sizes(model::TextElement& element);
+
 // Runs stating none of a size, typeface or colour where a run stating
 // nothing in their paragraph shows another than the element's style (`shown`,
 // shown_level_looks) state the style's, so that a save writing them gives

@@ -66,6 +66,11 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
     // Its list style and style reference of its own stay with it, as in its
     // saved part.
     result.provenance->levelFlags = element.provenance->levelFlags;
+    result.provenance->ownLevels = element.provenance->ownLevels;
+    // So do the sizes its runs state as read.
+    result.provenance->statedSizes = element.provenance->statedSizes;
+    result.provenance->statedSizesText = element.provenance->statedSizesText;
+    result.provenance->statedSizesRuns = element.provenance->statedSizesRuns;
     result.provenance->themeLooks.styleFont = element.provenance->themeLooks.styleFont;
     // So does what it states of its looks.
     result.provenance->themeLooks.fontStated = element.provenance->themeLooks.fontStated;
@@ -125,6 +130,8 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
                                                            new_layout, slide_map),
                                        result, result.style),
                      element.style);
+  // A size runs stated, which the style showed, stays theirs.
+  if (shows_stated_sizes_as_read(element)) keep_stated_run_sizes(result);
   pin_recoloured_paragraph_end(result, element.style, deck, PlaceholderRef{new_layout, key.idx, key.kind});
   pin_text_font(result, referenced_font(deck, new_layout, result)
                             .value_or(inherited_placeholder_font(deck, new_layout, key.idx, key.kind)));

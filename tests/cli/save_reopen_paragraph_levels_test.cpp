@@ -25,6 +25,10 @@ using roundtrip::expect_save_keeps_deck;
 using roundtrip::snapshot_deck;
 using roundtrip::take;
 
+const json::Value& elements_of_first(const json::Value& deck) {
+  return layout_reopen::elements_of(deck, 0).at(0);
+}
+
 // Level 2 italic and level 3 bold and underlined, in the master's body style
 // and in the presentation's default text style; the text box's own list style
 // makes its level 2 bold instead; another's runs turn bold off themselves.
@@ -185,6 +189,39 @@ TEST(ParagraphLevelsSave, RunsOnALevelFollowWhatItDrawsOnAnotherLayout) {
   EXPECT_EQ(field(snapshot_deck(session), 0, 0, "runs"),
             R"([{"color":"#ED7D31","colorTheme":{"slot":"accent2"},"size":16.0,"text":"Level 1\nLevel 2\n"},{"color":"#ED7D31","colorTheme":{"slot":"accent2"},"size":10.0,"text":"Small"}])");
   expect_save_keeps_deck(session, "slide_apply_layout");
+}
+
+
+// Runs that state the size their layout gives, beside runs that state none:
+// on a layout that gives another size, those that state it keep theirs, as
+// their saved markup does, and the others show the new layout's.
+TEST(ParagraphLevelsSave, ASizeRunsStateStaysOnALayoutOfAnotherSize) {
+  pptx::testing::DeckFixture fixture;
+  fixture.parts["/ppt/slideMasters/slideMaster1.xml"] =
+      pptx::testing::master_xml(placeholder_sp("2", R"(<p:ph type="title"/>)", "", kTitleBox) +
+                                placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "", kBodyBox));
+  const auto body_sized = [](const std::string& size) {
+    return placeholder_sp("3", R"(<p:ph idx="1"/>)",
+                          R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz=")" + size + R"("/></a:lvl1pPr></a:lstStyle><a:p/>)");
+  };
+  fixture.parts["/ppt/slideLayouts/slideLayout1.xml"] =
+      pptx::testing::layout_xml("Twenty", placeholder_sp("2", R"(<p:ph type="title"/>)") + body_sized("2000"));
+  fixture.add_layout(2, pptx::testing::layout_xml("Larger", placeholder_sp("2", R"(<p:ph type="title"/>)") +
+                                                                body_sized("2800")));
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(placeholder_sp(
+      "3", R"(<p:ph idx="1"/>)",
+      R"(<a:p><a:r><a:rPr lang="en-US" sz="2000"/><a:t>Stated </a:t></a:r><a:r><a:rPr lang="en-US"/><a:t>plain</a:t></a:r></a:p>)"));
+  auto zip = opc::package_to_zip(fixture.package());
+  ASSERT_TRUE(zip.ok());
+  Session session = open(zip.value());
+  const json::Value before = snapshot_deck(session);
+  EXPECT_EQ(field(before, 0, 0, "runs"), "-");
+  take(session, "slide_apply_layout",
+       R"({"slideId":"slide1","layoutId":")" + layout_reopen::layout_id(before, 1) + "\"}");
+  const json::Value after = snapshot_deck(session);
+  EXPECT_EQ(elements_of_first(after).get("style")->get("fontSize")->as_float(), 28.0);
+  EXPECT_EQ(field(after, 0, 0, "runs"), R"([{"size":20.0,"text":"Stated "},{"text":"plain"}])");
+  expect_save_keeps_deck(session, "a layout of another size");
 }
 
 }  // namespace

@@ -147,6 +147,13 @@ model::TextElement text_element_base(const Common& c, const std::optional<std::s
   return e;
 }
 
+// The text and runs a record of the sizes runs state is valid for.
+void keep_stated_sizes_as_read(model::TextElement& e) {
+  if (std::as_const(e.provenance)->statedSizes.empty()) return;
+  e.provenance->statedSizesText = e.text;
+  e.provenance->statedSizesRuns = e.runs;
+}
+
 void read_text_box(const ReadContext& context, const Common& c, const std::optional<std::string>& group_id,
                    std::vector<model::Element>& out, LoadNotes& notes) {
   model::TextElement e = text_element_base(c, group_id);
@@ -176,7 +183,9 @@ void read_text_box(const ReadContext& context, const Common& c, const std::optio
     const model::LevelLooks beneath = default_level_looks(context);
     take_level_looks(c.body, context_level_looks({&e.provenance->ownLevels, &beneath}, context, false),
                      e.provenance->ownLevels, e.style, run_defaults);
-    e.runs = read_text_runs(context, c.body, e.text, &e.style, run_defaults, &e.provenance->runsApart);
+    e.runs = read_text_runs(context, c.body, e.text, &e.style, run_defaults, &e.provenance->runsApart,
+                            &e.provenance->statedSizes);
+    keep_stated_sizes_as_read(e);
   }
 
   AnchorAndParagraphs text = read_text_anchor_and_paragraphs(c.body, e.text, context.default_align);
@@ -268,7 +277,11 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
                                          kind == model::PlaceholderKind::Title),
                      e.provenance->ownLevels, e.style, run_defaults);
   }
-  if (c.body) e.runs = read_text_runs(context, c.body, e.text, &e.style, run_defaults, &e.provenance->runsApart);
+  if (c.body) {
+    e.runs = read_text_runs(context, c.body, e.text, &e.style, run_defaults, &e.provenance->runsApart,
+                            &e.provenance->statedSizes);
+    keep_stated_sizes_as_read(e);
+  }
 
   // Alignment: the body's own level 1, the templates, the master style, left.
   std::optional<model::ParagraphAlign> align;

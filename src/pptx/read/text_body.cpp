@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "drawingml/character.h"
 #include "opc/xml_lookup.h"
 
 namespace slides::pptx {
@@ -38,15 +39,19 @@ std::vector<opc::XmlNode> paragraph_nodes(opc::XmlNode body) {
 
 std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlNode body, std::string_view text,
                                            const model::TextStyle* style, const InheritedRuns& inherited,
-                                           std::vector<model::TextRun>* apart) {
+                                           std::vector<model::TextRun>* apart,
+                                           std::vector<model::TextProvenance::StatedSize>* stated_sizes) {
   std::vector<opc::XmlNode> paragraphs = paragraph_nodes(body);
   std::vector<model::TextRun> runs;
+  size_t offset = 0;
+  std::vector<model::TextProvenance::StatedSize> sizes;
   for (size_t i = 0; i < paragraphs.size(); ++i) {
     // However few bytes a paragraph's or a run's markup takes, its run takes hundreds.
     if (!room_to_read_on()) return {};
     if (i > 0) {
       opc::XmlNode end = opc::find_child(paragraphs[i - 1], opc::ns::kDrawingML, "endParaRPr");
       push_break_run(context, style, inherited, runs, end, i - 1);
+      ++offset;
     }
     for (opc::XmlNode child : paragraphs[i].element_children()) {
       if (!room_to_read_on()) return {};
@@ -58,13 +63,22 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
         // is kept; a plain run without text says nothing.
         if (name == "r" && (!t || t->empty())) continue;
         if (!t) t.emplace();
-        model::TextRun run =
-            read_run(context, style, inherited, opc::find_child(child, opc::ns::kDrawingML, "rPr"), i);
+        const opc::XmlNode properties = opc::find_child(child, opc::ns::kDrawingML, "rPr");
+        model::TextRun run = read_run(context, style, inherited, properties, i);
         run.text = std::move(*t);
         if (name == "fld") run.field = std::string(child.attribute("type").value_or(""));
+        // A size the run states that the style shows is left to the style:
+        // it is kept apart, which a new binding's size does not reach.
+        if (style != nullptr && !run.size && !run.text.empty()) {
+          if (std::optional<double> own = drawingml::read_character_properties(properties).size) {
+            if (*own == style->fontSize) sizes.push_back({offset, offset + run.text.size(), *own});
+          }
+        }
+        offset += run.text.size();
         runs.push_back(std::move(run));
       } else if (name == "br") {
         push_break_run(context, style, inherited, runs, opc::XmlNode(), i);
+        ++offset;
       }
     }
   }
@@ -79,6 +93,7 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
     });
     if (two) *apart = runs;
   }
+  if (stated_sizes != nullptr && !sizes.empty() && offset == text.size()) *stated_sizes = std::move(sizes);
   return normalize_runs(text, std::move(runs));
 }
 

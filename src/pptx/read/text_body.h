@@ -25,7 +25,8 @@ std::vector<opc::XmlNode> paragraph_nodes(opc::XmlNode body);
 // alike runs would join are also given there as read (else it is left empty).
 std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlNode body, std::string_view text,
                                            const model::TextStyle* style, const InheritedRuns& inherited,
-                                           std::vector<model::TextRun>* apart = nullptr);
+                                           std::vector<model::TextRun>* apart = nullptr,
+                                           std::vector<model::TextProvenance::StatedSize>* stated_sizes = nullptr);
 
 // Whether a text keeps runs as read apart (the runsApart of its provenance) and still shows them:
 // they join into its runs.
