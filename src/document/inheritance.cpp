@@ -1052,23 +1052,8 @@ void edit_runs_by_paragraph(model::TextElement& element, Edit edit) {
     element.runs = normalize_runs(element.text, {std::move(end)});
     return;
   }
-  std::vector<model::TextRun> runs;
-  size_t paragraph = 0;
-  for (model::TextRun& run : runs_of_text(element.text, std::move(element.runs))) {
-    // A run is cut after each line feed, so that each piece lies in one paragraph.
-    size_t start = 0;
-    do {
-      const size_t feed = run.text.find('\n', start);
-      const size_t end = feed == std::string::npos ? run.text.size() : feed + 1;
-      model::TextRun piece = run;
-      piece.text = run.text.substr(start, end - start);
-      edit(piece, paragraph);
-      runs.push_back(std::move(piece));
-      if (feed != std::string::npos) ++paragraph;
-      start = end;
-    } while (start < run.text.size());
-  }
-  element.runs = normalize_runs(element.text, std::move(runs));
+  element.runs =
+      normalize_runs(element.text, runs_cut_by_paragraph(element.text, std::move(element.runs), std::move(edit)));
 }
 
 // The list level of each paragraph (at most 8), one entry per paragraph.

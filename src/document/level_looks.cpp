@@ -87,22 +87,8 @@ void take_color(model::TextRun& run, const model::LevelLook& look, const model::
 template <class Edit>
 void edit_pieces(model::TextElement& element, Edit edit) {
   if (element.text.empty()) return;
-  std::vector<model::TextRun> runs;
-  size_t paragraph = 0;
-  for (model::TextRun& run : runs_of_text(element.text, std::move(element.runs))) {
-    size_t start = 0;
-    do {
-      const size_t feed = run.text.find('\n', start);
-      const size_t end = feed == std::string::npos ? run.text.size() : feed + 1;
-      model::TextRun piece = run;
-      piece.text = run.text.substr(start, end - start);
-      edit(piece, paragraph);
-      runs.push_back(std::move(piece));
-      if (feed != std::string::npos) ++paragraph;
-      start = end;
-    } while (start < run.text.size());
-  }
-  element.runs = normalize_runs(element.text, std::move(runs));
+  element.runs =
+      normalize_runs(element.text, runs_cut_by_paragraph(element.text, std::move(element.runs), std::move(edit)));
 }
 
 }  // namespace
@@ -234,33 +220,19 @@ std::vector<model::TextRun> with_style_looks_stated(std::string_view text, std::
     return look.size != style.fontSize || look.font != style.fontFamily || look.color != style.color;
   };
   if (text.empty() || std::none_of(shown.begin(), shown.end(), differs)) return runs;
-  std::vector<model::TextRun> out;
-  size_t paragraph = 0;
-  for (model::TextRun& run : runs_of_text(text, std::move(runs))) {
-    size_t start = 0;
-    do {
-      const size_t feed = run.text.find('\n', start);
-      const size_t end = feed == std::string::npos ? run.text.size() : feed + 1;
-      model::TextRun piece = run;
-      piece.text = run.text.substr(start, end - start);
-      if (paragraph < shown.size()) {
-        const model::LevelLook& look = shown[paragraph];
-        if (!piece.size && look.size != style.fontSize) piece.size = style.fontSize;
-        if (!piece.font && look.font != style.fontFamily) {
-          piece.font = style.fontFamily;
-          piece.fontTheme = std::as_const(piece.provenance)->sameFontTheme;
-        }
-        if (!piece.color && !piece.fillNone && look.color != style.color) {
-          piece.color = style.color;
-          piece.colorTheme = style.colorTheme;
-        }
-      }
-      out.push_back(std::move(piece));
-      if (feed != std::string::npos) ++paragraph;
-      start = end;
-    } while (start < run.text.size());
-  }
-  return out;
+  return runs_cut_by_paragraph(text, std::move(runs), [&](model::TextRun& piece, size_t paragraph) {
+    if (paragraph >= shown.size()) return;
+    const model::LevelLook& look = shown[paragraph];
+    if (!piece.size && look.size != style.fontSize) piece.size = style.fontSize;
+    if (!piece.font && look.font != style.fontFamily) {
+      piece.font = style.fontFamily;
+      piece.fontTheme = std::as_const(piece.provenance)->sameFontTheme;
+    }
+    if (!piece.color && !piece.fillNone && look.color != style.color) {
+      piece.color = style.color;
+      piece.colorTheme = style.colorTheme;
+    }
+  });
 }
 
 }  // namespace slides::document

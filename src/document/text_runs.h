@@ -30,6 +30,29 @@ using pptx::normalize_runs;
 // The runs, or one plain run holding the whole text when there are none.
 std::vector<model::TextRun> runs_of_text(std::string_view text, std::vector<model::TextRun> runs);
 
+// The runs cut after each line feed, so that each piece lies in one paragraph,
+// every piece handed to `edit` with the index of its paragraph. Not normalized.
+template <class Edit>
+std::vector<model::TextRun> runs_cut_by_paragraph(std::string_view text, std::vector<model::TextRun> runs,
+                                                  Edit edit) {
+  std::vector<model::TextRun> out;
+  size_t paragraph = 0;
+  for (model::TextRun& run : runs_of_text(text, std::move(runs))) {
+    size_t start = 0;
+    do {
+      const size_t feed = run.text.find('\n', start);
+      const size_t end = feed == std::string::npos ? run.text.size() : feed + 1;
+      model::TextRun piece = run;
+      piece.text = run.text.substr(start, end - start);
+      edit(piece, paragraph);
+      out.push_back(std::move(piece));
+      if (feed != std::string::npos) ++paragraph;
+      start = end;
+    } while (start < run.text.size());
+  }
+  return out;
+}
+
 // Whether a character of the text, not a paragraph break, lies outside every field.
 bool has_character_outside_fields(std::string_view text, const std::vector<model::TextRun>& runs);
 // Whether a run of the text is a field.
