@@ -355,7 +355,7 @@ void reinherit_placeholder(model::TextElement& element, const BindingLook& old_b
   const model::TextStyle& now = new_binding.style;
   const model::TextStyle before = element.style;
   const model::StatedLooks stated = stated_looks(element);
-  const bool sizes_as_read = shows_stated_sizes_as_read(element);
+  const bool looks_as_read = shows_stated_looks_as_read(element);
   model::TextStyle& style = element.style;
   if (style.fontFamily == was.fontFamily) {
     style.fontFamily = keep_own_font_family(new_deck, element, new_layout, now.fontFamily);
@@ -379,7 +379,7 @@ void reinherit_placeholder(model::TextElement& element, const BindingLook& old_b
         before);
   }
   // A size runs stated, which the style showed, stays theirs.
-  if (sizes_as_read) keep_stated_run_sizes(element);
+  if (looks_as_read) keep_stated_run_looks(element);
   pin_recoloured_paragraph_end(element, before, new_deck, new_ref);
   // Body properties, geometry and fill it does not state follow the new
   // binding.

@@ -166,28 +166,28 @@ void follow_level_look_changes(model::TextElement& element, const std::vector<mo
   follow_level_looks(element, was, now, element.style);
 }
 
-bool shows_stated_sizes_as_read(const model::TextElement& element) {
+bool shows_stated_looks_as_read(const model::TextElement& element) {
   const model::TextProvenance& record = *std::as_const(element.provenance);
-  return !record.statedSizes.empty() && element.text == record.statedSizesText &&
-         element.runs == record.statedSizesRuns;
+  return !record.statedLooks.empty() && element.text == record.statedLooksText &&
+         element.runs == record.statedLooksRuns;
 }
 
-void keep_stated_run_sizes(model::TextElement& element) {
+void keep_stated_run_looks(model::TextElement& element) {
   const model::TextProvenance& record = *std::as_const(element.provenance);
-  if (record.statedSizes.empty() || element.text != record.statedSizesText) return;
-  const double shown = element.style.fontSize;
+  if (record.statedLooks.empty() || element.text != record.statedLooksText) return;
+  const model::TextStyle& shown = element.style;
   // The runs cut at the bounds of the ranges, those inside one taking its size.
   std::vector<model::TextRun> out;
   size_t at = 0;
   size_t next = 0;
-  const std::vector<model::TextProvenance::StatedSize>& ranges = record.statedSizes;
+  const std::vector<model::TextProvenance::StatedRunLook>& ranges = record.statedLooks;
   for (model::TextRun& run : runs_of_text(element.text, std::move(element.runs))) {
     const size_t end = at + run.text.size();
     size_t from = at;
     while (from < end) {
       while (next < ranges.size() && ranges[next].end <= from) ++next;
       size_t stop = end;
-      const model::TextProvenance::StatedSize* inside = nullptr;
+      const model::TextProvenance::StatedRunLook* inside = nullptr;
       if (next < ranges.size()) {
         if (ranges[next].start <= from) {
           inside = &ranges[next];
@@ -198,11 +198,19 @@ void keep_stated_run_sizes(model::TextElement& element) {
       }
       model::TextRun piece = run;
       piece.text = run.text.substr(from - at, stop - from);
-      if (inside != nullptr) {
-        if (inside->size == shown) {
+      if (inside != nullptr && inside->size) {
+        if (*inside->size == shown.fontSize) {
           piece.size.reset();
         } else {
           piece.size = inside->size;
+        }
+      }
+      if (inside != nullptr && inside->font) {
+        piece.fontTheme.reset();
+        if (*inside->font == shown.fontFamily) {
+          piece.font.reset();
+        } else {
+          piece.font = inside->font;
         }
       }
       out.push_back(std::move(piece));

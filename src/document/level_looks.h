@@ -59,12 +59,13 @@ void follow_level_look_changes(model::TextElement& element, const std::vector<mo
                                const std::optional<model::ColorMapping>& slide_map);
 
 // Whether the text and its runs are as read where some of its runs stated
-// the size its style showed (the statedSizes of its provenance).
-bool shows_stated_sizes_as_read(const model::TextElement& element);
-// Those runs keep that size, whatever the style and their level show now
-// (its new binding's, say); for a text that showed them as read before the
-// change (shows_stated_sizes_as_read).
-void keep_stated_run_sizes(model::TextElement& element);
+// the size or, by value, the typeface its style showed (the statedLooks of
+// its provenance).
+bool shows_stated_looks_as_read(const model::TextElement& element);
+// Those runs keep that size and typeface, whatever the style and their level
+// show now (its new binding's or theme's, say); for a text that showed them
+// as read before the change (shows_stated_looks_as_read).
+void keep_stated_run_looks(model::TextElement& element);
 
 // Runs stating none of a size, typeface or colour where a run stating
 // nothing in their paragraph shows another than the element's style (`shown`,

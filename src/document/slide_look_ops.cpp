@@ -67,10 +67,10 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
     // saved part.
     result.provenance->levelFlags = element.provenance->levelFlags;
     result.provenance->ownLevels = element.provenance->ownLevels;
-    // So do the sizes its runs state as read.
-    result.provenance->statedSizes = element.provenance->statedSizes;
-    result.provenance->statedSizesText = element.provenance->statedSizesText;
-    result.provenance->statedSizesRuns = element.provenance->statedSizesRuns;
+    // So do the sizes and typefaces its runs state as read.
+    result.provenance->statedLooks = element.provenance->statedLooks;
+    result.provenance->statedLooksText = element.provenance->statedLooksText;
+    result.provenance->statedLooksRuns = element.provenance->statedLooksRuns;
     result.provenance->themeLooks.styleFont = element.provenance->themeLooks.styleFont;
     // So does what it states of its looks.
     result.provenance->themeLooks.fontStated = element.provenance->themeLooks.fontStated;
@@ -131,7 +131,7 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
                                        result, result.style),
                      element.style);
   // A size runs stated, which the style showed, stays theirs.
-  if (shows_stated_sizes_as_read(element)) keep_stated_run_sizes(result);
+  if (shows_stated_looks_as_read(element)) keep_stated_run_looks(result);
   pin_recoloured_paragraph_end(result, element.style, deck, PlaceholderRef{new_layout, key.idx, key.kind});
   pin_text_font(result, referenced_font(deck, new_layout, result)
                             .value_or(inherited_placeholder_font(deck, new_layout, key.idx, key.kind)));

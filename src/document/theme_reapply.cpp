@@ -12,6 +12,7 @@
 #include "document/designed_parts.h"
 #include "document/inheritance.h"
 #include "document/layout_commit.h"
+#include "document/level_looks.h"
 #include "document/text_runs.h"
 #include "drawingml/color_map.h"
 #include "model/chart_defaults.h"
@@ -506,7 +507,11 @@ void refresh_element(model::Element& element, const model::ThemeFonts& fonts, co
     refresh_runs(shape->runs, fonts, retheme);
     refresh_fill_and_line(*shape, retheme);
   } else if (auto* text = std::get_if<model::TextElement>(&element)) {
+    // Runs that state the typeface or size the style showed keep it where
+    // the style's follows the theme, as their markup does.
+    const bool looks_as_read = shows_stated_looks_as_read(*text);
     if (!part_joined_runs(*text, fonts, retheme)) refresh_runs(text->runs, fonts, retheme, &text->style.fontFamily);
+    if (looks_as_read) keep_stated_run_looks(*text);
     refresh_fill_and_line(*text, retheme);
     refresh_letter_looks(*text, retheme);
   } else if (auto* picture = std::get_if<model::PictureElement>(&element)) {

@@ -246,20 +246,22 @@ struct TextProvenance {
   // presentation's default text style) gives there. Read where paragraphs
   // change list level or the text is bound anew. Empty where it states none.
   LevelLooks ownLevels;
-  // Where some runs state the size the text's style shows and others state
-  // none, so that the runs as read leave that size to the style: the text
-  // and the runs as read, and the byte ranges of the text whose markup
-  // states a size, with it. Read where the style's size follows a new
-  // binding while the text is as read: those ranges keep theirs.
-  struct StatedSize {
+  // Where runs state the size or, by value, the typeface the text's style
+  // shows, so that the runs as read leave it to the style: the text and the
+  // runs as read, and the byte ranges of the text whose markup states a size
+  // or typeface, with what it states. Read where the style's size or
+  // typeface follows a new binding or theme while the text is as read: those
+  // ranges keep theirs.
+  struct StatedRunLook {
     size_t start = 0;
     size_t end = 0;
-    double size = 0;
-    bool operator==(const StatedSize&) const = default;
+    std::optional<double> size;
+    std::optional<std::string> font;
+    bool operator==(const StatedRunLook&) const = default;
   };
-  std::vector<StatedSize> statedSizes;
-  std::string statedSizesText;
-  std::vector<TextRun> statedSizesRuns;
+  std::vector<StatedRunLook> statedLooks;
+  std::string statedLooksText;
+  std::vector<TextRun> statedLooksRuns;
   bool operator==(const TextProvenance&) const = default;
 };
 

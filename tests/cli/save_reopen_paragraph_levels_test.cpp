@@ -224,5 +224,27 @@ TEST(ParagraphLevelsSave, ASizeRunsStateStaysOnALayoutOfAnotherSize) {
   expect_save_keeps_deck(session, "a layout of another size");
 }
 
+// A run naming its typeface by value, where that is the theme's minor font
+// its text box shows, keeps it under a design of other fonts, as its saved
+// markup does; a run naming the theme font shows the design's.
+TEST(ParagraphLevelsSave, ATypefaceARunStatesByValueStaysUnderADesign) {
+  pptx::testing::DeckFixture fixture;
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="4" name="Fonts"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>)"
+      R"(<p:spPr><a:xfrm><a:off x="457200" y="457200"/><a:ext cx="4572000" cy="457200"/></a:xfrm>)"
+      R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr/><a:lstStyle/>)"
+      R"(<a:p><a:r><a:rPr lang="en-US"><a:latin typeface="Calibri"/></a:rPr><a:t>by value </a:t></a:r>)"
+      R"(<a:r><a:rPr lang="en-US"><a:latin typeface="+mn-lt"/></a:rPr><a:t>minor</a:t></a:r></a:p></p:txBody></p:sp>)");
+  auto zip = opc::package_to_zip(fixture.package());
+  ASSERT_TRUE(zip.ok());
+  Session session = open(zip.value());
+  EXPECT_EQ(field(snapshot_deck(session), 0, 0, "runs"), "-");
+  take(session, "theme_apply", R"({"themeId":"savon"})");
+  const json::Value after = snapshot_deck(session);
+  EXPECT_EQ(elements_of_first(after).get("style")->get("fontFamily")->as_string(), "Garamond");
+  EXPECT_EQ(field(after, 0, 0, "runs"), R"([{"font":"Calibri","text":"by value "},{"text":"minor"}])");
+  expect_save_keeps_deck(session, "a design of other fonts");
+}
+
 }  // namespace
 }  // namespace slides::cli

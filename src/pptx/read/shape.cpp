@@ -147,11 +147,11 @@ model::TextElement text_element_base(const Common& c, const std::optional<std::s
   return e;
 }
 
-// The text and runs a record of the sizes runs state is valid for.
-void keep_stated_sizes_as_read(model::TextElement& e) {
-  if (std::as_const(e.provenance)->statedSizes.empty()) return;
-  e.provenance->statedSizesText = e.text;
-  e.provenance->statedSizesRuns = e.runs;
+// The text and runs a record of the sizes and typefaces runs state is valid for.
+void keep_stated_looks_as_read(model::TextElement& e) {
+  if (std::as_const(e.provenance)->statedLooks.empty()) return;
+  e.provenance->statedLooksText = e.text;
+  e.provenance->statedLooksRuns = e.runs;
 }
 
 void read_text_box(const ReadContext& context, const Common& c, const std::optional<std::string>& group_id,
@@ -184,8 +184,8 @@ void read_text_box(const ReadContext& context, const Common& c, const std::optio
     take_level_looks(c.body, context_level_looks({&e.provenance->ownLevels, &beneath}, context, false),
                      e.provenance->ownLevels, e.style, run_defaults);
     e.runs = read_text_runs(context, c.body, e.text, &e.style, run_defaults, &e.provenance->runsApart,
-                            &e.provenance->statedSizes);
-    keep_stated_sizes_as_read(e);
+                            &e.provenance->statedLooks);
+    keep_stated_looks_as_read(e);
   }
 
   AnchorAndParagraphs text = read_text_anchor_and_paragraphs(c.body, e.text, context.default_align);
@@ -279,8 +279,8 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
   }
   if (c.body) {
     e.runs = read_text_runs(context, c.body, e.text, &e.style, run_defaults, &e.provenance->runsApart,
-                            &e.provenance->statedSizes);
-    keep_stated_sizes_as_read(e);
+                            &e.provenance->statedLooks);
+    keep_stated_looks_as_read(e);
   }
 
   // Alignment: the body's own level 1, the templates, the master style, left.

@@ -40,11 +40,11 @@ std::vector<opc::XmlNode> paragraph_nodes(opc::XmlNode body) {
 std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlNode body, std::string_view text,
                                            const model::TextStyle* style, const InheritedRuns& inherited,
                                            std::vector<model::TextRun>* apart,
-                                           std::vector<model::TextProvenance::StatedSize>* stated_sizes) {
+                                           std::vector<model::TextProvenance::StatedRunLook>* stated_looks) {
   std::vector<opc::XmlNode> paragraphs = paragraph_nodes(body);
   std::vector<model::TextRun> runs;
   size_t offset = 0;
-  std::vector<model::TextProvenance::StatedSize> sizes;
+  std::vector<model::TextProvenance::StatedRunLook> stated;
   for (size_t i = 0; i < paragraphs.size(); ++i) {
     // However few bytes a paragraph's or a run's markup takes, its run takes hundreds.
     if (!room_to_read_on()) return {};
@@ -67,12 +67,18 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
         model::TextRun run = read_run(context, style, inherited, properties, i);
         run.text = std::move(*t);
         if (name == "fld") run.field = std::string(child.attribute("type").value_or(""));
-        // A size the run states that the style shows is left to the style:
-        // it is kept apart, which a new binding's size does not reach.
-        if (style != nullptr && !run.size && !run.text.empty()) {
-          if (std::optional<double> own = drawingml::read_character_properties(properties).size) {
-            if (*own == style->fontSize) sizes.push_back({offset, offset + run.text.size(), *own});
+        // A size, or a typeface by value, that the run states and the style
+        // shows is left to the style: it is kept apart, which a new binding's
+        // or theme's does not reach.
+        if (style != nullptr && !run.text.empty()) {
+          const drawingml::CharacterProperties own = drawingml::read_character_properties(properties);
+          model::TextProvenance::StatedRunLook look{offset, offset + run.text.size(), std::nullopt, std::nullopt};
+          if (!run.size && own.size && *own.size == style->fontSize) look.size = own.size;
+          if (!run.font && !std::as_const(run.provenance)->sameFontTheme && own.latin && !own.latin->empty() &&
+              own.latin->front() != '+' && *own.latin == style->fontFamily) {
+            look.font = own.latin;
           }
+          if (look.size || look.font) stated.push_back(std::move(look));
         }
         offset += run.text.size();
         runs.push_back(std::move(run));
@@ -93,7 +99,7 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
     });
     if (two) *apart = runs;
   }
-  if (stated_sizes != nullptr && !sizes.empty() && offset == text.size()) *stated_sizes = std::move(sizes);
+  if (stated_looks != nullptr && !stated.empty() && offset == text.size()) *stated_looks = std::move(stated);
   return normalize_runs(text, std::move(runs));
 }
 

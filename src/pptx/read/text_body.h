@@ -26,7 +26,7 @@ std::vector<opc::XmlNode> paragraph_nodes(opc::XmlNode body);
 std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlNode body, std::string_view text,
                                            const model::TextStyle* style, const InheritedRuns& inherited,
                                            std::vector<model::TextRun>* apart = nullptr,
-                                           std::vector<model::TextProvenance::StatedSize>* stated_sizes = nullptr);
+                                           std::vector<model::TextProvenance::StatedRunLook>* stated_looks = nullptr);
 
 // Whether a text keeps runs as read apart (the runsApart of its provenance) and still shows them:
 // they join into its runs.
