@@ -12,6 +12,7 @@
 #include "document/inheritance.h"
 #include "document/opened_slides.h"
 #include "document/section_edits.h"
+#include "document/shown_table_styles.h"
 #include "document/theme_reapply.h"
 #include "model/json_write.h"
 
@@ -1012,7 +1013,7 @@ DocResult<json::Object> undo_redo(CoreDocument& document, bool undo) {
   deck.rev += 1;
   other.push_back(std::move(moved));
   json::Object answer;
-  answer.insert_or_assign("deck", document.deckAnswerDeferred ? json::Value() : model::to_json(deck));
+  answer.insert_or_assign("deck", document.deckAnswerDeferred ? json::Value() : deck_shown_value(deck));
   answer.insert_or_assign("history", history_state_object(document));
   return reply_with_rev(deck.rev, json::Value(std::move(answer)));
 }

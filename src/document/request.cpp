@@ -22,6 +22,7 @@
 #include "document/operations.h"
 #include "document/param_checks.h"
 #include "document/shared.h"
+#include "document/shown_table_styles.h"
 #include "document/slide_ops.h"
 #include "document/text_edit.h"
 #include "model/json_write.h"
@@ -37,7 +38,7 @@ std::optional<OperationFlags> lookup(const CoreDocument& document, std::string_v
   return document.operations(op);
 }
 
-json::Value deck_value(const model::Deck& deck) { return model::to_json(deck); }
+json::Value deck_value(const model::Deck& deck) { return deck_shown_value(deck); }
 
 json::Object single(std::string key, json::Value value) {
   json::Object out;
@@ -580,6 +581,7 @@ json::Value deck_value_from(const CoreDocument& document, model::Deck& deck, Sli
   }
   json::Value value = deck_fields_value(deck);
   if (json::Object* object = value.if_object()) object->insert_or_assign("slides", json::Value(std::move(slides)));
+  show_table_styles_a_save_adds(deck, value);
   return value;
 }
 

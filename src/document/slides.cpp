@@ -7,6 +7,7 @@
 #include "catalogue/builtin_layouts.h"
 #include "catalogue/builtin_themes.h"
 #include "catalogue/theme_catalogue.h"
+#include "document/shown_table_styles.h"
 #include "document/designed_parts.h"
 #include "document/element_index.h"
 #include "document/history.h"
@@ -213,7 +214,7 @@ DocResult<json::Object> create_deck(CoreDocument& document, const DeckNewParams&
   name_theme_fonts(*document.deck);
   if (design != nullptr) apply_design(*document.deck, *design);
   json::Object answer;
-  answer.insert_or_assign("deck", model::to_json(*document.deck));
+  answer.insert_or_assign("deck", deck_shown_value(*document.deck));
   return reply_with_rev(document.deck->rev, json::Value(std::move(answer)));
 }
 

@@ -20,6 +20,7 @@
 #include "document/paragraph_formats.h"
 #include "document/param_checks.h"
 #include "document/shared.h"
+#include "document/shown_table_styles.h"
 #include "model/deck_json.h"
 
 namespace slides::document {
@@ -29,7 +30,7 @@ namespace {
 // The deck as the edit left it; where the request's slide values are kept,
 // made from them once the request is done (null here).
 json::Value deck_answer(const CoreDocument& document) {
-  return document.deckAnswerDeferred ? json::Value() : model::serialize_deck(open_deck(document));
+  return document.deckAnswerDeferred ? json::Value() : deck_shown_value(open_deck(document));
 }
 
 json::Object theme_answer(const CoreDocument& document, uint64_t rev) {

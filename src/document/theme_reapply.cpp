@@ -13,6 +13,7 @@
 #include "document/inheritance.h"
 #include "document/layout_commit.h"
 #include "document/level_looks.h"
+#include "document/shown_table_styles.h"
 #include "document/text_runs.h"
 #include "drawingml/color_map.h"
 #include "model/chart_defaults.h"
@@ -321,18 +322,6 @@ void refresh_pattern(std::optional<model::PatternFill>& pattern, const Retheme& 
 // each only where it still is what the old theme gave.
 void refresh_style_fill(std::optional<model::StyleFill>& fill, const Retheme& retheme) {
   if (fill && std::as_const(fill->provenance)->colorTheme) retheme(fill->color, fill->provenance->colorTheme);
-}
-
-// The theme and colour map the table styles are read under: the first
-// master's, as a package read resolves them.
-struct TableStylesLook {
-  model::Theme theme;
-  model::ColorMapping mapping;
-};
-
-TableStylesLook table_styles_look(const model::Deck& deck) {
-  const model::Master* first = deck.masters.empty() ? nullptr : &deck.masters.front();
-  return {catalogue::theme_of(deck, first), master_color_map(deck, first)};
 }
 
 template <class T>

@@ -212,4 +212,9 @@ const Theme& theme_of_master(const Deck& deck, const Master& master);
 // table that draws without its style.
 bool names_undefined_table_style(const Deck& deck, const TableElement& table);
 
+struct BuiltinTableStyle;
+// The built-in styles (in their catalogue order) that a table of the deck's
+// slides, layouts or masters names.
+std::vector<const BuiltinTableStyle*> builtin_table_styles_named(const Deck& deck);
+
 }  // namespace slides::model

@@ -96,10 +96,10 @@ const FormCase kCases[] = {
      R"({"masterThemes":[{"id":"theme2","colorsId":"theme2","fontsId":"theme2","fonts":{"major":"Aptos"}}]})", true},
     {"SchemeContentsAreCompared", R"({"theme":{"id":"theme1","fonts":{"major":"Calibri"}}})",
      R"({"theme":{"id":"theme1","fonts":{"major":"Arial"}}})", false},
-    // A built-in table style defined under its own GUID and name is the one its tables draw with undefined.
-    {"BuiltinTableStyleDefinedIsUndefined",
+    // Built-in table styles are compared too: the session shows those a save defines.
+    {"BuiltinTableStylesAreCompared",
      R"({"tableStyles":[{"id":"{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}","name":"Medium Style 2 - Accent 1","parts":{"wholeTbl":{}}}]})",
-     R"({})", true},
+     R"({})", false},
     {"OwnTableStylesAreCompared",
      R"({"tableStyles":[{"id":"{3C2FFA5D-87B4-456A-9821-1D502468CF0F}","name":"Themed Style 1 - Accent 1"}]})",
      R"({})", false},

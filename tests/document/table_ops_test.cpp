@@ -7,6 +7,7 @@ namespace slides::document {
 namespace {
 
 using testing::edit_document;
+using testing::parse;
 using testing::picture;
 using testing::probe;
 using testing::shape;
@@ -204,6 +205,42 @@ TEST(TableStructure, InsertANewTable) {
   const auto& largest = std::get<model::TableElement>(document.deck->slides[0].elements.back());
   EXPECT_EQ(largest.rows.size(), 75u);
   EXPECT_EQ(largest.columns.size(), 75u);
+}
+
+// A save gives the package the definition of each built-in style its tables
+// name and it does not define; the session shows them as a read of that save
+// does, without holding them in the deck.
+TEST(TableStructure, TheBuiltinStyleANewTableNamesIsShownAsASaveDefinesIt) {
+  const auto shown_styles = [](CoreDocument& document) {
+    const json::Value answer(apply_request(document, "deck_snapshot", parse("{}")).value());
+    const json::Value* styles = answer.get("deck")->get("tableStyles");
+    std::string out;
+    if (styles == nullptr) return out;
+    for (const json::Value& style : styles->as_array()) {
+      const json::Value* parts = style.get("parts");
+      const json::Value* band = parts != nullptr ? parts->get("band1H") : nullptr;
+      out += fill("{}|{}|{};", style.get("id")->as_string(), style.get("name")->as_string(),
+                  band != nullptr && band->get("fill") ? json::to_compact(*band->get("fill")) : "-");
+    }
+    return out;
+  };
+  CoreDocument document = edit_document();
+  EXPECT_EQ(shown_styles(document), "");
+  ASSERT_TRUE(apply_request(document, "table_insert", parse(R"({"slideId":"slide2","rows":2,"columns":2})")).ok());
+  // The band colour is accent 1 lightened under the deck's theme.
+  EXPECT_EQ(shown_styles(document),
+            "{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}|Medium Style 2 - Accent 1|{\"color\":\"#CFD5EA\"};");
+  EXPECT_TRUE(document.deck->tableStyles.empty());
+  const json::Value undone = json::Value(apply_request(document, "history_undo", parse("{}")).value());
+  EXPECT_EQ(undone.get("deck")->get("tableStyles"), nullptr);
+
+  // A style the deck defines is shown as it defines it, once.
+  model::TableStyle own;
+  own.id = "{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}";
+  own.name = "Medium Style 2 - Accent 1";
+  document.deck->tableStyles.push_back(own);
+  ASSERT_TRUE(apply_request(document, "table_insert", parse(R"({"slideId":"slide2","rows":2,"columns":2})")).ok());
+  EXPECT_EQ(shown_styles(document), "{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}|Medium Style 2 - Accent 1|-;");
 }
 
 TEST(TableMergeSplit, MergeJoinsTextAndSplitGivesTheGridBack) {

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "model/builtin_table_styles.h"
 
 namespace slides::cli::roundtrip {
 namespace {
@@ -247,18 +246,6 @@ json::Value normal_form(json::Value deck) {
         fields->insert_or_assign("name", member(*fields, "id"));
       }
     }
-  }
-  // A built-in table style defined under its own GUID and name is the style a
-  // table of that GUID draws with whether the package defines it or not (a
-  // save defines those its tables name).
-  if (json::Array* styles = array_member(d, "tableStyles")) {
-    std::erase_if(*styles, [](const json::Value& style) {
-      const json::Object* fields = style.if_object();
-      if (fields == nullptr || !member(*fields, "id").is_string() || !member(*fields, "name").is_string()) return false;
-      const model::BuiltinTableStyle* builtin = model::find_builtin_table_style(member(*fields, "id").as_string());
-      return builtin != nullptr && builtin->name == member(*fields, "name").as_string();
-    });
-    if (styles->empty()) d.erase("tableStyles");
   }
   // Scheme ids: the catalogue's, the part's or none; the contents are compared.
   const auto without_scheme_ids = [](json::Value& theme) {

@@ -18,6 +18,7 @@
 #include "base/utf8.h"
 #include "document/core_document.h"
 #include "document/request.h"
+#include "document/shown_table_styles.h"
 #include "model/deck_json.h"
 #include "pptx/read/presentation.h"
 #include "pptx/write/save_context.h"
@@ -602,8 +603,10 @@ void check_save(const pptx::VerifiedSave& save) {
   if (!g_checks_on) return;
   check_saved_package(save);
   if (g_read_back_off > 0) return;
+  // The deck as the session shows it, with the built-in table styles the
+  // save gives the package.
   const std::vector<std::string> found = read_back_differences(
-      model::serialize_deck(save.deck), model::serialize_deck(save.read_back.deck), save.outcome.unsaved);
+      document::deck_shown_value(save.deck), model::serialize_deck(save.read_back.deck), save.outcome.unsaved);
   if (found.empty()) return;
   std::string text;
   for (size_t i = 0; i < found.size() && i < 12; ++i) text += "\n  " + found[i];

@@ -18,11 +18,6 @@ inline constexpr std::string_view kTableStylesPart = "/ppt/tableStyles.xml";
 inline constexpr std::string_view kTableStylesContentType =
     "application/vnd.openxmlformats-officedocument.presentationml.tableStyles+xml";
 
-// The a:tblStyle element of the built-in style, its DrawingML elements
-// written with `prefix` ("a:", or empty where DrawingML is the default
-// namespace).
-std::string builtin_table_style_markup(const model::BuiltinTableStyle& style, std::string_view prefix);
-
 // Adds to the part the presentation relates as its table styles (made, with
 // its relationship and content type, where there is none) the definition of
 // each built-in style that a table of the deck's slides, layouts or masters

@@ -10,6 +10,7 @@
 
 #include "model/builtin_table_styles.h"
 #include "model/table_grid.h"
+#include "pptx/markup/table_style_markup.h"
 #include "pptx/write/save_fixture.h"
 #include "pptx/write/table_styles_part.h"
 #include "support/test_support.h"
@@ -57,8 +58,8 @@ void add_styles_part(DeckFixture& fixture, std::string text) {
 }
 
 TEST(TableStylesPart, BuiltinStylesTheTablesNameAreDefined) {
-  const std::string accent1 = builtin_table_style_markup(builtin(kAccent1), "a:");
-  const std::string accent3 = builtin_table_style_markup(builtin(kAccent3), "a:");
+  const std::string accent1 = markup::builtin_table_style_markup(builtin(kAccent1), "a:");
+  const std::string accent3 = markup::builtin_table_style_markup(builtin(kAccent3), "a:");
   const std::string empty_list = kDeclaration + kListOpen.substr(0, kListOpen.size() - 1) + "/>";
   const std::string defined = kDeclaration + kListOpen + accent1 + "</a:tblStyleLst>";
   struct Case {
@@ -81,7 +82,7 @@ TEST(TableStylesPart, BuiltinStylesTheTablesNameAreDefined) {
        R"(<tblStyleLst xmlns="http://schemas.openxmlformats.org/drawingml/2006/main" def="{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}"></tblStyleLst>)",
        {kAccent1},
        R"(<tblStyleLst xmlns="http://schemas.openxmlformats.org/drawingml/2006/main" def="{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}">)" +
-           builtin_table_style_markup(builtin(kAccent1), "") + "</tblStyleLst>",
+           markup::builtin_table_style_markup(builtin(kAccent1), "") + "</tblStyleLst>",
        {kPart}},
       {"no table", std::nullopt, {}, std::nullopt, {}},
       {"tables of no built-in style", empty_list, {kOwnStyle, std::nullopt}, std::nullopt, {}},
@@ -159,7 +160,7 @@ TEST(TableStylesPart, TheDefaultStyleReadsAsPowerPointsOwn) {
   ASSERT_TRUE(own.ok());
   ASSERT_EQ(own->deck.tableStyles.size(), 1u);
   ASSERT_EQ(own->deck.tableStyles.front().id, kAccent1);
-  package.parts[kPart] = kDeclaration + kListOpen + builtin_table_style_markup(builtin(kAccent1), "a:") +
+  package.parts[kPart] = kDeclaration + kListOpen + markup::builtin_table_style_markup(builtin(kAccent1), "a:") +
                          "</a:tblStyleLst>";
   auto ours = read_deck(testing::zip_of(package), "deck");
   ASSERT_TRUE(ours.ok());
