@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "base/format.h"
+#include "base/memory_budget.h"
+#include "base/texts.h"
 
 namespace slides::cli {
 
@@ -51,6 +53,13 @@ Result<LineReader::Outcome, std::string> LineReader::next_line(std::string& line
   Outcome dropped = Outcome::Line;  // what became of a line that is not kept
   auto keep = [&](const char* bytes, size_t count) {
     if (dropped != Outcome::Line) return;
+    // A line that the memory budget leaves no room for (its room grows as it
+    // doubles) is one that memory cannot hold.
+    if (line.size() + count > line.capacity() && !memory_budget_allows(std::max(line.size(), count))) {
+      dropped = Outcome::OutOfMemory;
+      std::string().swap(line);
+      return;
+    }
     try {
       line.append(bytes, count);
     } catch (const std::bad_alloc&) {
@@ -96,6 +105,16 @@ std::string input_too_large(uint64_t size, uint64_t max_bytes) {
 
 std::string input_runs_on(uint64_t max_bytes) {
   return "the input runs on past the " + std::to_string(max_bytes) + " bytes the program reads from one file";
+}
+
+// The refusal of an input whose next `more` bytes the memory budget leaves
+// no room for, none when it does: an input is held whole, so it is read no
+// further than the budget allows.
+std::optional<std::string> past_the_budget(uint64_t more) {
+  if (memory_budget_allows(more)) return std::nullopt;
+  const uint64_t would_hold = heap_bytes_held() + more;
+  return fill(texts::kReadOverBudget, would_hold < more ? UINT64_MAX : would_hold, memory_budget(),
+              texts::kMemoryBudgetVariable);
 }
 
 // Reads up to `size` bytes, again after an interruption; the error is errno.
@@ -164,7 +183,9 @@ Result<std::string, std::string> read_rest(int fd, std::string data, uint64_t ma
   size_t next = kFirstPiece;
   for (;;) {
     // Room for the byte past the bound, and no more.
-    std::string piece(static_cast<size_t>(std::min<uint64_t>(next, max_bytes + 1 - total)), '\0');
+    const auto piece_bytes = static_cast<size_t>(std::min<uint64_t>(next, max_bytes + 1 - total));
+    if (auto refusal = past_the_budget(piece_bytes)) return err(std::move(*refusal));
+    std::string piece(piece_bytes, '\0');
     size_t filled = 0;
     bool ended = false;
     while (filled < piece.size()) {
@@ -208,6 +229,7 @@ Result<std::string, std::string> read_rest(int fd, std::string data, uint64_t ma
     next = std::min(kLargestPiece, next * 2);
   }
   // Each piece goes as soon as it is copied.
+  if (auto refusal = past_the_budget(total - data.size())) return err(std::move(*refusal));
   data.reserve(static_cast<size_t>(total));
   for (std::string& piece : pieces) {
     data.append(piece);
@@ -286,6 +308,7 @@ Result<std::string, std::string> read_open_file(int fd, uint64_t max_bytes, bool
   if (S_ISREG(info.st_mode)) {
     const auto size = static_cast<uint64_t>(info.st_size);
     if (size > max_bytes) return err(input_too_large(size, max_bytes));
+    if (auto refusal = past_the_budget(size)) return err(std::move(*refusal));
     // The file's bytes go straight into a buffer of their size.
     SLIDES_TRY(read_up_to(fd, data, static_cast<size_t>(size)));
     // The file shrank while it was read.

@@ -51,8 +51,9 @@ class FdSink : public ByteSink {
 // Reads lines through a fixed buffer; each line keeps its line feed. A line of
 // more than `max_line` bytes before its line feed is never held whole: the
 // reader drops what it gathered, reads on to the line feed (or the end of the
-// input) and reports the line as too long. A line that memory cannot hold is
-// dropped the same way.
+// input) and reports the line as too long. A line that memory cannot hold, or
+// the memory budget (base/memory_budget.h) has no room for, is dropped the
+// same way.
 class LineReader {
  public:
   static constexpr size_t kBufferSize = 8192;

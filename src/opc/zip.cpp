@@ -10,7 +10,9 @@
 #include <memory>
 
 #include "base/format.h"
+#include "base/memory_budget.h"
 #include "base/prefault.h"
+#include "base/texts.h"
 #include "base/utf8.h"
 
 namespace slides::opc::zip {
@@ -86,6 +88,72 @@ uint64_t saturating_product(uint64_t a, uint64_t b) {
 }
 
 uint64_t saturating_sum(uint64_t a, uint64_t b) { return b > UINT64_MAX - a ? UINT64_MAX : a + b; }
+
+uint64_t little_endian(std::string_view bytes, size_t at, size_t count) {
+  uint64_t value = 0;
+  for (size_t i = count; i-- > 0;) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+// What the archive's directory declares: its bytes and its entries, from the
+// last end record within reach of the end (and the ZIP64 record it points to,
+// where its own fields are too small to say); none without an end record.
+struct DeclaredDirectory {
+  uint64_t bytes = 0;
+  uint64_t entries = 0;
+};
+
+std::optional<DeclaredDirectory> declared_directory(std::string_view bytes) {
+  constexpr std::string_view kEnd{"PK\x05\x06", 4};
+  constexpr std::string_view kLocator{"PK\x06\x07", 4};
+  constexpr std::string_view kEnd64{"PK\x06\x06", 4};
+  constexpr size_t kEndBytes = 22;
+  constexpr size_t kLocatorBytes = 20;
+  constexpr size_t kEnd64Bytes = 56;
+  if (bytes.size() < kEndBytes) return std::nullopt;
+  const size_t reach = std::min<size_t>(bytes.size(), kEndBytes + 65535);
+  const size_t at = bytes.rfind(kEnd, bytes.size() - kEndBytes);
+  if (at == std::string_view::npos || at < bytes.size() - reach) return std::nullopt;
+  DeclaredDirectory directory{little_endian(bytes, at + 12, 4), little_endian(bytes, at + 10, 2)};
+  if ((directory.bytes == 0xFFFFFFFF || directory.entries == 0xFFFF) && at >= kLocatorBytes &&
+      bytes.substr(at - kLocatorBytes, 4) == kLocator) {
+    const uint64_t end64 = little_endian(bytes, at - kLocatorBytes + 8, 8);
+    if (end64 <= bytes.size() - kEnd64Bytes && bytes.substr(static_cast<size_t>(end64), 4) == kEnd64) {
+      directory.entries = little_endian(bytes, static_cast<size_t>(end64) + 32, 8);
+      directory.bytes = little_endian(bytes, static_cast<size_t>(end64) + 40, 8);
+    }
+  }
+  return directory;
+}
+
+// The most bytes libzip takes to hold the directory of the archive that it
+// reads when it opens it: a record of each entry, its name and comment, and
+// one more record of each of its extra fields, each with its data. Every
+// byte of a directory's records costs at most this much of such records (an
+// empty extra field, four bytes of the directory, takes a record of some
+// thirty), and the table of entries what the end record declares.
+constexpr uint64_t kHeldPerDirectoryByte = 8;
+constexpr uint64_t kHeldPerEntry = 64;
+
+uint64_t directory_holding(std::string_view bytes) {
+  const std::optional<DeclaredDirectory> directory = declared_directory(bytes);
+  if (!directory) return 0;
+  const uint64_t records = std::min<uint64_t>(directory->bytes, bytes.size());
+  const uint64_t entries = std::min<uint64_t>(directory->entries, UINT64_MAX / kHeldPerEntry);
+  return saturating_sum(saturating_product(records, kHeldPerDirectoryByte), entries * kHeldPerEntry);
+}
+
+// The refusal of work on an archive that would take the program past its
+// memory budget, counted as a stop of the budget (so that a load takes it
+// for the budget's): what it would hold with `more` bytes more.
+std::string past_the_budget(std::string_view what, uint64_t more) {
+  const uint64_t would_hold = saturating_sum(heap_bytes_held(), more);
+  count_memory_budget_stop(would_hold);
+  return fill("{} would take the program past its memory budget: it would hold {} bytes, the budget is {} bytes ({})",
+              what, would_hold, memory_budget(), texts::kMemoryBudgetVariable);
+}
+
+
 
 // What an entry of `size` bytes from `compressed` bytes inflates to beyond the ratio.
 uint64_t beyond_ratio(const ReadLimits& limits, uint64_t size, uint64_t compressed) {
@@ -165,6 +233,9 @@ Result<void, std::string> check_data_within_archive(zip_t* archive, zip_uint64_t
 // is refused as soon as it does; data that ends short of it is kept as read, as
 // its CRC-32 vouches for it.
 Result<std::string, std::string> read_entry(zip_file_t* file, std::string_view name, uint64_t declared) {
+  if (!memory_budget_allows(declared)) {
+    return err(past_the_budget(fill("entry {}, inflating to {} bytes,", name, declared), declared));
+  }
   std::string data;
   data.resize(static_cast<size_t>(declared));
   uint64_t got = 0;
@@ -309,8 +380,13 @@ class MemoryTarget {
   zip_error_t error_;
 };
 
-// The archive over the bytes, read only; the bytes must outlive it.
+// The archive over the bytes, read only; the bytes must outlive it. The
+// directory libzip reads as it opens the archive must fit in the memory
+// budget by what its records declare, before libzip takes it.
 Result<ArchivePtr, std::string> open_archive(std::string_view bytes) {
+  if (const uint64_t directory = directory_holding(bytes); !memory_budget_allows(directory)) {
+    return err(past_the_budget("the archive's directory", directory));
+  }
   zip_error_t error;
   zip_error_init(&error);
   SourcePtr source(zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error));
@@ -354,6 +430,20 @@ Result<void, std::string> read_entries(zip_t* archive, uint64_t archive_size, co
   if (auto checked = check_declared(declared, archive, archive_size, limits); !checked.ok()) {
     return checked;
   }
+  // What the entries read will inflate to is held at once: it must fit in the
+  // memory budget before any of it is.
+  uint64_t inflating = 0;
+  std::vector<bool> inflated(static_cast<size_t>(count), true);
+  for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(count); ++index) {
+    const char* raw_name = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
+    if (!raw_name) return err(error_text(zip_get_error(archive)));
+    if (is_directory_name(raw_name)) continue;
+    inflated[index] = !inflate || inflate(raw_name);
+    if (inflated[index]) inflating = saturating_sum(inflating, declared[index].size);
+  }
+  if (!memory_budget_allows(inflating)) {
+    return err(past_the_budget(fill("the entries, inflating to {} bytes,", inflating), inflating));
+  }
 
   for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(count); ++index) {
     const char* raw_name = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
@@ -362,11 +452,10 @@ Result<void, std::string> read_entries(zip_t* archive, uint64_t archive_size, co
     if (!is_directory_name(name)) {
       SLIDES_TRY(check_data_within_archive(archive, index, name, declared[index].compressed));
     }
-    const bool inflated = !inflate || is_directory_name(name) || inflate(name);
-    FilePtr file(inflated ? zip_fopen_index(archive, index, 0) : nullptr);
-    if (inflated && !file) return err(error_text(zip_get_error(archive)));
+    FilePtr file(inflated[index] ? zip_fopen_index(archive, index, 0) : nullptr);
+    if (inflated[index] && !file) return err(error_text(zip_get_error(archive)));
     if (is_directory_name(name)) continue;
-    if (!inflated) {
+    if (!inflated[index]) {
       zip_stat_t stat;
       zip_stat_init(&stat);
       if (zip_stat_index(archive, index, 0, &stat) != 0) {

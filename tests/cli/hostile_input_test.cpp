@@ -23,6 +23,7 @@
 #include "opc/zip_builder.h"
 #include "pptx/read/fixture.h"
 #include "support/allocation_probe.h"
+#include "support/memory_budget_room.h"
 #include "support/run_folder.h"
 #include "support/test_support.h"
 
@@ -461,6 +462,26 @@ TEST(InputFiles, APackageStreamIsReadNoFurtherThanWhereAReaderFindsItsEnd) {
   auto snapshot = run_slides({"snapshot", fifo.path()});
   EXPECT_EQ(snapshot.exit_code, 0) << snapshot.err;
   EXPECT_EQ(snapshot.out, run_slides({"snapshot", temp_file("package-then-some-zeros.pptx", trailed)}).out);
+}
+
+// An input is read no further than the memory budget leaves room for, a file
+// or a stream: it is refused as a load past the budget is, with what the
+// program would hold.
+TEST(InputFiles, AreReadNoFurtherThanTheMemoryBudgetAllows) {
+  if (!testing::MemoryBudgetRoom::counted()) GTEST_SKIP() << "the heap is not counted in this build";
+  const IgnoredSigpipe ignored;
+  const std::string file = temp_file("past-the-budget.bin", std::string(size_t{8} << 20, 'x'));
+  EndlessFifo fifo("past-the-budget", "", "x");
+  for (const std::string& path : {file, fifo.path()}) {
+    SCOPED_TRACE(path);
+    auto read = [&] {
+      testing::MemoryBudgetRoom room(uint64_t{1} << 20);
+      return cli::read_whole_file(path, uint64_t{1} << 30, 5000);
+    }();
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error().rfind("чтение вышло за бюджет памяти: занято ", 0), 0u) << read.error();
+  }
+  EXPECT_LE(fifo.finish(), (uint64_t{1} << 20) + fifo.capacity() + 4096);
 }
 
 TEST(ZipBomb, IsRefusedByTheCommandLineAndTheSession) {
