@@ -64,8 +64,9 @@ Result<pptx::SaveOutcome, std::string> save_given_deck(const Session& session, c
     return finish(pptx::save_deck(session.source->bytes, saving, media, origins, session.document.slide_origins));
   }
   const std::vector<const model::Slide*> read_slides = opened->all(*session.document.deck);
-  pptx::OpenSource source{session.source->package, *session.source->read, session.source->bytes,
-                          session.source->zip.get(), &read_slides, session.source->unused_images.get()};
+  pptx::OpenSource source{session.source->package,   *session.source->read, session.source->bytes,
+                          session.source->zip.get(),  &read_slides,          session.source->unused_images.get(),
+                          session_open_limits(session)};
   return finish(pptx::save_deck(source, saving, media, origins, session.document.slide_origins));
 }
 

@@ -123,9 +123,8 @@ Result<json::Object, Refusal> open_deck_operation(Session& session, const DeckOp
       released = true;
     }
   }
-  opc::OpenLimits limits;
-  limits.max_inflated_bytes = session.inflated_limit;
-  auto opened = open_session(std::move(bytes).value(), deck_name_hint(name_text), now, limits, session.size_limit);
+  auto opened = open_session(std::move(bytes).value(), deck_name_hint(name_text), now, session_open_limits(session),
+                             session.size_limit);
   if (!opened.ok()) {
     if (released) restore_source_package(session);
     return err(open_failure_refusal(name_text, opened.error()));
@@ -258,6 +257,12 @@ std::optional<document::OperationFlags> catalogue_flags(std::string_view op) {
   const protocol::OperationSpec* row = protocol::find_operation(op);
   if (row == nullptr) return std::nullopt;
   return document::OperationFlags{row->writes, row->batchable};
+}
+
+opc::OpenLimits session_open_limits(const Session& session) {
+  opc::OpenLimits limits;
+  limits.max_inflated_bytes = session.inflated_limit;
+  return limits;
 }
 
 Session new_session() {

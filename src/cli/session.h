@@ -110,6 +110,10 @@ struct Session {
   bool replaced_document = false;
 };
 
+// The limits deck_open opens a package within; a save of the session's deck
+// hands out only what opens within them.
+opc::OpenLimits session_open_limits(const Session& session);
+
 // A refusal of the session's own: a code and a reason, no rev and no step.
 Refusal session_refusal(std::string code, std::string reason);
 // A refusal of the core document, passed on with its rev and step.

@@ -445,7 +445,8 @@ std::string_view entry_name_of_part(std::string_view name) {
 
 PackageResult<std::string> write_zip(const std::vector<zip::WriteEntry>& entries,
                                      const zip::SourceArchive* source) {
-  auto written = zip::write_archive(entries, source);
+  // What the package holds must open again within the limits every open holds it to.
+  auto written = zip::write_archive(entries, source, read_limits_of(OpenLimits{}));
   if (!written.ok()) return err(PackageError::not_zip(std::move(written).error()));
   return std::move(written).value();
 }

@@ -228,7 +228,9 @@ std::optional<std::string> remove_part(Package& package, std::string_view name);
 
 // The ZIP bytes of the package: the content types part first, then the others in
 // name order; Deflate at the default level, every entry dated 1980-01-01 00:00:00.
-// The same package always gives the same bytes.
+// A part that deflates so well that an open within the limits (OpenLimits)
+// would refuse the package for it is stored uncompressed, as few parts as
+// let the package open. The same package always gives the same bytes.
 PackageResult<std::string> package_to_zip(const Package& package);
 
 // The ZIP bytes a package was opened from, held open: the directory record

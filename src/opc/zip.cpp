@@ -154,7 +154,6 @@ std::string past_the_budget(std::string_view what, uint64_t more) {
 }
 
 
-
 // What an entry of `size` bytes from `compressed` bytes inflates to beyond the ratio.
 uint64_t beyond_ratio(const ReadLimits& limits, uint64_t size, uint64_t compressed) {
   if (limits.max_ratio == 0) return 0;
@@ -582,14 +581,12 @@ zip_uint32_t compression_level(const WriteEntry& entry) {
 
 }  // namespace
 
-Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& entries, const SourceArchive* source) {
-  // libzip removes an archive that ends with no entries instead of writing it.
-  if (entries.empty()) return std::string(EMPTY_ARCHIVE);
-  // The archive that copied entries come from stays open until the written one is closed.
-  zip_t* from = source != nullptr ? source->opened_->archive : nullptr;
-  for (const WriteEntry& entry : entries) {
-    if (entry.copy_of && from == nullptr) return err(error_text_of_code(ZIP_ER_INVAL));
-  }
+namespace {
+
+// Writes the archive as write_archive does; the entries that `stored` marks
+// are stored as they are, not compressed (nor copied compressed).
+Result<std::string, std::string> write_entries(const std::vector<WriteEntry>& entries, zip_t* from,
+                                               const std::vector<bool>& stored) {
 
   MemoryTarget written;
   zip_error_t error;
@@ -625,7 +622,9 @@ Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& en
   constexpr size_t kEntryHeaders = 30 + 46 + 64;
   size_t expected_size = 22;
   const time_t entry_time = fixed_entry_time();
-  for (const WriteEntry& entry : entries) {
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const WriteEntry& entry = entries[i];
+    const bool copied = entry.copy_of && !stored[i];
     // A whole entry of another archive comes as its compressed data, which
     // the writer keeps as it is while the entry's method stays unchanged.
     // A UTF-8 name is flagged as such; others are stored as they are. The
@@ -633,14 +632,14 @@ Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& en
     // would leave the source with no owner.
     std::string name(entry.name);
     zip_flags_t encoding = utf8::is_valid(name) ? ZIP_FL_ENC_UTF_8 : ZIP_FL_ENC_RAW;
-    SourcePtr owned(entry.copy_of ? zip_source_zip(archive.get(), from, *entry.copy_of, 0, 0, -1)
+    SourcePtr owned(copied ? zip_source_zip(archive.get(), from, *entry.copy_of, 0, 0, -1)
                                   : zip_source_buffer(archive.get(), entry.content.data(), entry.content.size(), 0));
     if (!owned) return err(error_text(zip_get_error(archive.get())));
     zip_int64_t index = zip_file_add(archive.get(), name.c_str(), owned.get(), encoding);
     if (index < 0) return err(error_text(zip_get_error(archive.get())));
     // The archive owns the source from here on.
     zip_source_t* content = owned.release();
-    if (entry.copy_of) {
+    if (copied) {
       zip_source_keep(content);
       copies.held.push_back(content);
     }
@@ -648,9 +647,9 @@ Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& en
     // A copied Deflate entry keeps its method as the writer finds it: naming
     // it again would have its data inflated and compressed anew. A copied
     // stored entry is named stored, which the writer would otherwise compress.
-    zip_int32_t method = ZIP_CM_DEFLATE;
+    zip_int32_t method = stored[i] ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
     expected_size += kEntryHeaders + 2 * entry.name.size();
-    if (entry.copy_of) {
+    if (copied) {
       zip_stat_t copied;
       zip_stat_init(&copied);
       if (zip_stat_index(from, *entry.copy_of, 0, &copied) != 0) return err(error_text(zip_get_error(from)));
@@ -671,6 +670,66 @@ Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& en
   archive.release();  // zip_close freed it
   copies.release();
   return written.take();
+}
+
+// The entries of a written archive (open, in the order written) that must be
+// stored rather than compressed for the archive to pass the rule's inflate
+// ratio, added to `stored`: those that inflate furthest beyond the ratio, as
+// few as take what all entries inflate beyond it within what the rule lets
+// them. False when the archive passes as it is.
+Result<bool, std::string> store_past_the_ratio(zip_t* archive, const ReadLimits& rule, std::vector<bool>& stored) {
+  const zip_int64_t count = zip_get_num_entries(archive, 0);
+  if (count < 0 || static_cast<size_t>(count) != stored.size()) return false;
+  std::vector<std::pair<uint64_t, size_t>> beyond;  // what each entry inflates beyond the ratio, and the entry
+  uint64_t total = 0;
+  for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(count); ++index) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, index, 0, &stat) != 0) return err(error_text(zip_get_error(archive)));
+    if (!(stat.valid & ZIP_STAT_SIZE) || !(stat.valid & ZIP_STAT_COMP_SIZE)) continue;
+    const uint64_t past = beyond_ratio(rule, stat.size, stat.comp_size);
+    if (past == 0) continue;
+    beyond.emplace_back(past, static_cast<size_t>(index));
+    total = saturating_sum(total, past);
+  }
+  if (total <= rule.ratio_free_bytes) return false;
+  // Furthest first; of two as far, the earlier.
+  std::sort(beyond.begin(), beyond.end(),
+            [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+  for (const auto& [past, index] : beyond) {
+    if (total <= rule.ratio_free_bytes) break;
+    stored[index] = true;
+    total -= past;
+  }
+  return true;
+}
+
+}  // namespace
+
+Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& entries, const SourceArchive* source,
+                                               const ReadLimits& rule) {
+  // libzip removes an archive that ends with no entries instead of writing it.
+  if (entries.empty()) return std::string(EMPTY_ARCHIVE);
+  // The archive that copied entries come from stays open until the written one is closed.
+  zip_t* from = source != nullptr ? source->opened_->archive : nullptr;
+  for (const WriteEntry& entry : entries) {
+    if (entry.copy_of && from == nullptr) return err(error_text_of_code(ZIP_ER_INVAL));
+  }
+  std::vector<bool> stored(entries.size(), false);
+  std::string written = SLIDES_TRY(write_entries(entries, from, stored));
+  // Entries that inflate to no more than the rule lets all of them inflate
+  // beyond its ratio cannot break it, however well they deflate.
+  uint64_t inflating = 0;
+  for (const WriteEntry& entry : entries) inflating = saturating_sum(inflating, entry.content.size());
+  if (rule.max_ratio == 0 || inflating <= rule.ratio_free_bytes) return written;
+  // Entries that deflate so well that an open would take the archive for a
+  // bomb are written again stored: what the writer writes, every open
+  // accepts. The others are copied as the first writing compressed them.
+  ArchivePtr first = SLIDES_TRY(open_archive(written));
+  if (!SLIDES_TRY(store_past_the_ratio(first.get(), rule, stored))) return written;
+  std::vector<WriteEntry> again = entries;
+  for (size_t i = 0; i < again.size(); ++i) again[i].copy_of = stored[i] ? std::nullopt : std::optional<uint64_t>(i);
+  return write_entries(again, first.get(), stored);
 }
 
 }  // namespace slides::opc::zip

@@ -265,6 +265,51 @@ TEST(ZipRead, WhatWouldPassTheMemoryBudgetIsRefusedBeforeItIsTaken) {
   }
 }
 
+// An archive written to pass a read's inflate ratio: entries that would
+// deflate past it are stored as they are, those that inflate furthest past it
+// first, and no more of them than the archive needs to pass; every other
+// entry keeps its compression, and the archive reads back whole within the
+// rule. Without a ratio nothing is stored.
+TEST(ZipWrite, StoresEntriesThatWouldTakeTheArchivePastTheInflateRatio) {
+  // 256 KiB of one letter deflates about a thousand to one: with a ratio of
+  // 100 each such entry inflates some 230 KiB past it, the larger 460 KiB.
+  const std::string letters(size_t{256} << 10, 'a');
+  const std::string more_letters(size_t{512} << 10, 'b');
+  const std::string text = "<p:sld>a slide</p:sld>";
+  const zip::ReadLimits rule{.max_total_bytes = UINT64_MAX, .max_ratio = 100, .ratio_free_bytes = 500000};
+  struct Case {
+    const char* label;
+    std::vector<std::pair<std::string, std::string>> entries;
+    zip::ReadLimits rule;
+    std::vector<std::string> stored;
+  };
+  const std::vector<Case> cases = {
+      {"within the ratio", {{"a1", letters}, {"a2", letters}, {"t", text}}, rule, {}},
+      {"one entry past it", {{"a1", letters}, {"a2", letters}, {"a3", letters}, {"t", text}}, rule, {"a1"}},
+      {"the furthest past it first",
+       {{"a1", letters}, {"b", more_letters}, {"a2", letters}, {"t", text}},
+       rule,
+       {"b"}},
+      {"no ratio", {{"a1", letters}, {"a2", letters}, {"a3", letters}, {"a4", letters}}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::vector<zip::WriteEntry> entries;
+    for (const auto& [name, content] : c.entries) entries.push_back({name, content, std::nullopt});
+    auto written = zip::write_archive(entries, nullptr, c.rule);
+    ASSERT_TRUE(written.ok()) << written.error();
+    std::vector<std::string> stored;
+    for (const testing::ListedEntry& entry : testing::list_zip(*written).entries) {
+      if (entry.method == 0) stored.push_back(entry.name);
+      else EXPECT_EQ(entry.method, 8) << entry.name;
+    }
+    EXPECT_EQ(stored, c.stored);
+    auto read = read_all(*written, c.rule.max_ratio != 0 ? c.rule : zip::ReadLimits{.max_total_bytes = UINT64_MAX});
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_TRUE(*read == c.entries);
+  }
+}
+
 TEST(ZipTimeZone, SettlingNamesTheDefaultZoneOnlyWhereNoneIsSet) {
   const char* before = std::getenv("TZ");
   const std::optional<std::string> kept = before ? std::optional<std::string>(before) : std::nullopt;
