@@ -183,6 +183,34 @@ class NoAllocationLine {
   uint64_t kept_;
 };
 
+// The room that a piece of work may take while it works beside what the
+// budget leaves, or beside what the program holds where that is more: an
+// eighth of the budget, and 16 MiB at least (the working state of a request
+// is no smaller under a small budget).
+inline uint64_t working_room(uint64_t budget) noexcept {
+  constexpr uint64_t kLeast = uint64_t{16} << 20;
+  return budget / 8 > kLeast ? budget / 8 : kLeast;
+}
+
+// The budget, for the length of a scope, at least what the program holds now
+// and the working room beside it: work that must not be refused for the
+// budget (a save, an undo) has room to do its work in a program that holds
+// more than its budget already, and no more than that room.
+class RoomBesideHeld {
+ public:
+  RoomBesideHeld() noexcept : kept_(memory_budget()) {
+    const uint64_t held = heap_bytes_held();
+    const uint64_t room = held + working_room(kept_);
+    if (room > kept_ && room > held) set_memory_budget(room);
+  }
+  ~RoomBesideHeld() { set_memory_budget(kept_); }
+  RoomBesideHeld(const RoomBesideHeld&) = delete;
+  RoomBesideHeld& operator=(const RoomBesideHeld&) = delete;
+
+ private:
+  uint64_t kept_;
+};
+
 // How many times a piece of work has stopped short because the budget left it
 // no room, counted where the work ends in an error of its own that its callers
 // may take for another kind (the XML reader: a text whose tree would not fit),

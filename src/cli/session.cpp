@@ -368,6 +368,7 @@ Result<Session, pptx::ReadError> open_session(std::string bytes, std::string_vie
   // What the document keeps beside the deck as read (the slides as opened,
   // their values) counts against the budget as the read did.
   if (!within_memory_budget()) return err(pptx::ReadError::over_budget());
+  session.save_room = unedited_save_room(session.source->bytes.size());
   return session;
 }
 
@@ -408,20 +409,24 @@ Result<json::Object, Refusal> serve_operation(Session& session, std::string_view
           std::optional<SessionSource> source;
           std::vector<std::string> load_warnings;
           std::optional<std::string> document_key;
+          SaveRoom save_room;
         };
         auto held = std::make_shared<Held>();
         log->add([&session, held] {
           session.source = std::move(held->source);
           session.load_warnings = std::move(held->load_warnings);
           session.document_key = std::move(held->document_key);
+          session.save_room = held->save_room;
         });
         held->source = std::move(session.source);
         held->load_warnings = std::move(session.load_warnings);
         held->document_key = std::move(session.document_key);
+        held->save_room = session.save_room;
       }
       session.source.reset();
       session.load_warnings.clear();
       session.document_key = std::move(key);
+      session.save_room = unedited_save_room(0);
       replaced = true;
     }
     return answer;

@@ -731,7 +731,10 @@ uint64_t commit_change(CoreDocument& document, DeckChange change) {
   document.undo.push_back(std::move(entry));
   // The counters are put back by the request's own log (note_counters).
   document.table_cells_copying = 0;
-  if (parked) *parked = std::move(document.redo);
+  if (parked) {
+    for (const HistoryEntry& undone : document.redo) document.redoLetGo += undone.heldBytes;
+    *parked = std::move(document.redo);
+  }
   document.redo.clear();
   return deck.rev;
 }
