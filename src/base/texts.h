@@ -31,6 +31,11 @@ inline constexpr std::string_view kOutOfMemoryCode = "wasm-memory-envelope-excee
 inline constexpr std::string_view kRequestOverBudget =
     "the request took the program past its memory budget: it held {} bytes, the budget is {} bytes ({}); it was "
     "undone and the document is as it was before it";
+// A request that, as it ran, would have taken the program past its memory
+// budget (and some room beside it for its work): the budget, the setting.
+inline constexpr std::string_view kRequestPastBudget =
+    "the request would take the program past its memory budget of {} bytes ({}) as it ran; it was undone and the "
+    "document is as it was before it";
 inline constexpr std::string_view kStepOverBudget =
     "step {}: the batch took the program past its memory budget: it held {} bytes, the budget is {} bytes ({})";
 // A load that took the program past its memory budget: the bytes held, the budget, the setting.

@@ -1,6 +1,8 @@
 #include "cli/envelope.h"
 
+#include <algorithm>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 #include "base/format.h"
@@ -11,6 +13,7 @@
 #include "base/texts.h"
 #include "base/undo_log.h"
 #include "base/utf8.h"
+#include "cli/saving.h"
 #include "protocol/catalogue.h"
 
 namespace slides::cli {
@@ -61,7 +64,13 @@ namespace {
 // The envelope and dispatch of one trimmed request line; `request_id` learns the
 // request's id as soon as it is known, for a refusal made outside.
 json::Object serve_request_line(std::string_view text, Session& session, std::optional<json::Value>& request_id) {
-  auto parsed = json::parse(text, session.value_limit);
+  // The line's values are held to the budget as they are read: whatever a
+  // line asks, it takes no more than a little beyond what the budget leaves.
+  auto parsed = [&] {
+    const uint64_t budget = memory_budget();
+    AllocationLine line(std::max(budget, heap_bytes_held()) + working_room(budget));
+    return json::parse(text, session.value_limit);
+  }();
   if (!parsed.ok()) {
     return invalid_request_reply(std::nullopt, fill(texts::kRequestNotJson, parsed.error().to_string()));
   }
@@ -99,11 +108,48 @@ json::Object serve_request_line(std::string_view text, Session& session, std::op
     if (!checked.ok()) return refusal_to_reply(request_id, checked.error());
   }
 
-  auto outcome = dispatch_with_rebase(session, op, params);
+  const protocol::OperationSpec* row = protocol::find_operation(op);
+  session.way_out = row == nullptr || !row->writes || op == "history_undo" || op == "history_redo";
+  const uint64_t refused_before = allocations_refused();
+  auto outcome = [&] {
+    // An edit is held to the memory budget as it runs: it may take a little
+    // more than the budget leaves while it works, no more.
+    std::optional<AllocationLine> line;
+    // A way out is not refused for the budget: in a program past it already
+    // it still has room to work.
+    std::optional<RoomBesideHeld> room;
+    if (!session.way_out) {
+      const uint64_t budget = memory_budget();
+      line.emplace(std::max(budget, heap_bytes_held()) + working_room(budget));
+    } else {
+      room.emplace();
+    }
+    return dispatch_with_rebase(session, op, params);
+  }();
+  // A request that the line stopped anywhere (a library that ran out of the
+  // memory it allows, say) is refused as one past the budget.
+  if (!outcome.ok() && allocations_refused() != refused_before) {
+    return refusal_reply(request_id, kOutOfMemoryCode,
+                         fill(texts::kRequestPastBudget, memory_budget(), texts::kMemoryBudgetVariable));
+  }
   if (!outcome.ok()) return refusal_to_reply(request_id, outcome.error());
+  params = json::Value();
 
   json::Object reply = std::move(outcome).value();
   if (!reply.contains("warnings")) reply.insert_or_assign("warnings", json::Array{});
+  // What an edit made must still be saved.
+  if (!session.way_out && !session.replaced_document && reply.contains("changed")) {
+    auto room = room_to_save(session, text.size() + json::held_bytes(reply));
+    if (!room.ok()) {
+      session.refused_after_change = room.error();
+      return refusal_to_reply(request_id, room.error());
+    }
+    if (*room) {
+      if (json::Value* warnings = reply.find("warnings"); warnings != nullptr && warnings->is_array()) {
+        warnings->as_array().emplace_back(std::move(**room));
+      }
+    }
+  }
   reply.insert_or_assign("ok", true);
   reply.insert_or_assign("backendUsed", kEngineName);
   if (session.document_key) {
@@ -134,6 +180,14 @@ bool succeeded(const json::Object& reply) {
   return ok != nullptr && ok->is_bool() && ok->as_bool();
 }
 
+// What the program holds for the document once the request being served is
+// done: less what the redo entries it let go, which its log holds until then,
+// held.
+uint64_t held_for_the_document(const Session& session) {
+  const uint64_t held = heap_bytes_held();
+  return held - std::min(held, session.document.redoLetGo);
+}
+
 // Runs `work` (which serves one request and tells whether it succeeded) so
 // that running out of memory costs the request and nothing else: every change
 // the request made is undone through the session's undo log and `refused` is
@@ -154,14 +208,34 @@ void undoable(Session& session, const Work& work, const Refused& refused) {
   session.document.undo_log.set(&log);
   session.replaced_document = false;
   std::optional<json::Value> request_id;
+  session.way_out = false;
+  session.refused_after_change.reset();
+  session.document.redoLetGo = 0;
   const uint64_t held_before = heap_bytes_held();
+  const uint64_t refused_before = allocations_refused();
   std::string refusal;
+  std::string refused_code;
   std::string_view reason;
   std::string_view code = kOutOfMemoryCode;
+  // The memory that running out of it, or the budget's line, refuses.
+  auto out_of_memory = [&] {
+    if (allocations_refused() == refused_before) {
+      reason = kOutOfMemoryReason;
+      return;
+    }
+    refusal = fill(texts::kRequestPastBudget, memory_budget(), texts::kMemoryBudgetVariable);
+    reason = refusal;
+  };
   try {
     const bool succeeded = work(request_id);
-    if (const uint64_t held = heap_bytes_held();
-        succeeded && held > memory_budget() && held > held_before && !session.replaced_document) {
+    if (session.refused_after_change) {
+      refusal = session.refused_after_change->reason;
+      reason = refusal;
+      refused_code = session.refused_after_change->code;
+      code = refused_code;
+    } else if (const uint64_t held = held_for_the_document(session);
+               succeeded && !session.way_out && held > memory_budget() && held > held_before &&
+               !session.replaced_document) {
       refusal = fill(texts::kRequestOverBudget, held, memory_budget(), texts::kMemoryBudgetVariable);
       reason = refusal;
     } else if (succeeded && !session.replaced_document && session.source && session.source->read &&
@@ -174,15 +248,28 @@ void undoable(Session& session, const Work& work, const Refused& refused) {
       }
     }
   } catch (const std::bad_alloc&) {
-    reason = kOutOfMemoryReason;
+    out_of_memory();
     code = kOutOfMemoryCode;
   } catch (const std::length_error&) {
-    reason = kOutOfMemoryReason;
+    out_of_memory();
     code = kOutOfMemoryCode;
   }
   const bool failed = !reason.empty();
-  if (failed) log.undo();
-  else log.keep();
+  const uint64_t let_go = session.document.redoLetGo;
+  {
+    // Putting back what the request changed must not fail for the budget.
+    NoAllocationLine unlimited;
+    if (failed) log.undo();
+    else log.keep();
+  }
+  // The step an edit made is charged what the edit added to what the program
+  // holds, for when a later edit lets it go from the redo stack.
+  if (!failed && !session.way_out && !session.replaced_document && session.document.deck &&
+      !session.document.undo.empty() && session.document.undo.back().rev == session.document.deck->rev) {
+    const uint64_t held = heap_bytes_held() + let_go;
+    if (held > held_before) session.document.undo.back().heldBytes += held - held_before;
+  }
+  session.document.redoLetGo = 0;
   session.document.undo_log.set(nullptr);
   if (failed) refused(request_id, code, reason);
 }

@@ -2,11 +2,14 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <iterator>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -18,6 +21,8 @@
 #include <vector>
 
 #include "base/format.h"
+#include "base/memory_budget.h"
+#include "base/texts.h"
 
 namespace slides::cli {
 
@@ -51,6 +56,13 @@ Result<LineReader::Outcome, std::string> LineReader::next_line(std::string& line
   Outcome dropped = Outcome::Line;  // what became of a line that is not kept
   auto keep = [&](const char* bytes, size_t count) {
     if (dropped != Outcome::Line) return;
+    // A line that the memory budget leaves no room for (its room grows as it
+    // doubles) is one that memory cannot hold.
+    if (line.size() + count > line.capacity() && !memory_budget_allows(std::max(line.size(), count))) {
+      dropped = Outcome::OutOfMemory;
+      std::string().swap(line);
+      return;
+    }
     try {
       line.append(bytes, count);
     } catch (const std::bad_alloc&) {
@@ -98,6 +110,16 @@ std::string input_runs_on(uint64_t max_bytes) {
   return "the input runs on past the " + std::to_string(max_bytes) + " bytes the program reads from one file";
 }
 
+// The refusal of an input whose next `more` bytes the memory budget leaves
+// no room for, none when it does: an input is held whole, so it is read no
+// further than the budget allows.
+std::optional<std::string> past_the_budget(uint64_t more) {
+  if (memory_budget_allows(more)) return std::nullopt;
+  const uint64_t would_hold = heap_bytes_held() + more;
+  return fill(texts::kReadOverBudget, would_hold < more ? UINT64_MAX : would_hold, memory_budget(),
+              texts::kMemoryBudgetVariable);
+}
+
 // Reads up to `size` bytes, again after an interruption; the error is errno.
 ssize_t read_some(int fd, char* buffer, size_t size) {
   for (;;) {
@@ -137,7 +159,7 @@ Result<std::string, std::string> read_rest(int fd, std::string data, uint64_t ma
   std::optional<uint64_t> end;
   if (stream_end.feed) {
     end = stream_end.feed(data);
-    if (end && data.size() > *end) return err(stream_end.refusal);
+    if (end && data.size() > *end) return err(stream_end.refusal());
   }
   std::vector<std::string> pieces;
   uint64_t total = data.size();
@@ -164,7 +186,9 @@ Result<std::string, std::string> read_rest(int fd, std::string data, uint64_t ma
   size_t next = kFirstPiece;
   for (;;) {
     // Room for the byte past the bound, and no more.
-    std::string piece(static_cast<size_t>(std::min<uint64_t>(next, max_bytes + 1 - total)), '\0');
+    const auto piece_bytes = static_cast<size_t>(std::min<uint64_t>(next, max_bytes + 1 - total));
+    if (auto refusal = past_the_budget(piece_bytes)) return err(std::move(*refusal));
+    std::string piece(piece_bytes, '\0');
     size_t filled = 0;
     bool ended = false;
     while (filled < piece.size()) {
@@ -188,7 +212,7 @@ Result<std::string, std::string> read_rest(int fd, std::string data, uint64_t ma
       if (total + filled > max_bytes) return err(input_runs_on(max_bytes));
       if (stream_end.feed) {
         end = stream_end.feed(came);
-        if (end && total + filled > *end) return err(stream_end.refusal);
+        if (end && total + filled > *end) return err(stream_end.refusal());
       }
       if (still) {
         *still -= came.size();
@@ -208,6 +232,7 @@ Result<std::string, std::string> read_rest(int fd, std::string data, uint64_t ma
     next = std::min(kLargestPiece, next * 2);
   }
   // Each piece goes as soon as it is copied.
+  if (auto refusal = past_the_budget(total - data.size())) return err(std::move(*refusal));
   data.reserve(static_cast<size_t>(total));
   for (std::string& piece : pieces) {
     data.append(piece);
@@ -286,6 +311,7 @@ Result<std::string, std::string> read_open_file(int fd, uint64_t max_bytes, bool
   if (S_ISREG(info.st_mode)) {
     const auto size = static_cast<uint64_t>(info.st_size);
     if (size > max_bytes) return err(input_too_large(size, max_bytes));
+    if (auto refusal = past_the_budget(size)) return err(std::move(*refusal));
     // The file's bytes go straight into a buffer of their size.
     SLIDES_TRY(read_up_to(fd, data, static_cast<size_t>(size)));
     // The file shrank while it was read.
@@ -375,6 +401,9 @@ struct Destination {
   std::string name;
   bool exists = false;
   mode_t permissions = 0;
+  // The owner and group of the file replaced, which the new file keeps.
+  uid_t owner = 0;
+  gid_t group = 0;
 };
 
 // Symbolic links are followed to the file they name, so that the link stays a
@@ -448,7 +477,7 @@ Result<Destination, std::string> resolve_destination(const std::string& path) {
     }
     Descriptor entry(::openat(at.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (!entry.ok()) {
-      if (errno == ENOENT && last) return Destination{std::move(at), name, false, new_file_permissions()};
+      if (errno == ENOENT && last) return Destination{std::move(at), name, false, new_file_permissions(), 0, 0};
       return err(system_error_text(errno));
     }
     struct stat info {};
@@ -475,7 +504,7 @@ Result<Destination, std::string> resolve_destination(const std::string& path) {
     }
     if (!S_ISREG(info.st_mode)) return err(not_a_regular_file(info.st_mode));
     // The permission bits carry over; set-user-ID, set-group-ID and sticky do not.
-    return Destination{std::move(at), name, true, static_cast<mode_t>(info.st_mode & 0777)};
+    return Destination{std::move(at), name, true, static_cast<mode_t>(info.st_mode & 0777), info.st_uid, info.st_gid};
   }
 }
 
@@ -501,9 +530,27 @@ Result<std::string, std::string> free_temporary_name(Make make) {
   }
 }
 
-// Writes the bytes into the file, with the permissions, to the disk.
-Result<void, std::string> fill_file(int fd, std::string_view bytes, mode_t permissions) {
-  if (::fchmod(fd, permissions) != 0) return err(system_error_text(errno));
+// Gives the new file the owner and group of the file it replaces, where they
+// are not already its own. A file that the user may not give them (it
+// belongs to another user, or to a group the user is not in) is not
+// replaced: the new one would take it from them, with its permissions.
+Result<void, std::string> keep_owner(int fd, const Destination& destination) {
+  if (!destination.exists) return {};
+  struct stat made {};
+  if (::fstat(fd, &made) != 0) return err(system_error_text(errno));
+  if (made.st_uid == destination.owner && made.st_gid == destination.group) return {};
+  if (::fchown(fd, destination.owner, destination.group) == 0) return {};
+  const int error_number = errno;
+  return err(fill("the file belongs to user {} and group {}, which a save by this user cannot give the file that "
+                  "replaces it: a save leaves it as it is ({})",
+                  destination.owner, destination.group, system_error_text(error_number)));
+}
+
+// Writes the bytes into the file, with the owner, group and permissions of
+// the file it replaces (or those of a new file), to the disk.
+Result<void, std::string> fill_file(int fd, std::string_view bytes, const Destination& destination) {
+  SLIDES_TRY(keep_owner(fd, destination));
+  if (::fchmod(fd, destination.permissions) != 0) return err(system_error_text(errno));
   FdSink sink(fd);
   SLIDES_TRY(sink.write(bytes));
   if (::fsync(fd) != 0) return err(system_error_text(errno));
@@ -526,36 +573,108 @@ int link_unnamed(int fd, int folder, const std::string& name) {
   return errno;
 }
 
-// Moves the temporary name over the destination's; on a failure the temporary goes.
-Result<void, std::string> rename_over(const Destination& destination, const std::string& temporary) {
-  if (::renameat(destination.folder.get(), temporary.c_str(), destination.folder.get(),
-                 destination.name.c_str()) != 0) {
-    const int error_number = errno;
-    ::unlinkat(destination.folder.get(), temporary.c_str(), 0);
-    return err(system_error_text(error_number));
-  }
-  return {};
+// The temporary name that the signals ending the program remove, while a
+// save holds one: the folder it is in and the name (short, of the pattern).
+std::atomic<int> g_temporary_folder{-1};
+char g_temporary_name[64];
+
+// The signals that end the program by default and that it can catch.
+constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGXFSZ};
+
+extern "C" void remove_temporary_and_end(int signal_number) {
+  const int folder = g_temporary_folder.load();
+  if (folder >= 0) ::unlinkat(folder, g_temporary_name, 0);
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  ::sigaction(signal_number, &fallback, nullptr);
+  ::raise(signal_number);
 }
+
+// The signals that end the program held back for a scope, so that a name
+// made in it is known to the handler above before one can come.
+class HeldSignals {
+ public:
+  HeldSignals() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int signal_number : kEndingSignals) sigaddset(&ending, signal_number);
+    ::sigprocmask(SIG_BLOCK, &ending, &kept_);
+  }
+  ~HeldSignals() { ::sigprocmask(SIG_SETMASK, &kept_, nullptr); }
+  HeldSignals(const HeldSignals&) = delete;
+  HeldSignals& operator=(const HeldSignals&) = delete;
+
+ private:
+  sigset_t kept_;
+};
+
+// A temporary name in the destination's folder that goes again on every way
+// out of its scope but the one that renames it over the destination
+// (`renamed`), and on the signals that end the program: an interrupt, a
+// hang-up or a request to terminate that cuts a save short leaves no such
+// file behind. (A kill that cannot be caught still can.) A signal that the
+// program was told to ignore stays ignored.
+class TemporaryName {
+ public:
+  // Made while the ending signals are held back (HeldSignals), right after the name.
+  TemporaryName(int folder, std::string name) : folder_(folder), name_(std::move(name)) {
+    const size_t length = std::min(name_.size(), sizeof g_temporary_name - 1);
+    std::memcpy(g_temporary_name, name_.data(), length);
+    g_temporary_name[length] = '\0';
+    g_temporary_folder.store(folder_);
+    struct sigaction removing {};
+    removing.sa_handler = remove_temporary_and_end;
+    sigemptyset(&removing.sa_mask);
+    for (size_t i = 0; i < std::size(kEndingSignals); ++i) {
+      ::sigaction(kEndingSignals[i], nullptr, &kept_[i]);
+      if (kept_[i].sa_handler != SIG_IGN) ::sigaction(kEndingSignals[i], &removing, nullptr);
+    }
+  }
+  ~TemporaryName() {
+    HeldSignals held;
+    g_temporary_folder.store(-1);
+    if (!renamed_) ::unlinkat(folder_, name_.c_str(), 0);
+    for (size_t i = 0; i < std::size(kEndingSignals); ++i) ::sigaction(kEndingSignals[i], &kept_[i], nullptr);
+  }
+  TemporaryName(const TemporaryName&) = delete;
+  TemporaryName& operator=(const TemporaryName&) = delete;
+
+  const std::string& name() const { return name_; }
+  // Renames it over the destination; on a failure it goes.
+  Result<void, std::string> rename_over(const Destination& destination) {
+    if (::renameat(folder_, name_.c_str(), destination.folder.get(), destination.name.c_str()) != 0) {
+      return err(system_error_text(errno));
+    }
+    renamed_ = true;
+    return {};
+  }
+
+ private:
+  int folder_;
+  std::string name_;
+  bool renamed_ = false;
+  struct sigaction kept_[std::size(kEndingSignals)] {};
+};
 
 // The way where the folder takes no unnamed file: the bytes go to a temporary
 // file of its own name, renamed over the destination at the end.
 Result<void, std::string> write_through_named_temporary(const Destination& destination, std::string_view bytes,
                                                         const AtomicWriteSteps& steps) {
   Descriptor fd;
-  const std::string temporary = SLIDES_TRY(free_temporary_name([&](const std::string& name) {
-    fd = Descriptor(::openat(destination.folder.get(), name.c_str(),
-                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    return fd.ok() ? 0 : errno;
-  }));
-  auto written = fill_file(fd.get(), bytes, destination.permissions);
-  const int closed = fd.close();
-  if (written.ok() && closed != 0) written = err(system_error_text(closed));
-  if (!written.ok()) {
-    ::unlinkat(destination.folder.get(), temporary.c_str(), 0);
-    return written;
+  std::optional<TemporaryName> temporary;
+  {
+    HeldSignals held;
+    std::string name = SLIDES_TRY(free_temporary_name([&](const std::string& name) {
+      fd = Descriptor(::openat(destination.folder.get(), name.c_str(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+      return fd.ok() ? 0 : errno;
+    }));
+    temporary.emplace(destination.folder.get(), std::move(name));
   }
+  SLIDES_TRY(fill_file(fd.get(), bytes, destination));
+  if (const int closed = fd.close(); closed != 0) return err(system_error_text(closed));
   if (steps.written) steps.written();
-  SLIDES_TRY(rename_over(destination, temporary));
+  SLIDES_TRY(temporary->rename_over(destination));
   sync_folder(destination.folder.get());
   return {};
 }
@@ -580,17 +699,21 @@ Result<void, std::string> write_file_atomically(const std::string& path, std::st
     }
     return err(system_error_text(errno));
   }
-  SLIDES_TRY(fill_file(fd.get(), bytes, destination.permissions));
+  SLIDES_TRY(fill_file(fd.get(), bytes, destination));
   if (steps.written) steps.written();
   // A new file is given its name at once; where a file is replaced (or one
   // came meanwhile), the unnamed one gets a temporary name of its own that is
   // then renamed over it, which replaces it in one step.
   int linked = destination.exists ? EEXIST : link_unnamed(fd.get(), folder, destination.name);
   if (linked == EEXIST) {
-    auto temporary =
-        free_temporary_name([&](const std::string& name) { return link_unnamed(fd.get(), folder, name); });
-    if (temporary.ok()) {
-      SLIDES_TRY(rename_over(destination, *temporary));
+    std::optional<TemporaryName> temporary;
+    {
+      HeldSignals held;
+      auto name = free_temporary_name([&](const std::string& name) { return link_unnamed(fd.get(), folder, name); });
+      if (name.ok()) temporary.emplace(folder, std::move(name).value());
+    }
+    if (temporary) {
+      SLIDES_TRY(temporary->rename_over(destination));
       linked = 0;
     }
   }

@@ -51,8 +51,9 @@ class FdSink : public ByteSink {
 // Reads lines through a fixed buffer; each line keeps its line feed. A line of
 // more than `max_line` bytes before its line feed is never held whole: the
 // reader drops what it gathered, reads on to the line feed (or the end of the
-// input) and reports the line as too long. A line that memory cannot hold is
-// dropped the same way.
+// input) and reports the line as too long. A line that memory cannot hold, or
+// the memory budget (base/memory_budget.h) has no room for, is dropped the
+// same way.
 class LineReader {
  public:
   static constexpr size_t kBufferSize = 8192;
@@ -90,10 +91,10 @@ struct FirstBytes {
 // Where what a stream holds ends, found as its bytes come: `feed` is given
 // them in order and gives the most bytes in all the stream may hold for what
 // it holds to be read, where the bytes so far show a bound. A stream that runs
-// on past it is refused with `refusal`.
+// on past it is refused with the text `refusal` gives then.
 struct StreamEnd {
   std::function<std::optional<uint64_t>(std::string_view more)> feed;
-  std::string refusal;
+  std::function<std::string()> refusal;
 };
 
 // Reads a whole file of at most `max_bytes` bytes; the error is the system's
@@ -137,16 +138,18 @@ struct AtomicWriteSteps {
 // destination's folder, flushed to the disk, which is then given its name (a
 // replaced file by a temporary name renamed over it, in one step). Where the
 // folder takes no unnamed file, a temporary file of its own name takes its
-// place; a failure removes it. Either way a failure leaves the path as it
-// was. Only a regular file is replaced: anything else at the path (a folder,
+// place; a failure removes it, and so does a signal that ends the program
+// (an interrupt, a hang-up, a request to terminate). Either way a failure
+// leaves the path as it was. Only a regular file is replaced: anything else at the path (a folder,
 // a FIFO, a socket, a device) is refused and left alone. The path is walked
 // one component at a time: a symbolic link on it, the last component or any
 // before, is followed only as may_follow_link allows (otherwise the save is
 // refused), and a link that is the last component stays in place while the
 // file it leads to is written (or created, when it leads nowhere). A replaced
 // file's permission bits carry over, without set-user-ID, set-group-ID and
-// sticky; a new file gets 0666 less the umask. The error is the system's
-// text, or the refusal's.
+// sticky, and so do its owner and group (a file whose owner or group the user
+// may not give the new one is not replaced: the save is refused); a new file
+// gets 0666 less the umask. The error is the system's text, or the refusal's.
 Result<void, std::string> write_file_atomically(const std::string& path, std::string_view bytes,
                                                 const AtomicWriteSteps& steps = {});
 

@@ -52,17 +52,25 @@ int command_protocol() {
 // The bytes of a package file. A stream that cannot begin a package is read
 // no further than its first bytes, which the package reader then refuses as
 // it would the whole; one that runs on past where a reader finds the end of
-// the package it holds is read no further either, and refused.
+// the package it holds, or past where its records stop following one
+// another, is read no further either, and refused.
 Result<std::string, std::string> read_package_file(const std::string& path) {
   opc::PackageEndScan scan;
   const StreamEnd package_end{
       [&scan](std::string_view more) {
         scan.feed(more);
-        return scan.bound();
+        return scan.records_broken_at() ? scan.records_broken_at() : scan.bound();
       },
-      fill("the input runs on past the package it holds: more than {} bytes follow the start of its end record, "
-           "further back than a reader looks for it",
-           opc::END_RECORD_SEARCH_BYTES)};
+      [&scan] {
+        if (const std::optional<uint64_t> broken = scan.records_broken_at()) {
+          return fill("the input holds no package past byte {}: no record of a ZIP archive begins there, where the "
+                      "records before it lead",
+                      *broken);
+        }
+        return fill("the input runs on past the package it holds: more than {} bytes follow the start of its end "
+                    "record, further back than a reader looks for it",
+                    opc::END_RECORD_SEARCH_BYTES);
+      }};
   return read_whole_file(path, opc::MAX_PACKAGE_FILE_BYTES, kFifoWaitMilliseconds,
                          {opc::PACKAGE_START_BYTES, opc::may_begin_package}, std::nullopt, package_end);
 }

@@ -1,7 +1,13 @@
 #include "cli/saving.h"
 
+#include <new>
+#include <stdexcept>
+
 #include "base/base64.h"
 #include "base/format.h"
+#include "base/memory_budget.h"
+#include "base/texts.h"
+#include "base/undo_log.h"
 #include "cli/envelope.h"
 #include "cli/load_report.h"
 #include "document/media_in_use.h"
@@ -64,8 +70,9 @@ Result<pptx::SaveOutcome, std::string> save_given_deck(const Session& session, c
     return finish(pptx::save_deck(session.source->bytes, saving, media, origins, session.document.slide_origins));
   }
   const std::vector<const model::Slide*> read_slides = opened->all(*session.document.deck);
-  pptx::OpenSource source{session.source->package, *session.source->read, session.source->bytes,
-                          session.source->zip.get(), &read_slides, session.source->unused_images.get()};
+  pptx::OpenSource source{session.source->package,   *session.source->read, session.source->bytes,
+                          session.source->zip.get(),  &read_slides,          session.source->unused_images.get(),
+                          session_open_limits(session)};
   return finish(pptx::save_deck(source, saving, media, origins, session.document.slide_origins));
 }
 
@@ -188,6 +195,126 @@ Result<pptx::SaveOutcome, std::string> replay_conversation(std::string source, s
     return save_snapshot_deck(session, deck_of(snapshot.value()));
   }
   return save_session_deck(session);
+}
+
+namespace {
+
+constexpr std::string_view kNoRoomToSave =
+    "the request leaves no room to save the document: a save of it would take more than the {} bytes that the "
+    "memory budget of {} bytes ({}) leaves beside the {} the session holds; it was undone and the document is as "
+    "it was before it";
+constexpr std::string_view kSaveTooLarge =
+    "the request would make the saved package {} bytes, the session gives at most {}; it was undone and the "
+    "document is as it was before it";
+constexpr std::string_view kLittleRoomToSave =
+    "a save of the document now takes {} bytes of the {} that the memory budget ({}) leaves beside what the session "
+    "holds: an edit after which a save would no longer fit is refused";
+constexpr std::string_view kPackageNearLimit =
+    "the saved package is now {} bytes, of the {} the session gives: an edit that would take it past is refused";
+constexpr std::string_view kSaveWouldFail = "a save of the document would fail: {}";
+
+uint64_t sum_of(uint64_t a, uint64_t b) { return b > UINT64_MAX - a ? UINT64_MAX : a + b; }
+
+// Whether `copies` times the room fits in the budget beside what is held.
+bool fits(uint64_t held, uint64_t room, uint64_t copies, uint64_t budget) {
+  const uint64_t wanted = room > UINT64_MAX / copies ? UINT64_MAX : room * copies;
+  return held <= budget && wanted <= budget - held;
+}
+
+// The room deck_save's reply takes beyond the save itself: the package in
+// base64 twice, as the answer's text and in the reply line.
+uint64_t reply_room(uint64_t package) { return package / 3 * 8 + 8; }
+
+// A save of the session's deck as deck_save would make it, measured: the room
+// it took beyond what the program held before it, or why it stopped.
+struct SaveTrial {
+  enum class Outcome { Saved, OutOfRoom, Failed } outcome = Outcome::Saved;
+  uint64_t room = 0;
+  uint64_t package = 0;
+  std::string failure;
+};
+
+SaveTrial try_save(const Session& session, uint64_t transient) {
+  SaveTrial trial;
+  HeapPeak peak;
+  const uint64_t stops = memory_budget_stops();
+  {
+    // What the request holds for itself is not the save's to fit beside.
+    AllocationLine line(sum_of(memory_budget(), transient));
+    try {
+      auto saved = save_session_deck(session);
+      if (saved.ok()) {
+        trial.package = saved->bytes.size();
+      } else {
+        trial.outcome = SaveTrial::Outcome::Failed;
+        trial.failure = std::move(saved).error();
+      }
+    } catch (const std::bad_alloc&) {
+      trial.outcome = SaveTrial::Outcome::OutOfRoom;
+    } catch (const std::length_error&) {
+      trial.outcome = SaveTrial::Outcome::OutOfRoom;
+    }
+  }
+  if (memory_budget_stops() != stops) trial.outcome = SaveTrial::Outcome::OutOfRoom;
+  trial.room = std::max(peak.rise(), reply_room(trial.package));
+  return trial;
+}
+
+}  // namespace
+
+SaveRoom unedited_save_room(uint64_t package) {
+  return SaveRoom{heap_bytes_held(), reply_room(package), package, false};
+}
+
+Result<std::optional<std::string>, Refusal> room_to_save(Session& session, uint64_t transient) {
+  if (!session.document.deck) return std::optional<std::string>();
+  const uint64_t budget = memory_budget();
+  // The redo entries the request let go are the request's to hold, as its
+  // line and reply are.
+  transient += session.document.redoLetGo;
+  const uint64_t now = heap_bytes_held();
+  const uint64_t held = now > transient ? now - transient : 0;
+  // A session past its budget is judged by what it holds (a request that
+  // holds more is refused for that; one that lets memory go passes).
+  if (held > budget) return std::optional<std::string>();
+  SaveRoom& last = session.save_room;
+  // What the session grew by since the save last tried is taken to add twice
+  // as much to what a save takes (a slide of many shapes read back takes
+  // about that), and as much to the package.
+  const uint64_t grown = held > last.held ? held - last.held : 0;
+  const uint64_t room_guess = sum_of(last.room, sum_of(grown, grown));
+  const uint64_t package_guess = sum_of(last.package, grown);
+  const bool may_not_fit = !fits(held, room_guess, 1, budget) || package_guess > session.size_limit;
+  const bool may_be_near = !fits(held, room_guess, 2, budget) || package_guess > session.size_limit / 4 * 3;
+  if (!may_not_fit && (!may_be_near || last.warned)) return std::optional<std::string>();
+
+  const SaveTrial trial = try_save(session, transient);
+  // A request undone after all leaves the measure as it was.
+  if (UndoLog* log = session.document.undo_log.get()) log->add([&session, kept = last] { session.save_room = kept; });
+  if (trial.outcome == SaveTrial::Outcome::OutOfRoom || !fits(held, trial.room, 1, budget)) {
+    return err(session_refusal(std::string(texts::kOutOfMemoryCode),
+                               fill(kNoRoomToSave, budget - std::min(budget, held), budget,
+                                    texts::kMemoryBudgetVariable, held)));
+  }
+  if (trial.outcome == SaveTrial::Outcome::Failed) {
+    const bool first = !last.warned;
+    last.warned = true;
+    return first ? std::optional<std::string>(fill(kSaveWouldFail, trial.failure)) : std::nullopt;
+  }
+  // A package past the limit already (a source larger than it) may not grow.
+  if (trial.package > session.size_limit && (last.package <= session.size_limit || trial.package > last.package)) {
+    return err(session_refusal("save-too-large", fill(kSaveTooLarge, trial.package, session.size_limit)));
+  }
+  const bool little_room = !fits(held, trial.room, 2, budget);
+  const bool large_package = trial.package > session.size_limit / 4 * 3;
+  const bool warn = (little_room || large_package) && !last.warned;
+  last = SaveRoom{held, trial.room, trial.package, little_room || large_package};
+  if (!warn) return std::optional<std::string>();
+  if (little_room) {
+    return std::optional<std::string>(
+        fill(kLittleRoomToSave, trial.room, budget - std::min(budget, held), texts::kMemoryBudgetVariable));
+  }
+  return std::optional<std::string>(fill(kPackageNearLimit, trial.package, session.size_limit));
 }
 
 json::Value save_report(const pptx::SaveOutcome& outcome) {

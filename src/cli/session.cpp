@@ -123,9 +123,8 @@ Result<json::Object, Refusal> open_deck_operation(Session& session, const DeckOp
       released = true;
     }
   }
-  opc::OpenLimits limits;
-  limits.max_inflated_bytes = session.inflated_limit;
-  auto opened = open_session(std::move(bytes).value(), deck_name_hint(name_text), now, limits, session.size_limit);
+  auto opened = open_session(std::move(bytes).value(), deck_name_hint(name_text), now, session_open_limits(session),
+                             session.size_limit);
   if (!opened.ok()) {
     if (released) restore_source_package(session);
     return err(open_failure_refusal(name_text, opened.error()));
@@ -260,6 +259,12 @@ std::optional<document::OperationFlags> catalogue_flags(std::string_view op) {
   return document::OperationFlags{row->writes, row->batchable};
 }
 
+opc::OpenLimits session_open_limits(const Session& session) {
+  opc::OpenLimits limits;
+  limits.max_inflated_bytes = session.inflated_limit;
+  return limits;
+}
+
 Session new_session() {
   Session session;
   session.document = document::empty_document(catalogue_flags);
@@ -363,6 +368,7 @@ Result<Session, pptx::ReadError> open_session(std::string bytes, std::string_vie
   // What the document keeps beside the deck as read (the slides as opened,
   // their values) counts against the budget as the read did.
   if (!within_memory_budget()) return err(pptx::ReadError::over_budget());
+  session.save_room = unedited_save_room(session.source->bytes.size());
   return session;
 }
 
@@ -403,20 +409,24 @@ Result<json::Object, Refusal> serve_operation(Session& session, std::string_view
           std::optional<SessionSource> source;
           std::vector<std::string> load_warnings;
           std::optional<std::string> document_key;
+          SaveRoom save_room;
         };
         auto held = std::make_shared<Held>();
         log->add([&session, held] {
           session.source = std::move(held->source);
           session.load_warnings = std::move(held->load_warnings);
           session.document_key = std::move(held->document_key);
+          session.save_room = held->save_room;
         });
         held->source = std::move(session.source);
         held->load_warnings = std::move(session.load_warnings);
         held->document_key = std::move(session.document_key);
+        held->save_room = session.save_room;
       }
       session.source.reset();
       session.load_warnings.clear();
       session.document_key = std::move(key);
+      session.save_room = unedited_save_room(0);
       replaced = true;
     }
     return answer;

@@ -86,6 +86,19 @@ struct MacroRunLimits {
   std::optional<uint64_t> size_budget;
 };
 
+// What a save of the document took the last time one was tried for an edit
+// (see room_to_save in cli/saving.h), from which a later edit is judged
+// without trying one while it leaves a save clearly in reach: the heap the
+// session held then, the room a save took beyond it (its reply included),
+// and the bytes of the package it gave.
+struct SaveRoom {
+  uint64_t held = 0;
+  uint64_t room = 0;
+  uint64_t package = 0;
+  // An edit's reply has warned that a save now takes most of what is left.
+  bool warned = false;
+};
+
 struct Session {
   // The open document; its author is the author of the request being served.
   document::CoreDocument document;
@@ -108,7 +121,21 @@ struct Session {
   // Set by the request being served when it put a fresh document in place (a
   // deck_open, or a deck_new that is no preview).
   bool replaced_document = false;
+  // Set by the request being served when it is a way out of a session near
+  // its memory budget: an operation that changes nothing (deck_save,
+  // deck_snapshot, history_state, ...), or an undo or a redo, which moves
+  // the document between states its history holds. None is refused for
+  // the budget once it has run.
+  bool way_out = false;
+  // Set by the request being served when it is refused after it changed the
+  // document (an edit whose save would not fit): what it changed is undone.
+  std::optional<Refusal> refused_after_change;
+  SaveRoom save_room;
 };
+
+// The limits deck_open opens a package within; a save of the session's deck
+// hands out only what opens within them.
+opc::OpenLimits session_open_limits(const Session& session);
 
 // A refusal of the session's own: a code and a reason, no rev and no step.
 Refusal session_refusal(std::string code, std::string reason);

@@ -223,6 +223,9 @@ struct HistoryEntry {
   // holds them (in the copies it brings back or takes away) while the history
   // holds it.
   uint64_t copiedCells = 0;
+  // What the program held more once the request that made the step was done,
+  // as the session measured it: about what letting the entry go gives back.
+  uint64_t heldBytes = 0;
 };
 
 struct MediaItem {
@@ -326,6 +329,9 @@ struct CoreDocument {
   // entry puts the deck's value there from those slide values once it has
   // brought them up to date, instead of serialising every slide again.
   bool deckAnswerDeferred = false;
+  // The heldBytes of the redo entries that the request being served let go
+  // (a new step clears the redo stack): its log holds them until it is done.
+  uint64_t redoLetGo = 0;
   // The operation catalogue the document checks names against.
   OperationLookup operations;
   // The log of the request being served, when its caller wants a request that

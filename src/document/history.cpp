@@ -1,6 +1,7 @@
 #include "document/history.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -136,6 +137,19 @@ bool apply_one_in_place(const change::ElementChange& c, model::Slide& slide, boo
   return false;
 }
 
+// A list that a step left with most of its room unused (an undone paste of
+// thousands of elements) gives that room back: it would stay held for as long
+// as the slide lives, with nothing in it. Without the memory to move the rest,
+// the list keeps its room.
+template <class T>
+void give_back_room(std::vector<T>& list) noexcept {
+  if (list.capacity() <= 2 * list.size() + 16) return;
+  try {
+    list.shrink_to_fit();
+  } catch (const std::bad_alloc&) {
+  }
+}
+
 void apply_element_changes(const change::EditElements& edit, model::Deck& deck, bool forward, ElementIndex* index) {
   model::Slide* slide = find_slide(deck, edit.slideId);
   if (slide == nullptr || edit.changes.empty()) return;
@@ -196,6 +210,7 @@ void apply_element_changes(const change::EditElements& edit, model::Deck& deck, 
     size_t at = std::min(targets[i]->index, elements.size());
     elements.insert(elements.begin() + static_cast<std::ptrdiff_t>(at), std::move(copies[i]));
   }
+  give_back_room(elements);
 }
 
 // A placeholder that follows its layout's box and that a step brings back
@@ -717,7 +732,10 @@ uint64_t commit_change(CoreDocument& document, DeckChange change) {
   document.undo.push_back(std::move(entry));
   // The counters are put back by the request's own log (note_counters).
   document.table_cells_copying = 0;
-  if (parked) *parked = std::move(document.redo);
+  if (parked) {
+    for (const HistoryEntry& undone : document.redo) document.redoLetGo += undone.heldBytes;
+    *parked = std::move(document.redo);
+  }
   document.redo.clear();
   return deck.rev;
 }

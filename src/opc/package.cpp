@@ -220,7 +220,101 @@ void PackageEndScan::look_at(std::string_view bytes, uint64_t at, size_t starts)
   }
 }
 
+namespace {
+
+// The records of a ZIP archive that a stream written from its start holds one
+// after another: their signatures, and the bytes of each one's header that
+// give its length.
+constexpr uint32_t kLocalHeader = 0x04034b50;
+constexpr uint32_t kDirectoryRecord = 0x02014b50;
+constexpr uint32_t kEndRecord = 0x06054b50;
+constexpr uint32_t kZip64EndRecord = 0x06064b50;
+constexpr uint32_t kZip64Locator = 0x07064b50;
+constexpr uint32_t kDigitalSignature = 0x05054b50;
+constexpr uint32_t kArchiveExtraData = 0x08064b50;
+
+// The bytes of a record's header that give its length; 0 for no record.
+size_t header_bytes(uint32_t signature) {
+  switch (signature) {
+    case kLocalHeader:
+      return 30;
+    case kDirectoryRecord:
+      return 46;
+    case kEndRecord:
+      return kEndRecordBytes;
+    case kZip64EndRecord:
+      return 12;
+    case kZip64Locator:
+      return 20;
+    case kDigitalSignature:
+      return 6;
+    case kArchiveExtraData:
+      return 8;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+void PackageEndScan::follow_records(std::string_view more, uint64_t at) {
+  size_t i = 0;
+  while (following_ && i < more.size()) {
+    if (at + i < next_record_) {
+      i += static_cast<size_t>(std::min<uint64_t>(next_record_ - (at + i), more.size() - i));
+      continue;
+    }
+    const size_t wanted = header_.size() < 4 ? 4 : header_bytes(static_cast<uint32_t>(little_endian(header_, 0, 4)));
+    if (wanted == 0) {
+      broken_at_ = next_record_;
+      following_ = false;
+      break;
+    }
+    const size_t take = std::min(wanted - header_.size(), more.size() - i);
+    header_.append(more.substr(i, take));
+    i += take;
+    if (header_.size() < wanted || wanted == 4) continue;
+    const auto signature = static_cast<uint32_t>(little_endian(header_, 0, 4));
+    uint64_t length = 0;
+    switch (signature) {
+      case kLocalHeader: {
+        const uint64_t flags = little_endian(header_, 6, 2);
+        const uint64_t compressed = little_endian(header_, 18, 4);
+        // Data of a size only a descriptor after it, or a ZIP64 field, gives.
+        if ((flags & 0x08) != 0 || compressed == 0xFFFFFFFF) following_ = false;
+        length = 30 + little_endian(header_, 26, 2) + little_endian(header_, 28, 2) + compressed;
+        break;
+      }
+      case kDirectoryRecord:
+        length = 46 + little_endian(header_, 28, 2) + little_endian(header_, 30, 2) + little_endian(header_, 32, 2);
+        break;
+      case kEndRecord:
+        // From here on the end record bounds the stream.
+        following_ = false;
+        break;
+      case kZip64EndRecord:
+        length = 12 + little_endian(header_, 4, 8);
+        break;
+      case kZip64Locator:
+        length = 20;
+        break;
+      case kDigitalSignature:
+        length = 6 + little_endian(header_, 4, 2);
+        break;
+      case kArchiveExtraData:
+        length = 8 + little_endian(header_, 4, 4);
+        break;
+      default:
+        break;
+    }
+    header_.clear();
+    if (length > UINT64_MAX - next_record_) following_ = false;
+    else next_record_ += length;
+  }
+}
+
 void PackageEndScan::feed(std::string_view more) {
+  follow_records(more, seen_);
   // Records that begin in the bytes kept from before, then those that begin
   // in these with their whole record in them.
   if (!tail_.empty()) {
@@ -445,7 +539,8 @@ std::string_view entry_name_of_part(std::string_view name) {
 
 PackageResult<std::string> write_zip(const std::vector<zip::WriteEntry>& entries,
                                      const zip::SourceArchive* source) {
-  auto written = zip::write_archive(entries, source);
+  // What the package holds must open again within the limits every open holds it to.
+  auto written = zip::write_archive(entries, source, read_limits_of(OpenLimits{}));
   if (!written.ok()) return err(PackageError::not_zip(std::move(written).error()));
   return std::move(written).value();
 }

@@ -166,6 +166,15 @@ inline constexpr uint64_t END_RECORD_SEARCH_BYTES = 22 + 65535 + 20;
 // END_RECORD_SEARCH_BYTES past the start of that record leave it where no
 // reader finds it; only another end record after them could make a package
 // of the stream again.
+//
+// A ZIP written from its start is also a run of records, each beginning where
+// the one before ends (a local header and its data, the directory's records,
+// the end record): the scan follows them from the first byte, and the first
+// place where no record begins where one must ends the package the stream
+// can hold, whatever came before it. Where an entry's data is of a size its
+// local header does not give (it is followed by a data descriptor, or its
+// sizes are in a ZIP64 field), the records are followed no further and only
+// the end record bounds the stream.
 class PackageEndScan {
  public:
   // The stream's next bytes.
@@ -173,13 +182,24 @@ class PackageEndScan {
   // The most bytes the stream may hold for a reader to find the end record of
   // the package seen so far; none before any such record.
   std::optional<uint64_t> bound() const;
+  // Where the stream's bytes stop being records of a package: the place where
+  // the next record should begin and no record does. None while they hold
+  // together, and once the records are followed no further.
+  std::optional<uint64_t> records_broken_at() const { return broken_at_; }
 
  private:
   void look_at(std::string_view bytes, uint64_t at, size_t starts);
+  void follow_records(std::string_view more, uint64_t at);
   uint64_t seen_ = 0;
   // The last bytes fed, for an end record that two pieces share.
   std::string tail_;
   std::optional<uint64_t> last_record_;
+  // Following the records: where the next one begins, and the bytes of its
+  // header seen so far.
+  bool following_ = true;
+  uint64_t next_record_ = 0;
+  std::string header_;
+  std::optional<uint64_t> broken_at_;
 };
 
 // Reads the bytes of a ZIP package within the limits. Every failure is NotZip.
@@ -228,7 +248,9 @@ std::optional<std::string> remove_part(Package& package, std::string_view name);
 
 // The ZIP bytes of the package: the content types part first, then the others in
 // name order; Deflate at the default level, every entry dated 1980-01-01 00:00:00.
-// The same package always gives the same bytes.
+// A part that deflates so well that an open within the limits (OpenLimits)
+// would refuse the package for it is stored uncompressed, as few parts as
+// let the package open. The same package always gives the same bytes.
 PackageResult<std::string> package_to_zip(const Package& package);
 
 // The ZIP bytes a package was opened from, held open: the directory record

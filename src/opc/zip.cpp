@@ -14,7 +14,9 @@
 #include <new>
 
 #include "base/format.h"
+#include "base/memory_budget.h"
 #include "base/prefault.h"
+#include "base/texts.h"
 #include "base/utf8.h"
 
 namespace slides::opc::zip {
@@ -90,6 +92,71 @@ uint64_t saturating_product(uint64_t a, uint64_t b) {
 }
 
 uint64_t saturating_sum(uint64_t a, uint64_t b) { return b > UINT64_MAX - a ? UINT64_MAX : a + b; }
+
+uint64_t little_endian(std::string_view bytes, size_t at, size_t count) {
+  uint64_t value = 0;
+  for (size_t i = count; i-- > 0;) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+// What the archive's directory declares: its bytes and its entries, from the
+// last end record within reach of the end (and the ZIP64 record it points to,
+// where its own fields are too small to say); none without an end record.
+struct DeclaredDirectory {
+  uint64_t bytes = 0;
+  uint64_t entries = 0;
+};
+
+std::optional<DeclaredDirectory> declared_directory(std::string_view bytes) {
+  constexpr std::string_view kEnd{"PK\x05\x06", 4};
+  constexpr std::string_view kLocator{"PK\x06\x07", 4};
+  constexpr std::string_view kEnd64{"PK\x06\x06", 4};
+  constexpr size_t kEndBytes = 22;
+  constexpr size_t kLocatorBytes = 20;
+  constexpr size_t kEnd64Bytes = 56;
+  if (bytes.size() < kEndBytes) return std::nullopt;
+  const size_t reach = std::min<size_t>(bytes.size(), kEndBytes + 65535);
+  const size_t at = bytes.rfind(kEnd, bytes.size() - kEndBytes);
+  if (at == std::string_view::npos || at < bytes.size() - reach) return std::nullopt;
+  DeclaredDirectory directory{little_endian(bytes, at + 12, 4), little_endian(bytes, at + 10, 2)};
+  if ((directory.bytes == 0xFFFFFFFF || directory.entries == 0xFFFF) && at >= kLocatorBytes &&
+      bytes.substr(at - kLocatorBytes, 4) == kLocator) {
+    const uint64_t end64 = little_endian(bytes, at - kLocatorBytes + 8, 8);
+    if (end64 <= bytes.size() - kEnd64Bytes && bytes.substr(static_cast<size_t>(end64), 4) == kEnd64) {
+      directory.entries = little_endian(bytes, static_cast<size_t>(end64) + 32, 8);
+      directory.bytes = little_endian(bytes, static_cast<size_t>(end64) + 40, 8);
+    }
+  }
+  return directory;
+}
+
+// The most bytes libzip takes to hold the directory of the archive that it
+// reads when it opens it: a record of each entry, its name and comment, and
+// one more record of each of its extra fields, each with its data. Every
+// byte of a directory's records costs at most this much of such records (an
+// empty extra field, four bytes of the directory, takes a record of some
+// thirty), and the table of entries what the end record declares.
+constexpr uint64_t kHeldPerDirectoryByte = 8;
+constexpr uint64_t kHeldPerEntry = 64;
+
+uint64_t directory_holding(std::string_view bytes) {
+  const std::optional<DeclaredDirectory> directory = declared_directory(bytes);
+  if (!directory) return 0;
+  const uint64_t records = std::min<uint64_t>(directory->bytes, bytes.size());
+  const uint64_t entries = std::min<uint64_t>(directory->entries, UINT64_MAX / kHeldPerEntry);
+  return saturating_sum(saturating_product(records, kHeldPerDirectoryByte), entries * kHeldPerEntry);
+}
+
+// The refusal of work on an archive that would take the program past its
+// memory budget, counted as a stop of the budget (so that a load takes it
+// for the budget's): what it would hold with `more` bytes more.
+std::string past_the_budget(std::string_view what, uint64_t more) {
+  const uint64_t would_hold = saturating_sum(heap_bytes_held(), more);
+  count_memory_budget_stop(would_hold);
+  return fill("{} would take the program past its memory budget: it would hold {} bytes, the budget is {} bytes ({})",
+              what, would_hold, memory_budget(), texts::kMemoryBudgetVariable);
+}
+
 
 // What an entry of `size` bytes from `compressed` bytes inflates to beyond the ratio.
 uint64_t beyond_ratio(const ReadLimits& limits, uint64_t size, uint64_t compressed) {
@@ -169,6 +236,9 @@ Result<void, std::string> check_data_within_archive(zip_t* archive, zip_uint64_t
 // is refused as soon as it does; data that ends short of it is kept as read, as
 // its CRC-32 vouches for it.
 Result<std::string, std::string> read_entry(zip_file_t* file, std::string_view name, uint64_t declared) {
+  if (!memory_budget_allows(declared)) {
+    return err(past_the_budget(fill("entry {}, inflating to {} bytes,", name, declared), declared));
+  }
   std::string data;
   data.resize(static_cast<size_t>(declared));
   uint64_t got = 0;
@@ -458,8 +528,13 @@ class Compressors {
   std::array<libdeflate_compressor*, 13> made_{};
 };
 
-// The archive over the bytes, read only; the bytes must outlive it.
+// The archive over the bytes, read only; the bytes must outlive it. The
+// directory libzip reads as it opens the archive must fit in the memory
+// budget by what its records declare, before libzip takes it.
 Result<ArchivePtr, std::string> open_archive(std::string_view bytes) {
+  if (const uint64_t directory = directory_holding(bytes); !memory_budget_allows(directory)) {
+    return err(past_the_budget("the archive's directory", directory));
+  }
   zip_error_t error;
   zip_error_init(&error);
   SourcePtr source(zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error));
@@ -503,6 +578,20 @@ Result<void, std::string> read_entries(zip_t* archive, uint64_t archive_size, co
   if (auto checked = check_declared(declared, archive, archive_size, limits); !checked.ok()) {
     return checked;
   }
+  // What the entries read will inflate to is held at once: it must fit in the
+  // memory budget before any of it is.
+  uint64_t inflating = 0;
+  std::vector<bool> inflated(static_cast<size_t>(count), true);
+  for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(count); ++index) {
+    const char* raw_name = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
+    if (!raw_name) return err(error_text(zip_get_error(archive)));
+    if (is_directory_name(raw_name)) continue;
+    inflated[index] = !inflate || inflate(raw_name);
+    if (inflated[index]) inflating = saturating_sum(inflating, declared[index].size);
+  }
+  if (!memory_budget_allows(inflating)) {
+    return err(past_the_budget(fill("the entries, inflating to {} bytes,", inflating), inflating));
+  }
 
   for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(count); ++index) {
     const char* raw_name = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
@@ -511,11 +600,10 @@ Result<void, std::string> read_entries(zip_t* archive, uint64_t archive_size, co
     if (!is_directory_name(name)) {
       SLIDES_TRY(check_data_within_archive(archive, index, name, declared[index].compressed));
     }
-    const bool inflated = !inflate || is_directory_name(name) || inflate(name);
-    FilePtr file(inflated ? zip_fopen_index(archive, index, 0) : nullptr);
-    if (inflated && !file) return err(error_text(zip_get_error(archive)));
+    FilePtr file(inflated[index] ? zip_fopen_index(archive, index, 0) : nullptr);
+    if (inflated[index] && !file) return err(error_text(zip_get_error(archive)));
     if (is_directory_name(name)) continue;
-    if (!inflated) {
+    if (!inflated[index]) {
       zip_stat_t stat;
       zip_stat_init(&stat);
       if (zip_stat_index(archive, index, 0, &stat) != 0) {
@@ -650,14 +738,12 @@ zip_uint16_t level_flags(const WriteEntry& entry) { return large_entry(entry) ? 
 
 }  // namespace
 
-Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& entries, const SourceArchive* source) {
-  // libzip removes an archive that ends with no entries instead of writing it.
-  if (entries.empty()) return std::string(EMPTY_ARCHIVE);
-  // The archive that copied entries come from stays open until the written one is closed.
-  zip_t* from = source != nullptr ? source->opened_->archive : nullptr;
-  for (const WriteEntry& entry : entries) {
-    if (entry.copy_of && from == nullptr) return err(error_text_of_code(ZIP_ER_INVAL));
-  }
+namespace {
+
+// Writes the archive as write_archive does; the entries that `stored` marks
+// are stored as they are, not compressed (nor copied compressed).
+Result<std::string, std::string> write_entries(const std::vector<WriteEntry>& entries, zip_t* from,
+                                               const std::vector<bool>& stored) {
 
   // The new entries' contents, compressed as the writer comes to them; they
   // stay where they are until the archive, made after them, is done with them.
@@ -697,7 +783,9 @@ Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& en
   constexpr size_t kEntryHeaders = 30 + 46 + 64;
   size_t expected_size = 22;
   const time_t entry_time = fixed_entry_time();
-  for (const WriteEntry& entry : entries) {
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const WriteEntry& entry = entries[i];
+    const bool copied = entry.copy_of && !stored[i];
     // A whole entry of another archive comes as its compressed data, which
     // the writer keeps as it is while the entry's method stays unchanged.
     // A UTF-8 name is flagged as such; others are stored as they are. The
@@ -706,8 +794,10 @@ Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& en
     std::string name(entry.name);
     zip_flags_t encoding = utf8::is_valid(name) ? ZIP_FL_ENC_UTF_8 : ZIP_FL_ENC_RAW;
     zip_source_t* made = nullptr;
-    if (entry.copy_of) {
+    if (copied) {
       made = zip_source_zip(archive.get(), from, *entry.copy_of, 0, 0, -1);
+    } else if (stored[i]) {
+      made = zip_source_buffer(archive.get(), entry.content.data(), entry.content.size(), 0);
     } else {
       DeflatedContent& content =
           deflated.emplace_back(entry.content, compressors.at(deflate_level(entry)), level_flags(entry));
@@ -719,7 +809,7 @@ Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& en
     if (index < 0) return err(error_text(zip_get_error(archive.get())));
     // The archive owns the source from here on.
     zip_source_t* content = owned.release();
-    if (entry.copy_of) {
+    if (copied) {
       zip_source_keep(content);
       copies.held.push_back(content);
     }
@@ -727,9 +817,9 @@ Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& en
     // A copied Deflate entry keeps its method as the writer finds it: naming
     // it again would have its data inflated and compressed anew. A copied
     // stored entry is named stored, which the writer would otherwise compress.
-    zip_int32_t method = ZIP_CM_DEFLATE;
+    zip_int32_t method = stored[i] ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
     expected_size += kEntryHeaders + 2 * entry.name.size();
-    if (entry.copy_of) {
+    if (copied) {
       zip_stat_t copied;
       zip_stat_init(&copied);
       if (zip_stat_index(from, *entry.copy_of, 0, &copied) != 0) return err(error_text(zip_get_error(from)));
@@ -757,6 +847,66 @@ Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& en
   archive.release();  // zip_close freed it
   copies.release();
   return written.take();
+}
+
+// The entries of a written archive (open, in the order written) that must be
+// stored rather than compressed for the archive to pass the rule's inflate
+// ratio, added to `stored`: those that inflate furthest beyond the ratio, as
+// few as take what all entries inflate beyond it within what the rule lets
+// them. False when the archive passes as it is.
+Result<bool, std::string> store_past_the_ratio(zip_t* archive, const ReadLimits& rule, std::vector<bool>& stored) {
+  const zip_int64_t count = zip_get_num_entries(archive, 0);
+  if (count < 0 || static_cast<size_t>(count) != stored.size()) return false;
+  std::vector<std::pair<uint64_t, size_t>> beyond;  // what each entry inflates beyond the ratio, and the entry
+  uint64_t total = 0;
+  for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(count); ++index) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, index, 0, &stat) != 0) return err(error_text(zip_get_error(archive)));
+    if (!(stat.valid & ZIP_STAT_SIZE) || !(stat.valid & ZIP_STAT_COMP_SIZE)) continue;
+    const uint64_t past = beyond_ratio(rule, stat.size, stat.comp_size);
+    if (past == 0) continue;
+    beyond.emplace_back(past, static_cast<size_t>(index));
+    total = saturating_sum(total, past);
+  }
+  if (total <= rule.ratio_free_bytes) return false;
+  // Furthest first; of two as far, the earlier.
+  std::sort(beyond.begin(), beyond.end(),
+            [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+  for (const auto& [past, index] : beyond) {
+    if (total <= rule.ratio_free_bytes) break;
+    stored[index] = true;
+    total -= past;
+  }
+  return true;
+}
+
+}  // namespace
+
+Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& entries, const SourceArchive* source,
+                                               const ReadLimits& rule) {
+  // libzip removes an archive that ends with no entries instead of writing it.
+  if (entries.empty()) return std::string(EMPTY_ARCHIVE);
+  // The archive that copied entries come from stays open until the written one is closed.
+  zip_t* from = source != nullptr ? source->opened_->archive : nullptr;
+  for (const WriteEntry& entry : entries) {
+    if (entry.copy_of && from == nullptr) return err(error_text_of_code(ZIP_ER_INVAL));
+  }
+  std::vector<bool> stored(entries.size(), false);
+  std::string written = SLIDES_TRY(write_entries(entries, from, stored));
+  // Entries that inflate to no more than the rule lets all of them inflate
+  // beyond its ratio cannot break it, however well they deflate.
+  uint64_t inflating = 0;
+  for (const WriteEntry& entry : entries) inflating = saturating_sum(inflating, entry.content.size());
+  if (rule.max_ratio == 0 || inflating <= rule.ratio_free_bytes) return written;
+  // Entries that deflate so well that an open would take the archive for a
+  // bomb are written again stored: what the writer writes, every open
+  // accepts. The others are copied as the first writing compressed them.
+  ArchivePtr first = SLIDES_TRY(open_archive(written));
+  if (!SLIDES_TRY(store_past_the_ratio(first.get(), rule, stored))) return written;
+  std::vector<WriteEntry> again = entries;
+  for (size_t i = 0; i < again.size(); ++i) again[i].copy_of = stored[i] ? std::nullopt : std::optional<uint64_t>(i);
+  return write_entries(again, first.get(), stored);
 }
 
 }  // namespace slides::opc::zip

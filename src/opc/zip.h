@@ -103,7 +103,7 @@ class SourceArchive {
   explicit SourceArchive(std::unique_ptr<Opened> opened);
   std::unique_ptr<Opened> opened_;
   friend Result<std::string, std::string> write_archive(const std::vector<struct WriteEntry>& entries,
-                                                        const SourceArchive* source);
+                                                        const SourceArchive* source, const ReadLimits& rule);
 };
 
 struct WriteEntry {
@@ -119,8 +119,11 @@ struct WriteEntry {
 // entry of half a mebibyte or more at zlib's default level), dated
 // 1980-01-01 00:00:00, no archive comment, no directory entries. Entries that
 // name an entry of `source` take its data as it stands: compressed, or stored
-// uncompressed when the source stored it so.
+// uncompressed when the source stored it so. Where entries would deflate so
+// far beyond the inflate ratio of `rule` (its max_ratio and ratio_free_bytes)
+// that a read within it refuses the archive, those that inflate furthest
+// beyond it are stored as they are instead, as few as let the archive pass.
 Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& entries,
-                                               const SourceArchive* source = nullptr);
+                                               const SourceArchive* source = nullptr, const ReadLimits& rule = {});
 
 }  // namespace slides::opc::zip

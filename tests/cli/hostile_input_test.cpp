@@ -23,6 +23,7 @@
 #include "opc/zip_builder.h"
 #include "pptx/read/fixture.h"
 #include "support/allocation_probe.h"
+#include "support/memory_budget_room.h"
 #include "support/run_folder.h"
 #include "support/test_support.h"
 
@@ -461,6 +462,49 @@ TEST(InputFiles, APackageStreamIsReadNoFurtherThanWhereAReaderFindsItsEnd) {
   auto snapshot = run_slides({"snapshot", fifo.path()});
   EXPECT_EQ(snapshot.exit_code, 0) << snapshot.err;
   EXPECT_EQ(snapshot.out, run_slides({"snapshot", temp_file("package-then-some-zeros.pptx", trailed)}).out);
+}
+
+// A package stream whose records stop following one another, a local
+// header and then zeros, is read no further than the piece in which they
+// stop, whatever it began with, and refused by every command with where.
+TEST(InputFiles, APackageStreamIsReadNoFurtherThanWhereItsRecordsStop) {
+  const IgnoredSigpipe ignored;
+  const std::string refusal =
+      "the input holds no package past byte 30: no record of a ZIP archive begins there, where the records before "
+      "it lead";
+  for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+           {"snapshot"}, {"session", "--open"}, {"save"}}) {
+    EndlessFifo fifo("header-then-zeros", std::string("PK\3\4", 4), std::string(1, '\0'));
+    std::vector<std::string> args = command;
+    args.push_back(fifo.path());
+    if (command[0] == "save") args.push_back((temp_dir() / "header-then-zeros-out.pptx").string());
+    auto run = run_slides(args);
+    const uint64_t sent = fifo.finish();
+    EXPECT_EQ(run.exit_code, 1) << command[0];
+    EXPECT_EQ(run.err, fifo.path() + ": " + refusal + "\n") << command[0];
+    // What the first piece a stream is read in takes, 64 KiB, at most.
+    EXPECT_LE(sent, (uint64_t{1} << 16) + fifo.capacity() + 4096) << command[0];
+  }
+}
+
+// An input is read no further than the memory budget leaves room for, a file
+// or a stream: it is refused as a load past the budget is, with what the
+// program would hold.
+TEST(InputFiles, AreReadNoFurtherThanTheMemoryBudgetAllows) {
+  if (!testing::MemoryBudgetRoom::counted()) GTEST_SKIP() << "the heap is not counted in this build";
+  const IgnoredSigpipe ignored;
+  const std::string file = temp_file("past-the-budget.bin", std::string(size_t{8} << 20, 'x'));
+  EndlessFifo fifo("past-the-budget", "", "x");
+  for (const std::string& path : {file, fifo.path()}) {
+    SCOPED_TRACE(path);
+    auto read = [&] {
+      testing::MemoryBudgetRoom room(uint64_t{1} << 20);
+      return cli::read_whole_file(path, uint64_t{1} << 30, 5000);
+    }();
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error().rfind("чтение вышло за бюджет памяти: занято ", 0), 0u) << read.error();
+  }
+  EXPECT_LE(fifo.finish(), (uint64_t{1} << 20) + fifo.capacity() + 4096);
 }
 
 TEST(ZipBomb, IsRefusedByTheCommandLineAndTheSession) {

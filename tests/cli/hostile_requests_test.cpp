@@ -5,6 +5,7 @@
 // and the session answers the next request as if nothing had happened.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -17,6 +18,7 @@
 #include "opc/package.h"
 #include "pptx/read/fixture.h"
 #include "support/allocation_probe.h"
+#include "support/media_bytes.h"
 #include "support/memory_budget_room.h"
 
 namespace slides::cli {
@@ -449,15 +451,19 @@ TEST(HostileRequests, RequestsPastTheMemoryBudgetAreRefusedAndUndone) {
     const char* name;
     std::string line;
     std::string code;
-    std::string reason_start;
+    std::vector<std::string> reason_starts;  // as it ran, or once it had run
   };
+  const std::string as_it_ran = "the request would take the program past its memory budget of ";
   const Case cases[] = {
-      {"a duplicate of the slide", duplicate, "wasm-memory-envelope-exceeded",
-       "the request took the program past its memory budget: it held "},
+      {"a duplicate of the slide",
+       duplicate,
+       "wasm-memory-envelope-exceeded",
+       {as_it_ran, "the request took the program past its memory budget: it held "}},
       {"a batch of duplicates",
        R"({"op":"history_batch","params":{"steps":[{"op":"slide_add"},)" + duplicate + "," + duplicate + "]}}",
-       "wasm-memory-envelope-exceeded", "step 1: the batch took the program past its memory budget: it held "},
-      {"an open", open, "open-too-large", "a.pptx: чтение вышло за бюджет памяти: занято "},
+       "wasm-memory-envelope-exceeded",
+       {as_it_ran, "step 1: the batch took the program past its memory budget: it held "}},
+      {"an open", open, "open-too-large", {"a.pptx: чтение вышло за бюджет памяти: занято "}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -469,7 +475,9 @@ TEST(HostileRequests, RequestsPastTheMemoryBudgetAreRefusedAndUndone) {
       return s.send(c.line);
     }();
     EXPECT_EQ(s.code(refused), c.code) << json::to_compact(refused).substr(0, 300);
-    EXPECT_EQ(s.reason(refused).rfind(c.reason_start, 0), 0u) << s.reason(refused);
+    EXPECT_TRUE(std::any_of(c.reason_starts.begin(), c.reason_starts.end(),
+                            [&](const std::string& start) { return s.reason(refused).rfind(start, 0) == 0; }))
+        << s.reason(refused);
     EXPECT_NE(s.reason(refused).find("VELLUMARK_MEMORY_BUDGET"), std::string::npos);
     EXPECT_EQ(s.rev(), rev);
     EXPECT_EQ(s.slides(), slides);
@@ -482,6 +490,183 @@ TEST(HostileRequests, RequestsPastTheMemoryBudgetAreRefusedAndUndone) {
   EXPECT_EQ(s.code(s.send(R"({"op":"slide_add"})")), "wasm-memory-envelope-exceeded");
   EXPECT_EQ(s.code(s.send(R"({"op":"deck_new"})")), "ok");
   EXPECT_EQ(s.slides(), 1u);
+}
+
+// A session whose requests are each a few shapes pasted onto its one slide,
+// with its history made and undone, under a budget of so many bytes beside
+// what it holds once made.
+struct PastingSession : LineSession {
+  static std::string paste(int shapes) {
+    json::Array elements;
+    for (int i = 0; i < shapes; ++i) {
+      elements.emplace_back(json::Object{
+          {"kind", json::Value("shape")},
+          {"preset", json::Value("rect")},
+          {"fill", json::Value(nullptr)},
+          {"text", json::Value("x")},
+          {"transform", json::Value(json::Object{{"x", json::Value(i)},
+                                                 {"y", json::Value(0)},
+                                                 {"width", json::Value(914400)},
+                                                 {"height", json::Value(457200)},
+                                                 {"rotation", json::Value(0)}})}});
+    }
+    json::Object params{{"slideId", json::Value("slide2")}, {"elements", json::Value(std::move(elements))}};
+    return json::to_compact(
+        json::Value(json::Object{{"op", json::Value("element_paste")}, {"params", json::Value(std::move(params))}}));
+  }
+  PastingSession() {
+    EXPECT_EQ(code(send(R"({"op":"deck_new"})")), "ok");
+    EXPECT_EQ(code(send(paste(50))), "ok");
+    EXPECT_EQ(code(send(paste(50))), "ok");
+    EXPECT_EQ(code(send(R"({"op":"history_undo"})")), "ok");
+  }
+};
+
+// The ways out of a session past its memory budget are never refused for it:
+// the requests that change nothing, a save among them, and an undo or a redo,
+// which move the document between states its history holds. Each gives what
+// it gives within the budget: the save the same package.
+TEST(HostileRequests, TheWaysOutAreNeverRefusedForTheBudget) {
+  if (!testing::MemoryBudgetRoom::counted()) GTEST_SKIP() << "the heap is not counted in this build";
+  PastingSession s;
+  const std::string saved = s.send(R"({"op":"deck_save"})").get("data")->as_string();
+  testing::MemoryBudgetRoom none(0);
+  set_memory_budget(heap_bytes_held() / 2);
+  struct Case {
+    const char* line;
+    std::string code;
+  };
+  const Case cases[] = {
+      {R"({"op":"history_state"})", "ok"}, {R"({"op":"deck_snapshot"})", "ok"}, {R"({"op":"deck_save"})", "ok"},
+      {R"({"op":"history_undo"})", "ok"},  {R"({"op":"history_redo"})", "ok"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const json::Value reply = s.send(c.line);
+    EXPECT_EQ(s.code(reply), c.code) << s.reason(reply);
+  }
+  EXPECT_EQ(s.send(R"({"op":"deck_save"})").get("data")->as_string(), saved);
+}
+
+// A request refused for the budget leaves the program holding what it held
+// before it: what it grew (a slide's room for the elements it pasted, its
+// reply, its line) goes with it, however the budget stopped it (as it ran, or
+// once it had run), so that the next requests are judged on the document and
+// pass.
+TEST(HostileRequests, ARequestRefusedForTheBudgetLeavesWhatTheProgramHeldBeforeIt) {
+  if (!testing::MemoryBudgetRoom::counted()) GTEST_SKIP() << "the heap is not counted in this build";
+  struct Case {
+    const char* label;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"a paste of many shapes", PastingSession::paste(20000)},
+      {"a batch of pastes", R"({"op":"history_batch","params":{"steps":[)" + PastingSession::paste(5000) + "," +
+                                PastingSession::paste(5000) + "," + PastingSession::paste(5000) + "]}}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    PastingSession s;
+    const uint64_t rev = s.rev();
+    testing::MemoryBudgetRoom room(uint64_t{4} << 20);
+    const uint64_t held = heap_bytes_held();
+    const json::Value refused = s.send(c.line);
+    EXPECT_EQ(s.code(refused), "wasm-memory-envelope-exceeded") << s.reason(refused);
+    EXPECT_LE(heap_bytes_held(), held + (uint64_t{64} << 10));
+    EXPECT_EQ(s.rev(), rev);
+    for (const char* next : {R"({"op":"history_state"})", R"({"op":"deck_snapshot"})", R"({"op":"deck_save"})",
+                             R"({"op":"history_redo"})", R"({"op":"slide_add"})"}) {
+      const json::Value reply = s.send(next);
+      EXPECT_EQ(s.code(reply), "ok") << next << ": " << s.reason(reply);
+    }
+  }
+}
+
+// Edits stop where a save of the result would no longer fit in the budget: a
+// run of pastes is accepted while a save of each result fits beside what the
+// session holds, the reply of the one after which a save takes more than half
+// the room left warns of it, once, and the one whose save would not fit is
+// refused, undone, with a reason that says so; every accepted state saves
+// (the save reopens), and an undo then lets the pastes go on.
+TEST(HostileRequests, EditsStopWhereTheSaveOfTheResultWouldNoLongerFit) {
+  if (!testing::MemoryBudgetRoom::counted()) GTEST_SKIP() << "the heap is not counted in this build";
+  PastingSession s;
+  testing::MemoryBudgetRoom room(uint64_t{24} << 20);
+  const std::string paste = PastingSession::paste(1000);
+  std::vector<std::string> warnings;
+  json::Value refused;
+  int accepted = 0;
+  for (int i = 0; i < 40; ++i) {
+    const uint64_t rev = s.rev();
+    json::Value reply = s.send(paste);
+    if (s.code(reply) != "ok") {
+      refused = std::move(reply);
+      EXPECT_EQ(s.rev(), rev);
+      break;
+    }
+    ++accepted;
+    for (const json::Value& warning : reply.get("warnings")->as_array()) warnings.push_back(warning.as_string());
+    const json::Value saved = s.send(R"({"op":"deck_save"})");
+    ASSERT_EQ(s.code(saved), "ok") << "after " << accepted << " pastes: " << s.reason(saved);
+  }
+  ASSERT_GT(accepted, 0);
+  EXPECT_EQ(s.code(refused), "wasm-memory-envelope-exceeded");
+  EXPECT_EQ(s.reason(refused).rfind("the request leaves no room to save the document: a save of it would take more "
+                                    "than the ",
+                                    0),
+            0u)
+      << s.reason(refused);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].rfind("a save of the document now takes ", 0), 0u) << warnings[0];
+  const std::string data = s.send(R"({"op":"deck_save"})").get("data")->as_string();
+  auto reopened = open_session(base64::decode(data).value(), "saved", std::nullopt);
+  ASSERT_TRUE(reopened.ok()) << pptx::display_read_error(reopened.error());
+  EXPECT_EQ(s.code(s.send(R"({"op":"history_undo"})")), "ok");
+  EXPECT_EQ(s.code(s.send(paste)), "ok");
+}
+
+// An edit after which the saved package would pass what the session hands out
+// is refused when it is asked, undone, naming the size and the limit; the one
+// that takes the package past three quarters of it warns; every accepted
+// state saves within the limit.
+TEST(HostileRequests, AnEditThatTakesThePackagePastTheSessionsLimitIsRefused) {
+  LineSession s;
+  ASSERT_EQ(s.code(s.send(R"({"op":"deck_new"})")), "ok");
+  s.session.size_limit = 400000;
+  std::string noise;
+  uint32_t state = 11;
+  for (int i = 0; i < 70000; ++i) noise += static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
+  std::vector<std::string> warnings;
+  json::Value refused;
+  int accepted = 0;
+  for (int i = 0; i < 10; ++i) {
+    // Each picture is noise that no compression shortens, told apart by its first byte.
+    noise[0] = static_cast<char>(i);
+    const std::string picture = std::string("\x89PNG\r\n\x1a\n", 8) +
+                                testing::png_chunk("IHDR", testing::be32(4) + testing::be32(4) +
+                                                               std::string("\x08\x02\0\0\0", 5)) +
+                                testing::png_chunk("IDAT", "x") + testing::png_chunk("tEXt", noise) +
+                                testing::png_chunk("IEND", "");
+    const uint64_t rev = s.rev();
+    json::Value reply = s.send(R"({"op":"picture_insert","params":{"slideId":"slide2","name":"p.png","data":")" +
+                               base64::encode(picture) + R"("}})");
+    if (s.code(reply) != "ok") {
+      refused = std::move(reply);
+      EXPECT_EQ(s.rev(), rev);
+      break;
+    }
+    ++accepted;
+    for (const json::Value& warning : reply.get("warnings")->as_array()) warnings.push_back(warning.as_string());
+    const json::Value saved = s.send(R"({"op":"deck_save"})");
+    ASSERT_EQ(s.code(saved), "ok") << s.reason(saved);
+    EXPECT_LE(base64::decode(saved.get("data")->as_string()).value().size(), s.session.size_limit);
+  }
+  EXPECT_EQ(accepted, 5);
+  EXPECT_EQ(s.code(refused), "save-too-large");
+  EXPECT_EQ(s.reason(refused).rfind("the request would make the saved package ", 0), 0u) << s.reason(refused);
+  EXPECT_NE(s.reason(refused).find("the session gives at most 400000"), std::string::npos) << s.reason(refused);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].rfind("the saved package is now ", 0), 0u) << warnings[0];
 }
 
 // A save the memory budget stops is refused with a reason that says so and

@@ -14,6 +14,7 @@
 #include "cli/session.h"
 #include "opc/package.h"
 #include "support/macro_deck.h"
+#include "support/memory_budget_room.h"
 #include "vba/host/macros.h"
 
 namespace slides::cli {
@@ -779,6 +780,67 @@ End Sub
     json::Value fine = session.run("Loops.Fine");
     EXPECT_EQ(compact(fine.get("outcome")), R"({"kind":"completed"})") << c.macro;
     EXPECT_EQ(compact(fine.get("messages")), R"(["still here"])") << c.macro;
+  }
+}
+
+// A macro is held to the program's memory budget as well as to its run's own
+// allowance: what it would make past the budget fails as memory that runs out
+// does (error 7, which it may trap), however much its allowance has left, the
+// document stays as it was and the session goes on.
+TEST(MacroRunBounds, AMacroIsHeldToTheProgramsMemoryBudget) {
+  if (!testing::MemoryBudgetRoom::counted()) GTEST_SKIP() << "the heap is not counted in this build";
+  const std::string code = R"(
+Sub LongText()
+  Dim s As String
+  s = String(16000000, "a")
+End Sub
+
+Sub LargeArray()
+  Dim a() As Double
+  ReDim a(4000000)
+End Sub
+
+Sub GrowingText()
+  Dim s As String
+  Do
+    s = s & String(100000, "a")
+  Loop
+End Sub
+
+Sub Trapped()
+  Dim s As String
+  On Error Resume Next
+  s = String(16000000, "a")
+  MsgBox Err.Number
+End Sub
+
+Sub Fine()
+  MsgBox "still here"
+End Sub
+)";
+  constexpr std::string_view kOutOfMemory = R"({"description":"Out of memory","kind":"error","number":7})";
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"Loops.LongText", kOutOfMemory},
+      {"Loops.LargeArray", kOutOfMemory},
+      {"Loops.GrowingText", kOutOfMemory},
+      {"Loops.Trapped", R"({"kind":"completed"})"},
+  };
+  for (const auto& [macro, outcome] : cases) {
+    SCOPED_TRACE(macro);
+    MacroConversation session(true, macro_deck({macro_module("Loops", code)}));
+    const std::string before = session.deck();
+    json::Value preview = [&] {
+      testing::MemoryBudgetRoom room(uint64_t{4} << 20);
+      return session.run(macro, true);
+    }();
+    ASSERT_EQ(MacroConversation::code(preview), "ok") << MacroConversation::reason(preview);
+    EXPECT_EQ(compact(preview.get("outcome")), outcome);
+    if (macro == "Loops.Trapped") {
+      EXPECT_EQ(compact(preview.get("messages")), R"(["7"])");
+    }
+    EXPECT_EQ(session.deck(), before);
+    json::Value fine = session.run("Loops.Fine");
+    EXPECT_EQ(compact(fine.get("outcome")), R"({"kind":"completed"})");
   }
 }
 

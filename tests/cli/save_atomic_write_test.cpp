@@ -442,6 +442,85 @@ TEST(AtomicWrite, AKilledSaveLeavesNothingBehind) {
   }
 }
 
+// A save through the named temporary that a signal ending the program cuts
+// short, once the bytes are on the disk, leaves no temporary behind and the
+// destination as it was, and the program ends by that signal; one the program
+// was told to ignore stays ignored, and the save completes.
+TEST(AtomicWrite, ASaveThatASignalEndsLeavesNoTemporaryBehind) {
+  struct Case {
+    int signal_number;
+    bool ignored;
+  };
+  const Case cases[] = {{SIGTERM, false}, {SIGINT, false}, {SIGHUP, false}, {SIGHUP, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::strsignal(c.signal_number) + std::string(c.ignored ? ", ignored" : ""));
+    Folder folder;
+    const std::string out = folder.file("out.pptx");
+    write(out, "old");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (c.ignored) ::signal(c.signal_number, SIG_IGN);
+      AtomicWriteSteps steps;
+      steps.unnamed = false;
+      steps.written = [&] { ::raise(c.signal_number); };
+      ::_exit(write_file_atomically(out, "new", steps).ok() ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(folder.entries(), 1u) << "a temporary file was left";
+    if (c.ignored) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      EXPECT_EQ(slides::testing::read_file(out), "new");
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal_number);
+      EXPECT_EQ(slides::testing::read_file(out), "old");
+    }
+  }
+}
+
+// A file replaced keeps its owner and group, as it keeps its permission bits,
+// whoever saves over it; one that the user saving may not give them (another
+// user's file in a folder anyone may write to) is not replaced, and stays as
+// it was. Run as root, which may give a file to anyone and take another
+// user's place in a child.
+TEST(AtomicWrite, ReplacedFilesKeepTheirOwnerAndGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may make files of other users";
+  constexpr uid_t kOwner = 4242;
+  constexpr gid_t kGroup = 4343;
+  for (const AtomicWriteSteps& way : both_ways()) {
+    SCOPED_TRACE(way_label(way));
+    Folder folder;
+    ASSERT_EQ(::chmod(folder.path.c_str(), 0777), 0);
+    const std::string out = folder.file("out.pptx");
+    write(out, "old");
+    ASSERT_EQ(::chown(out.c_str(), kOwner, kGroup), 0);
+    ASSERT_EQ(::chmod(out.c_str(), 0640), 0);
+    ASSERT_TRUE(write_file_atomically(out, "new", way).ok());
+    struct stat info {};
+    ASSERT_EQ(::stat(out.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, kOwner);
+    EXPECT_EQ(info.st_gid, kGroup);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(folder.entries(), 1u);
+    // Another user may write the folder, not give that user's file to its owner.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (::setgid(kGroup + 1) != 0 || ::setuid(kOwner + 1) != 0) ::_exit(3);
+      auto written = write_file_atomically(out, "other", way);
+      ::_exit(written.ok() ? 0 : written.error().rfind("the file belongs to user 4242 and group 4343", 0) == 0 ? 1 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(slides::testing::read_file(out), "new");
+    ASSERT_EQ(::stat(out.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, kOwner);
+    EXPECT_EQ(folder.entries(), 1u);
+  }
+}
+
 TEST(AtomicWrite, TheLongestNameAFolderTakesCanBeSaved) {
   for (const AtomicWriteSteps& way : both_ways()) {
     SCOPED_TRACE(way_label(way));

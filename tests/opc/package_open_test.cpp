@@ -560,6 +560,43 @@ TEST(PackageEndScan, FindsTheEndRecordAReaderFindsHoweverTheBytesCome) {
   }
 }
 
+// Where a stream's records stop following one another, fed in pieces of
+// every size: a ZIP written from its start is a run of records, each where the
+// one before ends, and the first place where none begins ends what the stream
+// can hold, whatever came before. Where an entry's size is left to a data
+// descriptor after its data, the records are followed no further.
+TEST(PackageEndScan, FollowsTheRecordsAndFindsWhereTheyStop) {
+  const std::string zip = build_zip(minimal_entries());
+  // The local records end where the directory begins.
+  const uint64_t directory = testing::get32(zip, zip.size() - 22 + 16);
+  std::vector<RawEntry> described = minimal_entries();
+  described[1].flags = 0x0008;
+  const std::string described_zip = build_zip(described);
+  const uint64_t second = 30 + described[0].name.size() + testing::deflate_raw(described[0].content).size();
+  struct Case {
+    const char* label;
+    std::string bytes;
+    std::optional<uint64_t> broken_at;
+  };
+  const std::vector<Case> cases = {
+      {"a package", zip, std::nullopt},
+      {"a package, then zeros", zip + std::string(1000, '\0'), std::nullopt},
+      {"a local header, then zeros", std::string("PK\3\4", 4) + std::string(1000, '\0'), 30},
+      {"the local records, then zeros", zip.substr(0, directory) + std::string(1000, '\0'), directory},
+      {"the local records, then text", zip.substr(0, directory) + "not a record", directory},
+      {"a record cut short", zip.substr(0, directory) + "PK", std::nullopt},
+      {"an entry with a data descriptor, then zeros", described_zip.substr(0, second + 30) + std::string(1000, '\0'),
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    for (size_t piece : {size_t{1}, size_t{3}, size_t{29}, size_t{4096}, c.bytes.size()}) {
+      PackageEndScan scan;
+      for (size_t at = 0; at < c.bytes.size(); at += piece) scan.feed(std::string_view(c.bytes).substr(at, piece));
+      EXPECT_EQ(scan.records_broken_at(), c.broken_at) << c.label << ", pieces of " << piece;
+    }
+  }
+}
+
 TEST(StrictNamespaceRewrite, RewritesEveryStrictUri) {
   struct Case {
     std::string_view in;

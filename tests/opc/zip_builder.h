@@ -23,6 +23,7 @@ struct RawEntry {
   std::optional<uint16_t> method;         // a method other than Deflate or Stored
   std::optional<std::string> stored_data; // compressed bytes other than the content's
   std::optional<uint32_t> declared_compressed;  // a compressed size other than the data's
+  std::string central_extra;                     // the extra fields of its directory record
 };
 
 inline std::string deflate_raw(std::string_view data, int level = Z_DEFAULT_COMPRESSION, int mem_level = 8) {
@@ -131,7 +132,7 @@ inline std::string build_zip(const std::vector<RawEntry>& entries) {
       put32(h, e.declared_compressed ? *e.declared_compressed : static_cast<uint32_t>(data.size()));
       put32(h, size);
       put16(h, static_cast<uint32_t>(e.name.size()));
-      put16(h, 0);  // extra
+      put16(h, central ? static_cast<uint32_t>(e.central_extra.size()) : 0);  // extra
       if (central) {
         put16(h, 0);  // comment
         put16(h, 0);  // disk
@@ -140,6 +141,7 @@ inline std::string build_zip(const std::vector<RawEntry>& entries) {
         put32(h, offset);
       }
       h += e.name;
+      if (central) h += e.central_extra;
     };
     header(out, false);
     out += data;

@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/memory_budget.h"
 #include "opc/zip.h"
+#include "support/memory_budget_room.h"
 #include "zip_builder.h"
 
 namespace slides::opc {
@@ -213,6 +215,101 @@ TEST(ZipRead, CompressedSizesBeyondTheArchiveAreRefused) {
 
 // The time zone is named only where none is set; a set one, even empty (UTC),
 // stays as it is.
+// What an archive would have the program hold is asked of the memory budget
+// before it is taken: the directory libzip reads as it opens the archive, by
+// the bytes of its records (an entry's empty extra fields take a record each
+// in libzip, thirty bytes of the heap for every four of the directory), and
+// the entries read, by the sizes they declare. Past the budget the read is
+// refused, counted as a stop of the budget, with what it would hold; the heap
+// holds next to nothing more meanwhile. With room, the same archives read.
+TEST(ZipRead, WhatWouldPassTheMemoryBudgetIsRefusedBeforeItIsTaken) {
+  if (!slides::testing::MemoryBudgetRoom::counted()) GTEST_SKIP() << "the heap is not counted in this build";
+  constexpr uint64_t kRoom = uint64_t{2} << 20;
+  std::string empty_fields;
+  for (int i = 0; i < 16000; ++i) empty_fields += std::string("\x99\x99\0\0", 4);
+  struct Case {
+    const char* label;
+    std::vector<RawEntry> entries;
+    std::string refusal_start;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"records of many empty extra fields", {}, "the archive's directory would take the program past"});
+  for (int i = 0; i < 40; ++i) {
+    cases.back().entries.push_back({"e" + std::to_string(i), "x", /*deflate=*/false});
+    cases.back().entries.back().central_extra = empty_fields;
+  }
+  cases.push_back({"many records", {}, "the archive's directory would take the program past"});
+  for (int i = 0; i < 20000; ++i) cases.back().entries.push_back({"r" + std::to_string(i), "", /*deflate=*/false});
+  cases.push_back({"an entry that inflates past the room", {testing::deflate_bomb("bomb", 8)},
+                   "the entries, inflating to 8388608 bytes, would take the program past"});
+  const zip::ReadLimits limits{.max_total_bytes = UINT64_MAX};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string bytes = build_zip(c.entries);
+    {
+      const uint64_t stops = memory_budget_stops();
+      slides::testing::MemoryBudgetRoom room(kRoom);
+      HeapPeak peak;
+      size_t visited = 0;
+      auto read = zip::read_archive(bytes, limits, [&](std::string, std::string) { ++visited; });
+      ASSERT_FALSE(read.ok());
+      EXPECT_EQ(read.error().rfind(c.refusal_start, 0), 0u) << read.error();
+      EXPECT_NE(read.error().find("VELLUMARK_MEMORY_BUDGET"), std::string::npos) << read.error();
+      EXPECT_EQ(memory_budget_stops(), stops + 1);
+      EXPECT_GT(memory_budget_stop_held(), memory_budget());
+      EXPECT_EQ(visited, 0u);
+      EXPECT_LT(peak.rise(), kRoom);
+    }
+    auto read = read_all(bytes, limits);
+    EXPECT_TRUE(read.ok()) << read.error();
+  }
+}
+
+// An archive written to pass a read's inflate ratio: entries that would
+// deflate past it are stored as they are, those that inflate furthest past it
+// first, and no more of them than the archive needs to pass; every other
+// entry keeps its compression, and the archive reads back whole within the
+// rule. Without a ratio nothing is stored.
+TEST(ZipWrite, StoresEntriesThatWouldTakeTheArchivePastTheInflateRatio) {
+  // 256 KiB of one letter deflates about a thousand to one: with a ratio of
+  // 100 each such entry inflates some 230 KiB past it, the larger 460 KiB.
+  const std::string letters(size_t{256} << 10, 'a');
+  const std::string more_letters(size_t{512} << 10, 'b');
+  const std::string text = "<p:sld>a slide</p:sld>";
+  const zip::ReadLimits rule{.max_total_bytes = UINT64_MAX, .max_ratio = 100, .ratio_free_bytes = 500000};
+  struct Case {
+    const char* label;
+    std::vector<std::pair<std::string, std::string>> entries;
+    zip::ReadLimits rule;
+    std::vector<std::string> stored;
+  };
+  const std::vector<Case> cases = {
+      {"within the ratio", {{"a1", letters}, {"a2", letters}, {"t", text}}, rule, {}},
+      {"one entry past it", {{"a1", letters}, {"a2", letters}, {"a3", letters}, {"t", text}}, rule, {"a1"}},
+      {"the furthest past it first",
+       {{"a1", letters}, {"b", more_letters}, {"a2", letters}, {"t", text}},
+       rule,
+       {"b"}},
+      {"no ratio", {{"a1", letters}, {"a2", letters}, {"a3", letters}, {"a4", letters}}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::vector<zip::WriteEntry> entries;
+    for (const auto& [name, content] : c.entries) entries.push_back({name, content, std::nullopt});
+    auto written = zip::write_archive(entries, nullptr, c.rule);
+    ASSERT_TRUE(written.ok()) << written.error();
+    std::vector<std::string> stored;
+    for (const testing::ListedEntry& entry : testing::list_zip(*written).entries) {
+      if (entry.method == 0) stored.push_back(entry.name);
+      else EXPECT_EQ(entry.method, 8) << entry.name;
+    }
+    EXPECT_EQ(stored, c.stored);
+    auto read = read_all(*written, c.rule.max_ratio != 0 ? c.rule : zip::ReadLimits{.max_total_bytes = UINT64_MAX});
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_TRUE(*read == c.entries);
+  }
+}
+
 TEST(ZipTimeZone, SettlingNamesTheDefaultZoneOnlyWhereNoneIsSet) {
   const char* before = std::getenv("TZ");
   const std::optional<std::string> kept = before ? std::optional<std::string>(before) : std::nullopt;

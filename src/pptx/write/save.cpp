@@ -46,11 +46,24 @@ struct OpenedSource {
   opc::PackageWithZip opened;
 };
 
+// The refusal of a save that the memory budget stopped, as the reading text gives it.
+SaveError save_over_budget() {
+  return SaveError::refused(fill(
+      texts::kSaveOverBudget,
+      fill(texts::kReadOverBudget, memory_budget_stop_held(), memory_budget(), texts::kMemoryBudgetVariable)));
+}
+
+// A read of the source that the memory budget stopped anywhere fails the save
+// as the budget, not as a part that does not read.
 SaveResult<OpenedSource> read_source(std::string_view bytes, std::string_view fallback_title) {
+  const uint64_t budget_stops = memory_budget_stops();
+  auto failed = [&](ReadError error) {
+    return memory_budget_stops() != budget_stops ? save_over_budget() : SaveError::source(std::move(error));
+  };
   auto opened = opc::open_package_with_zip(bytes);
-  if (!opened.ok()) return err(SaveError::source(ReadError::package_failure(std::move(opened).error())));
+  if (!opened.ok()) return err(failed(ReadError::package_failure(std::move(opened).error())));
   auto base = read_presentation(opened->package, fallback_title);
-  if (!base.ok()) return err(SaveError::source(std::move(base).error()));
+  if (!base.ok()) return err(failed(std::move(base).error()));
   return OpenedSource{std::move(base).value(), std::move(opened).value()};
 }
 
@@ -802,13 +815,6 @@ SaveResult<SaveOutcome> save_deck(std::string_view source_bytes, const model::De
 
 namespace {
 
-// The refusal of a save that the memory budget stopped, as the reading text gives it.
-SaveError save_over_budget() {
-  return SaveError::refused(fill(
-      texts::kSaveOverBudget,
-      fill(texts::kReadOverBudget, memory_budget_stop_held(), memory_budget(), texts::kMemoryBudgetVariable)));
-}
-
 SaveResult<SaveOutcome> save_held_deck(const OpenSource& held, const model::Deck& deck,
                                        const std::vector<document::MediaItem>& media, const ElementOrigins& origins,
                                        const SlideOrigins& slide_origins, uint64_t budget_stops) {
@@ -917,7 +923,7 @@ SaveResult<SaveOutcome> save_held_deck(const OpenSource& held, const model::Deck
   if (g_save_check != nullptr) checked = context.output;
   SLIDES_TRY(verify_saved_package(
       SavedPackage{held.package, held.read.slide_parts, std::move(context.output), outcome.bytes, zip, &outcome.touched,
-                   &context.relationships_read},
+                   &context.relationships_read, held.limits},
       context.claimed, outcome.removed));
   outcome.unsaved = std::move(context.notes);
   if (checked) {

@@ -60,6 +60,9 @@ struct OpenSource {
   const std::vector<const model::Slide*>* read_slides = nullptr;
   // What the read found of the slide parts' image relationships, when the caller kept it.
   const UnusedImageRelationships* unused_images = nullptr;
+  // The limits of the opens the saved package is for: its verification opens
+  // it within them, so that a save hands out only what they accept.
+  opc::OpenLimits limits{};
 };
 SaveResult<SaveOutcome> save_deck(const OpenSource& source, const model::Deck& deck,
                                   const std::vector<document::MediaItem>& media, const ElementOrigins& origins,

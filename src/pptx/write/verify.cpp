@@ -26,17 +26,6 @@ constexpr std::string_view kUnclaimedNewPart = "новая часть не на�
 
 using NameSet = std::set<std::string_view, std::less<>>;
 
-// The bounds the save's own output opens within. Its parts were all held in
-// memory as it was written, so they are no bomb, however well they deflate (a
-// slide of one letter repeated, duplicated, does so far past the ratio that
-// hostile packages are held to): only the sizes bound it, and the memory
-// budget bounds the read of it.
-opc::OpenLimits own_output_limits() {
-  opc::OpenLimits limits;
-  limits.max_ratio = 0;
-  return limits;
-}
-
 // The part checks in the order they are made: every source part, in name
 // order, is gone when removed, skipped when claimed, else back with its bytes;
 // then every saved part the source lacks must be claimed. `saved_has` and
@@ -85,8 +74,9 @@ SaveResult<void> read_back(const opc::Package& saved, const ReadOptions& options
 // that the source was read as a deck: reading depends on the parts alone, so a
 // saved package with exactly the source's parts is not read again.
 SaveResult<void> verify_opened(const opc::Package& source, bool source_reads, std::string_view saved_bytes,
-                               const PartNameSet& claimed, const std::vector<std::string>& removed) {
-  auto opened = opc::open_package(saved_bytes, own_output_limits());
+                               const PartNameSet& claimed, const std::vector<std::string>& removed,
+                               const opc::OpenLimits& limits) {
+  auto opened = opc::open_package(saved_bytes, limits);
   if (!opened.ok()) return err(SaveError::would_lose_part("", opc::display_package_error(opened.error())));
   const opc::Package& saved = *opened;
   SLIDES_TRY(check_parts(
@@ -178,7 +168,7 @@ uint32_t source_crc(const opc::PackageZip* zip, std::string_view name, std::stri
 SaveResult<void> verify_saved_package(std::string_view source_bytes, std::string_view saved_bytes,
                                       const PartNameSet& claimed, const std::vector<std::string>& removed) {
   opc::Package source = SLIDES_TRY(package_step(opc::open_package(source_bytes)));
-  return verify_opened(source, false, saved_bytes, claimed, removed);
+  return verify_opened(source, false, saved_bytes, claimed, removed, opc::OpenLimits{});
 }
 
 SaveResult<void> verify_saved_package(SavedPackage saved, const PartNameSet& claimed,
@@ -198,12 +188,12 @@ SaveResult<void> verify_saved_package(SavedPackage saved, const PartNameSet& cla
             saved.changed == nullptr ? claimed.contains(name) : changed.contains(name) && claimed.contains(name);
         return claimed_changed || !in_source.contains(name);
       },
-      own_output_limits());
+      saved.limits);
   // What this way cannot settle as the whole verification would, the whole
   // verification settles: bytes that do not open, entries that name one part
   // twice or other parts than the output's, and a package that declares itself
   // Strict, whose parts the opening rewrites.
-  auto whole = [&] { return verify_opened(source, true, saved.bytes, claimed, removed); };
+  auto whole = [&] { return verify_opened(source, true, saved.bytes, claimed, removed, saved.limits); };
   if (!partly.ok() || partly->repeated_names) return whole();
   opc::PartlyOpenedPackage& opened = *partly;
   if (opened.package.parts.size() + opened.listed.size() != saved.output.parts.size()) return whole();

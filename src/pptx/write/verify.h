@@ -13,7 +13,9 @@
 
 namespace slides::pptx {
 
-// Opens both packages whole and reads the saved one as a deck.
+// Opens both packages whole and reads the saved one as a deck. The saved bytes
+// open within the limits every open holds a package to (opc::OpenLimits):
+// what a save hands out, an open accepts.
 SaveResult<void> verify_saved_package(std::string_view source_bytes, std::string_view saved_bytes,
                                       const PartNameSet& claimed, const std::vector<std::string>& removed);
 
@@ -35,6 +37,8 @@ struct SavedPackage {
   const std::vector<std::string>* changed = nullptr;
   // The relationships the save read, for the read of the saved package.
   opc::RelationshipsMemo* relationships = nullptr;
+  // The limits of the opens the saved package is for, which it opens within.
+  opc::OpenLimits limits{};
 };
 
 // The same verification, with the same outcome, doing only the work that the

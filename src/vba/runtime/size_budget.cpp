@@ -1,11 +1,15 @@
 #include "vba/runtime/size_budget.h"
 
+#include "base/memory_budget.h"
+
 namespace slides::vba {
 
 namespace {
 
-// Takes bytes from an account when they fit; a concurrent change retries.
+// Takes bytes from an account when they fit, in the account and in the
+// program's memory budget; a concurrent change retries.
 bool take(detail::BudgetAccount& account, uint64_t bytes) {
+  if (!memory_budget_allows(bytes)) return false;
   uint64_t used = account.used.load(std::memory_order_relaxed);
   while (true) {
     if (bytes > account.limit || used > account.limit - bytes) return false;
@@ -54,6 +58,7 @@ void SizeCharge::release() {
 
 bool SizeCharge::fits_again() const {
   if (!account_) return true;
+  if (!memory_budget_allows(bytes_)) return false;
   const uint64_t used = account_->used.load(std::memory_order_relaxed);
   return bytes_ <= account_->limit && used <= account_->limit - bytes_;
 }
@@ -85,6 +90,7 @@ Result<SizeCharge, VbaError> SizeBudget::charge(uint64_t bytes) const {
 }
 
 bool SizeBudget::fits(uint64_t bytes) const {
+  if (!memory_budget_allows(bytes)) return false;
   uint64_t used = account_->used.load(std::memory_order_relaxed);
   return bytes <= account_->limit && used <= account_->limit - bytes;
 }

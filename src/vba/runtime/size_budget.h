@@ -5,7 +5,9 @@
 // made by Dim, ReDim and the array builders, Collection and Dictionary entries,
 // the messages a run collects) takes its bytes from the run's SizeBudget first.
 // A request that does not fit fails with error 7 "Out of memory", which VBA code
-// may trap, instead of allocating.
+// may trap, instead of allocating; so does one that would take the program
+// past its memory budget (base/memory_budget.h), however much the run's own
+// allowance has left.
 //
 // Accounting is live: a SizeCharge holds the bytes it took and gives them back
 // when it is destroyed, so texts and arrays that a loop builds and drops do not

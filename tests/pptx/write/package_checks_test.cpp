@@ -8,6 +8,7 @@
 
 #include "base/base64.h"
 #include "opc/part_name.h"
+#include "opc/zip.h"
 #include "opc/relationships.h"
 #include "pptx/read/presentation.h"
 #include "pptx/write/relationship_lookups.h"
@@ -356,10 +357,13 @@ TEST_F(Verification, SavedBytesMustOpenAndReadAsADeck) {
             "сохранение потеряло бы часть : пакет не презентация: нет связи officeDocument");
 }
 
-// The save's own output is judged by its sizes, not by how well it deflates:
-// parts that inflate far past what a hostile package may (a slide of one
-// letter repeated, duplicated) pass the verification, its own and the whole one.
-TEST_F(Verification, OutputThatDeflatesPastTheHostileRatioPasses) {
+// What a save hands out, an open accepts: parts that deflate far past the
+// ratio every open holds a package to (a slide of one letter repeated,
+// duplicated) are written stored, as few as the package needs, so that it
+// opens and passes the verification, its own and the whole one; the same
+// parts all compressed make bytes that no open accepts, which the
+// verification refuses as the open would.
+TEST_F(Verification, OutputPastTheInflateRatioIsStoredSoThatItOpens) {
   opc::Package saved = source;
   PartNameSet claimed;
   for (int i = 0; i < 9; ++i) {
@@ -368,13 +372,30 @@ TEST_F(Verification, OutputThatDeflatesPastTheHostileRatioPasses) {
     claimed.insert(name);
   }
   const std::string bytes = zip_of(saved);
-  ASSERT_FALSE(opc::open_package(bytes).ok()) << "the bytes are past what an opened package may inflate to";
+  ASSERT_TRUE(opc::open_package(bytes).ok());
+  size_t stored = 0;
+  auto archive = opc::zip::SourceArchive::open(bytes);
+  ASSERT_TRUE(archive.ok());
+  for (const opc::zip::StoredEntry& entry : archive->entries()) stored += entry.stored ? 1 : 0;
+  EXPECT_EQ(stored, 1u);
   auto whole = verify_saved_package(source_bytes, bytes, claimed, {});
   EXPECT_TRUE(whole.ok()) << display_save_error(whole.error());
   auto read = read_presentation(source, "deck");
   ASSERT_TRUE(read.ok());
   auto own = verify_saved_package(SavedPackage{source, read->slide_parts, saved, bytes}, claimed, {});
   EXPECT_TRUE(own.ok()) << display_save_error(own.error());
+
+  std::vector<opc::zip::WriteEntry> entries;
+  for (const auto& [name, part] : saved.parts) entries.push_back({std::string_view(name).substr(1), part, std::nullopt});
+  auto compressed = opc::zip::write_archive(entries);
+  ASSERT_TRUE(compressed.ok());
+  ASSERT_FALSE(opc::open_package(*compressed).ok());
+  for (auto refused : {verify_saved_package(source_bytes, *compressed, claimed, {}),
+                       verify_saved_package(SavedPackage{source, read->slide_parts, saved, *compressed}, claimed, {})}) {
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(display_save_error(refused.error()).find("times their compressed bytes"), std::string::npos)
+        << display_save_error(refused.error());
+  }
 }
 
 // The verification a save runs itself inflates only the parts a writer claimed
