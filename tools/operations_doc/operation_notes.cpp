@@ -127,7 +127,9 @@ A new table (table_insert) names the built-in style Medium Style 2 - Accent 1 (`
 (`bandRow`), which table_style_options turns on and off. A save writes the definition of that
 style, and of the other built-in Medium Style 2 styles its tables name, into the package's
 table styles part where the package does not define them, so that every program draws the
-table's grid, header and bands.
+table's grid, header and bands. The session's deck (`tableStyles`) shows those definitions
+from the first answer that names the style, under the deck's theme, as a read of the saved
+package gives them; they go again when no table names them.
 
 ## Replacing text
 
