@@ -825,7 +825,10 @@ End Sub
       {"Loops.GrowingText", kOutOfMemory},
       {"Loops.Trapped", R"({"kind":"completed"})"},
   };
-  for (const auto& [macro, outcome] : cases) {
+  for (const auto& entry : cases) {
+    // Named apart: the preview's lambda takes the macro's name.
+    const std::string_view macro = entry.first;
+    const std::string_view outcome = entry.second;
     SCOPED_TRACE(macro);
     MacroConversation session(true, macro_deck({macro_module("Loops", code)}));
     const std::string before = session.deck();
