@@ -38,8 +38,9 @@ takes. Left out too: shapes inside mc:AlternateContent, text of charts and diagr
 theme's object defaults (which style shapes a user inserts, not what is drawn), fonts per script of a font scheme,
 the hyperlink colour and underline PowerPoint gives a linked run, the size autofit scales a text to, underline lines
 and fills (a:uLn, a:uFill), highlight and character spacing; a table style a package does not carry (PowerPoint's
-built-in ones named by id alone) leaves its cells marked "unresolved". Transforms: tint, shade, inv, gray and the
-channel ones in linear RGB, the hue, saturation and luminance ones in HSL.
+built-in ones named by id alone) leaves its cells marked "unresolved". Transforms: tint, shade, inv and the channel
+ones in linear RGB, the hue, saturation and luminance ones in HSL, gray (0.22 red, 0.72 green, 0.06 blue) on the
+gamma-encoded channels.
 
   tools/sweep/drawn_looks.py DECK.pptx [--slide N] [--json]
 """
@@ -221,10 +222,11 @@ def transformed(rgb, ops):
             lin = [to_linear(c) for c in (r, g, b)]
             lin = [c * v + (1 - v) if name == "tint" else c * v for c in lin]
             r, g, b = (to_srgb(c) for c in lin)
-        elif name in ("inv", "gray"):
-            lin = [to_linear(c) for c in (r, g, b)]
-            lin = [1 - c for c in lin] if name == "inv" else [0.2126 * lin[0] + 0.7152 * lin[1] + 0.0722 * lin[2]] * 3
-            r, g, b = (to_srgb(c) for c in lin)
+        elif name == "inv":
+            r, g, b = (to_srgb(1 - to_linear(c)) for c in (r, g, b))
+        elif name == "gray":
+            # The grey of the gamma-encoded channels, weighted 0.22, 0.72 and 0.06.
+            r = g = b = 0.06 * b + (0.72 * g + 0.22 * r)
         elif name == "gamma":
             r, g, b = (to_srgb(c) for c in (r, g, b))
         elif name == "invGamma":

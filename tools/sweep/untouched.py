@@ -580,6 +580,8 @@ def run_read_mode(session, path, original):
         ambiguous = any(w == f"approximated {sid}: placeholder-style-ambiguous {text['name']}" for w in warnings)
         if ambiguous:
             place += ", bound ambiguously (declared)"
+        # runs of differing gradient fills: the text shows one colour, and the read says so
+        gradients_declared = any(w == f"approximated {sid}: text-gradient-run {text['name']}" for w in warnings)
         differs = False
         for unit, shown in zip(text["units"], looks):
             if unit["kind"] not in DRAWN_UNITS:
@@ -594,13 +596,16 @@ def run_read_mode(session, path, original):
                         continue
                     if key in shown and not same_look(key, shown[key], unit["look"][key]):
                         bad.append((kind, key))
-            if not ambiguous:
-                for kind in dict.fromkeys(k for k, _ in bad):
-                    out.figures[f"{kind} disagreements"] += 1
+            counted = set()
             for kind, key in bad:
-                out.add(dict(where, paragraph=unit["p"]), f"read {key}: {place}, level {'1' if level == 0 else '2+'}",
-                        f"{key}: file {unit['look'][key]}, session {shown[key]}", drawn=not ambiguous)
-            differs = differs or (bool(bad) and not ambiguous)
+                declared = ambiguous or (gradients_declared and key == "color" and unit["look"][key] == "gradient")
+                if not declared and kind not in counted:
+                    counted.add(kind)
+                    out.figures[f"{kind} disagreements"] += 1
+                label = place + (", runs of gradients (declared)" if declared and not ambiguous else "")
+                out.add(dict(where, paragraph=unit["p"]), f"read {key}: {label}, level {'1' if level == 0 else '2+'}",
+                        f"{key}: file {unit['look'][key]}, session {shown[key]}", drawn=not declared)
+                differs = differs or not declared
         if differs:
             out.changed_text(where)
     return [out.record("")]
