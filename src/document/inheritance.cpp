@@ -873,6 +873,10 @@ void show_new_shape_text_as_read(const model::Deck& deck, const model::Slide& sl
       pin_level_flags(*now_text, deck,
                       PlaceholderRef{slide.layoutId, now_text->placeholderIdx.value_or(0), now_text->placeholder});
     }
+    // The first letters of an empty text show the opacity their levels draw with.
+    if (was_text->text.empty() && !now_text->text.empty()) {
+      show_level_opacity(*now_text, deck, slide.layoutId, slide.colorMap);
+    }
     return;
   }
   const auto* was = std::get_if<model::ShapeElement>(&before);

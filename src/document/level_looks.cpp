@@ -150,6 +150,9 @@ void follow_level_looks(model::TextElement& element, const std::vector<model::Le
     const Shown shown = shown_by(piece, old_style);
     if (to.size && shows_size(shown, from)) take_size(piece, to, style);
     if (to.font && shows_font(shown, from)) take_font(piece, to, style);
+    // The opacity the old level gave, on a colour the old level gave, is the new level's.
+    const bool shows_level_ink = !piece.color || (from.color && shows_color(shown, from));
+    if (!piece.fillNone && shows_level_ink && piece.colorAlpha == from.colorAlpha) piece.colorAlpha = to.colorAlpha;
     if (to.color && !piece.fillNone && shows_color(shown, from)) take_color(piece, to, style);
   });
 }
@@ -164,6 +167,18 @@ void follow_level_look_changes(model::TextElement& element, const std::vector<mo
       shown_level_looks(levels, own, element.text, element.paragraphs, element.style);
   if (was == now) return;
   follow_level_looks(element, was, now, element.style);
+}
+
+void show_level_opacity(model::TextElement& element, const model::Deck& deck, std::string_view layout_id,
+                        const std::optional<model::ColorMapping>& slide_map) {
+  const std::vector<model::LevelLook> shown =
+      shown_level_looks(element_level_looks(element, deck, layout_id, slide_map), element, element.style);
+  if (std::none_of(shown.begin(), shown.end(), [](const model::LevelLook& look) { return look.colorAlpha; })) return;
+  edit_pieces(element, [&](model::TextRun& piece, size_t paragraph) {
+    if (paragraph < shown.size() && !piece.color && !piece.fillNone && !piece.colorAlpha) {
+      piece.colorAlpha = shown[paragraph].colorAlpha;
+    }
+  });
 }
 
 bool shows_stated_looks_as_read(const model::TextElement& element) {
@@ -225,7 +240,8 @@ std::vector<model::TextRun> with_style_looks_stated(std::string_view text, std::
                                                     const model::TextStyle& style,
                                                     const std::vector<model::LevelLook>& shown) {
   const auto differs = [&](const model::LevelLook& look) {
-    return look.size != style.fontSize || look.font != style.fontFamily || look.color != style.color;
+    return look.size != style.fontSize || look.font != style.fontFamily || look.color != style.color ||
+           look.colorAlpha;
   };
   if (text.empty() || std::none_of(shown.begin(), shown.end(), differs)) return runs;
   return runs_cut_by_paragraph(text, std::move(runs), [&](model::TextRun& piece, size_t paragraph) {
@@ -236,7 +252,8 @@ std::vector<model::TextRun> with_style_looks_stated(std::string_view text, std::
       piece.font = style.fontFamily;
       piece.fontTheme = std::as_const(piece.provenance)->sameFontTheme;
     }
-    if (!piece.color && !piece.fillNone && look.color != style.color) {
+    // A colour shown whole where the level draws it see-through is stated whole.
+    if (!piece.color && !piece.fillNone && (look.color != style.color || (look.colorAlpha && !piece.colorAlpha))) {
       piece.color = style.color;
       piece.colorTheme = style.colorTheme;
     }

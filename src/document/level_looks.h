@@ -58,6 +58,11 @@ void follow_level_look_changes(model::TextElement& element, const std::vector<mo
                                const model::Deck& deck, std::string_view layout_id,
                                const std::optional<model::ColorMapping>& slide_map);
 
+// Runs that state no colour of their own (made bare, say) show the opacity
+// their paragraph's level draws the style's colour with, which no style holds.
+void show_level_opacity(model::TextElement& element, const model::Deck& deck, std::string_view layout_id,
+                        const std::optional<model::ColorMapping>& slide_map);
+
 // Whether the text and its runs are as read where some of its runs stated
 // the size or, by value, the typeface its style showed (the statedLooks of
 // its provenance).

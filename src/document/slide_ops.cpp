@@ -12,6 +12,7 @@
 #include "document/history.h"
 #include "document/inheritance.h"
 #include "document/layout_keys.h"
+#include "document/level_looks.h"
 #include "document/paragraph_formats.h"
 #include "document/request.h"
 #include "document/section_edits.h"
@@ -392,6 +393,7 @@ std::optional<model::Element> reset_placeholder(const model::Deck& deck, const m
   const PlaceholderRef ref{layout_id, idx, kind};
   element->runs = with_level_sizes(deck, ref, *element);
   follow_slide_color_map(*element, deck, layout_id, slide.colorMap);
+  show_level_opacity(*element, deck, layout_id, slide.colorMap);
   pin_level_flags(*element, deck, ref);
   return built;
 }

@@ -102,6 +102,8 @@ struct LevelLook {
   std::optional<ThemeFontSlot> fontTheme;
   std::optional<std::string> color;
   std::optional<ThemeColorRef> colorTheme;
+  // The colour's opacity in percent, where it is less than whole.
+  std::optional<int64_t> colorAlpha;
   bool operator==(const LevelLook&) const = default;
 };
 // One per list level, the first level first; empty where no level states any.

@@ -224,6 +224,61 @@ TEST(ParagraphLevelsSave, ASizeRunsStateStaysOnALayoutOfAnotherSize) {
   expect_save_keeps_deck(session, "a layout of another size");
 }
 
+// A master whose title draws its letters at 80% opacity and whose body's
+// second level at 60%: runs stating no colour show the opacity their level
+// draws (no style holds one), an empty title shows none until text is typed
+// into it, a paragraph moved off the level loses it, and a save reads back as
+// the session shows.
+std::string see_through_levels_deck() {
+  pptx::testing::DeckFixture fixture;
+  fixture.parts["/ppt/slideMasters/slideMaster1.xml"] =
+      pptx::testing::master_xml(placeholder_sp("2", R"(<p:ph type="title"/>)", "", kTitleBox) +
+                                placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "", kBodyBox));
+  fixture.replace("/ppt/slideMasters/slideMaster1.xml", "<p:titleStyle/>",
+                  R"(<p:titleStyle><a:lvl1pPr><a:defRPr><a:solidFill><a:schemeClr val="tx1"><a:alpha val="80000"/>)"
+                  R"(</a:schemeClr></a:solidFill></a:defRPr></a:lvl1pPr></p:titleStyle>)");
+  fixture.replace("/ppt/slideMasters/slideMaster1.xml", "<p:bodyStyle/>",
+                  R"(<p:bodyStyle><a:lvl2pPr><a:defRPr><a:solidFill><a:schemeClr val="tx1"><a:alpha val="60000"/>)"
+                  R"(</a:schemeClr></a:solidFill></a:defRPr></a:lvl2pPr></p:bodyStyle>)");
+  fixture.parts["/ppt/slideLayouts/slideLayout1.xml"] =
+      pptx::testing::layout_xml("Content", placeholder_sp("2", R"(<p:ph type="title"/>)") +
+                                               placeholder_sp("3", R"(<p:ph idx="1"/>)"));
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+      placeholder_sp("2", R"(<p:ph type="title"/>)", R"(<a:lstStyle/><a:p><a:endParaRPr lang="en-US"/></a:p>)") +
+      placeholder_sp("3", R"(<p:ph idx="1"/>)",
+                     "<a:lstStyle/>" + paragraphs(2) +
+                         R"(<a:p><a:pPr lvl="1"/><a:r><a:rPr lang="en-US"><a:solidFill><a:srgbClr val="FF0000"/>)"
+                         R"(</a:solidFill></a:rPr><a:t>Red</a:t></a:r></a:p>)"));
+  auto zip = opc::package_to_zip(fixture.package());
+  EXPECT_TRUE(zip.ok());
+  return zip.ok() ? zip.value() : std::string();
+}
+
+TEST(ParagraphLevelsSave, RunsShowTheOpacityTheirLevelDrawsTheirColourWith) {
+  struct Case {
+    std::string op, params, title, body;
+  };
+  const std::string read_body =
+      R"([{"text":"Level 1\n"},{"colorAlpha":60,"text":"Level 2\n"},{"color":"#FF0000","text":"Red"}])";
+  for (const Case& edit : std::vector<Case>{
+           {"", "", "-", read_body},
+           {"text_splice", R"({"slideId":"slide1","elementId":"slide1-2","at":0,"insert":"Typed"})",
+            R"([{"colorAlpha":80,"text":"Typed"}])", read_body},
+           {"paragraph_format", R"({"slideId":"slide1","elementId":"slide1-3","level":0})", "-",
+            R"([{"text":"Level 1\nLevel 2\n"},{"color":"#FF0000","text":"Red"}])"},
+           {"paragraph_format", R"({"slideId":"slide1","elementId":"slide1-3","level":1})", "-",
+            R"([{"colorAlpha":60,"text":"Level 1\nLevel 2\n"},{"color":"#FF0000","text":"Red"}])"},
+           {"text_splice", R"({"slideId":"slide1","elementId":"slide1-3","at":15,"insert":" more"})", "-",
+            R"([{"text":"Level 1\n"},{"colorAlpha":60,"text":"Level 2 more\n"},{"color":"#FF0000","text":"Red"}])"}}) {
+    Session session = open(see_through_levels_deck());
+    if (!edit.op.empty()) take(session, edit.op, edit.params);
+    const json::Value deck = snapshot_deck(session);
+    EXPECT_EQ(field(deck, 0, 0, "runs"), edit.title) << edit.params;
+    EXPECT_EQ(field(deck, 0, 1, "runs"), edit.body) << edit.params;
+    expect_save_keeps_deck(session, edit.op + " " + edit.params);
+  }
+}
+
 // A run naming its typeface by value, where that is the theme's minor font
 // its text box shows, keeps it under a design of other fonts, as its saved
 // markup does; a run naming the theme font shows the design's.

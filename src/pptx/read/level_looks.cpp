@@ -62,6 +62,7 @@ model::LevelLooks stated_level_looks(const ReadContext& context, std::span<const
         if (!resolved.ok()) continue;
         look.color = resolved.value();
         look.colorTheme = theme_color_of(context, entry.color, look.color);
+        look.colorAlpha = split.alpha;
       }
     }
     any = any || !(look == model::LevelLook{});
@@ -102,6 +103,7 @@ model::LevelLook drawn_level_look(std::span<const model::LevelLooks* const> stat
       follow_theme_link(color, link, colors, mapping);
       out.color = std::move(color);
       out.colorTheme = std::move(link);
+      out.colorAlpha = look.colorAlpha;
     }
   }
   if (!out.size) out.size = kDefaultFontSize;
@@ -169,6 +171,8 @@ model::LevelLook shown_level_look(const model::LevelLooks& drawn, const model::L
     out.color = at.color;
     out.colorTheme = at.colorTheme;
   }
+  // No style holds an opacity: the level's shows whatever the first level's is.
+  out.colorAlpha = at.colorAlpha;
   return out;
 }
 
@@ -179,7 +183,7 @@ void take_level_looks(opc::XmlNode body, const model::LevelLooks& drawn, const m
   for (opc::XmlNode p : paragraph_nodes(body)) {
     const model::LevelLook look = shown_level_look(drawn, own, paragraph_level(p), style);
     if (look.size != style.fontSize || look.font != style.fontFamily || look.color != style.color ||
-        style_color_link(look.colorTheme) != style.colorTheme) {
+        style_color_link(look.colorTheme) != style.colorTheme || look.colorAlpha) {
       if (inherited.size() <= paragraph) inherited.resize(paragraph + 1);
       model::TextRun& into = inherited[paragraph];
       into.size = look.size;
@@ -187,6 +191,7 @@ void take_level_looks(opc::XmlNode body, const model::LevelLooks& drawn, const m
       into.fontTheme = look.fontTheme;
       into.color = look.color;
       into.colorTheme = look.colorTheme;
+      into.colorAlpha = look.colorAlpha;
     }
     ++paragraph;
   }

@@ -235,6 +235,8 @@ model::TextRun read_run(const ReadContext& context, const model::TextStyle* styl
     run.color = from.color;
     run.colorTheme = from.colorTheme;
   }
+  // The opacity of the colour its level draws, which no style holds.
+  if (!own_fill && from.colorAlpha) run.colorAlpha = from.colorAlpha;
 
   for (std::string_view script : {"ea", "cs"}) {
     std::optional<std::string_view> face =

@@ -90,7 +90,13 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
   }
   if (text.empty() && !paragraphs.empty()) {
     opc::XmlNode end = opc::find_child(paragraphs.back(), opc::ns::kDrawingML, "endParaRPr");
-    if (end) runs.push_back(read_run(context, style, inherited, end, paragraphs.size() - 1));
+    if (end) {
+      model::TextRun run = read_run(context, style, inherited, end, paragraphs.size() - 1);
+      // The opacity a level draws its letters with is no look of an empty
+      // text's, which has none to draw.
+      if (!drawingml::read_character_properties(end).color) run.colorAlpha.reset();
+      runs.push_back(std::move(run));
+    }
   }
   if (apart != nullptr && !text.empty()) {
     const auto named = [](const model::TextRun& run) { return run.provenance->sameFontTheme; };
