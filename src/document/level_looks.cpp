@@ -169,6 +169,19 @@ void follow_level_look_changes(model::TextElement& element, const std::vector<mo
   follow_level_looks(element, was, now, element.style);
 }
 
+void show_level_looks(model::TextElement& element, const model::Deck& deck, std::string_view layout_id,
+                      const std::optional<model::ColorMapping>& slide_map) {
+  const model::TextStyle& style = element.style;
+  const std::vector<model::LevelLook> now =
+      shown_level_looks(element_level_looks(element, deck, layout_id, slide_map), element, style);
+  model::LevelLook plain;
+  plain.size = style.fontSize;
+  plain.font = style.fontFamily;
+  plain.color = style.color;
+  plain.colorTheme = style.colorTheme;
+  follow_level_looks(element, std::vector<model::LevelLook>(now.size(), plain), now, style);
+}
+
 void show_level_opacity(model::TextElement& element, const model::Deck& deck, std::string_view layout_id,
                         const std::optional<model::ColorMapping>& slide_map) {
   const std::vector<model::LevelLook> shown =

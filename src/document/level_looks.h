@@ -58,6 +58,12 @@ void follow_level_look_changes(model::TextElement& element, const std::vector<mo
                                const model::Deck& deck, std::string_view layout_id,
                                const std::optional<model::ColorMapping>& slide_map);
 
+// Runs that state no look of their own (made bare, say) show the size,
+// typeface, colour and opacity their paragraph's level draws where that is
+// other than the element's style: for a text whose levels a read worked out.
+void show_level_looks(model::TextElement& element, const model::Deck& deck, std::string_view layout_id,
+                      const std::optional<model::ColorMapping>& slide_map);
+
 // Runs that state no colour of their own (made bare, say) show the opacity
 // their paragraph's level draws the style's colour with, which no style holds.
 void show_level_opacity(model::TextElement& element, const model::Deck& deck, std::string_view layout_id,

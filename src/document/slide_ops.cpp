@@ -393,7 +393,14 @@ std::optional<model::Element> reset_placeholder(const model::Deck& deck, const m
   const PlaceholderRef ref{layout_id, idx, kind};
   element->runs = with_level_sizes(deck, ref, *element);
   follow_slide_color_map(*element, deck, layout_id, slide.colorMap);
-  show_level_opacity(*element, deck, layout_id, slide.colorMap);
+  // What the levels of a master a read worked out draw; the sizes of a
+  // deck's records' levels otherwise.
+  const model::Master* master = catalogue::master_of_layout_id(deck, layout_id);
+  if (master != nullptr && master->provenance->textStyleLooks.source != nullptr) {
+    show_level_looks(*element, deck, layout_id, slide.colorMap);
+  } else {
+    show_level_opacity(*element, deck, layout_id, slide.colorMap);
+  }
   pin_level_flags(*element, deck, ref);
   return built;
 }

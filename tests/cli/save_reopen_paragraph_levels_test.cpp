@@ -178,6 +178,16 @@ TEST(ParagraphLevelsSave, AParagraphOnAnotherLevelShowsTheSizeTypefaceAndColourI
   }
 }
 
+// A placeholder reset to its layout states nothing of its own: each
+// paragraph shows what its level draws, as the saved slide draws it.
+TEST(ParagraphLevelsSave, AResetPlaceholderShowsWhatEachLevelDraws) {
+  Session session = open(sized_levels_deck());
+  take(session, "slide_reset", R"({"slideIds":["slide1"]})");
+  EXPECT_EQ(field(snapshot_deck(session), 0, 0, "runs"),
+            R"([{"text":"Level 1\n"},{"color":"#ED7D31","colorTheme":{"slot":"accent2"},"size":24.0,"text":"Level 2\n"},{"text":"Small"}])");
+  expect_save_keeps_deck(session, "slide_reset");
+}
+
 // On another layout whose body draws its second level at another size, the
 // runs that showed the old level's size show the new one's.
 TEST(ParagraphLevelsSave, RunsOnALevelFollowWhatItDrawsOnAnotherLayout) {

@@ -418,10 +418,13 @@ TEST(SlideReset, RestoresTheLayoutsLookAndKeepsTextLinksAndFields) {
   EXPECT_EQ(reset.link, model::Hyperlink{model::UrlLink{"https://example.com"}});
   EXPECT_FALSE(reset.fill.has_value());
   EXPECT_FALSE(reset.altText.has_value());
+  // The first paragraph is on the third level, which the design's body style
+  // leaves to the presentation's default text style: 18 pt, as the saved
+  // slide draws it.
   const std::vector<model::TextRun> runs = {
-      model::TextRun{.text = "bold "},
-      model::TextRun{.text = "link", .link = model::Hyperlink{model::JumpLink{"next"}}},
-      model::TextRun{.text = "\n"},
+      model::TextRun{.text = "bold ", .size = 18.0},
+      model::TextRun{.text = "link", .size = 18.0, .link = model::Hyperlink{model::JumpLink{"next"}}},
+      model::TextRun{.text = "\n", .size = 18.0},
       model::TextRun{.text = "field", .field = "slidenum"}};
   EXPECT_EQ(reset.runs, runs);
   ASSERT_EQ(reset.paragraphs.size(), 2u);
