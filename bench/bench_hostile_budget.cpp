@@ -20,7 +20,17 @@
 //   all and its undo;
 // - snapshot of a deck whose one text holds Arg empty runs;
 // - snapshot of a deck whose chart part holds Arg bare nodes that no reader
-//   models (a part whose tree takes a hundred bytes for each six of markup).
+//   models (a part whose tree takes a hundred bytes for each six of markup);
+// - snapshot of a package of Arg entries whose directory records each hold 64
+//   KB of empty extra fields (a record of libzip's each);
+// - snapshot of a package whose directory holds Arg records;
+// - save --ops of slide_duplicate of a slide holding 16 MB of one letter, Arg
+//   times (its parts deflate past the ratio an open allows: the save stores
+//   them, and refuses the duplicate that would pass the session's package
+//   limit);
+// - save --ops of 27 element_paste requests of 5,000 shapes (under a budget
+//   they do not all fit in, the replay stops at the paste whose save would no
+//   longer fit).
 // The runs take the memory budget that VELLUMARK_MEMORY_BUDGET gives in the
 // benchmark's environment. Run the benchmark under an address-space limit
 // (prlimit --as) to keep a program that knows no budget from taking the
@@ -32,6 +42,7 @@
 #include <vector>
 
 #include "opc/package.h"
+#include "opc/zip_builder.h"
 #include "pptx/read/chart_markup.h"
 #include "pptx/read/fixture.h"
 #include "program_runs.h"
@@ -208,6 +219,62 @@ void BM_ChartPartOfManyBareNodes(benchmark::State& state) {
                           "</c:ext></c:extLst>")}));
 }
 BENCHMARK(BM_ChartPartOfManyBareNodes)->Arg(4000000)->Arg(16000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The deck's parts, then the entries: a package written byte by byte.
+std::string package_with(const pptx::testing::DeckFixture& deck, std::vector<opc::testing::RawEntry> more) {
+  std::vector<opc::testing::RawEntry> entries;
+  for (const auto& [name, bytes] : deck.parts) entries.push_back({name.substr(1), bytes});
+  for (opc::testing::RawEntry& entry : more) entries.push_back(std::move(entry));
+  return opc::testing::build_zip(entries);
+}
+
+void snapshot_of(benchmark::State& state, const std::string& zip) {
+  bench::RunFolder folder;
+  report(state, {"snapshot", folder.file("deck.pptx", zip)}, zip.size());
+}
+
+void BM_DirectoryOfEmptyExtraFields(benchmark::State& state) {
+  std::string fields;
+  for (int i = 0; i < 16383; ++i) fields += std::string("\x99\x99\0\0", 4);
+  std::vector<opc::testing::RawEntry> entries;
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    entries.push_back({"ppt/unused" + std::to_string(i) + ".bin", "x", /*deflate=*/false});
+    entries.back().central_extra = fields;
+  }
+  snapshot_of(state, package_with(pptx::testing::DeckFixture(), std::move(entries)));
+}
+BENCHMARK(BM_DirectoryOfEmptyExtraFields)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ManyDirectoryRecords(benchmark::State& state) {
+  std::vector<opc::testing::RawEntry> entries;
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    entries.push_back({"ppt/x" + std::to_string(i) + ".bin", "", /*deflate=*/false});
+  }
+  snapshot_of(state, package_with(pptx::testing::DeckFixture(), std::move(entries)));
+}
+BENCHMARK(BM_ManyDirectoryRecords)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_SlideOfOneLetterDuplicated(benchmark::State& state) {
+  const std::string text_box =
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="Text"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr><p:spPr/>)"
+      R"(<p:txBody><a:bodyPr/><a:p><a:r><a:t>)" +
+      std::string(size_t{16} << 20, 'a') + "</a:t></a:r></a:p></p:txBody></p:sp>";
+  save_after(state, slide_holding(text_box),
+             lines(R"({"op":"slide_duplicate","params":{"slideId":"slide1"}})", state.range(0)));
+}
+BENCHMARK(BM_SlideOfOneLetterDuplicated)->Arg(8)->Arg(40)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_PastesNearTheBudget(benchmark::State& state) {
+  std::string elements;
+  for (int i = 0; i < 5000; ++i) {
+    elements += std::string(i == 0 ? "" : ",") +
+                R"({"kind":"shape","preset":"rect","transform":{"x":0,"y":0,"width":100,"height":100,)"
+                R"("rotation":0},"fill":null,"text":"pasted"})";
+  }
+  const std::string paste = R"({"op":"element_paste","params":{"slideId":"slide1","elements":[)" + elements + "]}}";
+  save_after(state, pptx::testing::DeckFixture(), lines(paste, 27));
+}
+BENCHMARK(BM_PastesNearTheBudget)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -57,28 +57,31 @@ Result<pptx::SaveOutcome, std::string> finish(pptx::SaveResult<pptx::SaveOutcome
   return std::move(saved).value();
 }
 
-// Saves the deck with the media: over the session's source package, or into
-// a new package when it has none.
+// Saves the deck with the media, for opens within `limits`: over the
+// session's source package, or into a new package when it has none.
 Result<pptx::SaveOutcome, std::string> save_given_deck(const Session& session, const model::Deck& saving,
-                                                       const std::vector<document::MediaItem>& media) {
+                                                       const std::vector<document::MediaItem>& media,
+                                                       const opc::OpenLimits& limits) {
   const pptx::ElementOrigins& origins = session.document.element_origins;
-  if (!session.source) return finish(pptx::save_new_deck(saving, media, origins));
+  if (!session.source) return finish(pptx::save_new_deck(saving, media, origins, limits));
   // The session holds its source open and read, the slides as read with the
   // document; a save starts from those. (Without them, the source is read again.)
   const document::OpenedSlides* opened = session.document.openedSlides.get();
   if (!session.source->read || opened == nullptr || !session.document.deck) {
-    return finish(pptx::save_deck(session.source->bytes, saving, media, origins, session.document.slide_origins));
+    return finish(
+        pptx::save_deck(session.source->bytes, saving, media, origins, session.document.slide_origins, limits));
   }
   const std::vector<const model::Slide*> read_slides = opened->all(*session.document.deck);
-  pptx::OpenSource source{session.source->package,   *session.source->read, session.source->bytes,
-                          session.source->zip.get(),  &read_slides,          session.source->unused_images.get(),
-                          session_open_limits(session)};
+  pptx::OpenSource source{session.source->package,  *session.source->read, session.source->bytes,
+                          session.source->zip.get(), &read_slides,          session.source->unused_images.get(),
+                          limits};
   return finish(pptx::save_deck(source, saving, media, origins, session.document.slide_origins));
 }
 
 // Saves the deck read back from the snapshot, with the media the snapshot names.
 Result<pptx::SaveOutcome, std::string> save_read_deck(const Session& session, model::Deck read,
-                                                      const std::vector<document::MediaItem>& media) {
+                                                      const std::vector<document::MediaItem>& media,
+                                                      const opc::OpenLimits& limits) {
   // The JSON form leaves out what the session keeps beside the deck's fields:
   // the theme colours its colours were resolved from and the looks its layouts
   // and masters pass on. Where the snapshot is the session's own deck, that
@@ -88,16 +91,17 @@ Result<pptx::SaveOutcome, std::string> save_read_deck(const Session& session, mo
   std::optional<model::Deck> read_back;
   if (!open || !(*open == read)) read_back.emplace(std::move(read));
   read = model::Deck();
-  return save_given_deck(session, read_back ? *read_back : *open, media);
+  return save_given_deck(session, read_back ? *read_back : *open, media, limits);
 }
 
 // The same, owning the deck's JSON form: the form goes once read, before the save.
-Result<pptx::SaveOutcome, std::string> save_owned_snapshot_deck(const Session& session, json::Value deck_value) {
+Result<pptx::SaveOutcome, std::string> save_owned_snapshot_deck(const Session& session, json::Value deck_value,
+                                                                const opc::OpenLimits& limits) {
   auto deck = model::deck_from_json_value(deck_value);
   if (!deck.ok()) return err(std::move(deck).error().message);
   const std::vector<document::MediaItem> media = document::media_in_use(session.document, deck_value);
   deck_value = json::Value();
-  return save_read_deck(session, std::move(deck).value(), media);
+  return save_read_deck(session, std::move(deck).value(), media, limits);
 }
 
 // A save with no requests before it: what a session opened on the bytes would
@@ -131,10 +135,15 @@ std::optional<Result<pptx::SaveOutcome, std::string>> save_as_read(std::string_v
 Result<pptx::SaveOutcome, std::string> save_snapshot_deck(const Session& session, const json::Value& deck_value) {
   auto deck = model::deck_from_json_value(deck_value);
   if (!deck.ok()) return err(std::move(deck).error().message);
-  return save_read_deck(session, std::move(deck).value(), document::media_in_use(session.document, deck_value));
+  return save_read_deck(session, std::move(deck).value(), document::media_in_use(session.document, deck_value),
+                        session_open_limits(session));
 }
 
 Result<pptx::SaveOutcome, std::string> save_session_deck(const Session& session) {
+  return save_session_deck(session, session_open_limits(session));
+}
+
+Result<pptx::SaveOutcome, std::string> save_session_deck(const Session& session, const opc::OpenLimits& limits) {
   const model::Deck& deck = *session.document.deck;
   model::FormScan scan = document::media_name_scan();
   model::scan_json(scan, deck);
@@ -142,8 +151,8 @@ Result<pptx::SaveOutcome, std::string> save_session_deck(const Session& session)
   // snapshot answer is the session's own and is saved as the session holds
   // it. Where it does not (a float that is not finite is null there), what
   // reads back from the form is saved, or refused: only then is it made.
-  if (!scan.reads_back()) return save_owned_snapshot_deck(session, model::serialize_deck(deck));
-  return save_given_deck(session, deck, document::media_in_use(session.document, scan));
+  if (!scan.reads_back()) return save_owned_snapshot_deck(session, model::serialize_deck(deck), limits);
+  return save_given_deck(session, deck, document::media_in_use(session.document, scan), limits);
 }
 
 Result<json::Object, Refusal> save_deck_reply(const Session& session) {
@@ -211,6 +220,12 @@ constexpr std::string_view kLittleRoomToSave =
     "holds: an edit after which a save would no longer fit is refused";
 constexpr std::string_view kPackageNearLimit =
     "the saved package is now {} bytes, of the {} the session gives: an edit that would take it past is refused";
+constexpr std::string_view kInflatedTooLarge =
+    "the request would make the parts of the saved package hold {} bytes, a session opens at most {}; it was undone "
+    "and the document is as it was before it";
+constexpr std::string_view kInflatedNearLimit =
+    "the parts of the saved package now hold {} bytes, of the {} a session opens: an edit that would take them past "
+    "is refused";
 constexpr std::string_view kSaveWouldFail = "a save of the document would fail: {}";
 
 uint64_t sum_of(uint64_t a, uint64_t b) { return b > UINT64_MAX - a ? UINT64_MAX : a + b; }
@@ -231,20 +246,27 @@ struct SaveTrial {
   enum class Outcome { Saved, OutOfRoom, Failed } outcome = Outcome::Saved;
   uint64_t room = 0;
   uint64_t package = 0;
+  uint64_t inflated = 0;
   std::string failure;
 };
 
 SaveTrial try_save(const Session& session, uint64_t transient) {
   SaveTrial trial;
+  // The save is tried as deck_save makes it, but for the bound of what its
+  // parts may inflate to, which is measured instead: the largest any open
+  // takes, so that one past the session's bound is told from a failure.
+  opc::OpenLimits limits = session_open_limits(session);
+  limits.max_inflated_bytes = std::max(limits.max_inflated_bytes, opc::MAX_INFLATED_PACKAGE_BYTES);
   HeapPeak peak;
   const uint64_t stops = memory_budget_stops();
   {
     // What the request holds for itself is not the save's to fit beside.
     AllocationLine line(sum_of(memory_budget(), transient));
     try {
-      auto saved = save_session_deck(session);
+      auto saved = save_session_deck(session, limits);
       if (saved.ok()) {
         trial.package = saved->bytes.size();
+        trial.inflated = saved->inflated;
       } else {
         trial.outcome = SaveTrial::Outcome::Failed;
         trial.failure = std::move(saved).error();
@@ -262,8 +284,8 @@ SaveTrial try_save(const Session& session, uint64_t transient) {
 
 }  // namespace
 
-SaveRoom unedited_save_room(uint64_t package) {
-  return SaveRoom{heap_bytes_held(), reply_room(package), package, false};
+SaveRoom unedited_save_room(uint64_t package, uint64_t inflated) {
+  return SaveRoom{heap_bytes_held(), reply_room(package), package, inflated, false};
 }
 
 Result<std::optional<std::string>, Refusal> room_to_save(Session& session, uint64_t transient) {
@@ -280,12 +302,15 @@ Result<std::optional<std::string>, Refusal> room_to_save(Session& session, uint6
   SaveRoom& last = session.save_room;
   // What the session grew by since the save last tried is taken to add twice
   // as much to what a save takes (a slide of many shapes read back takes
-  // about that), and as much to the package.
+  // about that), and as much to the package and to what its parts hold.
   const uint64_t grown = held > last.held ? held - last.held : 0;
   const uint64_t room_guess = sum_of(last.room, sum_of(grown, grown));
   const uint64_t package_guess = sum_of(last.package, grown);
-  const bool may_not_fit = !fits(held, room_guess, 1, budget) || package_guess > session.size_limit;
-  const bool may_be_near = !fits(held, room_guess, 2, budget) || package_guess > session.size_limit / 4 * 3;
+  const uint64_t inflated_guess = sum_of(last.inflated, grown);
+  const bool may_not_fit = !fits(held, room_guess, 1, budget) || package_guess > session.size_limit ||
+                           inflated_guess > session.inflated_limit;
+  const bool may_be_near = !fits(held, room_guess, 2, budget) || package_guess > session.size_limit / 4 * 3 ||
+                           inflated_guess > session.inflated_limit / 4 * 3;
   if (!may_not_fit && (!may_be_near || last.warned)) return std::optional<std::string>();
 
   const SaveTrial trial = try_save(session, transient);
@@ -305,16 +330,24 @@ Result<std::optional<std::string>, Refusal> room_to_save(Session& session, uint6
   if (trial.package > session.size_limit && (last.package <= session.size_limit || trial.package > last.package)) {
     return err(session_refusal("save-too-large", fill(kSaveTooLarge, trial.package, session.size_limit)));
   }
+  // So may what its parts hold.
+  if (trial.inflated > session.inflated_limit &&
+      (last.inflated <= session.inflated_limit || trial.inflated > last.inflated)) {
+    return err(session_refusal("save-too-large", fill(kInflatedTooLarge, trial.inflated, session.inflated_limit)));
+  }
   const bool little_room = !fits(held, trial.room, 2, budget);
   const bool large_package = trial.package > session.size_limit / 4 * 3;
-  const bool warn = (little_room || large_package) && !last.warned;
-  last = SaveRoom{held, trial.room, trial.package, little_room || large_package};
+  const bool large_inflated = trial.inflated > session.inflated_limit / 4 * 3;
+  const bool near = little_room || large_package || large_inflated;
+  const bool warn = near && !last.warned;
+  last = SaveRoom{held, trial.room, trial.package, trial.inflated, near};
   if (!warn) return std::optional<std::string>();
   if (little_room) {
     return std::optional<std::string>(
         fill(kLittleRoomToSave, trial.room, budget - std::min(budget, held), texts::kMemoryBudgetVariable));
   }
-  return std::optional<std::string>(fill(kPackageNearLimit, trial.package, session.size_limit));
+  if (large_package) return std::optional<std::string>(fill(kPackageNearLimit, trial.package, session.size_limit));
+  return std::optional<std::string>(fill(kInflatedNearLimit, trial.inflated, session.inflated_limit));
 }
 
 json::Value save_report(const pptx::SaveOutcome& outcome) {

@@ -21,6 +21,8 @@ Result<pptx::SaveOutcome, std::string> save_snapshot_deck(const Session& session
 // Saves the open document's deck with the outcome save_snapshot_deck gives for
 // the deck of its deck_snapshot answer. The session must hold a deck.
 Result<pptx::SaveOutcome, std::string> save_session_deck(const Session& session);
+// The same, for opens within `limits` rather than the session's own.
+Result<pptx::SaveOutcome, std::string> save_session_deck(const Session& session, const opc::OpenLimits& limits);
 
 // The answer of deck_save for the open document (the session must hold a
 // deck): the saved package in base64 with its kind and what could not be
@@ -36,13 +38,14 @@ Result<pptx::SaveOutcome, std::string> replay_conversation(std::string source, s
                                                            std::string_view conversation);
 
 // What a save of a document just put in place (opened from a package of
-// `package` bytes, or new) is taken to need until one is tried: the room of
-// its reply beside what the program holds now.
-SaveRoom unedited_save_room(uint64_t package);
+// `package` bytes whose parts hold `inflated`, or new) is taken to need until
+// one is tried: the room of its reply beside what the program holds now.
+SaveRoom unedited_save_room(uint64_t package, uint64_t inflated);
 
 // Whether the document that a request has just made can still be saved: a
 // save of it, its reply included, must fit in the memory budget beside what
-// the session holds, and give a package of at most the session's size limit.
+// the session holds, and give a package of at most the session's size limit
+// whose parts inflate to no more than a session opens.
 // While the edits since the last save tried (Session::save_room) leave that
 // clearly in reach, nothing is tried; near the line a save is tried as
 // deck_save would make it (held to the budget as it goes, and measured), and

@@ -368,7 +368,7 @@ Result<Session, pptx::ReadError> open_session(std::string bytes, std::string_vie
   // What the document keeps beside the deck as read (the slides as opened,
   // their values) counts against the budget as the read did.
   if (!within_memory_budget()) return err(pptx::ReadError::over_budget());
-  session.save_room = unedited_save_room(session.source->bytes.size());
+  session.save_room = unedited_save_room(session.source->bytes.size(), held_inflated_bytes(session));
   return session;
 }
 
@@ -426,7 +426,7 @@ Result<json::Object, Refusal> serve_operation(Session& session, std::string_view
       session.source.reset();
       session.load_warnings.clear();
       session.document_key = std::move(key);
-      session.save_room = unedited_save_room(0);
+      session.save_room = unedited_save_room(0, 0);
       replaced = true;
     }
     return answer;

@@ -90,11 +90,12 @@ struct MacroRunLimits {
 // (see room_to_save in cli/saving.h), from which a later edit is judged
 // without trying one while it leaves a save clearly in reach: the heap the
 // session held then, the room a save took beyond it (its reply included),
-// and the bytes of the package it gave.
+// the bytes of the package it gave and what its parts inflate to.
 struct SaveRoom {
   uint64_t held = 0;
   uint64_t room = 0;
   uint64_t package = 0;
+  uint64_t inflated = 0;
   // An edit's reply has warned that a save now takes most of what is left.
   bool warned = false;
 };

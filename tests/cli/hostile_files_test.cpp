@@ -449,6 +449,10 @@ TEST(HostileFiles, InflatedBytesAreTiedToWhatTheHostSent) {
     EXPECT_EQ(code_of(opened), "open-unreadable") << c.label;
     const std::string reason = opened.get("reason") ? opened.get("reason")->as_string() : "";
     EXPECT_EQ(reason.substr(0, c.refusal.size()), c.refusal) << c.label;
+    // The new deck goes on taking edits (under the session's own bound: its
+    // parts hold more than the smallest bound here, past which a save may
+    // not take them).
+    session.session.inflated_limit = kSessionInflatedLimit;
     EXPECT_EQ(code_of(session.send(R"({"op":"slide_add"})")), "ok") << c.label;
   }
 }

@@ -669,6 +669,78 @@ TEST(HostileRequests, AnEditThatTakesThePackagePastTheSessionsLimitIsRefused) {
   EXPECT_EQ(warnings[0].rfind("the saved package is now ", 0), 0u) << warnings[0];
 }
 
+// So is an edit after which the parts of the saved package would hold more
+// than a session opens, however small the package: pictures padded with
+// zeros, which deflate to next to nothing, are added to a new deck and to an
+// opened one until the next would pass the bound. The one that would is
+// refused, undone, naming what the parts would hold and the bound; the one
+// past three quarters of it warns; every accepted state saves, and its save
+// opens in a session within the same bound; undo and save answer after the
+// refusal. (A new deck's save was checked against the bound of the save
+// command's open, an opened deck's edits not checked at all: the save failed.)
+TEST(HostileRequests, AnEditAfterWhichTheSavedPartsHoldMoreThanASessionOpensIsRefused) {
+  const std::string deck_bytes = opc::package_to_zip(pptx::testing::DeckFixture().package()).value();
+  struct Case {
+    const char* name;
+    std::string first;
+  };
+  const Case cases[] = {
+      {"a new deck", R"({"op":"deck_new"})"},
+      {"an opened deck", R"({"op":"deck_open","params":{"name":"a.pptx","data":")" + base64::encode(deck_bytes) +
+                             R"("}})"},
+  };
+  constexpr size_t kPadding = 100000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LineSession s;
+    ASSERT_EQ(s.code(s.send(c.first)), "ok");
+    const json::Value first_save = s.send(R"({"op":"deck_save"})");
+    ASSERT_EQ(s.code(first_save), "ok") << s.reason(first_save);
+    uint64_t inflated = 0;
+    {
+      auto opened = opc::open_package(base64::decode(first_save.get("data")->as_string()).value());
+      ASSERT_TRUE(opened.ok());
+      for (const auto& [name, bytes] : opened->parts) inflated += bytes.size();
+    }
+    // Room for five pictures and a little more.
+    s.session.inflated_limit = inflated + 5 * kPadding + kPadding / 2;
+    const std::string slide = s.session.document.deck->slides.at(0).id;
+    std::vector<std::string> warnings;
+    json::Value refused;
+    int accepted = 0;
+    for (int i = 0; i < 8; ++i) {
+      std::string zeros(kPadding, '\0');
+      zeros[0] = static_cast<char>(i + 1);
+      const std::string picture = testing::png_bytes(4, 4) + testing::png_chunk("tEXt", zeros);
+      const uint64_t rev = s.rev();
+      json::Value reply = s.send(R"({"op":"picture_insert","params":{"slideId":")" + slide +
+                                 R"(","name":"p.png","data":")" + base64::encode(picture) + R"("}})");
+      if (s.code(reply) != "ok") {
+        refused = std::move(reply);
+        EXPECT_EQ(s.rev(), rev);
+        break;
+      }
+      ++accepted;
+      for (const json::Value& warning : reply.get("warnings")->as_array()) warnings.push_back(warning.as_string());
+      const json::Value saved = s.send(R"({"op":"deck_save"})");
+      ASSERT_EQ(s.code(saved), "ok") << "after " << accepted << " pictures: " << s.reason(saved);
+      auto reopened = open_session(base64::decode(saved.get("data")->as_string()).value(), "saved", std::nullopt,
+                                   session_open_limits(s.session));
+      ASSERT_TRUE(reopened.ok()) << "after " << accepted << " pictures: " << pptx::display_read_error(reopened.error());
+    }
+    EXPECT_EQ(accepted, 5);
+    EXPECT_EQ(s.code(refused), "save-too-large");
+    EXPECT_EQ(s.reason(refused).rfind("the request would make the parts of the saved package hold ", 0), 0u)
+        << s.reason(refused);
+    EXPECT_NE(s.reason(refused).find(fill("a session opens at most {}", s.session.inflated_limit)), std::string::npos)
+        << s.reason(refused);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind("the parts of the saved package now hold ", 0), 0u) << warnings[0];
+    EXPECT_EQ(s.code(s.send(R"({"op":"history_undo"})")), "ok");
+    EXPECT_EQ(s.code(s.send(R"({"op":"deck_save"})")), "ok");
+  }
+}
+
 // A save the memory budget stops is refused with a reason that says so and
 // names the budget, not as a part that is no XML, that does not parse or that
 // the save would lose, wherever the save meets it: a slide of a text box and

@@ -281,7 +281,8 @@ std::vector<RefusalNote> refusal_notes() {
       {"save-no-source",
        "the document has no package to be written over"},
       {"save-too-large",
-       "the saved package would be larger than the session hands out (67108864 bytes)"},
+       "the saved package would be larger than the session hands out (67108864 bytes), or its parts would "
+       "hold more than a session opens (1073741824 bytes)"},
       {"save-failed",
        "the deck could not be written into a package that the reader takes back; the reason says why. A "
        "request that would change a part of the package the reader could not read is refused with it too, "

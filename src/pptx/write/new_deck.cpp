@@ -164,10 +164,10 @@ SaveResult<NewPackage> new_package_skeleton(const model::Deck& deck) {
 }
 
 SaveResult<SaveOutcome> save_new_deck(const model::Deck& deck, const std::vector<document::MediaItem>& media,
-                                      const ElementOrigins& origins) {
+                                      const ElementOrigins& origins, const opc::OpenLimits& limits) {
   NewPackage skeleton = SLIDES_TRY(new_package_skeleton(deck));
   const std::string bytes = SLIDES_TRY(package_step(opc::package_to_zip(skeleton.package)));
-  SaveOutcome outcome = SLIDES_TRY(save_deck(bytes, deck, media, origins));
+  SaveOutcome outcome = SLIDES_TRY(save_deck(bytes, deck, media, origins, {}, limits));
   // What the skeleton could not write and the save over it did not rewrite.
   for (LoadNote& note : skeleton.unsaved) {
     if (std::find(outcome.unsaved.begin(), outcome.unsaved.end(), note) == outcome.unsaved.end()) {

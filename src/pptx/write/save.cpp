@@ -46,6 +46,9 @@ struct OpenedSource {
   opc::PackageWithZip opened;
 };
 
+constexpr std::string_view kSavePastInflatedLimit =
+    "the saved package's parts would hold {} bytes, more than the {} an open of it takes";
+
 // The refusal of a save that the memory budget stopped, as the reading text gives it.
 SaveError save_over_budget() {
   return SaveError::refused(fill(
@@ -807,10 +810,11 @@ void set_save_check(SaveCheck check) { g_save_check = check; }
 
 SaveResult<SaveOutcome> save_deck(std::string_view source_bytes, const model::Deck& deck,
                                   const std::vector<document::MediaItem>& media, const ElementOrigins& origins,
-                                  const SlideOrigins& slide_origins) {
+                                  const SlideOrigins& slide_origins, const opc::OpenLimits& limits) {
   const OpenedSource source = SLIDES_TRY(read_source(source_bytes, deck.title));
-  return save_deck(OpenSource{source.opened.package, source.base, source_bytes, &source.opened.zip}, deck, media,
-                   origins, slide_origins);
+  return save_deck(OpenSource{source.opened.package, source.base, source_bytes, &source.opened.zip, nullptr, nullptr,
+                              limits},
+                   deck, media, origins, slide_origins);
 }
 
 namespace {
@@ -918,6 +922,12 @@ SaveResult<SaveOutcome> save_held_deck(const OpenSource& held, const model::Deck
       opc::package_to_zip(context.output, opc::OpenedFrom{held.package, held.zip, zip, &outcome.touched})));
   SLIDES_TRY(check_claims(outcome.touched, context.claimed));
   outcome.main_content_type = main_content_type(context);
+  // What the package inflates to is refused here, naming the bound, rather
+  // than by the verification's open of it.
+  for (const auto& [name, part] : context.output.parts) outcome.inflated += part.size();
+  if (outcome.inflated > held.limits.max_inflated_bytes) {
+    return err(SaveError::refused(fill(kSavePastInflatedLimit, outcome.inflated, held.limits.max_inflated_bytes)));
+  }
   // The parts the bytes hold, kept for the check: the verification takes them over.
   std::optional<opc::Package> checked;
   if (g_save_check != nullptr) checked = context.output;

@@ -30,6 +30,8 @@ struct SaveOutcome {
   // The content type of the saved package's main part (the target of its
   // officeDocument relationship); none when it has none.
   std::optional<std::string> main_content_type;
+  // The bytes its parts hold, all together: what an open of it inflates.
+  uint64_t inflated = 0;
 };
 
 // Pasted or duplicated element id to the id of the element it was first copied from.
@@ -40,9 +42,10 @@ using ElementOrigins = std::map<std::string, std::string>;
 // deck is declared unsaved for it.
 using SlideOrigins = std::map<std::string, std::string>;
 
+// `limits` are those of the opens the saved package is for (OpenSource::limits).
 SaveResult<SaveOutcome> save_deck(std::string_view source_bytes, const model::Deck& deck,
                                   const std::vector<document::MediaItem>& media, const ElementOrigins& origins,
-                                  const SlideOrigins& slide_origins = {});
+                                  const SlideOrigins& slide_origins = {}, const opc::OpenLimits& limits = {});
 
 // A source that the caller holds open already: the package opened from the
 // source bytes and what reading it gave (under any fallback title). The save
@@ -60,8 +63,9 @@ struct OpenSource {
   const std::vector<const model::Slide*>* read_slides = nullptr;
   // What the read found of the slide parts' image relationships, when the caller kept it.
   const UnusedImageRelationships* unused_images = nullptr;
-  // The limits of the opens the saved package is for: its verification opens
-  // it within them, so that a save hands out only what they accept.
+  // The limits of the opens the saved package is for: a save whose parts
+  // inflate past their bound is refused, and the verification opens the
+  // package within them, so that a save hands out only what they accept.
   opc::OpenLimits limits{};
 };
 SaveResult<SaveOutcome> save_deck(const OpenSource& source, const model::Deck& deck,
@@ -82,8 +86,8 @@ using SaveCheck = void (*)(const VerifiedSave& save);
 // The check every later save calls once it is verified; none stops the calls.
 void set_save_check(SaveCheck check);
 
-// Saves a deck that has no source package into a new one.
+// Saves a deck that has no source package into a new one, for opens within `limits`.
 SaveResult<SaveOutcome> save_new_deck(const model::Deck& deck, const std::vector<document::MediaItem>& media,
-                                      const ElementOrigins& origins);
+                                      const ElementOrigins& origins, const opc::OpenLimits& limits = {});
 
 }  // namespace slides::pptx
