@@ -431,6 +431,37 @@ struct LineSession {
   }
   uint64_t rev() const { return session.document.deck->rev; }
   size_t slides() const { return session.document.deck->slides.size(); }
+
+  // What sending edits until one is refused gave: how many were accepted, the
+  // warnings their replies carried and the refusal.
+  struct UntilRefused {
+    int accepted = 0;
+    std::vector<std::string> warnings;
+    json::Value refused;
+  };
+  // Sends `request(i)` for i from 0 below `most` until one is refused, which
+  // must leave the revision as it was; each accepted one is saved, and the
+  // save (which must answer) handed to `check_save` with the count so far.
+  template <class Request, class CheckSave>
+  UntilRefused send_until_refused(int most, Request request, CheckSave check_save) {
+    UntilRefused out;
+    for (int i = 0; i < most; ++i) {
+      const uint64_t before = rev();
+      json::Value reply = send(request(i));
+      if (code(reply) != "ok") {
+        out.refused = std::move(reply);
+        EXPECT_EQ(rev(), before);
+        break;
+      }
+      ++out.accepted;
+      for (const json::Value& warning : reply.get("warnings")->as_array()) out.warnings.push_back(warning.as_string());
+      const json::Value saved = send(R"({"op":"deck_save"})");
+      EXPECT_EQ(code(saved), "ok") << "after " << out.accepted << " edits: " << reason(saved);
+      if (code(saved) != "ok") break;
+      check_save(saved, out.accepted);
+    }
+    return out;
+  }
 };
 
 // A request that takes the program past its memory budget is refused with a
@@ -593,22 +624,8 @@ TEST(HostileRequests, EditsStopWhereTheSaveOfTheResultWouldNoLongerFit) {
   PastingSession s;
   testing::MemoryBudgetRoom room(uint64_t{24} << 20);
   const std::string paste = PastingSession::paste(1000);
-  std::vector<std::string> warnings;
-  json::Value refused;
-  int accepted = 0;
-  for (int i = 0; i < 40; ++i) {
-    const uint64_t rev = s.rev();
-    json::Value reply = s.send(paste);
-    if (s.code(reply) != "ok") {
-      refused = std::move(reply);
-      EXPECT_EQ(s.rev(), rev);
-      break;
-    }
-    ++accepted;
-    for (const json::Value& warning : reply.get("warnings")->as_array()) warnings.push_back(warning.as_string());
-    const json::Value saved = s.send(R"({"op":"deck_save"})");
-    ASSERT_EQ(s.code(saved), "ok") << "after " << accepted << " pastes: " << s.reason(saved);
-  }
+  const auto [accepted, warnings, refused] =
+      s.send_until_refused(40, [&](int) { return paste; }, [](const json::Value&, int) {});
   ASSERT_GT(accepted, 0);
   EXPECT_EQ(s.code(refused), "wasm-memory-envelope-exceeded");
   EXPECT_EQ(s.reason(refused).rfind("the request leaves no room to save the document: a save of it would take more "
@@ -636,10 +653,7 @@ TEST(HostileRequests, AnEditThatTakesThePackagePastTheSessionsLimitIsRefused) {
   std::string noise;
   uint32_t state = 11;
   for (int i = 0; i < 70000; ++i) noise += static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
-  std::vector<std::string> warnings;
-  json::Value refused;
-  int accepted = 0;
-  for (int i = 0; i < 10; ++i) {
+  const auto picture_insert = [&](int i) {
     // Each picture is noise that no compression shortens, told apart by its first byte.
     noise[0] = static_cast<char>(i);
     const std::string picture = std::string("\x89PNG\r\n\x1a\n", 8) +
@@ -647,20 +661,13 @@ TEST(HostileRequests, AnEditThatTakesThePackagePastTheSessionsLimitIsRefused) {
                                                                std::string("\x08\x02\0\0\0", 5)) +
                                 testing::png_chunk("IDAT", "x") + testing::png_chunk("tEXt", noise) +
                                 testing::png_chunk("IEND", "");
-    const uint64_t rev = s.rev();
-    json::Value reply = s.send(R"({"op":"picture_insert","params":{"slideId":"slide2","name":"p.png","data":")" +
-                               base64::encode(picture) + R"("}})");
-    if (s.code(reply) != "ok") {
-      refused = std::move(reply);
-      EXPECT_EQ(s.rev(), rev);
-      break;
-    }
-    ++accepted;
-    for (const json::Value& warning : reply.get("warnings")->as_array()) warnings.push_back(warning.as_string());
-    const json::Value saved = s.send(R"({"op":"deck_save"})");
-    ASSERT_EQ(s.code(saved), "ok") << s.reason(saved);
-    EXPECT_LE(base64::decode(saved.get("data")->as_string()).value().size(), s.session.size_limit);
-  }
+    return R"({"op":"picture_insert","params":{"slideId":"slide2","name":"p.png","data":")" +
+           base64::encode(picture) + R"("}})";
+  };
+  const auto [accepted, warnings, refused] =
+      s.send_until_refused(10, picture_insert, [&](const json::Value& saved, int) {
+        EXPECT_LE(base64::decode(saved.get("data")->as_string()).value().size(), s.session.size_limit);
+      });
   EXPECT_EQ(accepted, 5);
   EXPECT_EQ(s.code(refused), "save-too-large");
   EXPECT_EQ(s.reason(refused).rfind("the request would make the saved package ", 0), 0u) << s.reason(refused);
@@ -705,29 +712,19 @@ TEST(HostileRequests, AnEditAfterWhichTheSavedPartsHoldMoreThanASessionOpensIsRe
     // Room for five pictures and a little more.
     s.session.inflated_limit = inflated + 5 * kPadding + kPadding / 2;
     const std::string slide = s.session.document.deck->slides.at(0).id;
-    std::vector<std::string> warnings;
-    json::Value refused;
-    int accepted = 0;
-    for (int i = 0; i < 8; ++i) {
+    const auto picture_insert = [&](int i) {
       std::string zeros(kPadding, '\0');
       zeros[0] = static_cast<char>(i + 1);
       const std::string picture = testing::png_bytes(4, 4) + testing::png_chunk("tEXt", zeros);
-      const uint64_t rev = s.rev();
-      json::Value reply = s.send(R"({"op":"picture_insert","params":{"slideId":")" + slide +
-                                 R"(","name":"p.png","data":")" + base64::encode(picture) + R"("}})");
-      if (s.code(reply) != "ok") {
-        refused = std::move(reply);
-        EXPECT_EQ(s.rev(), rev);
-        break;
-      }
-      ++accepted;
-      for (const json::Value& warning : reply.get("warnings")->as_array()) warnings.push_back(warning.as_string());
-      const json::Value saved = s.send(R"({"op":"deck_save"})");
-      ASSERT_EQ(s.code(saved), "ok") << "after " << accepted << " pictures: " << s.reason(saved);
-      auto reopened = open_session(base64::decode(saved.get("data")->as_string()).value(), "saved", std::nullopt,
-                                   session_open_limits(s.session));
-      ASSERT_TRUE(reopened.ok()) << "after " << accepted << " pictures: " << pptx::display_read_error(reopened.error());
-    }
+      return R"({"op":"picture_insert","params":{"slideId":")" + slide + R"(","name":"p.png","data":")" +
+             base64::encode(picture) + R"("}})";
+    };
+    const auto [accepted, warnings, refused] =
+        s.send_until_refused(8, picture_insert, [&](const json::Value& saved, int count) {
+          auto reopened = open_session(base64::decode(saved.get("data")->as_string()).value(), "saved", std::nullopt,
+                                       session_open_limits(s.session));
+          EXPECT_TRUE(reopened.ok()) << "after " << count << " pictures: " << pptx::display_read_error(reopened.error());
+        });
     EXPECT_EQ(accepted, 5);
     EXPECT_EQ(s.code(refused), "save-too-large");
     EXPECT_EQ(s.reason(refused).rfind("the request would make the parts of the saved package hold ", 0), 0u)
