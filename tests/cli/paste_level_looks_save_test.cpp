@@ -1,0 +1,113 @@
+// Texts of slides pasted from another deck, whose list levels draw other
+// looks than the levels of this deck: the saved deck draws each paragraph and
+// each empty paragraph end in the look the session shows, which is the look
+// its source drew, not the look this deck's levels would give it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/json/write.h"
+#include "cli/save_roundtrip_harness.h"
+#include "cli/session.h"
+#include "opc/package.h"
+#include "pptx/read/fixture.h"
+
+namespace slides::cli {
+namespace {
+
+using pptx::testing::DeckFixture;
+using roundtrip::expect_save_keeps_deck;
+using roundtrip::ok;
+using roundtrip::reply;
+using roundtrip::request;
+using roundtrip::saved_package;
+using roundtrip::session_of;
+using roundtrip::snapshot_deck;
+
+constexpr std::string_view kTitleBox = R"(<a:xfrm><a:off x="457200" y="274638"/><a:ext cx="8229600" cy="1143000"/></a:xfrm>)";
+constexpr std::string_view kBodyBox = R"(<a:xfrm><a:off x="457200" y="1600200"/><a:ext cx="8229600" cy="4525963"/></a:xfrm>)";
+
+// A deck of one layout (Title and Content) whose master's body style draws
+// `first` at the first list level and `second` at the second (the inside of
+// a:defRPr: attributes, then "|" and children), and whose slide holds a body
+// of `body` (the inside of its p:txBody after a:bodyPr).
+DeckFixture deck_of_body_levels(const std::string& first, const std::string& second, const std::string& body) {
+  const auto level = [](int n, const std::string& look) {
+    const size_t bar = look.find('|');
+    const std::string attributes = look.substr(0, bar);
+    const std::string children = bar == std::string::npos ? std::string() : look.substr(bar + 1);
+    const std::string tag = "a:lvl" + std::to_string(n) + "pPr";
+    return "<" + tag + R"( marL="342900" indent="-342900"><a:defRPr)" + attributes +
+           (children.empty() ? "/>" : ">" + children + "</a:defRPr>") + "</" + tag + ">";
+  };
+  DeckFixture fixture;
+  fixture.parts["/ppt/slideMasters/slideMaster1.xml"] = pptx::testing::master_xml(
+      pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "",
+                                    "<p:spPr>" + std::string(kTitleBox) + "</p:spPr>") +
+      pptx::testing::placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "",
+                                    "<p:spPr>" + std::string(kBodyBox) + "</p:spPr>"));
+  fixture.replace("/ppt/slideMasters/slideMaster1.xml", "<p:bodyStyle/>",
+                  "<p:bodyStyle>" + level(1, first) + level(2, second) + "</p:bodyStyle>");
+  fixture.parts["/ppt/slideLayouts/slideLayout1.xml"] =
+      pptx::testing::layout_xml("Title and Content", pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)") +
+                                                         pptx::testing::placeholder_sp("3", R"(<p:ph idx="1"/>)"));
+  fixture.replace("/ppt/slideLayouts/slideLayout1.xml", R"( type="title")", R"( type="obj")");
+  fixture.parts["/ppt/slides/slide1.xml"] =
+      pptx::testing::slide_xml(pptx::testing::placeholder_sp("3", R"(<p:ph idx="1"/>)", body));
+  return fixture;
+}
+
+// The slide of `from` pasted into the session with its deck's layouts, as a
+// client copying between two sessions sends it; the pasted slide's id.
+std::string paste_first_slide(Session& session, const json::Value& from) {
+  json::Array descriptors;
+  for (const json::Value& layout : from.get("layouts")->as_array()) {
+    json::Object d{{"id", *layout.get("id")}, {"name", *layout.get("name")}};
+    if (const json::Value* type = layout.get("layoutType")) d.insert_or_assign("layoutType", *type);
+    descriptors.emplace_back(std::move(d));
+  }
+  json::Object params{{"slides", json::Value(json::Array{from.get("slides")->as_array().front()})},
+                      {"layouts", json::Value(std::move(descriptors))}};
+  const json::Value pasted = reply(session, request("slide_paste", std::move(params)));
+  EXPECT_TRUE(ok(pasted)) << json::to_compact(pasted).substr(0, 600);
+  if (!ok(pasted)) return {};
+  return pasted.get("slides")->as_array().front().get("id")->as_string();
+}
+
+// An empty body, and an empty paragraph of a body whose runs state nothing,
+// pasted into a deck whose body draws another size: their paragraph ends
+// state the size they showed, which a read takes an empty paragraph's look
+// from (an empty run says nothing to it).
+TEST(PasteLevelLooks, EmptyParagraphsKeepTheSizeTheyShowed) {
+  struct Case {
+    const char* name;
+    std::string body;
+  };
+  const std::vector<Case> cases = {
+      {"an empty body", R"(<a:lstStyle/><a:p><a:endParaRPr lang="en-US"/></a:p>)"},
+      {"an empty line between two", R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>One</a:t></a:r></a:p>)"
+                                    R"(<a:p><a:endParaRPr lang="en-US"/></a:p>)"
+                                    R"(<a:p><a:r><a:rPr lang="en-US"/><a:t>Three</a:t></a:r></a:p>)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session source = session_of(deck_of_body_levels(R"( sz="2400")", R"( sz="2400")", c.body));
+    const json::Value from = snapshot_deck(source);
+    Session session = session_of(deck_of_body_levels(R"( sz="3200")", R"( sz="3200")", c.body));
+    ASSERT_FALSE(paste_first_slide(session, from).empty());
+
+    const opc::Package package = saved_package(session);
+    std::string pasted;
+    for (const auto& [name, part] : package.parts) {
+      if (name == "/ppt/slides/slide2.xml") pasted = std::string(part);
+    }
+    ASSERT_FALSE(pasted.empty());
+    EXPECT_NE(pasted.find(R"(<a:p><a:endParaRPr sz="2400")"), std::string::npos) << pasted;
+    EXPECT_EQ(pasted.find("<a:t></a:t>"), std::string::npos) << pasted;
+    expect_save_keeps_deck(session, std::string("a body pasted onto a larger body style: ") + c.name);
+  }
+}
+
+}  // namespace
+}  // namespace slides::cli
