@@ -75,6 +75,93 @@ std::string paste_first_slide(Session& session, const json::Value& from) {
   return pasted.get("slides")->as_array().front().get("id")->as_string();
 }
 
+// The body placeholder of the deck's slide at the index.
+const json::Value* body_of(const json::Value& deck, size_t slide_index) {
+  const json::Array& slides = deck.get("slides")->as_array();
+  if (slide_index >= slides.size()) return nullptr;
+  for (const json::Value& element : slides[slide_index].get("elements")->as_array()) {
+    const json::Value* kind = element.get("placeholder");
+    if (kind != nullptr && kind->is_string() && kind->as_string() == "body") return &element;
+  }
+  return nullptr;
+}
+
+// What the text shows of the key ("size", "font" or "color") at the start of
+// the line: its run's, else its style's (fontSize, fontFamily, color).
+std::string look_at(const json::Value& text, std::string_view line, std::string_view key) {
+  const json::Value* text_value = text.get("text");
+  if (text_value == nullptr || !text_value->is_string()) return "<no text> " + json::to_compact(text).substr(0, 400);
+  const std::string& whole = text_value->as_string();
+  const size_t at = whole.find(line);
+  if (at == std::string::npos) return "<no line>";
+  size_t offset = 0;
+  if (const json::Value* runs = text.get("runs"); runs != nullptr && runs->is_array()) {
+    for (const json::Value& run : runs->as_array()) {
+      const size_t length = run.get("text")->as_string().size();
+      if (at >= offset && at < offset + length) {
+        if (const json::Value* own = run.get(key)) return json::to_compact(*own);
+        break;
+      }
+      offset += length;
+    }
+  }
+  const std::string style_key = key == "size" ? "fontSize" : key == "font" ? "fontFamily" : "color";
+  return json::to_compact(*text.get("style")->get(style_key));
+}
+
+struct LevelCase {
+  const char* name;
+  std::string key;
+  // What the source's first and second levels draw; what this deck's second draws.
+  std::string source_look;
+  std::string second_here;
+  std::string shown;
+};
+
+// A body whose second list level draws, in its own deck, what its first
+// level draws (its runs state nothing) pasted into a deck whose second level
+// draws another size, typeface or colour: the second paragraph shows its
+// source's look in the session, and the saved deck draws it so (its runs
+// state it), where it drew this deck's.
+TEST(PasteLevelLooks, ASecondLevelKeepsTheLookItDrewInItsDeck) {
+  const std::vector<LevelCase> cases = {
+      {"size", "size", R"( sz="1800")", R"( sz="2400")", "18.0"},
+      {"typeface", "font", R"( sz="1800"|<a:latin typeface="Georgia"/>)",
+       R"( sz="1800"|<a:latin typeface="Courier New"/>)", R"("Georgia")"},
+      {"colour", "color", R"( sz="1800"|<a:solidFill><a:srgbClr val="203864"/></a:solidFill>)",
+       R"( sz="1800"|<a:solidFill><a:srgbClr val="C00000"/></a:solidFill>)", R"("#203864")"},
+  };
+  const std::string body = R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>First level</a:t></a:r></a:p>)"
+                           R"(<a:p><a:pPr lvl="1"/><a:r><a:rPr lang="en-US"/><a:t>Second level</a:t></a:r></a:p>)";
+  for (const LevelCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session source = session_of(deck_of_body_levels(c.source_look, c.source_look, body));
+    const json::Value from = snapshot_deck(source);
+    const json::Value* copied = body_of(from, 0);
+    ASSERT_NE(copied, nullptr);
+    ASSERT_EQ(look_at(*copied, "Second level", c.key), c.shown);
+
+    Session session = session_of(deck_of_body_levels(c.source_look, c.second_here, body));
+    ASSERT_FALSE(paste_first_slide(session, from).empty());
+    const json::Value here = snapshot_deck(session);
+    const json::Value* shown = body_of(here, 1);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(look_at(*shown, "Second level", c.key), c.shown);
+
+    const opc::Package package = saved_package(session);
+    auto zip = opc::package_to_zip(package);
+    ASSERT_TRUE(zip.ok());
+    auto reopened = open_session(zip.value(), "reopened", std::nullopt);
+    ASSERT_TRUE(reopened.ok());
+    const json::Value reread = snapshot_deck(reopened.value());
+    const json::Value* read = body_of(reread, 1);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(look_at(*read, "Second level", c.key), c.shown);
+    EXPECT_EQ(look_at(*read, "First level", c.key), c.shown);
+    expect_save_keeps_deck(session, std::string("a body pasted onto other second-level looks: ") + c.name);
+  }
+}
+
 // An empty body, and an empty paragraph of a body whose runs state nothing,
 // pasted into a deck whose body draws another size: their paragraph ends
 // state the size they showed, which a read takes an empty paragraph's look
