@@ -196,5 +196,91 @@ TEST(PasteLevelLooks, EmptyParagraphsKeepTheSizeTheyShowed) {
   }
 }
 
+// The "level-looks" warnings of a paste's answer.
+std::vector<std::string> level_looks_warnings(const json::Value& answer) {
+  std::vector<std::string> out;
+  if (const json::Value* warnings = answer.get("warnings"); warnings != nullptr && warnings->is_array()) {
+    for (const json::Value& warning : warnings->as_array()) {
+      if (warning.as_string().find(": level-looks ") != std::string::npos) out.push_back(warning.as_string());
+    }
+  }
+  return out;
+}
+
+// What a text's snapshot does not show of what it drew in its deck (the
+// bullets, margins and indents its levels drew, a drawn shape's levels and
+// what its runs leave to them) is declared where a paste takes it to another
+// deck: the answer's warnings name each pasted text with characters, not an
+// empty one, not an element of this deck pasted as it shows here, and not an
+// element a client made.
+TEST(PasteLevelLooks, WhatASnapshotDoesNotShowIsDeclared) {
+  const std::string shape =
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="4" name="Drawn"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>)"
+      R"(<a:xfrm><a:off x="0" y="0"/><a:ext cx="914400" cy="914400"/></a:xfrm><a:prstGeom prst="ellipse"><a:avLst/></a:prstGeom>)"
+      R"(</p:spPr><p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>In a shape</a:t></a:r></a:p></p:txBody></p:sp>)";
+  DeckFixture fixture = deck_of_body_levels(
+      R"( sz="1800")", R"( sz="1800")",
+      R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>A body</a:t></a:r></a:p>)");
+  fixture.replace("/ppt/slides/slide1.xml", "</p:spTree>",
+                  pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)",
+                                                R"(<a:lstStyle/><a:p><a:endParaRPr lang="en-US"/></a:p>)") +
+                      shape + "</p:spTree>");
+  Session source = session_of(fixture);
+  const json::Value from = snapshot_deck(source);
+  const json::Value& slide = from.get("slides")->as_array().front();
+  const auto id_of = [&](std::string_view text) {
+    for (const json::Value& element : slide.get("elements")->as_array()) {
+      const json::Value* t = element.get("text");
+      if (t != nullptr && t->is_string() && t->as_string() == text) return element.get("id")->as_string();
+    }
+    return std::string("<none>");
+  };
+  ASSERT_NE(id_of("A body"), "<none>");
+  ASSERT_NE(id_of("In a shape"), "<none>");
+
+  // Into another deck: the body and the shape, under their new ids.
+  Session other = session_of(deck_of_body_levels(R"( sz="1800")", R"( sz="2400")", "<a:lstStyle/><a:p/>"));
+  json::Array descriptors;
+  for (const json::Value& layout : from.get("layouts")->as_array()) {
+    descriptors.emplace_back(json::Object{{"id", *layout.get("id")}, {"name", *layout.get("name")}});
+  }
+  const json::Value pasted = reply(other, request("slide_paste", json::Object{{"slides", json::Value(json::Array{slide})},
+                                                                             {"layouts", json::Value(descriptors)}}));
+  ASSERT_TRUE(ok(pasted)) << json::to_compact(pasted).substr(0, 600);
+  const json::Value& copy = pasted.get("slides")->as_array().front();
+  std::vector<std::string> expected;
+  for (const json::Value& element : copy.get("elements")->as_array()) {
+    const std::string& text = element.get("text")->as_string();
+    if (!text.empty()) expected.push_back("unsaved " + copy.get("id")->as_string() + ": level-looks " +
+                                          element.get("id")->as_string());
+  }
+  ASSERT_EQ(expected.size(), 2u);
+  EXPECT_EQ(level_looks_warnings(pasted), expected);
+
+  // element_paste likewise; a shape a client made names no element of a deck.
+  json::Object made{{"kind", json::Value("shape")}, {"preset", json::Value("rect")}, {"fill", json::Value(nullptr)},
+                    {"text", json::Value("made")},
+                    {"transform", json::Value(json::Object{{"x", json::Value(0)}, {"y", json::Value(0)},
+                                                           {"width", json::Value(914400)},
+                                                           {"height", json::Value(457200)},
+                                                           {"rotation", json::Value(0)}})}};
+  json::Value body_copy;
+  for (const json::Value& element : slide.get("elements")->as_array()) {
+    if (element.get("id")->as_string() == id_of("A body")) body_copy = element;
+  }
+  const json::Value elements = reply(
+      other, request("element_paste", json::Object{{"slideId", *copy.get("id")},
+                                                   {"elements", json::Value(json::Array{body_copy, json::Value(made)})}}));
+  ASSERT_TRUE(ok(elements)) << json::to_compact(elements).substr(0, 600);
+  const std::string body_id = elements.get("elements")->as_array().front().get("id")->as_string();
+  EXPECT_EQ(level_looks_warnings(elements),
+            std::vector<std::string>{"unsaved " + copy.get("id")->as_string() + ": level-looks " + body_id});
+
+  // Into its own deck, as it shows there: nothing to declare.
+  const json::Value back = reply(source, request("slide_paste", json::Object{{"slides", json::Value(json::Array{slide})}}));
+  ASSERT_TRUE(ok(back)) << json::to_compact(back).substr(0, 600);
+  EXPECT_TRUE(level_looks_warnings(back).empty()) << json::to_compact(back).substr(0, 600);
+}
+
 }  // namespace
 }  // namespace slides::cli
