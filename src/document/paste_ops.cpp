@@ -252,18 +252,25 @@ std::optional<std::string_view> unwritten_of_pasted(const model::Deck& deck, con
 // levels there (a drawn shape's paragraphs keep no list level at all), a line
 // break within a paragraph (its text shows it as a paragraph break), the
 // outline, effects and fills of runs apart from the text's style, the
-// typefaces of other scripts its runs name by the theme's fonts, and of a
-// drawn shape's runs the size, typeface and colour they leave to their levels:
-// this deck's levels draw them ("level-looks"). Only for the snapshot of an
-// element of a deck (it names the element's id) that copies none of this
-// document's elements, not for an element a client made, and for a text with
-// characters.
+// typefaces of other scripts its runs name by the theme's fonts, and the
+// size, typeface and colour a drawn shape's runs, or a table cell's, leave to
+// their levels: this deck's levels draw them ("level-looks"). Only for the
+// snapshot of an element of a deck (it names the element's id), not for an
+// element a client made, and for a text with characters (a table with a cell
+// that holds some).
 std::optional<std::string_view> level_looks_of_pasted(const model::Element& element, bool of_deck, bool copied) {
   if (!of_deck || copied) return std::nullopt;
-  const std::string* text = nullptr;
-  if (const auto* shape = std::get_if<model::ShapeElement>(&element)) text = &shape->text;
-  if (const auto* box = std::get_if<model::TextElement>(&element)) text = &box->text;
-  if (text == nullptr || text->find_first_not_of('\n') == std::string::npos) return std::nullopt;
+  const auto has_characters = [](const std::string& text) { return text.find_first_not_of('\n') != std::string::npos; };
+  bool drawn = false;
+  if (const auto* shape = std::get_if<model::ShapeElement>(&element)) drawn = has_characters(shape->text);
+  if (const auto* box = std::get_if<model::TextElement>(&element)) drawn = has_characters(box->text);
+  if (const auto* table = std::get_if<model::TableElement>(&element)) {
+    for (const model::TableRow& row : table->rows) {
+      drawn = drawn || std::any_of(row.cells.begin(), row.cells.end(),
+                                   [&](const model::TableCell& cell) { return has_characters(cell.text); });
+    }
+  }
+  if (!drawn) return std::nullopt;
   return "level-looks";
 }
 

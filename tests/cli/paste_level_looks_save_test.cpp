@@ -257,7 +257,8 @@ TEST(PasteLevelLooks, WhatASnapshotDoesNotShowIsDeclared) {
   ASSERT_EQ(expected.size(), 2u);
   EXPECT_EQ(level_looks_warnings(pasted), expected);
 
-  // element_paste likewise; a shape a client made names no element of a deck.
+  // element_paste likewise, a table with a cell of characters too; a shape a
+  // client made names no element of a deck.
   json::Object made{{"kind", json::Value("shape")}, {"preset", json::Value("rect")}, {"fill", json::Value(nullptr)},
                     {"text", json::Value("made")},
                     {"transform", json::Value(json::Object{{"x", json::Value(0)}, {"y", json::Value(0)},
@@ -268,13 +269,27 @@ TEST(PasteLevelLooks, WhatASnapshotDoesNotShowIsDeclared) {
   for (const json::Value& element : slide.get("elements")->as_array()) {
     if (element.get("id")->as_string() == id_of("A body")) body_copy = element;
   }
+  const json::Value table = reply(source, request("table_insert", json::Object{{"slideId", *slide.get("id")},
+                                                                              {"rows", json::Value(1)},
+                                                                              {"columns", json::Value(2)}}));
+  ASSERT_TRUE(ok(table)) << json::to_compact(table).substr(0, 600);
+  json::Value table_copy = *table.get("element");
+  json::Value cell = table_copy.get("rows")->as_array().front().get("cells")->as_array().front();
+  cell.as_object().insert_or_assign("text", json::Value("In a cell"));
+  json::Value row = table_copy.get("rows")->as_array().front();
+  row.as_object().insert_or_assign("cells", json::Value(json::Array{cell, row.get("cells")->as_array().back()}));
+  table_copy.as_object().insert_or_assign("rows", json::Value(json::Array{row}));
   const json::Value elements = reply(
-      other, request("element_paste", json::Object{{"slideId", *copy.get("id")},
-                                                   {"elements", json::Value(json::Array{body_copy, json::Value(made)})}}));
+      other, request("element_paste",
+                     json::Object{{"slideId", *copy.get("id")},
+                                  {"elements", json::Value(json::Array{body_copy, json::Value(made), table_copy})}}));
   ASSERT_TRUE(ok(elements)) << json::to_compact(elements).substr(0, 600);
-  const std::string body_id = elements.get("elements")->as_array().front().get("id")->as_string();
+  const json::Array& added = elements.get("elements")->as_array();
+  ASSERT_EQ(added.size(), 3u);
   EXPECT_EQ(level_looks_warnings(elements),
-            std::vector<std::string>{"unsaved " + copy.get("id")->as_string() + ": level-looks " + body_id});
+            (std::vector<std::string>{
+                "unsaved " + copy.get("id")->as_string() + ": level-looks " + added[0].get("id")->as_string(),
+                "unsaved " + copy.get("id")->as_string() + ": level-looks " + added[2].get("id")->as_string()}));
 
   // Into its own deck, as it shows there: nothing to declare.
   const json::Value back = reply(source, request("slide_paste", json::Object{{"slides", json::Value(json::Array{slide})}}));
