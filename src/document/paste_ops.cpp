@@ -246,6 +246,34 @@ std::optional<std::string_view> unwritten_of_pasted(const model::Deck& deck, con
   return std::nullopt;
 }
 
+// What a pasted text that copies none of this document's elements cannot
+// keep of what it drew where it came from, its snapshot not showing it: the
+// bullets, margins, indents and spacing its paragraphs took from their list
+// levels there (a drawn shape's paragraphs keep no list level at all), a line
+// break within a paragraph (its text shows it as a paragraph break), the
+// outline, effects and fills of runs apart from the text's style, the
+// typefaces of other scripts its runs name by the theme's fonts, and the
+// size, typeface and colour a drawn shape's runs, or a table cell's, leave to
+// their levels: this deck's levels draw them ("level-looks"). Only for the
+// snapshot of an element of a deck (it names the element's id), not for an
+// element a client made, and for a text with characters (a table with a cell
+// that holds some).
+std::optional<std::string_view> level_looks_of_pasted(const model::Element& element, bool of_deck, bool copied) {
+  if (!of_deck || copied) return std::nullopt;
+  const auto has_characters = [](const std::string& text) { return text.find_first_not_of('\n') != std::string::npos; };
+  bool drawn = false;
+  if (const auto* shape = std::get_if<model::ShapeElement>(&element)) drawn = has_characters(shape->text);
+  if (const auto* box = std::get_if<model::TextElement>(&element)) drawn = has_characters(box->text);
+  if (const auto* table = std::get_if<model::TableElement>(&element)) {
+    for (const model::TableRow& row : table->rows) {
+      drawn = drawn || std::any_of(row.cells.begin(), row.cells.end(),
+                                   [&](const model::TableCell& cell) { return has_characters(cell.text); });
+    }
+  }
+  if (!drawn) return std::nullopt;
+  return "level-looks";
+}
+
 // The paste says what a save will not write: "unsaved {slide}: {kind} {id}".
 void warn_unwritten(std::vector<std::string>& warnings, const std::optional<std::string_view>& kind,
                     std::string_view slide_id, std::string_view element_id) {
@@ -329,6 +357,11 @@ DocResult<json::Object> handle_element_paste(CoreDocument& document, const Eleme
       copies_element = true;
     }
     warn_unwritten(warnings, unwritten_of_pasted(open_deck(document), element, copies_frame || copies_element),
+                   slide_id, model::element_id(element));
+    const json::Value* source_id = snapshot.get("id");
+    warn_unwritten(warnings,
+                   level_looks_of_pasted(element, source_id != nullptr && source_id->is_string(),
+                                         copies_frame || copies_element),
                    slide_id, model::element_id(element));
     if (auto* frame = std::get_if<model::OpaqueElement>(&element); frame && !copies_frame) show_frame_made_anew(*frame);
     rename_element_media(element, renames);
@@ -480,9 +513,11 @@ DocResult<json::Object> handle_slide_paste(CoreDocument& document, const SlidePa
   for (size_t i = 0; i < slides.size(); ++i) {
     model::Slide& slide = slides[i];
     std::vector<std::optional<std::string_view>> unwritten;
+    std::vector<std::optional<std::string_view>> unkept;
     for (model::Element& element : slide.elements) {
       const bool copies = copied[i].contains(model::element_id(element));
       unwritten.push_back(unwritten_of_pasted(open_deck(document), element, copies));
+      unkept.push_back(level_looks_of_pasted(element, !model::element_id(element).empty(), copies));
       if (!copies) rename_frame_media(element, renames);
       // An empty placeholder text the paste makes afresh: its paragraph end
       // shows what its binding here gives, as a read of the save puts it.
@@ -503,6 +538,7 @@ DocResult<json::Object> handle_slide_paste(CoreDocument& document, const SlidePa
     }
     for (size_t e = 0; e < copy.value().elements.size() && e < unwritten.size(); ++e) {
       warn_unwritten(warnings, unwritten[e], copy.value().id, model::element_id(copy.value().elements[e]));
+      warn_unwritten(warnings, unkept[e], copy.value().id, model::element_id(copy.value().elements[e]));
     }
     renumbered.push_back(std::make_shared<const model::Slide>(std::move(copy).value()));
     // Only a copy of this document's slide goes back to it: a slide of

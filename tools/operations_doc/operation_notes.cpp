@@ -769,7 +769,9 @@ const Notes& operation_notes() {
                                               "the slide it follows; "
                                               "without them a snapshot's `layoutId` must be a layout of this deck"},
            },
-           "`slides`: the pasted slides with their new ids; `slideIds`: all slides.",
+           "`slides`: the pasted slides with their new ids; `slideIds`: all slides; `warnings`, where there are "
+           "any: what a save will not write of the pasted elements, and of each text of another deck (or pasted "
+           "onto another layout) what it drew that its snapshot does not show (`level-looks`: docs/unsaved.md).",
            R"({"op":"slide_paste","params":{"after":"slide3","slides":[{"id":"slide3","layoutId":"title-only","hidden":false,"notes":"","elements":[],"transition":{"kind":"fade","option":"smoothly","duration":700,"advanceOnClick":true,"advanceAfter":null,"sound":null,"soundLoop":false}}]}})"},
           {"element_paste",
            "Adds elements from snapshots to a slide, with fresh ids; a shape or text keeps its text body (autofit, "
@@ -785,7 +787,8 @@ const Notes& operation_notes() {
                                             "snapshots name, under the id they name it by; from another deck send "
                                             "them all, as for slide_paste"},
            },
-           "`elements`: the pasted elements with their new ids.",
+           "`elements`: the pasted elements with their new ids; `warnings`, where there are any, as for "
+           "slide_paste.",
            R"({"op":"element_paste","params":{"slideId":"slide2","elements":[{"kind":"shape","preset":"ellipse","fill":"accent2","text":"","transform":{"x":457200,"y":457200,"width":914400,"height":914400,"rotation":0}}]}})"},
 
           // ---- property ---------------------------------------------------------------------

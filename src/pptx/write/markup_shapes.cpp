@@ -8,6 +8,7 @@
 #include "pptx/markup/markup_body.h"
 #include "pptx/markup/markup_color.h"
 #include "pptx/markup/markup_frame.h"
+#include "pptx/markup/markup_lists.h"
 #include "pptx/markup/markup_text.h"
 #include "pptx/write/markup_line.h"
 #include "pptx/write/markup_run_template.h"
@@ -114,6 +115,29 @@ std::string new_list_style(std::string_view a, const DefaultRunLooks& defaults,
   return "<" + p + "lstStyle>" + levels + "</" + p + "lstStyle>";
 }
 
+// The lines of a placeholder's text whose runs state nothing, in the
+// template's look: on the run of a line with characters, and on the paragraph
+// end of one without, where a read takes the look of a paragraph that has no
+// characters (an empty run says nothing to it).
+std::string styled_lines(const MarkupPrefixes& nested, std::string_view text, std::span<const std::string> ppr,
+                         const RunTemplate& run_template) {
+  const std::string& a = nested.a;
+  const std::string properties = write_run_props(nested, model::TextRun{}, run_template, "rPr", nullptr);
+  const std::string end = write_run_props(nested, model::TextRun{}, run_template, "endParaRPr", nullptr);
+  const std::vector<std::string_view> lines = split_lines(text);
+  std::string out;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    out += "<" + a + "p>" + std::string(paragraph_ppr(ppr, i));
+    if (lines[i].empty()) {
+      out += end;
+    } else {
+      out += "<" + a + "r>" + properties + "<" + a + "t>" + opc::escape_xml(lines[i]) + "</" + a + "t></" + a + "r>";
+    }
+    out += "</" + a + "p>";
+  }
+  return out;
+}
+
 std::string alignment_ppr(std::string_view a, model::ParagraphAlign align) {
   if (align == model::ParagraphAlign::Left) return {};
   return "<" + std::string(a) + "pPr algn=\"" + std::string(align_token(align)) + "\"/>";
@@ -171,7 +195,10 @@ std::string write_new_text_element(const MarkupPrefixes& prefixes, uint32_t id, 
     run_template = run_template_for_style(nested, text.style);
   }
   std::string paragraphs;
-  if (text.runs.empty()) {
+  if (text.runs.empty() && placeholder) {
+    paragraphs = styled_lines(nested, text.text, ppr, run_template);
+  } else if (text.runs.empty()) {
+    // A text box's empty run is the look a read gives its style.
     const std::string properties = write_run_props(nested, model::TextRun{}, run_template, "rPr", nullptr);
     paragraphs = paragraphs_from_text(nested, text.text, ppr, properties, "");
   } else {

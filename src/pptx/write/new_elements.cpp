@@ -5,6 +5,7 @@
 
 #include "catalogue/color_maps.h"
 #include "document/inheritance.h"
+#include "document/level_looks.h"
 #include "document/text_runs.h"
 #include "drawingml/color_map.h"
 #include "model/placeholder_binding.h"
@@ -94,7 +95,7 @@ struct ElementWriter {
   }
 
   SaveResult<std::optional<std::string>> operator()(const model::TextElement& given) {
-    const model::TextElement text = linked_for_slide(given);
+    const model::TextElement text = with_level_looks_stated(linked_for_slide(given));
     markup::StatedLook stated = stated_look(text);
     // A fill passed on by the layout is the layout's to write.
     std::optional<std::string> rid;
@@ -137,6 +138,19 @@ struct ElementWriter {
     }
     return std::optional<std::string>(
         markup::write_new_text_element(prefixes, id, text, attributes, change, rid, std::move(stated)));
+  }
+
+  // A placeholder's runs that state no size, typeface or colour show its
+  // style's, whatever list level their paragraph is on; where the level they
+  // are on here draws another (one pasted from a deck whose second level
+  // draws its first level's size, onto one whose second level draws
+  // larger), they state the style's, as the patch of a text does.
+  model::TextElement with_level_looks_stated(model::TextElement text) const {
+    if (!text.placeholder || writers.deck == nullptr || text.text.empty()) return text;
+    const std::vector<model::LevelLook> shown = document::shown_level_looks(
+        document::element_level_looks(text, *writers.deck, slide.layoutId, slide.colorMap), text, text.style);
+    text.runs = document::with_style_looks_stated(text.text, std::move(text.runs), text.style, shown);
+    return text;
   }
 
   markup::StatedLook stated_look(const model::TextElement& text) const {

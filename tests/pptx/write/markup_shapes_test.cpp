@@ -221,7 +221,7 @@ TEST(MarkupShapes, ListStylesStateOffWhatTheDefaultsAdd) {
 }
 
 // An empty placeholder states a colour other than the one it inherits on its
-// empty run, as the theme colour it follows where it follows one.
+// paragraph end, as the theme colour it follows where it follows one.
 TEST(MarkupShapes, AnEmptyPlaceholderStatesItsColourWithItsThemeLink) {
   model::TextElement t = text_box();
   t.preset.clear();
@@ -232,10 +232,10 @@ TEST(MarkupShapes, AnEmptyPlaceholderStatesItsColourWithItsThemeLink) {
     return write_new_text_element(MarkupPrefixes{}, 2, t, std::string(R"( idx="1")"), TextBodyChange{}, std::nullopt,
                                   StatedLook{std::nullopt, t.style.color, std::nullopt, std::nullopt});
   };
-  EXPECT_NE(written().find(R"(<a:r><a:rPr><a:solidFill><a:srgbClr val="FFFFFF"/></a:solidFill></a:rPr><a:t></a:t></a:r>)"),
+  EXPECT_NE(written().find(R"(<a:p><a:endParaRPr><a:solidFill><a:srgbClr val="FFFFFF"/></a:solidFill></a:endParaRPr></a:p>)"),
             std::string::npos);
   t.style.colorTheme = model::ThemeColorRef{"lt1", {}, std::string("tx1")};
-  EXPECT_NE(written().find(R"(<a:r><a:rPr><a:solidFill><a:schemeClr val="tx1"/></a:solidFill></a:rPr><a:t></a:t></a:r>)"),
+  EXPECT_NE(written().find(R"(<a:p><a:endParaRPr><a:solidFill><a:schemeClr val="tx1"/></a:solidFill></a:endParaRPr></a:p>)"),
             std::string::npos);
 }
 

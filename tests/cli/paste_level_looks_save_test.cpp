@@ -1,0 +1,301 @@
+// Texts of slides pasted from another deck, whose list levels draw other
+// looks than the levels of this deck: the saved deck draws each paragraph and
+// each empty paragraph end in the look the session shows, which is the look
+// its source drew, not the look this deck's levels would give it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/json/write.h"
+#include "cli/save_roundtrip_harness.h"
+#include "cli/session.h"
+#include "opc/package.h"
+#include "pptx/read/fixture.h"
+
+namespace slides::cli {
+namespace {
+
+using pptx::testing::DeckFixture;
+using roundtrip::expect_save_keeps_deck;
+using roundtrip::ok;
+using roundtrip::reply;
+using roundtrip::request;
+using roundtrip::saved_package;
+using roundtrip::session_of;
+using roundtrip::snapshot_deck;
+
+constexpr std::string_view kTitleBox = R"(<a:xfrm><a:off x="457200" y="274638"/><a:ext cx="8229600" cy="1143000"/></a:xfrm>)";
+constexpr std::string_view kBodyBox = R"(<a:xfrm><a:off x="457200" y="1600200"/><a:ext cx="8229600" cy="4525963"/></a:xfrm>)";
+
+// A deck of one layout (Title and Content) whose master's body style draws
+// `first` at the first list level and `second` at the second (the inside of
+// a:defRPr: attributes, then "|" and children), and whose slide holds a body
+// of `body` (the inside of its p:txBody after a:bodyPr).
+DeckFixture deck_of_body_levels(const std::string& first, const std::string& second, const std::string& body) {
+  const auto level = [](int n, const std::string& look) {
+    const size_t bar = look.find('|');
+    const std::string attributes = look.substr(0, bar);
+    const std::string children = bar == std::string::npos ? std::string() : look.substr(bar + 1);
+    const std::string tag = "a:lvl" + std::to_string(n) + "pPr";
+    return "<" + tag + R"( marL="342900" indent="-342900"><a:defRPr)" + attributes +
+           (children.empty() ? "/>" : ">" + children + "</a:defRPr>") + "</" + tag + ">";
+  };
+  DeckFixture fixture;
+  fixture.parts["/ppt/slideMasters/slideMaster1.xml"] = pptx::testing::master_xml(
+      pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "",
+                                    "<p:spPr>" + std::string(kTitleBox) + "</p:spPr>") +
+      pptx::testing::placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "",
+                                    "<p:spPr>" + std::string(kBodyBox) + "</p:spPr>"));
+  fixture.replace("/ppt/slideMasters/slideMaster1.xml", "<p:bodyStyle/>",
+                  "<p:bodyStyle>" + level(1, first) + level(2, second) + "</p:bodyStyle>");
+  fixture.parts["/ppt/slideLayouts/slideLayout1.xml"] =
+      pptx::testing::layout_xml("Title and Content", pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)") +
+                                                         pptx::testing::placeholder_sp("3", R"(<p:ph idx="1"/>)"));
+  fixture.replace("/ppt/slideLayouts/slideLayout1.xml", R"( type="title")", R"( type="obj")");
+  fixture.parts["/ppt/slides/slide1.xml"] =
+      pptx::testing::slide_xml(pptx::testing::placeholder_sp("3", R"(<p:ph idx="1"/>)", body));
+  return fixture;
+}
+
+// The slide of `from` pasted into the session with its deck's layouts, as a
+// client copying between two sessions sends it; the pasted slide's id.
+std::string paste_first_slide(Session& session, const json::Value& from) {
+  json::Array descriptors;
+  for (const json::Value& layout : from.get("layouts")->as_array()) {
+    json::Object d{{"id", *layout.get("id")}, {"name", *layout.get("name")}};
+    if (const json::Value* type = layout.get("layoutType")) d.insert_or_assign("layoutType", *type);
+    descriptors.emplace_back(std::move(d));
+  }
+  json::Object params{{"slides", json::Value(json::Array{from.get("slides")->as_array().front()})},
+                      {"layouts", json::Value(std::move(descriptors))}};
+  const json::Value pasted = reply(session, request("slide_paste", std::move(params)));
+  EXPECT_TRUE(ok(pasted)) << json::to_compact(pasted).substr(0, 600);
+  if (!ok(pasted)) return {};
+  return pasted.get("slides")->as_array().front().get("id")->as_string();
+}
+
+// The body placeholder of the deck's slide at the index.
+const json::Value* body_of(const json::Value& deck, size_t slide_index) {
+  const json::Array& slides = deck.get("slides")->as_array();
+  if (slide_index >= slides.size()) return nullptr;
+  for (const json::Value& element : slides[slide_index].get("elements")->as_array()) {
+    const json::Value* kind = element.get("placeholder");
+    if (kind != nullptr && kind->is_string() && kind->as_string() == "body") return &element;
+  }
+  return nullptr;
+}
+
+// What the text shows of the key ("size", "font" or "color") at the start of
+// the line: its run's, else its style's (fontSize, fontFamily, color).
+std::string look_at(const json::Value& text, std::string_view line, std::string_view key) {
+  const json::Value* text_value = text.get("text");
+  if (text_value == nullptr || !text_value->is_string()) return "<no text> " + json::to_compact(text).substr(0, 400);
+  const std::string& whole = text_value->as_string();
+  const size_t at = whole.find(line);
+  if (at == std::string::npos) return "<no line>";
+  size_t offset = 0;
+  if (const json::Value* runs = text.get("runs"); runs != nullptr && runs->is_array()) {
+    for (const json::Value& run : runs->as_array()) {
+      const size_t length = run.get("text")->as_string().size();
+      if (at >= offset && at < offset + length) {
+        if (const json::Value* own = run.get(key)) return json::to_compact(*own);
+        break;
+      }
+      offset += length;
+    }
+  }
+  const std::string style_key = key == "size" ? "fontSize" : key == "font" ? "fontFamily" : "color";
+  return json::to_compact(*text.get("style")->get(style_key));
+}
+
+struct LevelCase {
+  const char* name;
+  std::string key;
+  // What the source's first and second levels draw; what this deck's second draws.
+  std::string source_look;
+  std::string second_here;
+  std::string shown;
+};
+
+// A body whose second list level draws, in its own deck, what its first
+// level draws (its runs state nothing) pasted into a deck whose second level
+// draws another size, typeface or colour: the second paragraph shows its
+// source's look in the session, and the saved deck draws it so (its runs
+// state it), where it drew this deck's.
+TEST(PasteLevelLooks, ASecondLevelKeepsTheLookItDrewInItsDeck) {
+  const std::vector<LevelCase> cases = {
+      {"size", "size", R"( sz="1800")", R"( sz="2400")", "18.0"},
+      {"typeface", "font", R"( sz="1800"|<a:latin typeface="Georgia"/>)",
+       R"( sz="1800"|<a:latin typeface="Courier New"/>)", R"("Georgia")"},
+      {"colour", "color", R"( sz="1800"|<a:solidFill><a:srgbClr val="203864"/></a:solidFill>)",
+       R"( sz="1800"|<a:solidFill><a:srgbClr val="C00000"/></a:solidFill>)", R"("#203864")"},
+  };
+  const std::string body = R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>First level</a:t></a:r></a:p>)"
+                           R"(<a:p><a:pPr lvl="1"/><a:r><a:rPr lang="en-US"/><a:t>Second level</a:t></a:r></a:p>)";
+  for (const LevelCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session source = session_of(deck_of_body_levels(c.source_look, c.source_look, body));
+    const json::Value from = snapshot_deck(source);
+    const json::Value* copied = body_of(from, 0);
+    ASSERT_NE(copied, nullptr);
+    ASSERT_EQ(look_at(*copied, "Second level", c.key), c.shown);
+
+    Session session = session_of(deck_of_body_levels(c.source_look, c.second_here, body));
+    ASSERT_FALSE(paste_first_slide(session, from).empty());
+    const json::Value here = snapshot_deck(session);
+    const json::Value* shown = body_of(here, 1);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(look_at(*shown, "Second level", c.key), c.shown);
+
+    const opc::Package package = saved_package(session);
+    auto zip = opc::package_to_zip(package);
+    ASSERT_TRUE(zip.ok());
+    auto reopened = open_session(zip.value(), "reopened", std::nullopt);
+    ASSERT_TRUE(reopened.ok());
+    const json::Value reread = snapshot_deck(reopened.value());
+    const json::Value* read = body_of(reread, 1);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(look_at(*read, "Second level", c.key), c.shown);
+    EXPECT_EQ(look_at(*read, "First level", c.key), c.shown);
+    expect_save_keeps_deck(session, std::string("a body pasted onto other second-level looks: ") + c.name);
+  }
+}
+
+// An empty body, and an empty paragraph of a body whose runs state nothing,
+// pasted into a deck whose body draws another size: their paragraph ends
+// state the size they showed, which a read takes an empty paragraph's look
+// from (an empty run says nothing to it).
+TEST(PasteLevelLooks, EmptyParagraphsKeepTheSizeTheyShowed) {
+  struct Case {
+    const char* name;
+    std::string body;
+  };
+  const std::vector<Case> cases = {
+      {"an empty body", R"(<a:lstStyle/><a:p><a:endParaRPr lang="en-US"/></a:p>)"},
+      {"an empty line between two", R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>One</a:t></a:r></a:p>)"
+                                    R"(<a:p><a:endParaRPr lang="en-US"/></a:p>)"
+                                    R"(<a:p><a:r><a:rPr lang="en-US"/><a:t>Three</a:t></a:r></a:p>)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session source = session_of(deck_of_body_levels(R"( sz="2400")", R"( sz="2400")", c.body));
+    const json::Value from = snapshot_deck(source);
+    Session session = session_of(deck_of_body_levels(R"( sz="3200")", R"( sz="3200")", c.body));
+    ASSERT_FALSE(paste_first_slide(session, from).empty());
+
+    const opc::Package package = saved_package(session);
+    std::string pasted;
+    for (const auto& [name, part] : package.parts) {
+      if (name == "/ppt/slides/slide2.xml") pasted = std::string(part);
+    }
+    ASSERT_FALSE(pasted.empty());
+    EXPECT_NE(pasted.find(R"(<a:p><a:endParaRPr sz="2400")"), std::string::npos) << pasted;
+    EXPECT_EQ(pasted.find("<a:t></a:t>"), std::string::npos) << pasted;
+    expect_save_keeps_deck(session, std::string("a body pasted onto a larger body style: ") + c.name);
+  }
+}
+
+// The "level-looks" warnings of a paste's answer.
+std::vector<std::string> level_looks_warnings(const json::Value& answer) {
+  std::vector<std::string> out;
+  if (const json::Value* warnings = answer.get("warnings"); warnings != nullptr && warnings->is_array()) {
+    for (const json::Value& warning : warnings->as_array()) {
+      if (warning.as_string().find(": level-looks ") != std::string::npos) out.push_back(warning.as_string());
+    }
+  }
+  return out;
+}
+
+// What a text's snapshot does not show of what it drew in its deck (the
+// bullets, margins and indents its levels drew, a drawn shape's levels and
+// what its runs leave to them) is declared where a paste takes it to another
+// deck: the answer's warnings name each pasted text with characters, not an
+// empty one, not an element of this deck pasted as it shows here, and not an
+// element a client made.
+TEST(PasteLevelLooks, WhatASnapshotDoesNotShowIsDeclared) {
+  const std::string shape =
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="4" name="Drawn"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>)"
+      R"(<a:xfrm><a:off x="0" y="0"/><a:ext cx="914400" cy="914400"/></a:xfrm><a:prstGeom prst="ellipse"><a:avLst/></a:prstGeom>)"
+      R"(</p:spPr><p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>In a shape</a:t></a:r></a:p></p:txBody></p:sp>)";
+  DeckFixture fixture = deck_of_body_levels(
+      R"( sz="1800")", R"( sz="1800")",
+      R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>A body</a:t></a:r></a:p>)");
+  fixture.replace("/ppt/slides/slide1.xml", "</p:spTree>",
+                  pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)",
+                                                R"(<a:lstStyle/><a:p><a:endParaRPr lang="en-US"/></a:p>)") +
+                      shape + "</p:spTree>");
+  Session source = session_of(fixture);
+  const json::Value from = snapshot_deck(source);
+  const json::Value& slide = from.get("slides")->as_array().front();
+  const auto id_of = [&](std::string_view text) {
+    for (const json::Value& element : slide.get("elements")->as_array()) {
+      const json::Value* t = element.get("text");
+      if (t != nullptr && t->is_string() && t->as_string() == text) return element.get("id")->as_string();
+    }
+    return std::string("<none>");
+  };
+  ASSERT_NE(id_of("A body"), "<none>");
+  ASSERT_NE(id_of("In a shape"), "<none>");
+
+  // Into another deck: the body and the shape, under their new ids.
+  Session other = session_of(deck_of_body_levels(R"( sz="1800")", R"( sz="2400")", "<a:lstStyle/><a:p/>"));
+  json::Array descriptors;
+  for (const json::Value& layout : from.get("layouts")->as_array()) {
+    descriptors.emplace_back(json::Object{{"id", *layout.get("id")}, {"name", *layout.get("name")}});
+  }
+  const json::Value pasted = reply(other, request("slide_paste", json::Object{{"slides", json::Value(json::Array{slide})},
+                                                                             {"layouts", json::Value(descriptors)}}));
+  ASSERT_TRUE(ok(pasted)) << json::to_compact(pasted).substr(0, 600);
+  const json::Value& copy = pasted.get("slides")->as_array().front();
+  std::vector<std::string> expected;
+  for (const json::Value& element : copy.get("elements")->as_array()) {
+    const std::string& text = element.get("text")->as_string();
+    if (!text.empty()) expected.push_back("unsaved " + copy.get("id")->as_string() + ": level-looks " +
+                                          element.get("id")->as_string());
+  }
+  ASSERT_EQ(expected.size(), 2u);
+  EXPECT_EQ(level_looks_warnings(pasted), expected);
+
+  // element_paste likewise, a table with a cell of characters too; a shape a
+  // client made names no element of a deck.
+  json::Object made{{"kind", json::Value("shape")}, {"preset", json::Value("rect")}, {"fill", json::Value(nullptr)},
+                    {"text", json::Value("made")},
+                    {"transform", json::Value(json::Object{{"x", json::Value(0)}, {"y", json::Value(0)},
+                                                           {"width", json::Value(914400)},
+                                                           {"height", json::Value(457200)},
+                                                           {"rotation", json::Value(0)}})}};
+  json::Value body_copy;
+  for (const json::Value& element : slide.get("elements")->as_array()) {
+    if (element.get("id")->as_string() == id_of("A body")) body_copy = element;
+  }
+  const json::Value table = reply(source, request("table_insert", json::Object{{"slideId", *slide.get("id")},
+                                                                              {"rows", json::Value(1)},
+                                                                              {"columns", json::Value(2)}}));
+  ASSERT_TRUE(ok(table)) << json::to_compact(table).substr(0, 600);
+  json::Value table_copy = *table.get("element");
+  json::Value cell = table_copy.get("rows")->as_array().front().get("cells")->as_array().front();
+  cell.as_object().insert_or_assign("text", json::Value("In a cell"));
+  json::Value row = table_copy.get("rows")->as_array().front();
+  row.as_object().insert_or_assign("cells", json::Value(json::Array{cell, row.get("cells")->as_array().back()}));
+  table_copy.as_object().insert_or_assign("rows", json::Value(json::Array{row}));
+  const json::Value elements = reply(
+      other, request("element_paste",
+                     json::Object{{"slideId", *copy.get("id")},
+                                  {"elements", json::Value(json::Array{body_copy, json::Value(made), table_copy})}}));
+  ASSERT_TRUE(ok(elements)) << json::to_compact(elements).substr(0, 600);
+  const json::Array& added = elements.get("elements")->as_array();
+  ASSERT_EQ(added.size(), 3u);
+  EXPECT_EQ(level_looks_warnings(elements),
+            (std::vector<std::string>{
+                "unsaved " + copy.get("id")->as_string() + ": level-looks " + added[0].get("id")->as_string(),
+                "unsaved " + copy.get("id")->as_string() + ": level-looks " + added[2].get("id")->as_string()}));
+
+  // Into its own deck, as it shows there: nothing to declare.
+  const json::Value back = reply(source, request("slide_paste", json::Object{{"slides", json::Value(json::Array{slide})}}));
+  ASSERT_TRUE(ok(back)) << json::to_compact(back).substr(0, 600);
+  EXPECT_TRUE(level_looks_warnings(back).empty()) << json::to_compact(back).substr(0, 600);
+}
+
+}  // namespace
+}  // namespace slides::cli
