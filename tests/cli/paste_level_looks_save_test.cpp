@@ -25,8 +25,8 @@ using roundtrip::saved_package;
 using roundtrip::session_of;
 using roundtrip::snapshot_deck;
 
-constexpr std::string_view kTitleBox = R"(<a:xfrm><a:off x="457200" y="274638"/><a:ext cx="8229600" cy="1143000"/></a:xfrm>)";
-constexpr std::string_view kBodyBox = R"(<a:xfrm><a:off x="457200" y="1600200"/><a:ext cx="8229600" cy="4525963"/></a:xfrm>)";
+constexpr std::string_view kPastedTitleBox = R"(<a:xfrm><a:off x="457200" y="274638"/><a:ext cx="8229600" cy="1143000"/></a:xfrm>)";
+constexpr std::string_view kPastedBodyBox = R"(<a:xfrm><a:off x="457200" y="1600200"/><a:ext cx="8229600" cy="4525963"/></a:xfrm>)";
 
 // A deck of one layout (Title and Content) whose master's body style draws
 // `first` at the first list level and `second` at the second (the inside of
@@ -44,9 +44,9 @@ DeckFixture deck_of_body_levels(const std::string& first, const std::string& sec
   DeckFixture fixture;
   fixture.parts["/ppt/slideMasters/slideMaster1.xml"] = pptx::testing::master_xml(
       pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "",
-                                    "<p:spPr>" + std::string(kTitleBox) + "</p:spPr>") +
+                                    "<p:spPr>" + std::string(kPastedTitleBox) + "</p:spPr>") +
       pptx::testing::placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "",
-                                    "<p:spPr>" + std::string(kBodyBox) + "</p:spPr>"));
+                                    "<p:spPr>" + std::string(kPastedBodyBox) + "</p:spPr>"));
   fixture.replace("/ppt/slideMasters/slideMaster1.xml", "<p:bodyStyle/>",
                   "<p:bodyStyle>" + level(1, first) + level(2, second) + "</p:bodyStyle>");
   fixture.parts["/ppt/slideLayouts/slideLayout1.xml"] =
@@ -88,7 +88,7 @@ const json::Value* body_of(const json::Value& deck, size_t slide_index) {
 
 // What the text shows of the key ("size", "font" or "color") at the start of
 // the line: its run's, else its style's (fontSize, fontFamily, color).
-std::string look_at(const json::Value& text, std::string_view line, std::string_view key) {
+std::string pasted_look_at(const json::Value& text, std::string_view line, std::string_view key) {
   const json::Value* text_value = text.get("text");
   if (text_value == nullptr || !text_value->is_string()) return "<no text> " + json::to_compact(text).substr(0, 400);
   const std::string& whole = text_value->as_string();
@@ -139,14 +139,14 @@ TEST(PasteLevelLooks, ASecondLevelKeepsTheLookItDrewInItsDeck) {
     const json::Value from = snapshot_deck(source);
     const json::Value* copied = body_of(from, 0);
     ASSERT_NE(copied, nullptr);
-    ASSERT_EQ(look_at(*copied, "Second level", c.key), c.shown);
+    ASSERT_EQ(pasted_look_at(*copied, "Second level", c.key), c.shown);
 
     Session session = session_of(deck_of_body_levels(c.source_look, c.second_here, body));
     ASSERT_FALSE(paste_first_slide(session, from).empty());
     const json::Value here = snapshot_deck(session);
     const json::Value* shown = body_of(here, 1);
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(look_at(*shown, "Second level", c.key), c.shown);
+    EXPECT_EQ(pasted_look_at(*shown, "Second level", c.key), c.shown);
 
     const opc::Package package = saved_package(session);
     auto zip = opc::package_to_zip(package);
@@ -156,8 +156,8 @@ TEST(PasteLevelLooks, ASecondLevelKeepsTheLookItDrewInItsDeck) {
     const json::Value reread = snapshot_deck(reopened.value());
     const json::Value* read = body_of(reread, 1);
     ASSERT_NE(read, nullptr);
-    EXPECT_EQ(look_at(*read, "Second level", c.key), c.shown);
-    EXPECT_EQ(look_at(*read, "First level", c.key), c.shown);
+    EXPECT_EQ(pasted_look_at(*read, "Second level", c.key), c.shown);
+    EXPECT_EQ(pasted_look_at(*read, "First level", c.key), c.shown);
     expect_save_keeps_deck(session, std::string("a body pasted onto other second-level looks: ") + c.name);
   }
 }
