@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/base64.h"
 #include "base/json/write.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
@@ -18,6 +19,7 @@
 #include "opc/package.h"
 #include "pptx/read/fixture.h"
 #include "pptx/read/presentation.h"
+#include "support/test_support.h"
 
 namespace slides::cli {
 namespace {
@@ -220,6 +222,35 @@ TEST(DefaultTextFlagsSave, AStyledShapeWithoutTextGivenAGalleryStyleShowsItsFont
       expect_save_keeps_deck(session, trail);
     }
   }
+}
+
+// A styled shape of a real deck whose text is empty, its paragraph end
+// stating nothing (its font reference gives it light text), given a gallery
+// style of dark text: the save states the dark colour on the paragraph end,
+// which it kept as it stood, so that the shape reads back as the session
+// shows it.
+TEST(DefaultTextFlagsSave, AnEmptyStyledShapeGivenAGalleryStyleKeepsItsTextColourSaved) {
+  const std::vector<std::string> decks = slides::testing::corpus_decks();
+  const auto found = std::find_if(decks.begin(), decks.end(),
+                                  [](const std::string& path) { return path.ends_with("/shp-shapes.pptx"); });
+  if (found == decks.end()) GTEST_SKIP() << "no shp-shapes.pptx in the shared corpus";
+  auto opened = open_session(slides::testing::read_file(*found), "corpus", std::nullopt);
+  ASSERT_TRUE(opened.ok());
+  Session session = std::move(opened).value();
+  const auto triangle = [](const Session& of) -> const model::ShapeElement& {
+    return std::get<model::ShapeElement>(*model::find_element(of.document.deck->slides.at(1).elements, "slide2-4"));
+  };
+  ASSERT_TRUE(triangle(session).text.empty());
+  ASSERT_EQ(triangle(session).runs.at(0).color, session.document.deck->theme.colors.lt1);
+  roundtrip::take(session, "shape_style", R"({"slideId":"slide2","elementIds":["slide2-4"],"style":6})");
+  EXPECT_EQ(triangle(session).runs.at(0).color, session.document.deck->theme.colors.dk1);
+  // The slide holds what a save declares unsaved (so the whole-deck
+  // comparison passes over it): the shape is compared itself.
+  const json::Value saved = reply(session, request("deck_save", {}));
+  ASSERT_TRUE(ok(saved));
+  auto reopened = open_session(base64::decode(saved.get("data")->as_string()).value(), "saved", std::nullopt);
+  ASSERT_TRUE(reopened.ok());
+  EXPECT_EQ(triangle(reopened.value()).runs, triangle(session).runs);
 }
 
 // A run that states bold and italic off in such a deck, turned on by the

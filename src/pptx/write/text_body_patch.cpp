@@ -686,9 +686,9 @@ std::vector<UntouchedParagraph> untouched_paragraphs(std::string_view source, op
       if (const std::optional<size_t> feed = kept_at(first - 1)) start = *feed + 1;
     } else if (!last) {
       if (const std::optional<size_t> feed = kept_at(first)) start = *feed;
-    } else if (count == 0) {
-      start = 0;
     }
+    // The one paragraph of an empty text is never kept: it is the text's
+    // paragraph end, whose look its runs give, and is written from them.
     if (!start) continue;
     // Where its characters were read again under another look, a paragraph
     // without one has nothing that says it still shows what it showed.
