@@ -39,21 +39,9 @@ void show_table_styles_a_save_adds(const model::Deck& deck, json::Value& value) 
     for (const model::TableStyle& style : added) shown->as_array().push_back(model::to_json(style));
     return;
   }
-  // The list stands where the deck's form puts it: its keys in byte order.
-  constexpr std::string_view kKey = "tableStyles";
   json::Array list;
   for (const model::TableStyle& style : added) list.push_back(model::to_json(style));
-  json::Object out;
-  bool placed = false;
-  for (auto& [key, member] : *object) {
-    if (!placed && std::string_view(key) > kKey) {
-      out.insert_or_assign(std::string(kKey), json::Value(std::move(list)));
-      placed = true;
-    }
-    out.insert_or_assign(key, std::move(member));
-  }
-  if (!placed) out.insert_or_assign(std::string(kKey), json::Value(std::move(list)));
-  value = json::Value(std::move(out));
+  object->insert_or_assign("tableStyles", json::Value(std::move(list)));
 }
 
 json::Value deck_shown_value(const model::Deck& deck) {
