@@ -1043,23 +1043,6 @@ void follow_pin(std::optional<T>& value, const std::optional<T>& was, const std:
   if (value == was) value = now;
 }
 
-// The element's runs cut so that each piece lies in one paragraph, each piece
-// handed to `edit` with the index of its paragraph.
-template <class Edit>
-void edit_runs_by_paragraph(model::TextElement& element, Edit edit) {
-  if (element.text.empty()) {
-    // An empty text's one run is its paragraph end's, where a read puts what
-    // its level gives.
-    model::TextRun end = element.runs.empty() ? model::TextRun{} : std::move(element.runs.front());
-    end.text.clear();
-    edit(end, size_t{0});
-    element.runs = normalize_runs(element.text, {std::move(end)});
-    return;
-  }
-  element.runs =
-      normalize_runs(element.text, runs_cut_by_paragraph(element.text, std::move(element.runs), std::move(edit)));
-}
-
 // The list level of each paragraph (at most 8), one entry per paragraph.
 std::vector<size_t> paragraph_levels(std::string_view text, const std::vector<model::ParagraphFormat>& paragraphs) {
   std::vector<size_t> out;

@@ -82,15 +82,6 @@ void take_color(model::TextRun& run, const model::LevelLook& look, const model::
   }
 }
 
-// The element's runs cut at each line feed, each piece handed to `edit` with
-// the index of its paragraph; normalised again after.
-template <class Edit>
-void edit_pieces(model::TextElement& element, Edit edit) {
-  if (element.text.empty()) return;
-  element.runs =
-      normalize_runs(element.text, runs_cut_by_paragraph(element.text, std::move(element.runs), std::move(edit)));
-}
-
 }  // namespace
 
 model::LevelLooks binding_level_looks(const model::Deck& deck, const PlaceholderRef& ref,
@@ -143,7 +134,8 @@ void follow_level_looks(model::TextElement& element, const std::vector<model::Le
                         const std::vector<model::LevelLook>& now, const model::TextStyle& old_style) {
   if (was == now && old_style == element.style) return;
   const model::TextStyle& style = element.style;
-  edit_pieces(element, [&](model::TextRun& piece, size_t paragraph) {
+  // An empty text's paragraph end keeps what it states: it shows no letters.
+  edit_runs_by_paragraph(element, [&](model::TextRun& piece, size_t paragraph) {
     if (paragraph >= was.size() || paragraph >= now.size()) return;
     const model::LevelLook& from = was[paragraph];
     const model::LevelLook& to = now[paragraph];
@@ -154,7 +146,7 @@ void follow_level_looks(model::TextElement& element, const std::vector<model::Le
     const bool shows_level_ink = !piece.color || (from.color && shows_color(shown, from));
     if (!piece.fillNone && shows_level_ink && piece.colorAlpha == from.colorAlpha) piece.colorAlpha = to.colorAlpha;
     if (to.color && !piece.fillNone && shows_color(shown, from)) take_color(piece, to, style);
-  });
+  }, false);
 }
 
 void follow_level_look_changes(model::TextElement& element, const std::vector<model::ParagraphFormat>& old_paragraphs,
@@ -187,11 +179,14 @@ void show_level_opacity(model::TextElement& element, const model::Deck& deck, st
   const std::vector<model::LevelLook> shown =
       shown_level_looks(element_level_looks(element, deck, layout_id, slide_map), element, element.style);
   if (std::none_of(shown.begin(), shown.end(), [](const model::LevelLook& look) { return look.colorAlpha; })) return;
-  edit_pieces(element, [&](model::TextRun& piece, size_t paragraph) {
-    if (paragraph < shown.size() && !piece.color && !piece.fillNone && !piece.colorAlpha) {
-      piece.colorAlpha = shown[paragraph].colorAlpha;
-    }
-  });
+  edit_runs_by_paragraph(
+      element,
+      [&](model::TextRun& piece, size_t paragraph) {
+        if (paragraph < shown.size() && !piece.color && !piece.fillNone && !piece.colorAlpha) {
+          piece.colorAlpha = shown[paragraph].colorAlpha;
+        }
+      },
+      false);
 }
 
 bool shows_stated_looks_as_read(const model::TextElement& element) {

@@ -53,6 +53,25 @@ std::vector<model::TextRun> runs_cut_by_paragraph(std::string_view text, std::ve
   return out;
 }
 
+// The element's runs cut so that each piece lies in one paragraph, each piece
+// handed to `edit` with the index of its paragraph, normalised again after.
+// An empty text's one run is its paragraph end's, where a read puts what its
+// level gives: it is handed over as the first paragraph's, unless
+// `with_empty_end` is false.
+template <class Edit>
+void edit_runs_by_paragraph(model::TextElement& element, Edit edit, bool with_empty_end = true) {
+  if (element.text.empty()) {
+    if (!with_empty_end) return;
+    model::TextRun end = element.runs.empty() ? model::TextRun{} : std::move(element.runs.front());
+    end.text.clear();
+    edit(end, size_t{0});
+    element.runs = normalize_runs(element.text, {std::move(end)});
+    return;
+  }
+  element.runs =
+      normalize_runs(element.text, runs_cut_by_paragraph(element.text, std::move(element.runs), std::move(edit)));
+}
+
 // Whether a character of the text, not a paragraph break, lies outside every field.
 bool has_character_outside_fields(std::string_view text, const std::vector<model::TextRun>& runs);
 // Whether a run of the text is a field.
