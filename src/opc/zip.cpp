@@ -391,7 +391,7 @@ class MemoryTarget {
 // at a time: they go once the writer has copied them. Every new entry is
 // compressed, as the writer compresses one it is named Deflate for, even
 // where that does not pay (libdeflate then writes its data as it stands, in
-// blocks of its own).
+// blocks of its own), but for those stored to keep an open's inflate ratio.
 class DeflatedContent {
  public:
   DeflatedContent(std::string_view content, libdeflate_compressor* compressor, zip_uint16_t level_flags)
