@@ -548,8 +548,11 @@ void follow_slide_color_map(model::TextElement& element, const model::Deck& deck
   if (!slide_map || !element.placeholder || std::as_const(element.provenance)->themeLooks.colorStated) return;
   const PlaceholderRef ref{layout_id, element.placeholderIdx.value_or(0), element.placeholder};
   if (std::optional<TextInk> ink = slide_binding_ink(deck, ref, element.style.color, *slide_map)) {
+    const model::TextStyle before = element.style;
     element.style.color = std::move(ink->color);
     element.style.colorTheme = std::move(ink->colorTheme);
+    // An empty one's paragraph end now states that colour in a save.
+    pin_recoloured_paragraph_end(element, before, deck, ref);
   }
 }
 
@@ -877,6 +880,17 @@ void show_new_shape_text_as_read(const model::Deck& deck, const model::Slide& sl
     if (was_text->text.empty() && !now_text->text.empty()) {
       show_level_opacity(*now_text, deck, slide.layoutId, slide.colorMap);
     }
+    if (was_text->text != now_text->text) {
+      follow_carried_levels(*now_text, *was_text, deck, slide.layoutId, slide.colorMap);
+    }
+    // An emptied text has no letters to draw with the opacity their level
+    // gave them: its paragraph end keeps one only with a colour of its own.
+    if (!was_text->text.empty() && now_text->text.empty() && !now_text->runs.empty()) {
+      for (model::TextRun& end : now_text->runs) {
+        if (!end.color) end.colorAlpha.reset();
+      }
+      now_text->runs = normalize_runs(now_text->text, std::move(now_text->runs));
+    }
     return;
   }
   const auto* was = std::get_if<model::ShapeElement>(&before);
@@ -982,12 +996,20 @@ model::TextStyle designed_text_style(const model::Deck& deck, const PlaceholderR
 BindingFlags binding_flags(const model::Deck& deck, const PlaceholderRef& ref) {
   // The level styles a placeholder of the reference binds to, first to last.
   BindingFlags out{};
-  for (const std::vector<model::LevelStyle>* levels : binding_level_lists(deck, ref)) {
+  const LevelLists lists = binding_level_lists(deck, ref);
+  if (std::all_of(lists.begin(), lists.end(), [](const auto* levels) { return levels == nullptr; })) return out;
+  for (const std::vector<model::LevelStyle>* levels : lists) {
     if (levels == nullptr) continue;
     for (const model::LevelStyle& level : *levels) {
       if (level.level >= out.size()) continue;
       pptx::take_level_flags(out[level.level], pptx::level_flags_of(pptx::level_flag_properties(level)));
     }
+  }
+  // Beneath them all, the presentation's default text style, as a read of
+  // the slide takes it.
+  const std::vector<model::TextRun>& defaults = pptx::text_box_looks_of(*deck.provenance).level_flags();
+  for (size_t level = 0; level < out.size() && level < defaults.size(); ++level) {
+    pptx::take_level_flags(out[level], defaults[level]);
   }
   return out;
 }
@@ -1180,42 +1202,44 @@ std::vector<model::TextRun> level_run_defaults(const model::TextElement& element
   return std::vector<model::TextRun>(flags.begin(), flags.end());
 }
 
+void follow_level_flags(model::TextRun& piece, const model::TextRun& from, const model::TextRun& to,
+                        const model::TextStyle& style, const model::StatedLooks& stated) {
+  // A run that shows what its old level gives (however it says so: pinned as
+  // a read pins it, or left to the style that shows it) follows to what the
+  // new one gives; a text whose style turns a flag off keeps it off, as its
+  // saved runs do.
+  const auto follow = [](std::optional<bool>& value, std::optional<bool> was, std::optional<bool> now,
+                         std::optional<bool> style_flag) {
+    if (style_flag == false || (was == true) == (now == true) || value.value_or(style_flag == true) != (was == true)) {
+      return;
+    }
+    value = shown_flag(now, style_flag);
+  };
+  const auto drawn_cap = [](std::optional<model::TextCap> cap) {
+    return shows_capitals(cap) ? *cap : model::TextCap::None;
+  };
+  if (!stated.has(model::StatedLook::Bold)) follow(piece.bold, from.bold, to.bold, style.bold);
+  if (!stated.has(model::StatedLook::Italic)) follow(piece.italic, from.italic, to.italic, style.italic);
+  if (!stated.has(model::StatedLook::Underline)) follow(piece.underline, from.underline, to.underline, std::nullopt);
+  const model::TextCap shown = piece.cap.value_or(style.caps == true ? model::TextCap::All : model::TextCap::None);
+  if (!stated.has(model::StatedLook::Caps) && style.caps != false && drawn_cap(from.cap) != drawn_cap(to.cap) &&
+      drawn_cap(shown) == drawn_cap(from.cap)) {
+    piece.cap = shown_cap(to.cap, style.caps);
+  }
+}
+
 void follow_paragraph_levels(model::TextElement& element, const std::vector<model::ParagraphFormat>& old_paragraphs,
                              const model::Deck& deck, const PlaceholderRef& ref) {
   const std::vector<size_t> was = paragraph_levels(element.text, old_paragraphs);
   const std::vector<size_t> now = paragraph_levels(element.text, element.paragraphs);
   if (was == now) return;
   const BindingFlags flags = element_level_flags(element, deck, ref);
-  // A run that shows what its old level gives (however it says so: pinned as
-  // a read pins it, or left to the style that shows it) follows to what the
-  // new one gives; a text whose style turns a flag off keeps it off, as its
-  // saved runs do.
-  const model::TextStyle& style = element.style;
-  const auto follow = [](std::optional<bool>& value, std::optional<bool> from, std::optional<bool> to,
-                         std::optional<bool> style_flag) {
-    if (style_flag == false || (from == true) == (to == true) || value.value_or(style_flag == true) != (from == true)) {
-      return;
-    }
-    value = shown_flag(to, style_flag);
-  };
-  const auto drawn_cap = [](std::optional<model::TextCap> cap) {
-    return shows_capitals(cap) ? *cap : model::TextCap::None;
-  };
   // A flag the element's runs state (by its record) is their own, whatever
   // level gives the same.
   const model::StatedLooks stated = stated_looks(element);
   edit_runs_by_paragraph(element, [&](model::TextRun& piece, size_t paragraph) {
     if (paragraph >= was.size() || paragraph >= now.size() || was[paragraph] == now[paragraph]) return;
-    const model::TextRun& from = flags[was[paragraph]];
-    const model::TextRun& to = flags[now[paragraph]];
-    if (!stated.has(model::StatedLook::Bold)) follow(piece.bold, from.bold, to.bold, style.bold);
-    if (!stated.has(model::StatedLook::Italic)) follow(piece.italic, from.italic, to.italic, style.italic);
-    if (!stated.has(model::StatedLook::Underline)) follow(piece.underline, from.underline, to.underline, std::nullopt);
-    const model::TextCap shown = piece.cap.value_or(style.caps == true ? model::TextCap::All : model::TextCap::None);
-    if (!stated.has(model::StatedLook::Caps) && style.caps != false && drawn_cap(from.cap) != drawn_cap(to.cap) &&
-        drawn_cap(shown) == drawn_cap(from.cap)) {
-      piece.cap = shown_cap(to.cap, style.caps);
-    }
+    follow_level_flags(piece, flags[was[paragraph]], flags[now[paragraph]], element.style, stated);
   });
 }
 

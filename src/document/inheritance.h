@@ -114,7 +114,8 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
 // map gives that name, as a read of the slide resolves it; its style takes
 // that colour where it shows the binding's and does not state its colour by
 // value (its record); where nothing passes a look on, the text colour tx1
-// does so. Nothing changes without a map.
+// does so. Nothing changes without a map. An empty one's paragraph end takes
+// the flags its level gives, as pin_recoloured_paragraph_end pins them.
 void follow_slide_color_map(model::TextElement& element, const model::Deck& deck, std::string_view layout_id,
                             const std::optional<model::ColorMapping>& slide_map);
 
@@ -257,8 +258,9 @@ model::TextStyle text_box_style(const model::Deck& deck, const model::Slide& sli
 // the slide's theme and colour map now give it. Text put into an empty slide
 // placeholder without a run takes the bold, italic, capitals and underline
 // its binding's level styles give (`pin_level_flags`), as a read of the saved
-// text pins them. `before` is the element as it was; anything else is left
-// as it is.
+// text pins them. Runs an edit carried into a paragraph of another list
+// level show what that level draws (follow_carried_levels). `before` is the
+// element as it was; anything else is left as it is.
 void show_new_shape_text_as_read(const model::Deck& deck, const model::Slide& slide, const model::Element& before,
                                  model::Element& after);
 // A drawn shape without text or a text body that takes body settings is
@@ -387,6 +389,11 @@ void pin_level_flags(model::TextElement& element, const model::Deck& deck, const
 // placeholder what its binding's level styles give.
 void follow_paragraph_levels(model::TextElement& element, const std::vector<model::ParagraphFormat>& old_paragraphs,
                              const model::Deck& deck, const PlaceholderRef& ref);
+// One piece of such a run: what the level it showed (`from`, as
+// level_run_defaults gives a level) gave becomes what `to` gives, under the
+// element's style `style`; a flag its runs state (`stated`) stays.
+void follow_level_flags(model::TextRun& piece, const model::TextRun& from, const model::TextRun& to,
+                        const model::TextStyle& style, const model::StatedLooks& stated);
 // What each of the nine list levels gives the element's runs that state no
 // bold, italic, capitals or underline of their own (level 1 first), taken as
 // `follow_paragraph_levels` takes it.

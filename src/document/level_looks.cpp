@@ -9,6 +9,7 @@
 #include "pptx/read/run_props.h"
 #include "pptx/read/text_box_looks.h"
 #include "pptx/read/text_style.h"
+#include "base/utf16.h"
 
 namespace slides::document {
 
@@ -82,6 +83,36 @@ void take_color(model::TextRun& run, const model::LevelLook& look, const model::
   }
 }
 
+// One piece of a run that shows what the level `from` drew (under the
+// style then, `old_style`) takes what `to` draws, left to the style `style`
+// where that shows it; one showing another keeps it.
+void follow_piece_look(model::TextRun& piece, const model::LevelLook& from, const model::LevelLook& to,
+                       const model::TextStyle& old_style, const model::TextStyle& style) {
+  const Shown shown = shown_by(piece, old_style);
+  if (to.size && shows_size(shown, from)) take_size(piece, to, style);
+  if (to.font && shows_font(shown, from)) take_font(piece, to, style);
+  // The opacity the old level gave, on a colour the old level gave, is the new level's.
+  const bool shows_level_ink = !piece.color || (from.color && shows_color(shown, from));
+  if (!piece.fillNone && shows_level_ink && piece.colorAlpha == from.colorAlpha) piece.colorAlpha = to.colorAlpha;
+  if (to.color && !piece.fillNone && shows_color(shown, from)) take_color(piece, to, style);
+}
+
+// The list level of the paragraph each UTF-16 unit of the text lies in (a
+// paragraph break in the one it ends), at most the ninth.
+std::vector<uint8_t> unit_levels(std::u16string_view units, std::string_view text,
+                                 const std::vector<model::ParagraphFormat>& paragraphs) {
+  const std::vector<model::ParagraphFormat> formats = paragraph_formats_for_text(text, paragraphs);
+  std::vector<uint8_t> out;
+  out.reserve(units.size());
+  size_t paragraph = 0;
+  for (char16_t unit : units) {
+    const uint8_t level = paragraph < formats.size() ? formats[paragraph].level : 0;
+    out.push_back(std::min<uint8_t>(level, 8));
+    if (unit == u'\n') ++paragraph;
+  }
+  return out;
+}
+
 }  // namespace
 
 model::LevelLooks binding_level_looks(const model::Deck& deck, const PlaceholderRef& ref,
@@ -114,6 +145,21 @@ model::LevelLooks element_level_looks(const model::TextElement& element, const m
   return element_level_looks(element, beneath, deck, layout_id, slide_map);
 }
 
+model::LevelLooks element_level_looks(const model::TextElement& element, const model::Deck& deck,
+                                      const model::Theme& theme, const model::ColorMapping& mapping) {
+  const Under in{theme, mapping};
+  const model::LevelLooks beneath = default_looks(deck, in);
+  const model::LevelLooks* stated[] = {&element.provenance->ownLevels, &beneath};
+  return pptx::drawn_level_looks(stated, theme.fonts, theme.colors, mapping, false);
+}
+
+bool may_show_level_looks(const model::TextElement& element) {
+  if (element.text.empty()) return false;
+  if (!std::as_const(element.provenance)->ownLevels.empty()) return true;
+  return std::any_of(element.paragraphs.begin(), element.paragraphs.end(),
+                     [](const model::ParagraphFormat& format) { return format.level > 0; });
+}
+
 std::vector<model::LevelLook> shown_level_looks(const model::LevelLooks& levels, const model::LevelLooks& own,
                                                 std::string_view text,
                                                 const std::vector<model::ParagraphFormat>& paragraphs,
@@ -137,16 +183,56 @@ void follow_level_looks(model::TextElement& element, const std::vector<model::Le
   // An empty text's paragraph end keeps what it states: it shows no letters.
   edit_runs_by_paragraph(element, [&](model::TextRun& piece, size_t paragraph) {
     if (paragraph >= was.size() || paragraph >= now.size()) return;
-    const model::LevelLook& from = was[paragraph];
-    const model::LevelLook& to = now[paragraph];
-    const Shown shown = shown_by(piece, old_style);
-    if (to.size && shows_size(shown, from)) take_size(piece, to, style);
-    if (to.font && shows_font(shown, from)) take_font(piece, to, style);
-    // The opacity the old level gave, on a colour the old level gave, is the new level's.
-    const bool shows_level_ink = !piece.color || (from.color && shows_color(shown, from));
-    if (!piece.fillNone && shows_level_ink && piece.colorAlpha == from.colorAlpha) piece.colorAlpha = to.colorAlpha;
-    if (to.color && !piece.fillNone && shows_color(shown, from)) take_color(piece, to, style);
+    follow_piece_look(piece, was[paragraph], now[paragraph], old_style, style);
   }, false);
+}
+
+void follow_carried_levels(model::TextElement& element, const model::TextElement& before, const model::Deck& deck,
+                           std::string_view layout_id, const std::optional<model::ColorMapping>& slide_map) {
+  if (element.runs.empty() || element.text.empty() || before.text.empty()) return;
+  const std::u16string o = utf16::from_utf8(before.text);
+  const std::u16string n = utf16::from_utf8(element.text);
+  const CarriedEnds ends = carried_ends(o, n);
+  const std::vector<uint8_t> was = unit_levels(o, before.text, before.paragraphs);
+  const std::vector<uint8_t> now = unit_levels(n, element.text, element.paragraphs);
+  // The level each unit's run came from: its own in the unchanged ends, that
+  // of the unit before the change in the middle, as remap_runs carries them.
+  const size_t lo = o.size();
+  const size_t ln = n.size();
+  const size_t before_change = ends.head > 0 ? ends.head - 1 : 0;
+  std::vector<uint8_t> from(ln);
+  bool moved = false;
+  for (size_t i = 0; i < ln; ++i) {
+    const size_t origin = i < ends.head ? i : i >= ln - ends.tail ? lo - (ln - i) : before_change;
+    from[i] = was[std::min(origin, lo - 1)];
+    moved = moved || from[i] != now[i];
+  }
+  if (!moved) return;
+  const model::LevelLooks drawn = element_level_looks(element, deck, layout_id, slide_map);
+  const model::LevelLooks& own = element.provenance->ownLevels;
+  const PlaceholderRef ref{layout_id, element.placeholderIdx.value_or(kNoIdx), element.placeholder};
+  const std::vector<model::TextRun> flags = level_run_defaults(element, deck, ref);
+  const model::StatedLooks stated = stated_looks(element);
+  std::vector<model::TextRun> out;
+  out.reserve(element.runs.size() + 2);
+  for (size_t a = 0; a < ln;) {
+    size_t b = a + 1;
+    while (b < ln && from[b] == from[a] && now[b] == now[a]) ++b;
+    const size_t first = out.size();
+    append_run_pieces(element.runs, a, b, out);
+    if (from[a] != now[a]) {
+      const model::LevelLook was_look = pptx::shown_level_look(drawn, own, from[a], before.style);
+      const model::LevelLook now_look = pptx::shown_level_look(drawn, own, now[a], element.style);
+      for (size_t k = first; k < out.size(); ++k) {
+        follow_piece_look(out[k], was_look, now_look, before.style, element.style);
+        if (from[a] < flags.size() && now[a] < flags.size()) {
+          follow_level_flags(out[k], flags[from[a]], flags[now[a]], element.style, stated);
+        }
+      }
+    }
+    a = b;
+  }
+  element.runs = normalize_runs(element.text, std::move(out));
 }
 
 void follow_level_look_changes(model::TextElement& element, const std::vector<model::ParagraphFormat>& old_paragraphs,

@@ -33,6 +33,15 @@ model::LevelLooks element_level_looks(const model::TextElement& element, const m
                                       const model::Deck& deck, std::string_view layout_id,
                                       const std::optional<model::ColorMapping>& slide_map);
 
+// The same for a text that is no placeholder, under the theme and colour map
+// of the tree it lies in (a layout's or master's own text box, say).
+model::LevelLooks element_level_looks(const model::TextElement& element, const model::Deck& deck,
+                                      const model::Theme& theme, const model::ColorMapping& mapping);
+
+// Whether any paragraph of the text can show a look of its level other than
+// its style's: one below the first level, or a list style of its own.
+bool may_show_level_looks(const model::TextElement& element);
+
 // What a run stating nothing shows in each paragraph of the text (one per
 // paragraph, pptx::shown_level_look): of the nine drawn `levels` and what its
 // own list style states (`own`), under the element's style `style`.
@@ -57,6 +66,14 @@ void follow_level_looks(model::TextElement& element, const std::vector<model::Le
 void follow_level_look_changes(model::TextElement& element, const std::vector<model::ParagraphFormat>& old_paragraphs,
                                const model::Deck& deck, std::string_view layout_id,
                                const std::optional<model::ColorMapping>& slide_map);
+
+// Runs an edit of the text carried from a paragraph of another list level
+// (its unchanged beginning or end, or the look of the unit before the change
+// given to what is typed, as remap_runs carries them) show the size,
+// typeface, colour and flags their new level draws where they showed what the
+// old one drew. `before` is the text as it was.
+void follow_carried_levels(model::TextElement& element, const model::TextElement& before, const model::Deck& deck,
+                           std::string_view layout_id, const std::optional<model::ColorMapping>& slide_map);
 
 // Runs that state no look of their own (made bare, say) show the size,
 // typeface, colour and opacity their paragraph's level draws where that is

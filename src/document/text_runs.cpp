@@ -86,6 +86,22 @@ void append_typed_run(model::TextRun typed, std::vector<model::TextRun>& out) {
 
 }  // namespace
 
+CarriedEnds carried_ends(std::u16string_view o, std::u16string_view n) {
+  const size_t lo = o.size();
+  const size_t ln = n.size();
+  size_t p = 0;
+  while (p < lo && p < ln && o[p] == n[p]) ++p;
+  auto low_at = [](std::u16string_view t, size_t i) { return i < t.size() && utf16::is_low_surrogate(t[i]); };
+  if (p > 0 && utf16::is_high_surrogate(o[p - 1]) && (low_at(o, p) || low_at(n, p))) --p;
+  size_t s = 0;
+  while (s < lo - p && s < ln - p && o[lo - 1 - s] == n[ln - 1 - s]) ++s;
+  auto splits = [](std::u16string_view t, size_t at) {
+    return at > 0 && at < t.size() && utf16::is_high_surrogate(t[at - 1]) && utf16::is_low_surrogate(t[at]);
+  };
+  if (s > 0 && (splits(o, lo - s) || splits(n, ln - s))) --s;
+  return {p, s};
+}
+
 std::vector<model::TextRun> remap_runs(std::string_view old_text, const std::vector<model::TextRun>& runs,
                                        std::string_view new_text) {
   if (runs.empty()) return {};
@@ -93,16 +109,7 @@ std::vector<model::TextRun> remap_runs(std::string_view old_text, const std::vec
   const std::u16string n = utf16::from_utf8(new_text);
   const size_t lo = o.size();
   const size_t ln = n.size();
-  size_t p = 0;
-  while (p < lo && p < ln && o[p] == n[p]) ++p;
-  auto low_at = [](const std::u16string& t, size_t i) { return i < t.size() && utf16::is_low_surrogate(t[i]); };
-  if (p > 0 && utf16::is_high_surrogate(o[p - 1]) && (low_at(o, p) || low_at(n, p))) --p;
-  size_t s = 0;
-  while (s < lo - p && s < ln - p && o[lo - 1 - s] == n[ln - 1 - s]) ++s;
-  auto splits = [](const std::u16string& t, size_t at) {
-    return at > 0 && at < t.size() && utf16::is_high_surrogate(t[at - 1]) && utf16::is_low_surrogate(t[at]);
-  };
-  if (s > 0 && (splits(o, lo - s) || splits(n, ln - s))) --s;
+  const auto [p, s] = carried_ends(o, n);
 
   // The run holding the unit before the change gives the format of the new middle.
   const size_t q = p > 0 ? p - 1 : 0;

@@ -77,6 +77,15 @@ bool has_character_outside_fields(std::string_view text, const std::vector<model
 // Whether a run of the text is a field.
 bool has_field(const std::vector<model::TextRun>& runs);
 
+// What an edit of a text (UTF-16 units, old then new) leaves as it was: the
+// units [0, head) and the last `tail` units of each, never a surrogate pair
+// cut; remap_runs keeps their runs.
+struct CarriedEnds {
+  size_t head = 0;
+  size_t tail = 0;
+};
+CarriedEnds carried_ends(std::u16string_view old_units, std::u16string_view new_units);
+
 // The runs of `old_text` carried over to `new_text`: the common head and tail keep
 // their runs, the changed middle takes the format of the unit just before it.
 std::vector<model::TextRun> remap_runs(std::string_view old_text, const std::vector<model::TextRun>& runs,

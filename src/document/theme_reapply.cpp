@@ -574,6 +574,60 @@ std::vector<ShapeTree> shape_trees(model::Deck& deck) {
   return trees;
 }
 
+// What a text of a tree shows of its levels, where it may show other than its
+// style, with its style then.
+struct ShownLevels {
+  model::TextStyle style;
+  std::vector<model::LevelLook> shown;
+};
+// Per tree (as shape_trees lists them), per element of its list.
+using TreeLevels = std::vector<std::vector<std::optional<ShownLevels>>>;
+
+// The levels a slide's texts draw come from their bindings and the
+// presentation's default text style; a layout's or master's own text box
+// draws the default text style's under its tree's theme and map. What a
+// layout's or master's placeholder passes on follows its own records.
+TreeLevels shown_levels(const model::Deck& deck, const std::vector<ShapeTree>& trees) {
+  TreeLevels out(trees.size());
+  for (size_t t = 0; t < trees.size(); ++t) {
+    const model::Slide* slide = t < deck.slides.size() ? &deck.slides[t] : nullptr;
+    std::vector<std::optional<ShownLevels>>& levels = out[t];
+    levels.reserve(trees[t].elements->size());
+    for (const model::Element& element : *trees[t].elements) {
+      std::optional<ShownLevels>& entry = levels.emplace_back();
+      const auto* text = std::get_if<model::TextElement>(&element);
+      if (text == nullptr || !may_show_level_looks(*text)) continue;
+      if (slide != nullptr) {
+        entry = ShownLevels{text->style, shown_level_looks(element_level_looks(*text, deck, slide->layoutId,
+                                                                               slide->colorMap),
+                                                           *text, text->style)};
+      } else if (!text->placeholder) {
+        entry = ShownLevels{text->style,
+                            shown_level_looks(element_level_looks(*text, deck, *trees[t].theme, trees[t].mapping),
+                                              *text, text->style)};
+      }
+    }
+  }
+  return out;
+}
+
+// Runs that showed what their level drew show what it draws under the theme
+// and map now in force, as their markup reads back (a level naming the
+// heading font where the first names the body font, say, once the two
+// differ). Installing a theme keeps every tree and element in place.
+void follow_shown_levels(const model::Deck& deck, const std::vector<ShapeTree>& trees, const TreeLevels& before) {
+  const TreeLevels after = shown_levels(deck, trees);
+  for (size_t t = 0; t < trees.size() && t < before.size() && t < after.size(); ++t) {
+    std::vector<model::Element>& elements = *trees[t].elements;
+    for (size_t e = 0; e < elements.size() && e < before[t].size() && e < after[t].size(); ++e) {
+      auto* text = std::get_if<model::TextElement>(&elements[e]);
+      const std::optional<ShownLevels>& was = before[t][e];
+      const std::optional<ShownLevels>& now = after[t][e];
+      if (text != nullptr && was && now) follow_level_looks(*text, was->shown, now->shown, was->style);
+    }
+  }
+}
+
 // Per tree, per shape, text or picture element (as for_each_styled visits them): what
 // the element takes through its style references under the tree's theme.
 using StyledTrees = std::vector<std::vector<std::optional<pptx::StyledLooks>>>;
@@ -772,6 +826,7 @@ void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
   for (const model::Slide& slide : deck.slides) old_colors.push_back(slide_theme(deck, slide).colors);
 
   const StyledTrees styled = styled_trees(shape_trees(deck));
+  const TreeLevels levels = shown_levels(deck, shape_trees(deck));
   const std::vector<model::ThemeColors> trees_were = tree_colors(deck);
 
   const TableStylesLook old_tables = table_styles_look(deck);
@@ -798,6 +853,7 @@ void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
     refresh_background(slide, retheme, now, true);
     for (model::Element& element : slide.elements) refresh_element(element, now.fonts, retheme);
   }
+  follow_shown_levels(deck, shape_trees(deck), levels);
 }
 
 namespace {

@@ -149,6 +149,11 @@ class TextBoxLooksSource {
   // and colour under them (empty where none states any): what a text's runs
   // that state none draw beneath their own list style and their binding.
   virtual LevelLooks level_looks(const Theme& theme, const ColorMapping& mapping) const = 0;
+  // The bold, italic, underline and capitals each of its nine list levels
+  // gives (one run per level, the first level first; empty where none gives
+  // any): what a bound placeholder's runs that state none take beneath its
+  // binding's level styles.
+  virtual const std::vector<TextRun>& level_flags() const = 0;
 };
 
 // The provenance of the presentation, set by the package reader.

@@ -23,6 +23,10 @@ class BoldTextBoxes final : public TextBoxLooksSource {
     return style;
   }
   LevelLooks level_looks(const Theme&, const ColorMapping&) const override { return {}; }
+  const std::vector<TextRun>& level_flags() const override { return flags_; }
+
+ private:
+  std::vector<TextRun> flags_;
 };
 
 TEST(ModelRecords, CopiesAreDeepAndEqualityComparesEveryField) {

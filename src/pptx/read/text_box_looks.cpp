@@ -4,6 +4,7 @@
 
 #include "drawingml/theme.h"
 #include "pptx/read/level_looks.h"
+#include "pptx/read/shape_text_defaults.h"
 #include "pptx/read/style_sources.h"
 #include "pptx/read/text_style.h"
 
@@ -23,7 +24,10 @@ model::TextStyle style_under(PropertiesChain chain, const TextStyleLevels* defau
 
 class DefaultTextStyleLooks final : public model::TextBoxLooksSource {
  public:
-  explicit DefaultTextStyleLooks(TextStyleLevels levels) : levels_(std::move(levels)) {}
+  explicit DefaultTextStyleLooks(TextStyleLevels levels) : levels_(std::move(levels)) {
+    const LevelList lists[] = {&levels_.levels};
+    flags_ = level_flag_runs(lists);
+  }
 
   model::TextStyle look(const model::Theme& theme, const model::ColorMapping& mapping) const override {
     // The chain of a text box whose runs, list style and style reference
@@ -37,8 +41,11 @@ class DefaultTextStyleLooks final : public model::TextBoxLooksSource {
     return default_level_looks(under.context);
   }
 
+  const std::vector<model::TextRun>& level_flags() const override { return flags_; }
+
  private:
   TextStyleLevels levels_;
+  std::vector<model::TextRun> flags_;
 };
 
 }  // namespace

@@ -1,0 +1,158 @@
+// What runs show of their list level after an edit moves them to another
+// level, the theme their levels name changes, or a text is emptied: the
+// session shows what the saved deck reads back.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/save_roundtrip_harness.h"
+#include "cli/session.h"
+#include "model/deck.h"
+#include "pptx/read/fixture.h"
+
+namespace slides::cli {
+namespace {
+
+using pptx::testing::DeckFixture;
+using roundtrip::expect_save_keeps_deck;
+using roundtrip::session_of;
+
+std::string follow_level_box(const std::string& list_style, const std::string& paragraphs) {
+  return R"(<p:sp><p:nvSpPr><p:cNvPr id="4" name="Levels 3"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr><p:spPr>)"
+         R"(<a:xfrm><a:off x="457200" y="457200"/><a:ext cx="5486400" cy="1828800"/></a:xfrm>)"
+         R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr wrap="square"/><a:lstStyle>)" +
+         list_style + "</a:lstStyle>" + paragraphs + "</p:txBody></p:sp>";
+}
+
+DeckFixture follow_box_deck(const std::string& list_style, const std::string& paragraphs) {
+  DeckFixture fixture;
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(follow_level_box(list_style, paragraphs));
+  return fixture;
+}
+
+const model::TextElement& follow_box_of(const Session& session) {
+  return std::get<model::TextElement>(session.document.deck->slides.front().elements.front());
+}
+
+const std::string kFollowTwoLevels =
+    R"(<a:p><a:r><a:rPr lang="en-US"/><a:t>Top words</a:t></a:r></a:p>)"
+    R"(<a:p><a:pPr lvl="1"/><a:r><a:rPr lang="en-US"/><a:t>Deep text</a:t></a:r></a:p>)";
+const std::string kFollowBox = R"("slideId":"slide1","elementId":"slide1-4")";
+
+// A splice carries runs from a paragraph of one level into one of another
+// (the text replaced whole by words ending as it did, its first paragraph
+// removed, a paragraph typed before it): they draw what their new level
+// draws, in the session as in the saved deck.
+TEST(LevelLooksFollow, RunsCarriedToAnotherLevelShowWhatItDraws) {
+  const std::string levels = R"(<a:lvl1pPr><a:defRPr sz="2400"/></a:lvl1pPr>)"
+                             R"(<a:lvl2pPr><a:defRPr sz="1600" i="1"/></a:lvl2pPr>)";
+  struct Case {
+    std::string trail;
+    std::string op;
+    std::string params;
+  };
+  const Case cases[] = {
+      {"replaced whole", "text_splice", "{" + kFollowBox + R"(,"at":0,"remove":19,"insert":"Swept"})"},
+      {"first paragraph removed", "text_splice", "{" + kFollowBox + R"(,"at":0,"remove":10})"},
+      {"set anew", "element_update", "{" + kFollowBox + R"(,"text":"New top\nand a deep text"})"},
+  };
+  for (const Case& c : cases) {
+    Session session = session_of(follow_box_deck(levels, kFollowTwoLevels));
+    roundtrip::take(session, c.op, c.params);
+    const model::TextElement& box = follow_box_of(session);
+    if (c.trail == "replaced whole") {
+      for (const model::TextRun& run : box.runs) {
+        EXPECT_NE(run.italic, true) << c.trail << ": " << run.text;
+        EXPECT_NE(run.size, std::optional<double>(16.0)) << c.trail << ": " << run.text;
+      }
+    }
+    expect_save_keeps_deck(session, c.trail);
+  }
+}
+
+// A text box whose first level names the heading font and its second the
+// body font, in a theme where both are one typeface: given fonts that
+// differ, its second-level text shows the new body font.
+TEST(LevelLooksFollow, ALevelsThemeFontFollowsANewFontScheme) {
+  const std::string levels = R"(<a:lvl1pPr><a:defRPr><a:latin typeface="+mj-lt"/></a:defRPr></a:lvl1pPr>)"
+                             R"(<a:lvl2pPr><a:defRPr><a:latin typeface="+mn-lt"/></a:defRPr></a:lvl2pPr>)";
+  for (const std::string design : {"theme_fonts", "theme_apply"}) {
+    DeckFixture fixture = follow_box_deck(levels, kFollowTwoLevels);
+    fixture.replace("/ppt/theme/theme1.xml", "Calibri Light", "Calibri");
+    Session session = session_of(fixture);
+    if (design == "theme_fonts") {
+      roundtrip::take(session, design, R"({"fontsId":"timesnewroman-arial"})");
+    } else {
+      roundtrip::take(session, design, R"({"themeId":"archway"})");
+    }
+    const model::Deck& deck = *session.document.deck;
+    ASSERT_NE(deck.theme.fonts.major, deck.theme.fonts.minor) << design;
+    const model::TextElement& box = follow_box_of(session);
+    EXPECT_EQ(box.style.fontFamily, deck.theme.fonts.major) << design;
+    ASSERT_FALSE(box.runs.empty()) << design;
+    EXPECT_EQ(box.runs.back().text, "Deep text") << design;
+    EXPECT_EQ(box.runs.back().font, deck.theme.fonts.minor) << design;
+    expect_save_keeps_deck(session, design);
+  }
+}
+
+// A text whose level draws its letters see-through, emptied: its paragraph
+// end has no letters to draw so and shows no opacity, as it reads back.
+TEST(LevelLooksFollow, AnEmptiedTextShowsNoOpacityOfItsLevel) {
+  const std::string levels =
+      R"(<a:lvl1pPr><a:defRPr><a:solidFill><a:srgbClr val="1F497D"><a:alpha val="60000"/></a:srgbClr>)"
+      R"(</a:solidFill></a:defRPr></a:lvl1pPr>)";
+  Session session =
+      session_of(follow_box_deck(levels, R"(<a:p><a:r><a:rPr lang="en-US"/><a:t>Faint words</a:t></a:r></a:p>)"));
+  ASSERT_FALSE(follow_box_of(session).runs.empty());
+  roundtrip::take(session, "text_splice", "{" + kFollowBox + R"(,"at":0,"remove":11})");
+  for (const model::TextRun& run : follow_box_of(session).runs) EXPECT_EQ(run.colorAlpha, std::nullopt);
+  expect_save_keeps_deck(session, "emptied");
+}
+
+// A slide whose colour map turns the text colour light, put on a layout with
+// a body it lacks, in a deck whose default text style sets italic: the new
+// empty body's paragraph end is saved with the light colour, which a read
+// gives the italic of its level, and so does the session.
+TEST(LevelLooksFollow, ANewEmptyPlaceholderRecolouredByTheSlidesMapShowsItsLevelsFlags) {
+  DeckFixture fixture;
+  fixture.replace("/ppt/presentation.xml", "</p:presentation>",
+                  R"(<p:defaultTextStyle><a:lvl1pPr><a:defRPr i="1"/></a:lvl1pPr></p:defaultTextStyle></p:presentation>)");
+  const std::string frame =
+      R"(<p:spPr><a:xfrm><a:off x="457200" y="1600200"/><a:ext cx="8229600" cy="4525963"/></a:xfrm></p:spPr>)";
+  fixture.parts["/ppt/slideMasters/slideMaster1.xml"] = pptx::testing::master_xml(
+      pptx::testing::placeholder_sp("2", R"(<p:ph type="body" idx="1"/>)", "<a:lstStyle/><a:p/>", frame));
+  fixture.add_layout(2, pptx::testing::layout_xml("Body", pptx::testing::placeholder_sp(
+                                                              "2", R"(<p:ph type="body" idx="1"/>)",
+                                                              "<a:lstStyle/><a:p/>", frame)));
+  fixture.replace("/ppt/slides/slide1.xml", "<a:masterClrMapping/>",
+                  R"(<a:overrideClrMapping bg1="dk1" tx1="lt1" bg2="dk2" tx2="lt2" accent1="accent1" )"
+                  R"(accent2="accent2" accent3="accent3" accent4="accent4" accent5="accent5" accent6="accent6" )"
+                  R"(hlink="hlink" folHlink="folHlink"/>)");
+  for (const std::string op : {"slide_apply_layout", "slide_reset"}) {
+    DeckFixture deck = fixture;
+    if (op == "slide_reset") {
+      // On the layout already, without the body, which the reset adds.
+      deck.replace("/ppt/slides/_rels/slide1.xml.rels", "slideLayout1.xml", "slideLayout2.xml");
+    }
+    Session session = session_of(deck);
+    if (op == "slide_reset") {
+      roundtrip::take(session, op, R"({"slideIds":["slide1"]})");
+    } else {
+      roundtrip::take(session, op, R"({"slideId":"slide1","layoutId":"slideLayout2"})");
+    }
+    const model::Slide& slide = session.document.deck->slides.front();
+    ASSERT_FALSE(slide.elements.empty()) << op;
+    const auto* body = std::get_if<model::TextElement>(&slide.elements.back());
+    ASSERT_NE(body, nullptr) << op;
+    ASSERT_TRUE(body->text.empty()) << op;
+    ASSERT_FALSE(body->runs.empty()) << op;
+    EXPECT_EQ(body->runs.front().italic, true) << op;
+    expect_save_keeps_deck(session, op);
+  }
+}
+
+}  // namespace
+}  // namespace slides::cli
