@@ -1253,9 +1253,12 @@ void pin_level_flags(model::TextElement& element, const model::Deck& deck, const
     });
   };
   pin(false);
-  // An empty text's paragraph end that keeps a run (for an underline, say) is
-  // read with all its level gives, whatever the style shows.
-  if (element.text.empty() && !element.runs.empty()) {
+  // An empty text's paragraph end that keeps a run (for an underline, say),
+  // or that a save states for the letters' outline, fill or effects its style
+  // shows, is read with all its level gives, whatever the style shows.
+  const model::TextStyle& shown = element.style;
+  const bool end_stated = shown.outline || shown.gradient || shown.effects;
+  if (element.text.empty() && (!element.runs.empty() || end_stated)) {
     element.runs = unpinned.runs;
     pin(true);
   }

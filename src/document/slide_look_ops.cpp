@@ -211,6 +211,7 @@ DocResult<json::Object> handle_slide_apply_layout(CoreDocument& document, const 
     if (!fresh) continue;
     if (auto* text = std::get_if<model::TextElement>(&*fresh)) {
       follow_slide_color_map(*text, deck, layout_id, slide_map);
+      pin_level_flags(*text, deck, PlaceholderRef{layout_id, key.idx, key.kind});
     }
     added.push_back(std::move(*fresh));
   }

@@ -428,6 +428,7 @@ DocResult<std::vector<model::Element>> reset_elements(CoreDocument& document, co
     if (!added) continue;
     if (auto* text = std::get_if<model::TextElement>(&*added)) {
       follow_slide_color_map(*text, deck, slide.layoutId, slide.colorMap);
+      pin_level_flags(*text, deck, PlaceholderRef{slide.layoutId, key.idx, key.kind});
     }
     auto id = new_element_id(document, slide.id, false);
     if (!id.ok()) return err(std::move(id).error());

@@ -140,6 +140,11 @@ DocResult<model::Slide> new_slide_from_layout(CoreDocument& document, const std:
     auto element_id = new_element_id(document, slide.id, false);
     if (!element_id.ok()) return err(std::move(element_id).error());
     if (auto element = new_placeholder_element(deck, *layout, placeholder.idx, kind, std::move(element_id).value())) {
+      // Its paragraph end shows the flags its levels give where a save
+      // states it, as a read of the saved slide gives them.
+      if (auto* text = std::get_if<model::TextElement>(&*element)) {
+        pin_level_flags(*text, deck, PlaceholderRef{layout->id, placeholder.idx, kind});
+      }
       slide.elements.push_back(std::move(*element));
     }
   }

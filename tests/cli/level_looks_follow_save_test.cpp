@@ -112,45 +112,65 @@ TEST(LevelLooksFollow, AnEmptiedTextShowsNoOpacityOfItsLevel) {
   expect_save_keeps_deck(session, "emptied");
 }
 
-// A slide whose colour map turns the text colour light, put on a layout with
-// a body it lacks, in a deck whose default text style sets italic: the new
-// empty body's paragraph end is saved with the light colour, which a read
-// gives the italic of its level, and so does the session.
-TEST(LevelLooksFollow, ANewEmptyPlaceholderRecolouredByTheSlidesMapShowsItsLevelsFlags) {
-  DeckFixture fixture;
-  fixture.replace("/ppt/presentation.xml", "</p:presentation>",
-                  R"(<p:defaultTextStyle><a:lvl1pPr><a:defRPr i="1"/></a:lvl1pPr></p:defaultTextStyle></p:presentation>)");
+// An empty placeholder a slide is given anew in a deck whose default text
+// style sets italic: on a slide whose colour map turns the text colour light
+// (its paragraph end saved with the light colour), or bound to a layout body
+// whose letters are outlined (its paragraph end saved with the outline). A
+// read gives that end the italic of its level, and so does the session.
+TEST(LevelLooksFollow, ANewEmptyPlaceholderWhoseEndASaveStatesShowsItsLevelsFlags) {
   const std::string frame =
       R"(<p:spPr><a:xfrm><a:off x="457200" y="1600200"/><a:ext cx="8229600" cy="4525963"/></a:xfrm></p:spPr>)";
-  fixture.parts["/ppt/slideMasters/slideMaster1.xml"] = pptx::testing::master_xml(
-      pptx::testing::placeholder_sp("2", R"(<p:ph type="body" idx="1"/>)", "<a:lstStyle/><a:p/>", frame));
-  fixture.add_layout(2, pptx::testing::layout_xml("Body", pptx::testing::placeholder_sp(
-                                                              "2", R"(<p:ph type="body" idx="1"/>)",
-                                                              "<a:lstStyle/><a:p/>", frame)));
-  fixture.replace("/ppt/slides/slide1.xml", "<a:masterClrMapping/>",
-                  R"(<a:overrideClrMapping bg1="dk1" tx1="lt1" bg2="dk2" tx2="lt2" accent1="accent1" )"
-                  R"(accent2="accent2" accent3="accent3" accent4="accent4" accent5="accent5" accent6="accent6" )"
-                  R"(hlink="hlink" folHlink="folHlink"/>)");
-  for (const std::string op : {"slide_apply_layout", "slide_reset"}) {
-    DeckFixture deck = fixture;
-    if (op == "slide_reset") {
-      // On the layout already, without the body, which the reset adds.
-      deck.replace("/ppt/slides/_rels/slide1.xml.rels", "slideLayout1.xml", "slideLayout2.xml");
+  const std::string outlined =
+      R"(<a:lstStyle><a:lvl1pPr><a:defRPr><a:ln w="12700"><a:solidFill><a:srgbClr val="C00000"/></a:solidFill>)"
+      R"(</a:ln></a:defRPr></a:lvl1pPr></a:lstStyle><a:p/>)";
+  const auto deck_of = [&](bool outline, bool on_body_layout) {
+    DeckFixture fixture;
+    fixture.replace("/ppt/presentation.xml", "</p:presentation>",
+                    R"(<p:defaultTextStyle><a:lvl1pPr><a:defRPr i="1"/></a:lvl1pPr></p:defaultTextStyle>)"
+                    R"(</p:presentation>)");
+    fixture.parts["/ppt/slideMasters/slideMaster1.xml"] = pptx::testing::master_xml(
+        pptx::testing::placeholder_sp("2", R"(<p:ph type="body" idx="1"/>)", "<a:lstStyle/><a:p/>", frame));
+    fixture.add_layout(2, pptx::testing::layout_xml(
+                              "Body", pptx::testing::placeholder_sp("2", R"(<p:ph type="body" idx="1"/>)",
+                                                                    outline ? outlined : "<a:lstStyle/><a:p/>", frame)));
+    if (!outline) {
+      fixture.replace("/ppt/slides/slide1.xml", "<a:masterClrMapping/>",
+                      R"(<a:overrideClrMapping bg1="dk1" tx1="lt1" bg2="dk2" tx2="lt2" accent1="accent1" )"
+                      R"(accent2="accent2" accent3="accent3" accent4="accent4" accent5="accent5" accent6="accent6" )"
+                      R"(hlink="hlink" folHlink="folHlink"/>)");
     }
-    Session session = session_of(deck);
-    if (op == "slide_reset") {
-      roundtrip::take(session, op, R"({"slideIds":["slide1"]})");
-    } else {
-      roundtrip::take(session, op, R"({"slideId":"slide1","layoutId":"slideLayout2"})");
-    }
-    const model::Slide& slide = session.document.deck->slides.front();
-    ASSERT_FALSE(slide.elements.empty()) << op;
+    // On the layout already, without the body, which a reset adds.
+    if (on_body_layout) fixture.replace("/ppt/slides/_rels/slide1.xml.rels", "slideLayout1.xml", "slideLayout2.xml");
+    return fixture;
+  };
+  struct Case {
+    std::string trail;
+    bool outline;
+    bool on_body_layout;
+    std::string op;
+    std::string params;
+    size_t slide;
+  };
+  const Case cases[] = {
+      {"recoloured, put on the layout", false, false, "slide_apply_layout",
+       R"({"slideId":"slide1","layoutId":"slideLayout2"})", 0},
+      {"recoloured, reset", false, true, "slide_reset", R"({"slideIds":["slide1"]})", 0},
+      {"outlined, put on the layout", true, false, "slide_apply_layout",
+       R"({"slideId":"slide1","layoutId":"slideLayout2"})", 0},
+      {"outlined, reset", true, true, "slide_reset", R"({"slideIds":["slide1"]})", 0},
+      {"outlined, a new slide", true, false, "slide_add", R"({"layoutId":"slideLayout2"})", 1},
+  };
+  for (const Case& c : cases) {
+    Session session = session_of(deck_of(c.outline, c.on_body_layout));
+    roundtrip::take(session, c.op, c.params);
+    const model::Slide& slide = session.document.deck->slides.at(c.slide);
+    ASSERT_FALSE(slide.elements.empty()) << c.trail;
     const auto* body = std::get_if<model::TextElement>(&slide.elements.back());
-    ASSERT_NE(body, nullptr) << op;
-    ASSERT_TRUE(body->text.empty()) << op;
-    ASSERT_FALSE(body->runs.empty()) << op;
-    EXPECT_EQ(body->runs.front().italic, true) << op;
-    expect_save_keeps_deck(session, op);
+    ASSERT_NE(body, nullptr) << c.trail;
+    ASSERT_TRUE(body->text.empty()) << c.trail;
+    ASSERT_FALSE(body->runs.empty()) << c.trail;
+    EXPECT_EQ(body->runs.front().italic, true) << c.trail;
+    expect_save_keeps_deck(session, c.trail);
   }
 }
 
