@@ -11,6 +11,7 @@
 #include "document/shared.h"
 #include "document/text_params.h"
 #include "pptx/read/placeholder_element.h"
+#include "pptx/read/run_props.h"
 
 namespace slides::document {
 

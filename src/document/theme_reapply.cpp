@@ -553,6 +553,8 @@ struct ShapeTree {
   model::ColorMapping mapping;
   // Slides keep a plain theme colour as its slot name.
   bool keep_slots = false;
+  // The slide whose tree it is; none for a layout's or master's.
+  const model::Slide* slide = nullptr;
 };
 
 // The slides', layouts' and masters' trees, always in that order.
@@ -561,7 +563,7 @@ std::vector<ShapeTree> shape_trees(model::Deck& deck) {
   trees.reserve(deck.slides.size() + deck.layouts.size() + deck.masters.size());
   for (model::Slide& slide : deck.slides) {
     trees.push_back({&slide.elements, &slide_theme(deck, slide),
-                     catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap), true});
+                     catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap), true, &slide});
   }
   for (model::Layout& layout : deck.layouts) {
     const model::Master* master = catalogue::master_of_layout(deck, layout);
@@ -590,7 +592,7 @@ using TreeLevels = std::vector<std::vector<std::optional<ShownLevels>>>;
 TreeLevels shown_levels(const model::Deck& deck, const std::vector<ShapeTree>& trees) {
   TreeLevels out(trees.size());
   for (size_t t = 0; t < trees.size(); ++t) {
-    const model::Slide* slide = t < deck.slides.size() ? &deck.slides[t] : nullptr;
+    const model::Slide* slide = trees[t].slide;
     std::vector<std::optional<ShownLevels>>& levels = out[t];
     levels.reserve(trees[t].elements->size());
     for (const model::Element& element : *trees[t].elements) {
@@ -811,8 +813,10 @@ void follow_tree_theme(const model::Deck& deck, std::vector<model::Element>& ele
                        const model::ColorMapping& new_map) {
   const std::vector<ShapeTree> before{{&elements, &old_theme, old_map, false}};
   const std::vector<ShapeTree> after{{&elements, &new_theme, new_map, false}};
+  const TreeLevels levels = shown_levels(deck, before);
   restyle_trees(after, styled_trees(before), styled_trees(after));
   refresh_tree_elements(deck, elements, old_theme.colors, new_theme, new_map);
+  follow_shown_levels(deck, after, levels);
 }
 
 void follow_table_styles(model::Deck& deck, const model::Deck& old) {

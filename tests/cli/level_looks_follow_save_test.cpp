@@ -10,6 +10,7 @@
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
 #include "model/deck.h"
+#include "opc/package.h"
 #include "pptx/read/fixture.h"
 
 namespace slides::cli {
@@ -95,6 +96,72 @@ TEST(LevelLooksFollow, ALevelsThemeFontFollowsANewFontScheme) {
     EXPECT_EQ(box.runs.back().text, "Deep text") << design;
     EXPECT_EQ(box.runs.back().font, deck.theme.fonts.minor) << design;
     expect_save_keeps_deck(session, design);
+  }
+}
+
+// The same text box on the layout, beside a title whose letters are outlined
+// with a gradient the model draws no colour of: the layout's own text box
+// follows the new fonts, and its part keeps the title's outline as it stood.
+TEST(LevelLooksFollow, ALayoutsTextBoxFollowsANewFontSchemeWithoutTheLayoutWrittenAnew) {
+  const std::string levels = R"(<a:lvl1pPr><a:defRPr><a:latin typeface="+mj-lt"/></a:defRPr></a:lvl1pPr>)"
+                             R"(<a:lvl2pPr><a:defRPr><a:latin typeface="+mn-lt"/></a:defRPr></a:lvl2pPr>)";
+  const std::string outline =
+      R"(<a:ln w="12700"><a:gradFill><a:gsLst><a:gs pos="0"><a:schemeClr val="accent1"/></a:gs>)"
+      R"(<a:gs pos="100000"><a:schemeClr val="tx2"/></a:gs></a:gsLst><a:lin ang="2700000" scaled="1"/></a:gradFill>)"
+      R"(<a:prstDash val="sysDash"/></a:ln>)";
+  const std::string title = pptx::testing::placeholder_sp(
+      "2", R"(<p:ph type="title"/>)",
+      "<a:lstStyle><a:lvl1pPr><a:defRPr>" + outline + "</a:defRPr></a:lvl1pPr></a:lstStyle><a:p/>",
+      R"(<p:spPr><a:xfrm><a:off x="457200" y="274638"/><a:ext cx="8229600" cy="1143000"/></a:xfrm></p:spPr>)");
+  DeckFixture fixture;
+  fixture.replace("/ppt/theme/theme1.xml", "Calibri Light", "Calibri");
+  fixture.parts["/ppt/slideLayouts/slideLayout1.xml"] =
+      pptx::testing::layout_xml("Title Slide", title + follow_level_box(levels, kFollowTwoLevels));
+  Session session = session_of(fixture);
+  roundtrip::take(session, "theme_fonts", R"({"fontsId":"timesnewroman-arial"})");
+  const model::Deck& deck = *session.document.deck;
+  const auto& box = std::get<model::TextElement>(deck.layouts.front().elements.back());
+  ASSERT_FALSE(box.runs.empty());
+  EXPECT_EQ(box.runs.back().font, deck.theme.fonts.minor);
+  const opc::Package saved = roundtrip::saved_package(session);
+  EXPECT_NE(opc::part_text(saved, "/ppt/slideLayouts/slideLayout1.xml").value().find(outline), std::string::npos);
+  expect_save_keeps_deck(session, "layout text box");
+}
+
+// A run whose typeface names the theme's East Asian or complex script slot
+// of the body or heading font: a read resolves it to that font, and a new
+// font scheme, a design or a stated size carries it on to the new one; its
+// saved markup keeps naming the slot it named.
+TEST(LevelLooksFollow, ARunNamingAnotherScriptsThemeSlotFollowsTheTheme) {
+  struct Case {
+    std::string slot;
+    std::string op;
+    std::string params;
+  };
+  const Case cases[] = {
+      {"+mn-ea", "theme_fonts", R"({"fontsId":"timesnewroman-arial"})"},
+      {"+mj-cs", "theme_fonts", R"({"fontsId":"timesnewroman-arial"})"},
+      {"+mn-ea", "theme_apply", R"({"themeId":"archway"})"},
+  };
+  for (const Case& c : cases) {
+    const std::string paragraphs =
+        R"(<a:p><a:r><a:rPr lang="en-US"><a:latin typeface="Georgia"/></a:rPr><a:t>Stated </a:t></a:r>)"
+        R"(<a:r><a:rPr lang="en-US"><a:latin typeface=")" + c.slot + R"("/></a:rPr><a:t>slot words</a:t></a:r></a:p>)";
+    Session session = session_of(follow_box_deck("", paragraphs));
+    roundtrip::take(session, c.op, c.params);
+    // And an edit of its run, which writes its typeface's slot again.
+    roundtrip::take(session, "text_format",
+                    "{" + kFollowBox + R"(,"range":{"start":7,"end":17},"format":{"size":30}})");
+    const model::Deck& deck = *session.document.deck;
+    const std::string& font = c.slot.starts_with("+mj") ? deck.theme.fonts.major : deck.theme.fonts.minor;
+    const model::TextElement& box = follow_box_of(session);
+    ASSERT_FALSE(box.runs.empty()) << c.slot;
+    EXPECT_EQ(box.runs.back().font.value_or(box.style.fontFamily), font) << c.slot << " " << c.op;
+    const opc::Package saved = roundtrip::saved_package(session);
+    EXPECT_NE(opc::part_text(saved, "/ppt/slides/slide1.xml").value().find("typeface=\"" + c.slot + "\""),
+              std::string::npos)
+        << c.slot;
+    expect_save_keeps_deck(session, c.slot + " " + c.op);
   }
 }
 

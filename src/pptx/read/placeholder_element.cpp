@@ -59,12 +59,6 @@ BodyProperties merge_body_properties(BodyProperties own, const std::vector<const
   return own;
 }
 
-std::optional<model::ThemeFontSlot> theme_font_of(std::string_view typeface) {
-  if (text::starts_with(typeface, "+mj")) return model::ThemeFontSlot::Major;
-  if (text::starts_with(typeface, "+mn")) return model::ThemeFontSlot::Minor;
-  return std::nullopt;
-}
-
 namespace {
 
 // The theme colour of the first level of the chain that states a colour,

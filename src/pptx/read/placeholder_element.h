@@ -128,7 +128,4 @@ std::pair<model::ParagraphAlign, model::TextAnchor> passed_on_settings(
 model::PassedOnLook passed_on_look(const ReadContext& context, const std::vector<const PlaceholderTemplate*>& templates,
                                    const TextStyleLevels* master_style, bool title);
 
-// The theme font a typeface names: "+mj…" major, "+mn…" minor; none otherwise.
-std::optional<model::ThemeFontSlot> theme_font_of(std::string_view typeface);
-
 }  // namespace slides::pptx

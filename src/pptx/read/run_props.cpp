@@ -78,6 +78,12 @@ bool is_known_underline_style(std::string_view value) {
   return false;
 }
 
+std::optional<model::ThemeFontSlot> theme_font_of(std::string_view typeface) {
+  if (typeface.starts_with("+mj")) return model::ThemeFontSlot::Major;
+  if (typeface.starts_with("+mn")) return model::ThemeFontSlot::Minor;
+  return std::nullopt;
+}
+
 std::string resolve_typeface(const model::ThemeFonts& fonts, std::string_view typeface) {
   if (typeface.starts_with("+mj")) return fonts.major;
   if (typeface.starts_with("+mn")) return fonts.minor;
@@ -199,9 +205,9 @@ model::TextRun read_run(const ReadContext& context, const model::TextStyle* styl
   }
 
   if (own.latin) {
-    std::optional<model::ThemeFontSlot> slot;
-    if (*own.latin == "+mj-lt") slot = model::ThemeFontSlot::Major;
-    if (*own.latin == "+mn-lt") slot = model::ThemeFontSlot::Minor;
+    // Any of the theme's heading or body slots (the Latin, East Asian or
+    // complex script one) names the font it resolves to: a link to the theme.
+    const std::optional<model::ThemeFontSlot> slot = theme_font_of(*own.latin);
     place_run_typeface(run, resolve_typeface(context.theme, *own.latin), slot, style ? &style->fontFamily : nullptr);
   } else if (from.font && style && *from.font != style->fontFamily) {
     place_run_typeface(run, *from.font, from.fontTheme, &style->fontFamily);

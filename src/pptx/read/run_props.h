@@ -27,6 +27,9 @@ inline constexpr std::string_view kRunDefaultLanguage = "en-US";
 
 // "+mj…" gives the theme's major Latin font, "+mn…" the minor one (the first
 // three characters decide); any other typeface is returned unchanged.
+// The theme font a typeface names: "+mj…" (any of the heading slots) major,
+// "+mn…" minor, as resolve_typeface resolves them; none otherwise.
+std::optional<model::ThemeFontSlot> theme_font_of(std::string_view typeface);
 std::string resolve_typeface(const drawingml::ParsedTheme* theme, std::string_view typeface);
 std::string resolve_typeface(const model::ThemeFonts& fonts, std::string_view typeface);
 // The typeface of the theme's major or minor font.

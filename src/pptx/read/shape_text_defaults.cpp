@@ -5,6 +5,7 @@
 #include "pptx/read/node_helpers.h"
 #include "pptx/read/paragraph_props.h"
 #include "pptx/read/placeholder_element.h"
+#include "pptx/read/run_props.h"
 #include "pptx/read/text_body.h"
 #include "pptx/read/text_levels.h"
 

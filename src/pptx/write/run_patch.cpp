@@ -257,6 +257,11 @@ std::string patch_run_properties(std::string_view source, opc::XmlNode propertie
     std::optional<std::string> written;
     if (face) {
       written = face->slot ? std::string(*face->slot == model::ThemeFontSlot::Major ? "+mj-lt" : "+mn-lt") : face->face;
+      // A slot of the same font the run names already (the East Asian or
+      // complex script one, say) stays as it is named.
+      const opc::XmlNode latin = opc::find_child(properties, kDrawingML, "latin");
+      const std::string_view named = latin ? latin.attribute("typeface").value_or("") : std::string_view();
+      if (face->slot && theme_font_of(named) == face->slot) written = std::string(named);
     }
     typeface_child("latin", written);
   }
