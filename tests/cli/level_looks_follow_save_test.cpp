@@ -96,6 +96,15 @@ TEST(LevelLooksFollow, ALevelsThemeFontFollowsANewFontScheme) {
     EXPECT_EQ(box.runs.back().text, "Deep text") << design;
     EXPECT_EQ(box.runs.back().font, deck.theme.fonts.minor) << design;
     expect_save_keeps_deck(session, design);
+    // Typed into afterwards, its runs state no typeface their level gives:
+    // the body font is named once, by the list style, as it was.
+    roundtrip::take(session, "text_splice", "{" + kFollowBox + R"(,"at":0,"insert":"Typed "})");
+    const opc::Package saved = roundtrip::saved_package(session);
+    const std::string part(opc::part_text(saved, "/ppt/slides/slide1.xml").value());
+    size_t named = 0;
+    for (size_t at = part.find("+mn-lt"); at != std::string::npos; at = part.find("+mn-lt", at + 1)) ++named;
+    EXPECT_EQ(named, 1u) << design << ": " << part;
+    expect_save_keeps_deck(session, design + ", typed");
   }
 }
 

@@ -445,7 +445,13 @@ struct ParagraphsWriter {
     for (size_t r = 0; r < runs.size(); ++r) run_of.insert(run_of.end(), markup::scalar_count(runs[r].text), r);
     const model::TextRun plain;
     const model::TextStyle& style = *text.style;
+    size_t line = 0;
+    size_t at = 0;
     for (size_t index = 0; index < out.size(); ++index) {
+      // The line of the character, whose level draws what its source leaves unstated.
+      const size_t line_of = line;
+      if (at < text.text.size() && utf8::decode_at(text.text, at) == U'\n') ++line;
+      const model::LevelLook* level = line_of < text.levelLooks.size() ? &text.levelLooks[line_of] : nullptr;
       const markup::RunSourcePosition& item = alignment.characters[index];
       uint32_t& fields = out[index];
       if (item.keep[0] == markup::kNoSourcePosition || item.position >= positions.nodes.size()) continue;
@@ -469,10 +475,19 @@ struct ParagraphsWriter {
       const bool changed_size = (alignment.changed_fields[index] & kRunSize) != 0;
       const bool changed_font = (alignment.changed_fields[index] & kRunFont) != 0;
       const bool changed_color = (alignment.changed_fields[index] & (kRunColor | kRunFillNone)) != 0;
-      decide(kRunSize, own.look.size.has_value(), own.look.size == run.size.value_or(style.fontSize),
-             changed_size || (!run.size && redraw.size));
+      // Left unstated, the source shows what its level draws where that is
+      // other than the style: where that is what the text shows now, nothing
+      // is restated.
+      const double shown_size = run.size.value_or(style.fontSize);
+      const bool level_size = level != nullptr && level->size && *level->size != style.fontSize &&
+                              *level->size == shown_size;
+      const bool level_font = level != nullptr && level->font && *level->font != style.fontFamily &&
+                              *level->font == run.font.value_or(style.fontFamily) &&
+                              (!run.font || !run.fontTheme || run.fontTheme == level->fontTheme);
+      decide(kRunSize, own.look.size.has_value(), own.look.size == shown_size,
+             !level_size && (changed_size || (!run.size && redraw.size)));
       decide(kRunFont, own.look.font.has_value(), own.look.font == run.font.value_or(style.fontFamily),
-             changed_font || (!run.font && redraw.font));
+             !level_font && (changed_font || (!run.font && redraw.font)));
       if (own.filled) {
         // A fill other than a colour stays where the text keeps it.
         decide(kRunColor, true, !changed_color, false);
