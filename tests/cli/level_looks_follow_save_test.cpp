@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/json/write.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
 #include "model/deck.h"
@@ -19,6 +20,7 @@ namespace {
 using pptx::testing::DeckFixture;
 using roundtrip::expect_save_keeps_deck;
 using roundtrip::session_of;
+using roundtrip::snapshot_deck;
 
 std::string follow_level_box(const std::string& list_style, const std::string& paragraphs) {
   return R"(<p:sp><p:nvSpPr><p:cNvPr id="4" name="Levels 3"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr><p:spPr>)"
@@ -248,6 +250,39 @@ TEST(LevelLooksFollow, ANewEmptyPlaceholderWhoseEndASaveStatesShowsItsLevelsFlag
     EXPECT_EQ(body->runs.front().italic, true) << c.trail;
     expect_save_keeps_deck(session, c.trail);
   }
+}
+
+// An empty picture placeholder pasted from another deck onto a layout whose
+// placeholder of its index is a body: a read binds the picture by its kind to
+// the master's, whose letters are coloured, and the save states the colour
+// the session shows on its paragraph end, whatever the body gives.
+TEST(LevelLooksFollow, AnEmptyPastedPlaceholderBoundByKindElsewhereKeepsItsColourSaved) {
+  const std::string frame =
+      R"(<p:spPr><a:xfrm><a:off x="2743200" y="2057400"/><a:ext cx="3657600" cy="2743200"/></a:xfrm></p:spPr>)";
+  DeckFixture source;
+  source.parts["/ppt/slides/slide1.xml"] =
+      pptx::testing::slide_xml(pptx::testing::placeholder_sp("2", R"(<p:ph type="pic" idx="10"/>)", "", frame));
+  DeckFixture target;
+  target.parts["/ppt/slideMasters/slideMaster1.xml"] = pptx::testing::master_xml(pptx::testing::placeholder_sp(
+      "2", R"(<p:ph type="pic" idx="1"/>)",
+      R"(<a:lstStyle><a:lvl1pPr><a:defRPr><a:solidFill><a:schemeClr val="accent2"/></a:solidFill></a:defRPr>)"
+      R"(</a:lvl1pPr></a:lstStyle><a:p/>)",
+      frame));
+  target.parts["/ppt/slideLayouts/slideLayout1.xml"] = pptx::testing::layout_xml(
+      "Title Slide", pptx::testing::placeholder_sp("2", R"(<p:ph idx="10"/>)", "<a:lstStyle/><a:p/>", frame));
+  Session from = session_of(source);
+  const json::Value shown = snapshot_deck(from);
+  json::Array descriptors;
+  for (const json::Value& layout : shown.get("layouts")->as_array()) {
+    descriptors.emplace_back(json::Object{{"id", *layout.get("id")}, {"name", *layout.get("name")}});
+  }
+  Session session = session_of(target);
+  const json::Value pasted = roundtrip::reply(
+      session, roundtrip::request("slide_paste",
+                                  json::Object{{"slides", json::Value(json::Array{shown.get("slides")->as_array().front()})},
+                                               {"layouts", json::Value(std::move(descriptors))}}));
+  ASSERT_TRUE(roundtrip::ok(pasted)) << json::to_compact(pasted).substr(0, 400);
+  expect_save_keeps_deck(session, "pasted empty picture placeholder");
 }
 
 }  // namespace

@@ -261,8 +261,8 @@ struct ElementWriter {
       return text.style.color;
     }
     const LayoutPlaceholderEntry* bound = bound_entry(text);
-    if (bound != nullptr && bound->color == text.style.color && bound->colorTheme == text.style.colorTheme &&
-        !slide_map_shows_other_ink(text)) {
+    if (bound != nullptr && bound->kind == *text.placeholder && bound->color == text.style.color &&
+        bound->colorTheme == text.style.colorTheme && !slide_map_shows_other_ink(text)) {
       return std::nullopt;
     }
     return text.style.color;
