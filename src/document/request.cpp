@@ -870,6 +870,7 @@ void note_request_start(CoreDocument& document, UndoLog& log, std::string_view o
     document.slideValues.reset();
     document.slideIds.clear();
     document.deckFields.reset();
+    document.element_index.reset();
   });
   note_counters(document, log);
 }
@@ -978,6 +979,13 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
     document.slideIds.clear();
     document.deckFields.reset();
   }
+  // The requests keep an index of the elements from one to the next: every
+  // change of the deck comes through them and the history, which keeps the
+  // index in step, so that an edit of a slide of many elements does not look
+  // for ids along the whole slide.
+  if (tracked && document.deck && element_index_of(document) == nullptr) {
+    document.element_index = std::make_shared<ElementIndex>(*document.deck);
+  }
   std::optional<json::Value> before;
   std::optional<BeforeRequest> partial;
   if (tracked && document.deck) {
@@ -1000,6 +1008,8 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
     // the cells it charged for copies it did not make go with it.
     document.deckFields.reset();
     document.table_cells_copying = 0;
+    // Nor is the index believed after a refusal: the next request builds it again.
+    document.element_index.reset();
     return dispatched;
   }
   json::Object answer = std::move(dispatched).value();
