@@ -203,10 +203,77 @@ std::optional<json::Object> element_entry_around_change(const json::Array& befor
   return entry;
 }
 
+// The same entry when the ids of the new list are known, none of them twice
+// (`known`): the ids of the elements alike are read from there rather than out
+// of the items, and whether an id of the old list's few others stands twice in
+// it is asked of `known` for the elements alike, which the lists share. None
+// where element_entry_around_change gives none.
+std::optional<json::Object> element_entry_with_known_ids(const json::Array& before, const json::Array& after,
+                                                         std::string_view slide_id, const KnownElementIds& known) {
+  constexpr size_t kFew = 8;
+  const size_t nb = before.size();
+  const size_t na = after.size();
+  if (known.ids.size() != na) return std::nullopt;
+  size_t head = 0;
+  while (head < nb && head < na && before[head] == after[head]) ++head;
+  size_t tail = 0;
+  while (tail < nb - head && tail < na - head && before[nb - 1 - tail] == after[na - 1 - tail]) ++tail;
+  const size_t b_end = nb - tail;
+  const size_t a_end = na - tail;
+  if (b_end - head > kFew || a_end - head > kFew) return std::nullopt;
+  // The old list's others: none twice among them, nor among the elements
+  // alike, whose ids are the new list's at the same places.
+  std::vector<std::string_view> others;
+  for (size_t i = head; i < b_end; ++i) {
+    const std::string_view id = id_view(before[i]);
+    if (std::find(others.begin(), others.end(), id) != others.end()) return std::nullopt;
+    const std::optional<size_t> at = known.position(id);
+    if (at && (*at < head || *at >= a_end)) return std::nullopt;
+    others.push_back(id);
+  }
+  const auto old_at = [&](std::string_view id) -> std::optional<size_t> {
+    for (size_t k = 0; k < others.size(); ++k) {
+      if (others[k] == id) return head + k;
+    }
+    return std::nullopt;
+  };
+  bool added = false;
+  json::Array put;
+  for (size_t i = head; i < a_end; ++i) {
+    const std::optional<size_t> at = old_at(known.ids[i]);
+    if (!at) added = true;
+    if (!at || !(before[*at] == after[i])) put.push_back(after[i]);
+  }
+  const std::span<const std::string_view> changed_ids(known.ids.begin() + static_cast<std::ptrdiff_t>(head),
+                                                      known.ids.begin() + static_cast<std::ptrdiff_t>(a_end));
+  std::vector<std::string_view> removed;
+  std::vector<std::string_view> kept;
+  for (std::string_view id : others) {
+    const bool stays = std::find(changed_ids.begin(), changed_ids.end(), id) != changed_ids.end();
+    (stays ? kept : removed).push_back(id);
+  }
+  json::Object entry;
+  entry.insert_or_assign("slideId", json::Value(slide_id));
+  entry.insert_or_assign("put", json::Value(std::move(put)));
+  entry.insert_or_assign("removed", view_strings(removed));
+  if (added || !std::equal(kept.begin(), kept.end(), changed_ids.begin(), changed_ids.end())) {
+    entry.insert_or_assign("order", view_strings(known.ids));
+  }
+  return entry;
+}
+
 json::Object element_entry_whole(const json::Value& before, const json::Value& after);
 
-json::Object element_entry(const json::Value& before, const json::Value& after) {
-  if (auto quick = element_entry_around_change(array_at(before, "elements"), array_at(after, "elements"), id_view(after))) {
+json::Object element_entry(const json::Value& before, const json::Value& after, const KnownElementIds* known) {
+  std::optional<json::Object> quick;
+  if (known != nullptr) {
+    quick = element_entry_with_known_ids(array_at(before, "elements"), array_at(after, "elements"), id_view(after),
+                                         *known);
+  }
+  if (!quick) {
+    quick = element_entry_around_change(array_at(before, "elements"), array_at(after, "elements"), id_view(after));
+  }
+  if (quick) {
 #ifdef SLIDES_CHECK_OPENED_SLIDES
     // The checking build works the entry out over the whole lists as well.
     if (!(json::Value(*quick) == json::Value(element_entry_whole(before, after)))) {
@@ -341,7 +408,7 @@ std::optional<json::Object> changed_report(const json::Object& b, const json::Ob
     } else if (*old == *now) {
       continue;
     } else if (equal_but_elements(*old, *now)) {
-      elements.emplace_back(element_entry(*old, *now));
+      elements.emplace_back(element_entry(*old, *now, i < after.known.size() ? after.known[i] : nullptr));
     } else {
       slides.push_back(*now);
     }

@@ -339,7 +339,8 @@ struct CoreDocument {
   // adds to it first. Copies of the document log nothing.
   UndoLogHandle undo_log;
   // Where the open deck's elements stand by id, while an owner that makes every
-  // change through the document keeps one (see element_index.h). Copies of the
+  // change through the document keeps one (see element_index.h): the requests
+  // keep one from one to the next. Copies of the
   // document hold none.
   std::shared_ptr<ElementIndex> element_index;
   // The table cells that requests have made (new tables, inserted rows and

@@ -10,7 +10,9 @@
 // the entry says), so an entry that missed a change is rebuilt rather than
 // believed; an id changed in place elsewhere in the slide escapes those checks,
 // which is why an index lives only while one owner makes every change of the
-// deck through the document (a history batch, a macro run's copy).
+// deck through the document: the requests of a session (apply_request keeps
+// one from request to request, dropped with the other caches when a request is
+// refused or taken back), a history batch, a macro run's copy.
 #pragma once
 
 #include <cstddef>

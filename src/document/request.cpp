@@ -759,11 +759,15 @@ std::optional<json::Value> value_after_step(model::Slide& now, const json::Value
   } else {
     return std::nullopt;
   }
-  // The elements kept stand where they stood, under their ids: a value before
-  // that another way of changing the slide left behind is not built on.
+  // The value before is that of the slide as the step found it (the values
+  // kept follow every change, which comes through the history), so the
+  // elements kept stand where they stood, under their ids: the checking build
+  // asks each of them.
+#ifdef SLIDES_CHECK_OPENED_SLIDES
   for (size_t i = 0; i < out.size(); ++i) {
-    if (item_id(out[i]) != model::element_id(elements[i])) return std::nullopt;
+    if (item_id(out[i]) != model::element_id(elements[i])) fatal("значение слайда до шага разошлось со слайдом");
   }
+#endif
   // The slide's own fields as they are now, its elements set aside meanwhile.
   struct SetAside {
     model::Slide& slide;
@@ -870,6 +874,7 @@ void note_request_start(CoreDocument& document, UndoLog& log, std::string_view o
     document.slideValues.reset();
     document.slideIds.clear();
     document.deckFields.reset();
+    document.element_index.reset();
   });
   note_counters(document, log);
 }
@@ -978,6 +983,13 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
     document.slideIds.clear();
     document.deckFields.reset();
   }
+  // The requests keep an index of the elements from one to the next: every
+  // change of the deck comes through them and the history, which keeps the
+  // index in step, so that an edit of a slide of many elements does not look
+  // for ids along the whole slide.
+  if (tracked && document.deck && element_index_of(document) == nullptr) {
+    document.element_index = std::make_shared<ElementIndex>(*document.deck);
+  }
   std::optional<json::Value> before;
   std::optional<BeforeRequest> partial;
   if (tracked && document.deck) {
@@ -1000,6 +1012,8 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
     // the cells it charged for copies it did not make go with it.
     document.deckFields.reset();
     document.table_cells_copying = 0;
+    // Nor is the index believed after a refusal: the next request builds it again.
+    document.element_index.reset();
     return dispatched;
   }
   json::Object answer = std::move(dispatched).value();
@@ -1097,6 +1111,28 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
     SlideValues after_list{after_ids, std::vector<const json::Value*>(after_ids.size(), nullptr)};
     for (const auto& entry : new_values) {
       in_after.for_each(entry.first, [&](size_t i) { after_list.values[i] = &entry.second; });
+    }
+    // The element ids of each slide the request touched, as the slide holds
+    // them now, where the index tells that none stands twice: the report reads
+    // them from there rather than out of the slide's value.
+    std::vector<KnownElementIds> known_ids;
+    if (ElementIndex* index = element_index_of(document)) {
+      known_ids.reserve(now_slides.size());
+      for (const auto& entry : now_slides) {
+        const model::Slide* slide = entry.second;
+        const size_t i = static_cast<size_t>(slide - deck.slides.data());
+        auto value = new_values.find(entry.first);
+        if (i >= after_ids.size() || value == new_values.end() || after_list.values[i] != &value->second ||
+            index->has_repeated_ids(*slide)) {
+          continue;
+        }
+        KnownElementIds& known = known_ids.emplace_back();
+        known.ids.reserve(slide->elements.size());
+        for (const model::Element& element : slide->elements) known.ids.push_back(model::element_id(element));
+        known.position = [index, slide](std::string_view id) { return index->find(*slide, id); };
+        if (after_list.known.empty()) after_list.known.assign(after_ids.size(), nullptr);
+        after_list.known[i] = &known;
+      }
     }
     // The revisions before, of every slide when a shared input changes them all, else of the touched ones.
     const bool every_slide = shared_revisions_changed(state, deck);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <set>
 #include <optional>
@@ -53,9 +54,19 @@ Result<json::Value, std::string> resolve_step_refs(const json::Value& value, con
 std::optional<json::Object> changed_parts_reply(const json::Value& before, const json::Value& after);
 // The slides of one side of a change: ids in deck order and, for each, its value,
 // or null for a slide left untouched (equal to its namesake on the other side).
+// The ids of the elements a slide's value lists, in their order, where it is
+// known that none stands twice, and a way to find where one stands (the first
+// position of an id; none when the value lists no element of it).
+struct KnownElementIds {
+  std::vector<std::string_view> ids;
+  std::function<std::optional<size_t>(std::string_view)> position;
+};
 struct SlideValues {
   const std::vector<std::string>& ids;
   std::vector<const json::Value*> values;
+  // Of the values of the side after the change, where given (by position,
+  // null for none): the report then need not read the ids out of the values.
+  std::vector<const KnownElementIds*> known = {};
 };
 // The same report from the deck values without their slides (`before` and `after`
 // objects), the slide lists and the change of the slide revisions.

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "base/undo_log.h"
+#include "document/element_index.h"
 #include "document/history.h"
 #include "document/opened_slides.h"
 #include "document/request.h"
@@ -312,6 +313,97 @@ TEST(OpenedSlides, StayAsOpenedThroughRequestsOfEveryKind) {
     check(step.op);
   }
 }
+// The index of the elements that the requests keep from one to the next
+// answers, after every request, as one built afresh from the deck does.
+void expect_index_as_fresh(const CoreDocument& document, const std::string& when) {
+  ElementIndex* kept = element_index_of(document);
+  if (kept == nullptr) return;
+  ElementIndex fresh(*document.deck);
+  for (const model::Slide& slide : document.deck->slides) {
+    EXPECT_EQ(kept->has_repeated_ids(slide), fresh.has_repeated_ids(slide)) << when << " " << slide.id;
+    for (const model::Element& element : slide.elements) {
+      const std::string& id = model::element_id(element);
+      EXPECT_EQ(kept->find(slide, id), fresh.find(slide, id)) << when << " " << id;
+      EXPECT_EQ(kept->count(slide, id), fresh.count(slide, id)) << when << " " << id;
+    }
+  }
+}
+
+// Many separate element requests on one slide, which the requests answer from
+// the index they keep and the ids of the slide they read from it: added one by
+// one and several at once, given an id the slide holds already (which stands
+// twice then), put in another place, edited, removed, undone and redone by two
+// authors, batched, refused and taken back. The answers are those of a
+// document that serialises the whole deck, and the index stays that of the deck.
+TEST(ChangeReport, ManyElementRequestsOnOneSlideGiveTheSameAnswersAsTheWholeDeck) {
+  CoreDocument fast = slides_document(3);
+  CoreDocument whole = slides_document(3);
+  whole.wholeDeckReports = true;
+  const std::string shape =
+      R"({"kind":"shape","preset":"rect","fill":"accent1","text":"s","transform":{"x":0,"y":0,"width":914400,"height":914400,"rotation":0}})";
+  const std::string insert = R"({"slideId":"slide2","element":)" + shape + "}";
+  const std::string paste_one = R"({"slideId":"slide2","elements":[)" + shape + "]}";
+  const std::string paste_three = R"({"slideId":"slide2","elements":[)" + shape + "," + shape + "," + shape + "]}";
+  const auto element = [](std::string_view id) { return R"("slideId":"slide2","elementId":")" + std::string(id) + '"'; };
+  std::vector<std::pair<std::string, std::string>> steps;
+  for (int i = 0; i < 12; ++i) steps.emplace_back(i % 3 == 0 ? "element_paste" : "element_insert", i % 3 == 0 ? paste_one : insert);
+  const std::pair<std::string_view, std::string> table[] = {
+      // The last element is given the id of the one before it first (below).
+      {"element_remove", "{" + element("slide2-14") + "}"},
+      {"element_paste", paste_three},
+      {"element_update", "{" + element("slide2-5") + R"(,"text":"edited"})"},
+      {"element_arrange", "{" + element("slide2-4") + R"(,"to":"front"})"},
+      {"element_insert", insert},
+      {"history_undo", "{}"},
+      {"history_undo", "{}"},
+      {"history_redo", "{}"},
+      {"element_remove", "{" + element("slide2-6") + "}"},
+      {"element_remove", "{" + element("nowhere") + "}"},
+      {"element_insert", insert},
+      {"history_batch", R"({"steps":[{"op":"element_insert","params":)" + insert +
+                            R"(},{"op":"element_update","params":{)" + element("slide2-8") +
+                            R"(,"text":"batched"}},{"op":"element_insert","params":)" + insert + "}]}"},
+      {"element_insert", insert},
+      {"history_undo", "{}"},
+      {"history_undo", "{}"},
+      {"history_redo", "{}"},
+      {"history_redo", "{}"},
+      {"element_paste", R"({"slideId":"slide2","elements":[)" + shape.substr(0, shape.size() - 1) +
+                            R"(,"id":"slide2-7"}]})"},
+      {"element_insert", insert},
+      {"element_remove", "{" + element("slide2-7") + "}"},
+      {"history_undo", "{}"},
+      {"element_insert", insert},
+      {"history_undo", "{}"},
+      {"history_undo", "{}"},
+      {"history_undo", "{}"},
+      {"element_insert", insert},
+  };
+  for (const auto& [op, params] : table) steps.emplace_back(op, params);
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const auto& [op, params] = steps[i];
+    const std::optional<std::string> author(i % 4 == 3 ? "bob" : "ann");
+    fast.author = author;
+    whole.author = author;
+    if (i == 12) {
+      // As a slide read from a file may hold it: one id twice, at the end of
+      // the slide, which the documents then open anew: their revisions start
+      // afresh, and nothing they kept of the deck is believed.
+      for (CoreDocument* document : {&fast, &whole}) {
+        model::element_id(document->deck->slides[1].elements.back()) = "slide2-14";
+        document->element_index.reset();
+        document->slideValues.reset();
+        document->revisions.reset();
+      }
+    }
+    if (i == 20) run_taken_back(fast, {{"element_insert", insert}, {"element_remove", "{" + element("slide2-3") + "}"}});
+    const std::string expected = run(whole, op, params);
+    EXPECT_EQ(run(fast, op, params), expected) << i << " " << op << " " << params;
+    expect_index_as_fresh(fast, std::to_string(i) + " " + op);
+  }
+  EXPECT_NE(element_index_of(fast), nullptr);
+}
+
 // A copy of the document shares the slides kept as opened. A slide put into the
 // copy past its history (as a macro's working copy takes back the slides it
 // edited apart) is kept as opened first, so that the copy's later requests on it

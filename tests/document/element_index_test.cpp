@@ -117,7 +117,14 @@ TEST(ElementIndex, BatchesOfElementEditsMatchTheSameRequestsOneByOne) {
   };
   for (const Case& c : cases) {
     CoreDocument one_by_one = testing::slides_document(2);
-    if (c.repeated_id) model::element_id(one_by_one.deck->slides[1].elements[1]) = "slide3-2";
+    if (c.repeated_id) {
+      // As a slide read from a file may hold it: the document then holds
+      // nothing it kept of the deck before (its element index, its slide
+      // values), as one opened anew.
+      model::element_id(one_by_one.deck->slides[1].elements[1]) = "slide3-2";
+      one_by_one.element_index.reset();
+      one_by_one.slideValues.reset();
+    }
     CoreDocument batched = clone_document(one_by_one);
     const std::string before = slide_json(batched, 1);
     for (const auto& [op, params] : c.steps) run_value(one_by_one, op, params);

@@ -29,6 +29,16 @@ CoreDocument two_shape_document() {
   return document;
 }
 
+// Gives an element another id behind the requests' back, as a slide read from
+// a file may hold one id twice: what the requests keep of the deck from one to
+// the next (the index of its elements, the values of its slides) is dropped,
+// as a document just opened holds none.
+void give_element_id(CoreDocument& document, size_t slide, size_t element, std::string id) {
+  model::element_id(document.deck->slides[slide].elements[element]) = std::move(id);
+  document.element_index.reset();
+  document.slideValues.reset();
+}
+
 std::string element_slide_json(const CoreDocument& document, size_t index) {
   return json::to_compact(model::to_json(document.deck->slides.at(index)));
 }
@@ -99,7 +109,7 @@ TEST(ElementInsert, BuildsEachKindAtTheTopOfTheSlide) {
 // recorded as the whole slide, and undo and redo still give back each state.
 TEST(ElementInsert, OnASlideWithRepeatedIdsRecordsTheWholeSlide) {
   CoreDocument document = two_shape_document();
-  model::element_id(document.deck->slides[1].elements[1]) = "slide3-2";
+  give_element_id(document, 1, 1, "slide3-2");
   expect_undo_redo(document, 1, "element_insert", fill(R"({"slideId":"slide3","element":{}})", shape_json()));
   EXPECT_TRUE(std::holds_alternative<change::ReplaceSlide>(document.undo.back().change.kind));
   EXPECT_EQ(element_ids(document, 1), "slide3-2 slide3-2 slide3-4 ");
@@ -164,13 +174,13 @@ TEST(ElementUpdate, LaysThePatchOverTheElementAndAlwaysCommits) {
     EXPECT_EQ(edit.changes[0].after->index, 1u);
   }
   // On a slide that holds one id twice the step is the whole slide.
-  model::element_id(document.deck->slides[1].elements[0]) = "slide3-9";
+  give_element_id(document, 1, 0, "slide3-9");
   run_value(document, "element_insert",
             fill(R"({"slideId":"slide3","element":{"kind":"shape","preset":"rect",{},"fill":null,"text":""}})", kBox));
-  model::element_id(document.deck->slides[1].elements[2]) = "slide3-9";
+  give_element_id(document, 1, 2, "slide3-9");
   expect_undo_redo(document, 1, "element_update", R"({"slideId":"slide3","elementId":"slide3-3","text":"again"})");
   EXPECT_TRUE(std::holds_alternative<change::ReplaceSlide>(document.undo.back().change.kind));
-  model::element_id(document.deck->slides[1].elements[2]) = "slide3-10";
+  give_element_id(document, 1, 2, "slide3-10");
   // A patch that repeats the element still raises the revision, with an empty element change.
   const uint64_t rev = document.deck->rev;
   run_value(document, "element_update", R"({"slideId":"slide3","elementId":"slide3-3"})");
