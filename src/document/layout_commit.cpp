@@ -503,6 +503,9 @@ uint64_t commit_layouts_edit(CoreDocument& document, std::optional<std::vector<m
   edited.pageSize = deck.pageSize;
   edited.theme = deck.theme;
   edited.masterThemes = deck.masterThemes;
+  // The presentation's default text style, which the levels of every
+  // placeholder draw beneath their bindings'.
+  edited.provenance = deck.provenance;
   edited.layouts = layouts ? std::move(*layouts) : deck.layouts;
   edited.masters = masters ? std::move(*masters) : deck.masters;
   follow_master_placeholders(edited, deck);

@@ -15,6 +15,7 @@ model::Deck drawing_fields(const model::Deck& deck) {
   out.masters = deck.masters;
   out.layouts = deck.layouts;
   out.tableStyles = deck.tableStyles;
+  out.provenance = deck.provenance;
   return out;
 }
 

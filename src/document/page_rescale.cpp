@@ -80,6 +80,7 @@ std::optional<DeckChange> rescale_layouts_to_page(const model::Deck& deck, model
   scaled.masters = deck.masters;
   scaled.theme = deck.theme;
   scaled.masterThemes = deck.masterThemes;
+  scaled.provenance = deck.provenance;
   for (model::Layout& layout : scaled.layouts) rescale_boxes(layout.placeholders, from, to);
   for (model::Master& master : scaled.masters) rescale_boxes(master.placeholders, from, to);
   if (scaled.layouts == deck.layouts && scaled.masters == deck.masters) return std::nullopt;

@@ -241,14 +241,21 @@ TEST(LevelLooksFollow, ANewEmptyPlaceholderWhoseEndASaveStatesShowsItsLevelsFlag
   for (const Case& c : cases) {
     Session session = session_of(deck_of(c.outline, c.on_body_layout));
     roundtrip::take(session, c.op, c.params);
-    const model::Slide& slide = session.document.deck->slides.at(c.slide);
-    ASSERT_FALSE(slide.elements.empty()) << c.trail;
-    const auto* body = std::get_if<model::TextElement>(&slide.elements.back());
-    ASSERT_NE(body, nullptr) << c.trail;
-    ASSERT_TRUE(body->text.empty()) << c.trail;
-    ASSERT_FALSE(body->runs.empty()) << c.trail;
-    EXPECT_EQ(body->runs.front().italic, true) << c.trail;
+    const auto body_of = [&]() -> const model::TextElement* {
+      const model::Slide& slide = session.document.deck->slides.at(c.slide);
+      return slide.elements.empty() ? nullptr : std::get_if<model::TextElement>(&slide.elements.back());
+    };
+    ASSERT_NE(body_of(), nullptr) << c.trail;
+    ASSERT_TRUE(body_of()->text.empty()) << c.trail;
+    ASSERT_FALSE(body_of()->runs.empty()) << c.trail;
+    EXPECT_EQ(body_of()->runs.front().italic, true) << c.trail;
     expect_save_keeps_deck(session, c.trail);
+    // An edit of the layouts binds the placeholders again, over the same
+    // default text style: the end keeps its italic.
+    roundtrip::take(session, "layout_duplicate", R"({"layoutId":"slideLayout2"})");
+    ASSERT_FALSE(body_of()->runs.empty()) << c.trail;
+    EXPECT_EQ(body_of()->runs.front().italic, true) << c.trail << ", layouts edited";
+    expect_save_keeps_deck(session, c.trail + ", layouts edited");
   }
 }
 
