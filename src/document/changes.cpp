@@ -139,6 +139,26 @@ json::Value view_strings(std::span<const std::string_view> list) {
   return out;
 }
 
+// Where two lists of items part: the items alike at the head (before
+// `head`) and at the tail (from `before_end` and `after_end`); none where more
+// than a few items on either side lie between.
+struct ChangedSpan {
+  size_t head = 0;
+  size_t before_end = 0;
+  size_t after_end = 0;
+};
+std::optional<ChangedSpan> changed_span(const json::Array& before, const json::Array& after) {
+  constexpr size_t kFew = 8;
+  const size_t nb = before.size();
+  const size_t na = after.size();
+  size_t head = 0;
+  while (head < nb && head < na && before[head] == after[head]) ++head;
+  size_t tail = 0;
+  while (tail < nb - head && tail < na - head && before[nb - 1 - tail] == after[na - 1 - tail]) ++tail;
+  if (nb - tail - head > kFew || na - tail - head > kFew) return std::nullopt;
+  return ChangedSpan{head, nb - tail, na - tail};
+}
+
 // The entry of element_entry below for two lists that differ in a few
 // elements between a run at their start and one at their end that they hold
 // alike (a step that put, added or took away a few elements), where neither
@@ -147,16 +167,11 @@ json::Value view_strings(std::span<const std::string_view> list) {
 // report lists is found among the few others. None for other lists.
 std::optional<json::Object> element_entry_around_change(const json::Array& before, const json::Array& after,
                                                         std::string_view slide_id) {
-  constexpr size_t kFew = 8;
+  const std::optional<ChangedSpan> span = changed_span(before, after);
+  if (!span) return std::nullopt;
+  const auto [head, b_end, a_end] = *span;
   const size_t nb = before.size();
   const size_t na = after.size();
-  size_t head = 0;
-  while (head < nb && head < na && before[head] == after[head]) ++head;
-  size_t tail = 0;
-  while (tail < nb - head && tail < na - head && before[nb - 1 - tail] == after[na - 1 - tail]) ++tail;
-  const size_t b_end = nb - tail;
-  const size_t a_end = na - tail;
-  if (b_end - head > kFew || a_end - head > kFew) return std::nullopt;
   std::vector<std::string_view> before_ids;
   before_ids.reserve(nb);
   for (const json::Value& item : before) before_ids.push_back(id_view(item));
@@ -210,17 +225,10 @@ std::optional<json::Object> element_entry_around_change(const json::Array& befor
 // where element_entry_around_change gives none.
 std::optional<json::Object> element_entry_with_known_ids(const json::Array& before, const json::Array& after,
                                                          std::string_view slide_id, const KnownElementIds& known) {
-  constexpr size_t kFew = 8;
-  const size_t nb = before.size();
-  const size_t na = after.size();
-  if (known.ids.size() != na) return std::nullopt;
-  size_t head = 0;
-  while (head < nb && head < na && before[head] == after[head]) ++head;
-  size_t tail = 0;
-  while (tail < nb - head && tail < na - head && before[nb - 1 - tail] == after[na - 1 - tail]) ++tail;
-  const size_t b_end = nb - tail;
-  const size_t a_end = na - tail;
-  if (b_end - head > kFew || a_end - head > kFew) return std::nullopt;
+  if (known.ids.size() != after.size()) return std::nullopt;
+  const std::optional<ChangedSpan> span = changed_span(before, after);
+  if (!span) return std::nullopt;
+  const auto [head, b_end, a_end] = *span;
   // The old list's others: none twice among them, nor among the elements
   // alike, whose ids are the new list's at the same places.
   std::vector<std::string_view> others;
@@ -231,9 +239,9 @@ std::optional<json::Object> element_entry_with_known_ids(const json::Array& befo
     if (at && (*at < head || *at >= a_end)) return std::nullopt;
     others.push_back(id);
   }
-  const auto old_at = [&](std::string_view id) -> std::optional<size_t> {
+  const auto old_at = [&others, first = head](std::string_view id) -> std::optional<size_t> {
     for (size_t k = 0; k < others.size(); ++k) {
-      if (others[k] == id) return head + k;
+      if (others[k] == id) return first + k;
     }
     return std::nullopt;
   };
