@@ -156,7 +156,7 @@ DeckFixture chart_deck(bool repeated) {
   return fixture;
 }
 
-Session blank_deck() {
+Session frames_blank_deck() {
   Session session = new_session();
   EXPECT_TRUE(ok(reply(session, request("deck_new", {}))));
   return session;
@@ -173,7 +173,7 @@ std::vector<json::Value> frames_of(const json::Value& deck) {
 
 // The element as pasted: its own id and group left out, and the digest of
 // the part it embeds in its own package, which a frame written anew has not.
-json::Value pasted_form(json::Value element) {
+json::Value frames_pasted_form(json::Value element) {
   if (!element.is_object()) return element;
   element.as_object().erase("id");
   element.as_object().erase("groupId");
@@ -190,7 +190,7 @@ void paste_each_on_a_new_slide(Session& session, const std::vector<json::Value>&
     json::Object params{{"slideId", json::Value(slide)}, {"elements", json::Value(json::Array{frame})}};
     const json::Value pasted = reply(session, request("element_paste", std::move(params)));
     ASSERT_TRUE(ok(pasted)) << trail << " " << json::to_compact(pasted).substr(0, 400);
-    EXPECT_EQ(pasted_form(pasted.get("elements")->as_array().front()), pasted_form(frame))
+    EXPECT_EQ(frames_pasted_form(pasted.get("elements")->as_array().front()), frames_pasted_form(frame))
         << trail << " " << json::to_compact(frame.get("id") != nullptr ? *frame.get("id") : json::Value());
   }
 }
@@ -208,7 +208,7 @@ TEST(PasteFrames, ADiagramPastedIntoAnotherDeckDrawsTheLooksItShows) {
   const std::vector<json::Value> frames = frames_of(snapshot_deck(source));
   ASSERT_EQ(frames.size(), 1u);
   ASSERT_EQ(frames[0].get("shapes")->as_array().size(), 3u);
-  Session session = blank_deck();
+  Session session = frames_blank_deck();
   paste_each_on_a_new_slide(session, frames, "diagram into a new deck");
   json::Value unsaved;
   const opc::Package package = saved_package(session, &unsaved);
@@ -344,7 +344,7 @@ TEST(PasteFrames, AnEquationPastedIntoAnotherDeckWarnsOfItsPicture) {
     const std::vector<json::Value> frames = frames_of(snapshot_deck(source));
     ASSERT_EQ(frames.size(), 1u);
     ASSERT_EQ(*frames[0].get("preview"), json::Value("/ppt/media/image1.png"));
-    Session target = blank_deck();
+    Session target = frames_blank_deck();
     Session& session = elsewhere ? target : source;
     const std::string slide = take(session, "slide_add", "{}").get("slide")->get("id")->as_string();
     json::Object params{{"slideId", json::Value(slide)}, {"elements", json::Value(json::Array{frames[0]})}};
@@ -376,7 +376,7 @@ TEST(PasteFrames, APastedChartKeepsItsTitleAndReportsTheChartAreaPicture) {
   const json::Value& chart = *frames[0].get("chart");
   ASSERT_TRUE(chart.get("text") != nullptr && chart.get("text")->get("title") != nullptr);
   ASSERT_TRUE(chart.get("layout") != nullptr && chart.get("layout")->get("title") != nullptr);
-  Session elsewhere = blank_deck();
+  Session elsewhere = frames_blank_deck();
   paste_each_on_a_new_slide(elsewhere, frames, "chart into a new deck");
   json::Value unsaved;
   const opc::Package package = saved_package(elsewhere, &unsaved);
@@ -415,7 +415,7 @@ TEST(PasteFrames, APastedChartKeepsTheAxisColourItShowsUnderAnotherColourMap) {
     chart.insert_or_assign("axisColor", json::Value(c.color));
     chart.insert_or_assign("axisTheme",
                            json::Value(json::Object{{"scheme", json::Value("tx1")}, {"slot", json::Value(c.slot)}}));
-    Session session = blank_deck();
+    Session session = frames_blank_deck();
     paste_each_on_a_new_slide(session, {frame}, "a chart whose axis gave " + c.slot);
     json::Value unsaved;
     const opc::Package package = saved_package(session, &unsaved);
@@ -498,7 +498,7 @@ TEST(PasteFrames, AChartInShadesOfOneAccentKeepsThemInAnotherDeck) {
   ASSERT_EQ(frames.size(), 1u);
   const json::Value* palette = frames[0].get("chart")->get("palette");
   ASSERT_TRUE(palette != nullptr && palette->as_array().size() == 4u) << json::to_compact(frames[0]);
-  Session session = blank_deck();
+  Session session = frames_blank_deck();
   paste_each_on_a_new_slide(session, frames, "a chart in shades of one accent");
   json::Value unsaved;
   const opc::Package package = saved_package(session, &unsaved);
@@ -558,7 +558,7 @@ DeckFixture text_deck() {
 }
 
 // The layouts of a deck as a paste names them.
-json::Value layouts_of(const json::Value& deck) {
+json::Value frames_layouts_of(const json::Value& deck) {
   json::Array layouts;
   for (const json::Value& layout : deck.get("layouts")->as_array()) {
     json::Object descriptor{{"id", *layout.get("id")}, {"name", *layout.get("name")}};
@@ -574,7 +574,7 @@ json::Value layouts_of(const json::Value& deck) {
 json::Value paste_first_frame(Session& session, const json::Value& source, bool whole_slide) {
   const json::Value& slide = source.get("slides")->as_array().front();
   if (whole_slide) {
-    json::Object params{{"slides", json::Value(json::Array{slide})}, {"layouts", layouts_of(source)}};
+    json::Object params{{"slides", json::Value(json::Array{slide})}, {"layouts", frames_layouts_of(source)}};
     const json::Value pasted = reply(session, request("slide_paste", std::move(params)));
     EXPECT_TRUE(ok(pasted)) << json::to_compact(pasted).substr(0, 400);
     if (!ok(pasted)) return json::Value();
@@ -608,7 +608,7 @@ json::Value frame_element_of(const json::Value& deck, const std::string& id) {
 json::Value last_frame(const json::Value& deck) {
   for (const json::Value& element : deck.get("slides")->as_array().back().get("elements")->as_array()) {
     if (element.get("kind")->as_string() != "opaque") continue;
-    json::Value frame = pasted_form(element);
+    json::Value frame = frames_pasted_form(element);
     if (json::Value* shapes = frame.as_object().find("shapes"); shapes != nullptr && shapes->is_array()) {
       for (json::Value& shape : shapes->as_array()) shape.as_object().erase("id");
     }
@@ -674,7 +674,7 @@ TEST(PasteFrames, AFramePastedFromAnotherDeckIsNoCopyOfWhatThisDeckHoldsUnderIts
       if (c.cut) take(session, "element_remove", R"({"slideId":"slide1","elementId":")" + own_id + R"("})");
       const json::Value pasted = paste_first_frame(session, source_deck, whole_slide);
       ASSERT_TRUE(pasted.is_object()) << trail;
-      EXPECT_EQ(pasted_form(pasted), pasted_form(shown_frame)) << trail;
+      EXPECT_EQ(frames_pasted_form(pasted), frames_pasted_form(shown_frame)) << trail;
       const json::Value shown = snapshot_deck(session);
       json::Value unsaved;
       const opc::Package package = saved_package(session, &unsaved);
@@ -839,7 +839,7 @@ TEST(PasteFrames, APasteWarnsOfTheFramesASaveWillNotWrite) {
       {"an OLE object", ole, false},
   };
   for (const Case& c : cases) {
-    Session session = blank_deck();
+    Session session = frames_blank_deck();
     const std::string slide = take(session, "slide_add", "{}").get("slide")->get("id")->as_string();
     json::Object params{{"slideId", json::Value(slide)}, {"elements", json::Value(json::Array{c.frame})}};
     const json::Value pasted = reply(session, request("element_paste", std::move(params)));
@@ -897,7 +897,7 @@ TEST(PasteFrames, ATablePastedWhereItsStyleIsNotDefinedIsReported) {
       json::Object params;
       std::string op = "slide_paste";
       if (whole_slide) {
-        params = json::Object{{"slides", json::Value(json::Array{pasted_slide})}, {"layouts", layouts_of(source_deck)}};
+        params = json::Object{{"slides", json::Value(json::Array{pasted_slide})}, {"layouts", frames_layouts_of(source_deck)}};
       } else {
         op = "element_paste";
         json::Value table;
@@ -986,7 +986,7 @@ TEST(PasteFrames, ADiagramPastedWithItsPictureShowsThatPicture) {
 TEST(PasteFrames, EveryCorpusFramePastedIntoANewDeckReadsBackAsShown) {
   const std::vector<std::string> decks = slides::testing::corpus_decks();
   if (decks.empty()) GTEST_SKIP() << "no shared corpus";
-  Session session = blank_deck();
+  Session session = frames_blank_deck();
   size_t pasted = 0;
   for (const std::string& path : decks) {
     auto opened = open_session(slides::testing::read_file(path), "corpus", std::nullopt);
