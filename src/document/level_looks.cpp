@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/utf16.h"
 #include "catalogue/color_maps.h"
 #include "document/paragraph_formats.h"
 #include "document/text_runs.h"
@@ -9,7 +10,6 @@
 #include "pptx/read/run_props.h"
 #include "pptx/read/text_box_looks.h"
 #include "pptx/read/text_style.h"
-#include "base/utf16.h"
 
 namespace slides::document {
 
