@@ -829,8 +829,9 @@ void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
   old_colors.reserve(deck.slides.size());
   for (const model::Slide& slide : deck.slides) old_colors.push_back(slide_theme(deck, slide).colors);
 
-  const StyledTrees styled = styled_trees(shape_trees(deck));
-  const TreeLevels levels = shown_levels(deck, shape_trees(deck));
+  const std::vector<ShapeTree> trees_before = shape_trees(deck);
+  const StyledTrees styled = styled_trees(trees_before);
+  const TreeLevels levels = shown_levels(deck, trees_before);
   const std::vector<model::ThemeColors> trees_were = tree_colors(deck);
 
   const TableStylesLook old_tables = table_styles_look(deck);
@@ -857,7 +858,7 @@ void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
     refresh_background(slide, retheme, now, true);
     for (model::Element& element : slide.elements) refresh_element(element, now.fonts, retheme);
   }
-  follow_shown_levels(deck, shape_trees(deck), levels);
+  follow_shown_levels(deck, trees, levels);
 }
 
 namespace {
