@@ -427,6 +427,18 @@ struct ParagraphsWriter {
     return out;
   }
 
+  // The line of each of the text's first `count` characters.
+  std::vector<size_t> character_lines(size_t count) const {
+    std::vector<size_t> lines(count);
+    size_t line = 0;
+    size_t index = 0;
+    for (size_t at = 0; at < text.text.size() && index < count; ++index) {
+      lines[index] = line;
+      if (utf8::decode_at(text.text, at) == U'\n') ++line;
+    }
+    return lines;
+  }
+
   // Per character, the properties (RunField bits) its source run's markup
   // must have written anew to show what the text shows: those that changed
   // where the look around the text is the one the source was read under;
@@ -445,13 +457,10 @@ struct ParagraphsWriter {
     for (size_t r = 0; r < runs.size(); ++r) run_of.insert(run_of.end(), markup::scalar_count(runs[r].text), r);
     const model::TextRun plain;
     const model::TextStyle& style = *text.style;
-    size_t line = 0;
-    size_t at = 0;
+    // The line of each character, whose level draws what its source leaves unstated.
+    const std::vector<size_t> lines = character_lines(out.size());
     for (size_t index = 0; index < out.size(); ++index) {
-      // The line of the character, whose level draws what its source leaves unstated.
-      const size_t line_of = line;
-      if (at < text.text.size() && utf8::decode_at(text.text, at) == U'\n') ++line;
-      const model::LevelLook* level = line_of < text.levelLooks.size() ? &text.levelLooks[line_of] : nullptr;
+      const model::LevelLook* level = lines[index] < text.levelLooks.size() ? &text.levelLooks[lines[index]] : nullptr;
       const markup::RunSourcePosition& item = alignment.characters[index];
       uint32_t& fields = out[index];
       if (item.keep[0] == markup::kNoSourcePosition || item.position >= positions.nodes.size()) continue;
@@ -539,13 +548,7 @@ struct ParagraphsWriter {
       if (stated) look.fonts = &text.redraw->theme->fonts;
       return patch_run_properties(source, positions.nodes[position], nested, fields[i], look, "rPr");
     };
-    std::vector<size_t> lines(keeps.size());
-    size_t line = 0;
-    size_t index = 0;
-    for (size_t at = 0; at < text.text.size() && index < keeps.size(); ++index) {
-      lines[index] = line;
-      if (utf8::decode_at(text.text, at) == U'\n') ++line;
-    }
+    const std::vector<size_t> lines = character_lines(keeps.size());
     for (size_t i = 0; i < keeps.size(); ++i) {
       const std::optional<size_t>& donor = alignment.donors[i];
       if (donor && *donor < given.size() && given[*donor]) {
