@@ -190,6 +190,12 @@ void follow_level_looks(model::TextElement& element, const std::vector<model::Le
 void follow_carried_levels(model::TextElement& element, const model::TextElement& before, const model::Deck& deck,
                            std::string_view layout_id, const std::optional<model::ColorMapping>& slide_map) {
   if (element.runs.empty() || element.text.empty() || before.text.empty()) return;
+  // Typing into a text of one level moves no run to another.
+  const auto deeper = [](const model::ParagraphFormat& format) { return format.level > 0; };
+  if (std::none_of(before.paragraphs.begin(), before.paragraphs.end(), deeper) &&
+      std::none_of(element.paragraphs.begin(), element.paragraphs.end(), deeper)) {
+    return;
+  }
   const std::u16string o = utf16::from_utf8(before.text);
   const std::u16string n = utf16::from_utf8(element.text);
   const CarriedEnds ends = carried_ends(o, n);
