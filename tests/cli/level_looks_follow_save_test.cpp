@@ -55,14 +55,24 @@ TEST(LevelLooksFollow, RunsCarriedToAnotherLevelShowWhatItDraws) {
     std::string trail;
     std::string op;
     std::string params;
+    std::string paragraphs = kFollowTwoLevels;
+    std::string list_style;  // none: the levels above
   };
+  // The first run states the size the second level draws. The text set anew,
+  // of the deep paragraph's letters, shows that size on the first level: its
+  // letters stand on source characters that leave their size to the second.
+  const std::string stated_top =
+      R"(<a:p><a:r><a:rPr lang="en-US" sz="1600"/><a:t>Top</a:t></a:r></a:p>)"
+      R"(<a:p><a:pPr lvl="1"/><a:r><a:rPr lang="en-US"/><a:t>Deep text here</a:t></a:r></a:p>)";
   const Case cases[] = {
       {"replaced whole", "text_splice", "{" + kFollowBox + R"(,"at":0,"remove":19,"insert":"Swept"})"},
       {"first paragraph removed", "text_splice", "{" + kFollowBox + R"(,"at":0,"remove":10})"},
       {"set anew", "element_update", "{" + kFollowBox + R"(,"text":"New top\nand a deep text"})"},
+      {"set anew on deep characters", "element_update", "{" + kFollowBox + R"(,"text":"Dep txt hre"})", stated_top,
+       R"(<a:lvl1pPr><a:defRPr sz="2400"/></a:lvl1pPr><a:lvl2pPr><a:defRPr sz="1600"/></a:lvl2pPr>)"},
   };
   for (const Case& c : cases) {
-    Session session = session_of(follow_box_deck(levels, kFollowTwoLevels));
+    Session session = session_of(follow_box_deck(c.list_style.empty() ? levels : c.list_style, c.paragraphs));
     roundtrip::take(session, c.op, c.params);
     const model::TextElement& box = follow_box_of(session);
     if (c.trail == "replaced whole") {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <span>
 
+#include "base/utf8.h"
 #include "catalogue/color_maps.h"
 #include "document/inheritance.h"
 #include "document/level_looks.h"
@@ -608,6 +609,69 @@ std::optional<std::string> text_fill_markup(const KindStep& step, const model::T
   return std::nullopt;
 }
 
+// The line of each character of a text (a line feed on the line it ends).
+std::vector<size_t> lines_of_characters(std::string_view text) {
+  std::vector<size_t> out;
+  size_t line = 0;
+  for (size_t at = 0; at < text.size();) {
+    out.push_back(line);
+    if (utf8::decode_at(text, at) == U'\n') ++line;
+  }
+  return out;
+}
+
+// The alignment with a size, typeface or colour marked changed on each
+// character that stands on a source character of a line whose list level
+// draws another one than its own line's (`now`, shown_level_looks of the new
+// text): the source's run properties may leave it to that level, and read
+// on the new line they would draw what the new level draws.
+CharacterAlignment with_level_moves(CharacterAlignment alignment, const KindStep& step, const model::TextElement& b,
+                                    const model::TextElement& n, const std::vector<model::LevelLook>& now) {
+  if (step.input.writers.deck == nullptr || b.text.empty() || n.text.empty()) return alignment;
+  // In a text of one level no character stands on another's.
+  const auto deeper = [](const model::ParagraphFormat& format) { return format.level > 0; };
+  if (std::none_of(b.paragraphs.begin(), b.paragraphs.end(), deeper) &&
+      std::none_of(n.paragraphs.begin(), n.paragraphs.end(), deeper)) {
+    return alignment;
+  }
+  const std::vector<model::ParagraphFormat> was_formats = document::paragraph_formats_for_text(b.text, b.paragraphs);
+  const std::vector<model::ParagraphFormat> now_formats = document::paragraph_formats_for_text(n.text, n.paragraphs);
+  const std::vector<size_t> was_lines = lines_of_characters(b.text);
+  const std::vector<size_t> now_lines = lines_of_characters(n.text);
+  if (was_lines.size() != alignment.old_count || now_lines.size() != alignment.characters.size() ||
+      alignment.changed_fields.size() != now_lines.size()) {
+    return alignment;
+  }
+  const auto level_at = [](const std::vector<model::ParagraphFormat>& formats, size_t line) {
+    return line < formats.size() ? formats[line].level : uint8_t{0};
+  };
+  std::optional<std::vector<model::LevelLook>> was;
+  const model::LevelLook none;
+  const auto look_at = [&](const std::vector<model::LevelLook>& looks, size_t line) -> const model::LevelLook& {
+    return line < looks.size() ? looks[line] : none;
+  };
+  for (size_t i = 0; i < now_lines.size(); ++i) {
+    const markup::RunSourcePosition& item = alignment.characters[i];
+    if (item.keep[0] == markup::kNoSourcePosition || item.position >= was_lines.size()) continue;
+    const size_t old_line = was_lines[item.position];
+    if (level_at(was_formats, old_line) == level_at(now_formats, now_lines[i])) continue;
+    if (!was) {
+      was = document::shown_level_looks(document::element_level_looks(b, *step.input.writers.deck,
+                                                                      step.input.layout_id, step.input.slide_map),
+                                        b, b.style);
+    }
+    const model::LevelLook& from = look_at(*was, old_line);
+    const model::LevelLook& to = look_at(now, now_lines[i]);
+    uint32_t& fields = alignment.changed_fields[i];
+    if (from.size != to.size) fields |= kRunSize;
+    if (from.font != to.font || from.fontTheme != to.fontTheme) fields |= kRunFont;
+    if (from.color != to.color || from.colorTheme != to.colorTheme || from.colorAlpha != to.colorAlpha) {
+      fields |= kRunColor;
+    }
+  }
+  return alignment;
+}
+
 // Whether the source markup of what an edit left alone in a text still shows
 // it: the text would have stayed as it stands had its characters, runs and
 // paragraphs not changed (its style, binding and what it inherits give no
@@ -772,8 +836,9 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
       runs.front().color = n.style.color;
       runs.front().colorTheme = n.style.colorTheme;
     }
-    const CharacterAlignment alignment =
-        align_text_characters({b.text, b.runs, b.style.fontFamily}, {n.text, written, n.style.fontFamily});
+    const CharacterAlignment alignment = with_level_moves(
+        align_text_characters({b.text, b.runs, b.style.fontFamily}, {n.text, written, n.style.fontFamily}), step, b,
+        n, looks);
     const std::optional<model::TextStyle> inherited =
         n.style.outline ? std::nullopt : inherited_text_style(step.input.writers.deck, step.input.layout_id, n);
     BodyText body{n.text, runs, n.paragraphs, &n.style, empty_color,
