@@ -122,9 +122,11 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
   const PlaceholderRef old_ref{old_layout, element.placeholderIdx.value_or(0), element.placeholder};
   const PlaceholderRef new_ref{new_layout, key.idx, key.kind};
   rebase_pinned_run_flags(result, element.style, deck, old_ref, deck, new_ref);
+  // What its levels drew is worked out under the old layout's theme, what
+  // they draw under the new one's.
   follow_level_looks(result,
                      shown_level_looks(element_level_looks(result, binding_level_looks(deck, old_ref, slide_map), deck,
-                                                           new_layout, slide_map),
+                                                           old_layout, slide_map),
                                        result, element.style),
                      shown_level_looks(element_level_looks(result, binding_level_looks(deck, new_ref, slide_map), deck,
                                                            new_layout, slide_map),

@@ -10,6 +10,7 @@
 #include "base/json/write.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
+#include "cli/theme_edit_fixtures.h"
 #include "model/deck.h"
 #include "opc/package.h"
 #include "pptx/read/fixture.h"
@@ -188,6 +189,38 @@ TEST(LevelLooksFollow, ARunNamingAnotherScriptsThemeSlotFollowsTheTheme) {
 
 // A text whose level draws its letters see-through, emptied: its paragraph
 // end has no letters to draw so and shows no opacity, as it reads back.
+// A body relaid onto a layout of a master on another theme, whose body
+// placeholder names the heading font at its first level only: its second
+// level, which drew the old theme's body font, one typeface with its heading
+// font, as the style did, draws the new body font, other than the new
+// style's heading font.
+TEST(LevelLooksFollow, ADeepLevelRelaidOntoAnotherThemeShowsWhatItDrawsThere) {
+  DeckFixture fixture = theme_edits::two_theme_deck();
+  // The first theme's heading and body fonts are one typeface.
+  std::string& theme = fixture.parts["/ppt/theme/theme1.xml"];
+  theme.replace(theme.find("Calibri Light"), 13, "Calibri");
+  for (const char* name : {"/ppt/slideMasters/slideMaster1.xml", "/ppt/slideMasters/slideMaster2.xml"}) {
+    std::string& master = fixture.parts[name];
+    const size_t styles = master.find("</a:lvl1pPr>", master.find("<p:bodyStyle>")) + 12;
+    master.insert(styles, R"(<a:lvl2pPr><a:defRPr sz="2400"><a:latin typeface="+mn-lt"/></a:defRPr></a:lvl2pPr>)");
+    const std::string plain = "<a:bodyPr/><a:p>";
+    master.replace(master.find(plain, master.find(R"(type="body")")), plain.size(),
+                   R"(<a:bodyPr/><a:lstStyle><a:lvl1pPr><a:defRPr><a:latin typeface="+mj-lt"/></a:defRPr>)"
+                   R"(</a:lvl1pPr></a:lstStyle><a:p>)");
+  }
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(pptx::testing::placeholder_sp(
+      "3", R"(<p:ph idx="1"/>)",
+      R"(<a:p><a:r><a:rPr lang="en-US"/><a:t>Top</a:t></a:r></a:p>)"
+      R"(<a:p><a:pPr lvl="1"/><a:r><a:rPr lang="en-US"/><a:t>Deep</a:t></a:r></a:p>)"));
+  Session session = session_of(fixture);
+  roundtrip::take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":"slideLayout2"})");
+  const model::TextElement& text = follow_box_of(session);
+  EXPECT_EQ(text.style.fontFamily, "Georgia");
+  ASSERT_EQ(text.runs.size(), 2u);
+  EXPECT_EQ(text.runs[1].font, std::optional<std::string>("Verdana"));
+  expect_save_keeps_deck(session, "relaid");
+}
+
 TEST(LevelLooksFollow, AnEmptiedTextShowsNoOpacityOfItsLevel) {
   const std::string levels =
       R"(<a:lvl1pPr><a:defRPr><a:solidFill><a:srgbClr val="1F497D"><a:alpha val="60000"/></a:srgbClr>)"
