@@ -187,8 +187,6 @@ TEST(LevelLooksFollow, ARunNamingAnotherScriptsThemeSlotFollowsTheTheme) {
   }
 }
 
-// A text whose level draws its letters see-through, emptied: its paragraph
-// end has no letters to draw so and shows no opacity, as it reads back.
 // A body relaid onto a layout of a master on another theme, whose body
 // placeholder names the heading font at its first level only: its second
 // level, which drew the old theme's body font, one typeface with its heading
@@ -221,6 +219,8 @@ TEST(LevelLooksFollow, ADeepLevelRelaidOntoAnotherThemeShowsWhatItDrawsThere) {
   expect_save_keeps_deck(session, "relaid");
 }
 
+// A text whose level draws its letters see-through, emptied: its paragraph
+// end has no letters to draw so and shows no opacity, as it reads back.
 TEST(LevelLooksFollow, AnEmptiedTextShowsNoOpacityOfItsLevel) {
   const std::string levels =
       R"(<a:lvl1pPr><a:defRPr><a:solidFill><a:srgbClr val="1F497D"><a:alpha val="60000"/></a:srgbClr>)"
