@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue/color_maps.h"
 #include "document/designed_parts.h"
 #include "document/history.h"
 #include "document/inheritance.h"
@@ -331,10 +332,13 @@ void reinherit_placeholder(model::TextElement& element, const model::Deck& old_d
                            const model::Deck& new_deck, std::string_view new_layout,
                            const std::optional<model::ColorMapping>& slide_map) {
   const PlaceholderRef old_ref{old_layout, element.placeholderIdx.value_or(kNoIdx), *element.placeholder};
-  reinherit_placeholder(element, binding_look(old_deck, old_ref, slide_map), new_deck, new_layout, slide_map);
+  reinherit_placeholder(element, binding_look(old_deck, old_ref, slide_map),
+                        catalogue::theme_of_layout(old_deck, old_layout),
+                        catalogue::effective_color_map(old_deck, old_layout, slide_map), new_deck, new_layout, slide_map);
 }
 
-void reinherit_placeholder(model::TextElement& element, const BindingLook& old_binding, const model::Deck& new_deck,
+void reinherit_placeholder(model::TextElement& element, const BindingLook& old_binding, const model::Theme& was_theme,
+                           const model::ColorMapping& was_mapping, const model::Deck& new_deck,
                            std::string_view new_layout, const std::optional<model::ColorMapping>& slide_map) {
   const model::PlaceholderKind kind = *element.placeholder;
   const uint32_t idx = element.placeholderIdx.value_or(kNoIdx);
@@ -372,8 +376,8 @@ void reinherit_placeholder(model::TextElement& element, const BindingLook& old_b
   if (!(old_binding.levelLooks == new_binding.levelLooks) || !(before == element.style)) {
     follow_level_looks(
         element,
-        shown_level_looks(element_level_looks(element, old_binding.levelLooks, new_deck, new_layout, slide_map),
-                          element, before),
+        shown_level_looks(element_level_looks(element, old_binding.levelLooks, was_theme, was_mapping), element,
+                          before),
         shown_level_looks(element_level_looks(element, new_binding.levelLooks, new_deck, new_layout, slide_map),
                           element, element.style),
         before);

@@ -39,8 +39,11 @@ void rederive_layout_looks(model::Layout& layout, const std::vector<model::Place
 void reinherit_placeholder(model::TextElement& element, const model::Deck& old_deck, std::string_view old_layout,
                            const model::Deck& new_deck, std::string_view new_layout,
                            const std::optional<model::ColorMapping>& slide_map);
-// The same from what the old binding gave it (binding_look of the old deck).
-void reinherit_placeholder(model::TextElement& element, const BindingLook& was, const model::Deck& new_deck,
+// The same from what the old binding gave it (binding_look of the old deck)
+// under the theme and colour map in force there, which give what its list
+// levels drew.
+void reinherit_placeholder(model::TextElement& element, const BindingLook& was, const model::Theme& was_theme,
+                           const model::ColorMapping& was_mapping, const model::Deck& new_deck,
                            std::string_view new_layout, const std::optional<model::ColorMapping>& slide_map);
 
 // The slides of `old_deck`, each with its placeholder elements worked out again

@@ -126,12 +126,17 @@ model::LevelLooks binding_level_looks(const model::Deck& deck, const Placeholder
 }
 
 model::LevelLooks element_level_looks(const model::TextElement& element, const model::LevelLooks& beneath,
+                                      const model::Theme& theme, const model::ColorMapping& mapping) {
+  const model::LevelLooks* stated[] = {&element.provenance->ownLevels, &beneath};
+  return pptx::drawn_level_looks(stated, theme.fonts, theme.colors, mapping,
+                                 element.placeholder == model::PlaceholderKind::Title);
+}
+
+model::LevelLooks element_level_looks(const model::TextElement& element, const model::LevelLooks& beneath,
                                       const model::Deck& deck, std::string_view layout_id,
                                       const std::optional<model::ColorMapping>& slide_map) {
   const Under in = under(deck, layout_id, slide_map);
-  const model::LevelLooks* stated[] = {&element.provenance->ownLevels, &beneath};
-  return pptx::drawn_level_looks(stated, in.theme.fonts, in.theme.colors, in.mapping,
-                                 element.placeholder == model::PlaceholderKind::Title);
+  return element_level_looks(element, beneath, in.theme, in.mapping);
 }
 
 model::LevelLooks element_level_looks(const model::TextElement& element, const model::Deck& deck,

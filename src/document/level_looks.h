@@ -33,6 +33,10 @@ model::LevelLooks element_level_looks(const model::TextElement& element, const m
                                       const model::Deck& deck, std::string_view layout_id,
                                       const std::optional<model::ColorMapping>& slide_map);
 
+// The same under the theme and colour map given.
+model::LevelLooks element_level_looks(const model::TextElement& element, const model::LevelLooks& beneath,
+                                      const model::Theme& theme, const model::ColorMapping& mapping);
+
 // The same for a text that is no placeholder, under the theme and colour map
 // of the tree it lies in (a layout's or master's own text box, say).
 model::LevelLooks element_level_looks(const model::TextElement& element, const model::Deck& deck,

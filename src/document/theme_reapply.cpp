@@ -804,6 +804,15 @@ void follow_slide_master(model::Slide& slide, const model::Deck& old_deck, const
     const auto* old_text = old != old_slide.elements.end() ? std::get_if<model::TextElement>(&*old) : nullptr;
     if (old_text == nullptr || old_text->placeholder) continue;
     refresh_text_look(*text, inherited_look(new_deck, slide, *text), new_theme.colors, new_map);
+    // Its runs that showed what their level drew show what it draws under
+    // the new master's theme and map.
+    if (may_show_level_looks(*old_text)) {
+      follow_level_looks(
+          *text,
+          shown_level_looks(element_level_looks(*old_text, old_deck, old_theme, old_map), *old_text, old_text->style),
+          shown_level_looks(element_level_looks(*text, new_deck, new_theme, new_map), *text, text->style),
+          old_text->style);
+    }
   }
   follow_slide_colors(slide, old_theme, old_map, new_theme, new_map);
 }
@@ -913,7 +922,7 @@ bool follow_theme_since(model::Element& element, const ElementThemeLook& was, co
   // it); the looks its style references give follow, then its theme colours.
   if (text != nullptr && text->placeholder && was.binding && now->binding &&
       (!(*was.binding == *now->binding) || was.layoutId != now->layoutId)) {
-    reinherit_placeholder(*text, *was.binding, deck, slide.layoutId, slide.colorMap);
+    reinherit_placeholder(*text, *was.binding, *was.theme.theme, was.mapping, deck, slide.layoutId, slide.colorMap);
   }
   const model::Theme& left_in = *was.theme.theme;
   const model::Theme& shown_in = *now->theme.theme;

@@ -187,14 +187,14 @@ TEST(LevelLooksFollow, ARunNamingAnotherScriptsThemeSlotFollowsTheTheme) {
   }
 }
 
-// A body relaid onto a layout of a master on another theme, whose body
-// placeholder names the heading font at its first level only: its second
-// level, which drew the old theme's body font, one typeface with its heading
-// font, as the style did, draws the new body font, other than the new
-// style's heading font.
-TEST(LevelLooksFollow, ADeepLevelRelaidOntoAnotherThemeShowsWhatItDrawsThere) {
+// Texts relaid onto a layout of a master on another theme, whose first
+// levels name the heading font and second the body font, in an old theme
+// where both are one typeface: a body bound again, one the new layout has no
+// place for, and a text box with a list style of its own. Their second
+// level, which drew what the style did, draws the new body font, other than
+// the new style's heading font.
+TEST(LevelLooksFollow, DeepLevelsRelaidOntoAnotherThemeShowWhatTheyDrawThere) {
   DeckFixture fixture = theme_edits::two_theme_deck();
-  // The first theme's heading and body fonts are one typeface.
   std::string& theme = fixture.parts["/ppt/theme/theme1.xml"];
   theme.replace(theme.find("Calibri Light"), 13, "Calibri");
   for (const char* name : {"/ppt/slideMasters/slideMaster1.xml", "/ppt/slideMasters/slideMaster2.xml"}) {
@@ -206,16 +206,24 @@ TEST(LevelLooksFollow, ADeepLevelRelaidOntoAnotherThemeShowsWhatItDrawsThere) {
                    R"(<a:bodyPr/><a:lstStyle><a:lvl1pPr><a:defRPr><a:latin typeface="+mj-lt"/></a:defRPr>)"
                    R"(</a:lvl1pPr></a:lstStyle><a:p>)");
   }
-  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(pptx::testing::placeholder_sp(
-      "3", R"(<p:ph idx="1"/>)",
-      R"(<a:p><a:r><a:rPr lang="en-US"/><a:t>Top</a:t></a:r></a:p>)"
-      R"(<a:p><a:pPr lvl="1"/><a:r><a:rPr lang="en-US"/><a:t>Deep</a:t></a:r></a:p>)"));
+  const std::string two_levels = R"(<a:p><a:r><a:rPr lang="en-US"/><a:t>Top</a:t></a:r></a:p>)"
+                                 R"(<a:p><a:pPr lvl="1"/><a:r><a:rPr lang="en-US"/><a:t>Deep</a:t></a:r></a:p>)";
+  const std::string box_levels = R"(<a:lvl1pPr><a:defRPr><a:latin typeface="+mj-lt"/></a:defRPr></a:lvl1pPr>)"
+                                 R"(<a:lvl2pPr><a:defRPr><a:latin typeface="+mn-lt"/></a:defRPr></a:lvl2pPr>)";
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+      pptx::testing::placeholder_sp("3", R"(<p:ph idx="1"/>)", two_levels) +
+      pptx::testing::placeholder_sp("5", R"(<p:ph idx="13"/>)", two_levels,
+                                    "<p:spPr>" + theme_edits::box(838200, 4000000) + "</p:spPr>") +
+      follow_level_box(box_levels, two_levels));
   Session session = session_of(fixture);
   roundtrip::take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":"slideLayout2"})");
-  const model::TextElement& text = follow_box_of(session);
-  EXPECT_EQ(text.style.fontFamily, "Georgia");
-  ASSERT_EQ(text.runs.size(), 2u);
-  EXPECT_EQ(text.runs[1].font, std::optional<std::string>("Verdana"));
+  for (const model::Element& element : session.document.deck->slides.front().elements) {
+    const model::TextElement& text = std::get<model::TextElement>(element);
+    if (text.text.empty()) continue;  // the layout's title, given anew
+    EXPECT_EQ(text.style.fontFamily, "Georgia") << text.id;
+    ASSERT_EQ(text.runs.size(), 2u) << text.id;
+    EXPECT_EQ(text.runs[1].font, std::optional<std::string>("Verdana")) << text.id;
+  }
   expect_save_keeps_deck(session, "relaid");
 }
 
