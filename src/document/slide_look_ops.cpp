@@ -175,7 +175,22 @@ DocResult<json::Object> handle_slide_apply_layout(CoreDocument& document, const 
     const PlaceholderRef now_ref{layout_id, own_idx, kind};
     if (!is_matched_kind(kind)) {
       model::TextElement kept = *text;
-      keep_own_style_color_link(deck, *text, now_ref, resolve_text_style(deck, now_ref), slide_map, kept.style);
+      const model::TextStyle bound_now = resolve_text_style(deck, now_ref);
+      keep_own_style_color_link(deck, *text, now_ref, bound_now, slide_map, kept.style);
+      // So does its typeface, where it showed the old binding's.
+      const PlaceholderRef old_ref{old_layout, own_idx, kind};
+      if (text->style.fontFamily == resolve_text_style(deck, old_ref).fontFamily) {
+        kept.style.fontFamily = keep_own_font_family(deck, *text, layout_id, bound_now.fontFamily);
+      }
+      // Its runs that showed what their level drew show what it draws there.
+      follow_level_looks(kept,
+                         shown_level_looks(element_level_looks(*text, binding_level_looks(deck, old_ref, slide_map),
+                                                               deck, old_layout, slide_map),
+                                           *text, text->style),
+                         shown_level_looks(element_level_looks(kept, binding_level_looks(deck, now_ref, slide_map),
+                                                               deck, layout_id, slide_map),
+                                           kept, kept.style),
+                         text->style);
       if (auto box = inherited_placeholder_box(deck, layout_id, text->placeholderIdx.value_or(kNoIdx), kind);
           box && text->inherited) {
         kept.transform = *box;

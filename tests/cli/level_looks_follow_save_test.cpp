@@ -192,7 +192,9 @@ TEST(LevelLooksFollow, ARunNamingAnotherScriptsThemeSlotFollowsTheTheme) {
 // where both are one typeface: a body bound again, one the new layout has no
 // place for, and a text box with a list style of its own. Their second
 // level, which drew what the style did, draws the new body font, other than
-// the new style's heading font.
+// the new style's heading font. A slide number kept as it is shows the
+// colour its own first level gives, over the new binding's, and the new
+// binding's typeface.
 TEST(LevelLooksFollow, DeepLevelsRelaidOntoAnotherThemeShowWhatTheyDrawThere) {
   DeckFixture fixture = theme_edits::two_theme_deck();
   std::string& theme = fixture.parts["/ppt/theme/theme1.xml"];
@@ -206,6 +208,15 @@ TEST(LevelLooksFollow, DeepLevelsRelaidOntoAnotherThemeShowWhatTheyDrawThere) {
                    R"(<a:bodyPr/><a:lstStyle><a:lvl1pPr><a:defRPr><a:latin typeface="+mj-lt"/></a:defRPr>)"
                    R"(</a:lvl1pPr></a:lstStyle><a:p>)");
   }
+  // The first master's slide number gives the colour the slide's own states.
+  const std::string accent_level =
+      R"(<a:lstStyle><a:lvl1pPr><a:defRPr><a:solidFill><a:schemeClr val="accent2"/></a:solidFill></a:defRPr>)"
+      R"(</a:lvl1pPr></a:lstStyle>)";
+  std::string& first_master = fixture.parts["/ppt/slideMasters/slideMaster1.xml"];
+  first_master.insert(first_master.find("</p:spTree>"),
+                      pptx::testing::placeholder_sp("7", R"(<p:ph type="sldNum" sz="quarter" idx="12"/>)",
+                                                    accent_level + "<a:p><a:endParaRPr/></a:p>",
+                                                    "<p:spPr>" + theme_edits::box(838200, 6000000) + "</p:spPr>"));
   const std::string two_levels = R"(<a:p><a:r><a:rPr lang="en-US"/><a:t>Top</a:t></a:r></a:p>)"
                                  R"(<a:p><a:pPr lvl="1"/><a:r><a:rPr lang="en-US"/><a:t>Deep</a:t></a:r></a:p>)";
   const std::string box_levels = R"(<a:lvl1pPr><a:defRPr><a:latin typeface="+mj-lt"/></a:defRPr></a:lvl1pPr>)"
@@ -214,12 +225,19 @@ TEST(LevelLooksFollow, DeepLevelsRelaidOntoAnotherThemeShowWhatTheyDrawThere) {
       pptx::testing::placeholder_sp("3", R"(<p:ph idx="1"/>)", two_levels) +
       pptx::testing::placeholder_sp("5", R"(<p:ph idx="13"/>)", two_levels,
                                     "<p:spPr>" + theme_edits::box(838200, 4000000) + "</p:spPr>") +
-      follow_level_box(box_levels, two_levels));
+      follow_level_box(box_levels, two_levels) +
+      pptx::testing::placeholder_sp(
+          "6", R"(<p:ph type="sldNum" sz="quarter" idx="12"/>)",
+          accent_level + R"(<a:p><a:fld id="{B6F15528-21DE-4FAA-801E-634DDDAF4B2B}" type="slidenum">)"
+                         R"(<a:rPr lang="en-US"/><a:t>1</a:t></a:fld></a:p>)",
+          "<p:spPr>" + theme_edits::box(838200, 6000000) + "</p:spPr>"));
   Session session = session_of(fixture);
   roundtrip::take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":"slideLayout2"})");
   for (const model::Element& element : session.document.deck->slides.front().elements) {
     const model::TextElement& text = std::get<model::TextElement>(element);
-    if (text.text.empty()) continue;  // the layout's title, given anew
+    // The layout's title given anew, and the slide number (whose colour its
+    // own list style gives: the save shows whether the session follows it).
+    if (text.text != "Top\nDeep") continue;
     EXPECT_EQ(text.style.fontFamily, "Georgia") << text.id;
     ASSERT_EQ(text.runs.size(), 2u) << text.id;
     EXPECT_EQ(text.runs[1].font, std::optional<std::string>("Verdana")) << text.id;
