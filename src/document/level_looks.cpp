@@ -158,6 +158,10 @@ model::LevelLooks element_level_looks(const model::TextElement& element, const m
   return pptx::drawn_level_looks(stated, theme.fonts, theme.colors, mapping, false);
 }
 
+bool end_may_show_level_looks(const model::TextElement& element) {
+  return element.text.empty() && !std::as_const(element.provenance)->ownLevels.empty();
+}
+
 bool may_show_level_looks(const model::TextElement& element) {
   if (element.text.empty()) return false;
   if (!std::as_const(element.provenance)->ownLevels.empty()) return true;
@@ -182,14 +186,16 @@ std::vector<model::LevelLook> shown_level_looks(const model::LevelLooks& levels,
 }
 
 void follow_level_looks(model::TextElement& element, const std::vector<model::LevelLook>& was,
-                        const std::vector<model::LevelLook>& now, const model::TextStyle& old_style) {
+                        const std::vector<model::LevelLook>& now, const model::TextStyle& old_style,
+                        bool with_empty_end) {
   if (was == now && old_style == element.style) return;
   const model::TextStyle& style = element.style;
-  // An empty text's paragraph end keeps what it states: it shows no letters.
+  // An empty text's paragraph end keeps what it shows, unless asked: it
+  // shows no letters.
   edit_runs_by_paragraph(element, [&](model::TextRun& piece, size_t paragraph) {
     if (paragraph >= was.size() || paragraph >= now.size()) return;
     follow_piece_look(piece, was[paragraph], now[paragraph], old_style, style);
-  }, false);
+  }, with_empty_end);
 }
 
 void follow_carried_levels(model::TextElement& element, const model::TextElement& before, const model::Deck& deck,

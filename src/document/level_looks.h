@@ -45,6 +45,9 @@ model::LevelLooks element_level_looks(const model::TextElement& element, const m
 // Whether any paragraph of the text can show a look of its level other than
 // its style's: one below the first level, or a list style of its own.
 bool may_show_level_looks(const model::TextElement& element);
+// Whether an empty text's paragraph end can show a look its first level
+// draws other than its style's: it has a list style of its own.
+bool end_may_show_level_looks(const model::TextElement& element);
 
 // What a run stating nothing shows in each paragraph of the text (one per
 // paragraph, pptx::shown_level_look): of the nine drawn `levels` and what its
@@ -61,8 +64,11 @@ std::vector<model::LevelLook> shown_level_looks(const model::LevelLooks& levels,
 // in their paragraph (`was`, shown_level_looks under the element's style
 // then, `old_style`) show what it shows now (`now`), left to the element's
 // style where that shows it; a run showing another keeps it.
+// An empty text's paragraph end, which shows no letters, keeps what it
+// shows unless `with_empty_end`.
 void follow_level_looks(model::TextElement& element, const std::vector<model::LevelLook>& was,
-                        const std::vector<model::LevelLook>& now, const model::TextStyle& old_style);
+                        const std::vector<model::LevelLook>& now, const model::TextStyle& old_style,
+                        bool with_empty_end = false);
 
 // The runs of paragraphs whose list level changed from the one
 // `old_paragraphs` gives them take what the new level draws where they showed

@@ -598,7 +598,7 @@ TreeLevels shown_levels(const model::Deck& deck, const std::vector<ShapeTree>& t
     for (const model::Element& element : *trees[t].elements) {
       std::optional<ShownLevels>& entry = levels.emplace_back();
       const auto* text = std::get_if<model::TextElement>(&element);
-      if (text == nullptr || !may_show_level_looks(*text)) continue;
+      if (text == nullptr || !(may_show_level_looks(*text) || end_may_show_level_looks(*text))) continue;
       if (slide != nullptr) {
         entry = ShownLevels{text->style, shown_level_looks(element_level_looks(*text, deck, slide->layoutId,
                                                                                slide->colorMap),
@@ -625,7 +625,11 @@ void follow_shown_levels(const model::Deck& deck, const std::vector<ShapeTree>& 
       auto* text = std::get_if<model::TextElement>(&elements[e]);
       const std::optional<ShownLevels>& was = before[t][e];
       const std::optional<ShownLevels>& now = after[t][e];
-      if (text != nullptr && was && now) follow_level_looks(*text, was->shown, now->shown, was->style);
+      // An empty text's paragraph end, which shows the look the next
+      // character typed takes, follows its own list style's first level.
+      if (text != nullptr && was && now) {
+        follow_level_looks(*text, was->shown, now->shown, was->style, end_may_show_level_looks(*text));
+      }
     }
   }
 }

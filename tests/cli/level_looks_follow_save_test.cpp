@@ -245,6 +245,27 @@ TEST(LevelLooksFollow, DeepLevelsRelaidOntoAnotherThemeShowWhatTheyDrawThere) {
   expect_save_keeps_deck(session, "relaid");
 }
 
+// An empty body whose own list style names the heading font, in a theme
+// whose heading and body fonts are one typeface, given fonts that differ: its
+// paragraph end, which gives the next character typed its look, shows the
+// new heading font, as the saved deck reads it.
+TEST(LevelLooksFollow, AnEmptyTextsEndFollowsTheThemeFontItsOwnLevelNames) {
+  DeckFixture fixture = theme_edits::one_theme_deck();
+  std::string& theme = fixture.parts["/ppt/theme/theme1.xml"];
+  theme.replace(theme.find("Calibri Light"), 13, "Calibri");
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(pptx::testing::placeholder_sp(
+      "3", R"(<p:ph idx="1"/>)",
+      R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="2600"><a:latin typeface="+mj-lt"/></a:defRPr></a:lvl1pPr></a:lstStyle>)"
+      R"(<a:p><a:endParaRPr lang="en-US"/></a:p>)"));
+  Session session = session_of(fixture);
+  roundtrip::take(session, "theme_fonts", R"({"fontsId":"office-2013-2022"})");
+  const model::TextElement& text = follow_box_of(session);
+  const std::string shown = text.runs.empty() || !text.runs.front().font ? text.style.fontFamily
+                                                                         : *text.runs.front().font;
+  EXPECT_EQ(shown, "Calibri Light");
+  expect_save_keeps_deck(session, "new fonts");
+}
+
 // A text whose level draws its letters see-through, emptied: its paragraph
 // end has no letters to draw so and shows no opacity, as it reads back.
 TEST(LevelLooksFollow, AnEmptiedTextShowsNoOpacityOfItsLevel) {
