@@ -266,6 +266,25 @@ TEST(LevelLooksFollow, AnEmptyTextsEndFollowsTheThemeFontItsOwnLevelNames) {
   expect_save_keeps_deck(session, "new fonts");
 }
 
+// A run stating the text colour through modifiers that give the colour
+// the style shows (tx1 darkened, on black), reset after its fonts were
+// replaced: the saved run shows the style's colour and link, as the session
+// does, not the modified one a later design would part from it.
+TEST(LevelLooksFollow, AResetRunKeepsNoColourLinkTheSessionDoesNotShow) {
+  DeckFixture fixture = theme_edits::one_theme_deck();
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(pptx::testing::placeholder_sp(
+      "3", R"(<p:ph idx="1"/>)",
+      R"(<a:p><a:r><a:rPr lang="en-US"><a:solidFill><a:schemeClr val="tx1"><a:lumMod val="50000"/></a:schemeClr>)"
+      R"(</a:solidFill></a:rPr><a:t>Dark words</a:t></a:r></a:p>)"));
+  Session session = session_of(fixture);
+  roundtrip::take(session, "fonts_replace", R"({"from":"Calibri","to":"Georgia"})");
+  roundtrip::take(session, "slide_reset", R"({"slideIds":["slide1"]})");
+  const opc::Package saved = roundtrip::saved_package(session);
+  const std::string_view part = opc::part_text(saved, "/ppt/slides/slide1.xml").value();
+  EXPECT_EQ(part.find("lumMod"), std::string_view::npos) << part;
+  expect_save_keeps_deck(session, "reset");
+}
+
 // A text whose level draws its letters see-through, emptied: its paragraph
 // end has no letters to draw so and shows no opacity, as it reads back.
 TEST(LevelLooksFollow, AnEmptiedTextShowsNoOpacityOfItsLevel) {

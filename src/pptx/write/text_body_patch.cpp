@@ -25,6 +25,7 @@
 #include "pptx/write/markup_shapes.h"
 #include "pptx/write/markup_source_runs.h"
 #include "pptx/read/level_looks.h"
+#include "pptx/read/text_style.h"
 #include "pptx/write/run_patch.h"
 
 namespace slides::pptx {
@@ -501,8 +502,13 @@ struct ParagraphsWriter {
         // A fill other than a colour stays where the text keeps it.
         decide(kRunColor, true, !changed_color, false);
       } else {
+        // A colour stated through a theme colour other than the one the
+        // text shows (tx1 with modifiers that give white where it shows
+        // tx1) draws the same now but parts from it under another theme.
+        const std::optional<model::ThemeColorRef>& shown_link = run.color ? run.colorTheme : style.colorTheme;
         decide(kRunColor, own.look.color.has_value(),
-               !run.fillNone && own.look.color == run.color.value_or(style.color),
+               !run.fillNone && own.look.color == run.color.value_or(style.color) &&
+                   pptx::style_color_link(own.look.colorTheme) == pptx::style_color_link(shown_link),
                changed_color || (!run.color && redraw.color));
       }
     }
