@@ -491,7 +491,10 @@ struct ParagraphsWriter {
       const double shown_size = run.size.value_or(style.fontSize);
       const bool level_size = level != nullptr && level->size && *level->size != style.fontSize &&
                               *level->size == shown_size;
-      const bool level_font = level != nullptr && level->font && *level->font != style.fontFamily &&
+      // A level naming a theme font draws it whether or not the style shows
+      // the same typeface.
+      const bool level_font = level != nullptr && level->font &&
+                              (*level->font != style.fontFamily || level->fontTheme) &&
                               *level->font == run.font.value_or(style.fontFamily) &&
                               (!run.font || !run.fontTheme || run.fontTheme == level->fontTheme);
       decide(kRunSize, own.look.size.has_value(), own.look.size == shown_size,
