@@ -1220,7 +1220,17 @@ void follow_level_flags(model::TextRun& piece, const model::TextRun& from, const
   };
   if (!stated.has(model::StatedLook::Bold)) follow(piece.bold, from.bold, to.bold, style.bold);
   if (!stated.has(model::StatedLook::Italic)) follow(piece.italic, from.italic, to.italic, style.italic);
-  if (!stated.has(model::StatedLook::Underline)) follow(piece.underline, from.underline, to.underline, std::nullopt);
+  if (!stated.has(model::StatedLook::Underline)) {
+    // The kind of line goes with the underline the old level gave.
+    const bool shows_from = piece.underline.value_or(false) == (from.underline == true) &&
+                            (from.underline != true || piece.underlineStyle == from.underlineStyle);
+    follow(piece.underline, from.underline, to.underline, std::nullopt);
+    if (shows_from && piece.underline == true && to.underline == true) {
+      piece.underlineStyle = to.underlineStyle;
+    } else if (shows_from && from.underline == true && piece.underline != true) {
+      piece.underlineStyle.reset();
+    }
+  }
   const model::TextCap shown = piece.cap.value_or(style.caps == true ? model::TextCap::All : model::TextCap::None);
   if (!stated.has(model::StatedLook::Caps) && style.caps != false && drawn_cap(from.cap) != drawn_cap(to.cap) &&
       drawn_cap(shown) == drawn_cap(from.cap)) {

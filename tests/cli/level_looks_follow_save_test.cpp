@@ -285,6 +285,21 @@ TEST(LevelLooksFollow, AResetRunKeepsNoColourLinkTheSessionDoesNotShow) {
   expect_save_keeps_deck(session, "reset");
 }
 
+// A paragraph moved to a level that underlines it with another kind of line
+// shows that kind, as its saved part reads: the double line of its first
+// level does not go with it to a level of a single one.
+TEST(LevelLooksFollow, AParagraphMovedToAnotherLevelShowsItsKindOfUnderline) {
+  const std::string levels = R"(<a:lvl1pPr><a:defRPr u="dbl"/></a:lvl1pPr><a:lvl2pPr><a:defRPr u="sng"/></a:lvl2pPr>)";
+  Session session =
+      session_of(follow_box_deck(levels, R"(<a:p><a:r><a:rPr lang="en-US"/><a:t>Lined words</a:t></a:r></a:p>)"));
+  roundtrip::take(session, "paragraph_format", "{" + kFollowBox + R"(,"level":1})");
+  for (const model::TextRun& run : follow_box_of(session).runs) {
+    EXPECT_EQ(run.underline, std::optional<bool>(true)) << run.text;
+    EXPECT_NE(run.underlineStyle, std::optional<std::string>("dbl")) << run.text;
+  }
+  expect_save_keeps_deck(session, "moved");
+}
+
 // A text whose level draws its letters see-through, emptied: its paragraph
 // end has no letters to draw so and shows no opacity, as it reads back.
 TEST(LevelLooksFollow, AnEmptiedTextShowsNoOpacityOfItsLevel) {
