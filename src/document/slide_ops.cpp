@@ -20,6 +20,7 @@
 #include "document/shared.h"
 #include "document/text_runs.h"
 #include "model/json_write.h"
+#include "pptx/read/run_props.h"
 
 namespace slides::document {
 
@@ -388,6 +389,12 @@ std::optional<model::Element> reset_placeholder(const model::Deck& deck, const m
   auto* element = std::get_if<model::TextElement>(&*built);
   if (element == nullptr) return std::nullopt;
   element->link = old.link;
+  // The style reference its shape keeps names the font a read gives it,
+  // ahead of the layout's.
+  if (const std::optional<model::ThemeFontSlot> slot = std::as_const(old.provenance)->themeLooks.styleFont) {
+    element->provenance->themeLooks.styleFont = slot;
+    element->style.fontFamily = pptx::theme_font(catalogue::theme_of_layout(deck, layout_id).fonts, *slot);
+  }
   element->runs = bare_runs(old.text, old.runs);
   element->paragraphs = bare_paragraphs(old.text, old.paragraphs);
   const PlaceholderRef ref{layout_id, idx, kind};

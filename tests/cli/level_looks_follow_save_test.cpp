@@ -300,6 +300,30 @@ TEST(LevelLooksFollow, AParagraphMovedToAnotherLevelShowsItsKindOfUnderline) {
   expect_save_keeps_deck(session, "moved");
 }
 
+// A title whose shape style names the body font, reset to its layout: the
+// shape keeps its style reference, which a read takes ahead of the layout's
+// heading font, so the title keeps showing the body font, before a design
+// and after it.
+TEST(LevelLooksFollow, AResetTitleKeepsTheFontItsStyleReferenceNames) {
+  DeckFixture fixture = theme_edits::one_theme_deck();
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(pptx::testing::placeholder_sp(
+      "2", R"(<p:ph type="title"/>)", R"(<a:p><a:r><a:rPr lang="en-US"/><a:t>Styled title</a:t></a:r></a:p>)",
+      R"(<p:spPr/><p:style><a:lnRef idx="0"><a:schemeClr val="accent1"/></a:lnRef><a:fillRef idx="0">)"
+      R"(<a:schemeClr val="accent1"/></a:fillRef><a:effectRef idx="0"><a:schemeClr val="accent1"/></a:effectRef>)"
+      R"(<a:fontRef idx="minor"><a:schemeClr val="tx1"/></a:fontRef></p:style>)"));
+  Session session = session_of(fixture);
+  const auto shown_font = [&] {
+    const model::TextElement& title = follow_box_of(session);
+    return title.runs.empty() || !title.runs.front().font ? title.style.fontFamily : *title.runs.front().font;
+  };
+  ASSERT_EQ(shown_font(), "Calibri");
+  roundtrip::take(session, "slide_reset", R"({"slideIds":["slide1"]})");
+  EXPECT_EQ(shown_font(), "Calibri");
+  expect_save_keeps_deck(session, "reset");
+  roundtrip::take(session, "theme_fonts", R"({"fontsId":"office-2007-2010"})");
+  expect_save_keeps_deck(session, "reset, new fonts");
+}
+
 // A text whose level draws its letters see-through, emptied: its paragraph
 // end has no letters to draw so and shows no opacity, as it reads back.
 TEST(LevelLooksFollow, AnEmptiedTextShowsNoOpacityOfItsLevel) {
