@@ -167,9 +167,10 @@ ChartFrameReading read_chart_frame(const ReadContext& context, XmlNode frame, ui
   if (!context.package) return reading;
   std::optional<std::string> target = chart_reference_target(context_relationships(context), frame);
   if (!target) return reading;
-  auto text = opc::part_text(*context.package, *target);
+  // Parsed once for the view, its style number and its notes; the parser
+  // refuses text that is not UTF-8, as part_text does.
+  auto text = opc::part_bytes(*context.package, *target);
   if (!text.ok()) return reading;
-  // Parsed once for the view, its style number and its notes.
   auto chart_document = opc::parse_xml(text.value());
   if (!chart_document.ok()) return reading;
   const opc::XmlDocument& chart = chart_document.value();
