@@ -44,17 +44,8 @@ StatedRunLook stated_run_look(const ReadContextUnder& under, opc::XmlNode proper
 
 namespace {
 
-// A colour a level states, as a look takes it in the context: none where it
-// resolves to no colour.
-struct StatedColor {
-  const drawingml::Color* stated = nullptr;
-  std::optional<std::string> color;
-  std::optional<model::ThemeColorRef> colorTheme;
-  std::optional<int64_t> colorAlpha;
-};
-
 StatedColor take_stated_color(const ReadContext& context, const std::optional<drawingml::Color>& stated) {
-  StatedColor out{&*stated, std::nullopt, std::nullopt, std::nullopt};
+  StatedColor out{*stated, std::nullopt, std::nullopt, std::nullopt};
   const drawingml::AlphaSplit split = split_color_alpha(stated);
   if (!split.color) return out;
   auto resolved = resolve_run_color(context, *split.color);
@@ -67,12 +58,14 @@ StatedColor take_stated_color(const ReadContext& context, const std::optional<dr
 
 }  // namespace
 
-model::LevelLooks stated_level_looks(const ReadContext& context, std::span<const LevelList> lists) {
+model::LevelLooks stated_level_looks(const ReadContext& context, std::span<const LevelList> lists,
+                                     StatedColors* known) {
   model::LevelLooks out(LIST_LEVELS);
   bool any = false;
   // A list mostly states one colour at every level: each colour is taken in
   // the context once.
-  std::vector<StatedColor> taken;
+  StatedColors own;
+  StatedColors& taken = known != nullptr ? *known : own;
   for (size_t level = 0; level < LIST_LEVELS; ++level) {
     model::LevelLook& look = out[level];
     for (const LevelList list : lists) {
@@ -85,7 +78,7 @@ model::LevelLooks stated_level_looks(const ReadContext& context, std::span<const
       }
       if (!look.color && entry.color) {
         auto same = std::find_if(taken.begin(), taken.end(),
-                                 [&](const StatedColor& t) { return *t.stated == *entry.color; });
+                                 [&](const StatedColor& t) { return t.stated == *entry.color; });
         if (same == taken.end()) same = taken.insert(taken.end(), take_stated_color(context, entry.color));
         if (!same->color) continue;
         look.color = same->color;
