@@ -95,6 +95,13 @@ Color read_color(XmlNode node) { return Color{read_base(node), read_color_modifi
 
 std::vector<ColorModifier> read_color_modifiers(XmlNode node) {
   std::vector<ColorModifier> out;
+  // Sized to the modifiers at once: a theme colour often carries half a dozen.
+  size_t count = 0;
+  for (XmlNode child : node.element_children()) {
+    (void)child;
+    ++count;
+  }
+  out.reserve(count);
   for (XmlNode child : node.element_children()) {
     out.push_back(ColorModifier{std::string(child.local_name()), whole_attribute(child, "val").value_or(0)});
   }
@@ -115,6 +122,7 @@ AlphaSplit split_alpha(const std::optional<Color>& color) {
   if (!color) return {};
   AlphaSplit out;
   out.color = Color{color->base, {}};
+  out.color->modifiers.reserve(color->modifiers.size());
   std::optional<int64_t> percent;
   for (const ColorModifier& m : color->modifiers) {
     if (m.name != "alpha") {
@@ -387,6 +395,7 @@ class RecentTransforms {
 
   // The key of a base and its modifiers; false where they are not held.
   struct Key {
+    uint64_t hash = 0;  // of the rest, compared first
     std::array<uint8_t, 3> base{};
     uint8_t count = 0;
     std::array<std::array<char, kNameBytes>, kHeld> names{};
@@ -398,13 +407,19 @@ class RecentTransforms {
     if (modifiers.size() > kHeld) return false;
     key.base = base;
     key.count = static_cast<uint8_t>(modifiers.size());
+    uint64_t hash = 14695981039346656037u;
+    auto mix = [&hash](uint64_t v) { hash = (hash ^ v) * 1099511628211u; };
+    mix(static_cast<uint64_t>(base[0]) << 16 | static_cast<uint64_t>(base[1]) << 8 | base[2]);
     for (size_t i = 0; i < modifiers.size(); ++i) {
       const std::string& name = modifiers[i].name;
       if (name.size() > kNameBytes) return false;
       std::copy(name.begin(), name.end(), key.names[i].begin());
       key.name_lengths[i] = static_cast<uint8_t>(name.size());
       key.values[i] = modifiers[i].val;
+      for (char c : name) mix(static_cast<unsigned char>(c));
+      mix(static_cast<uint64_t>(modifiers[i].val));
     }
+    key.hash = hash;
     return true;
   }
   const std::array<uint8_t, 3>* find(const Key& key) const {
