@@ -1,17 +1,20 @@
 // Reading long decks: the whole snapshot (read and print) against the floor of
 // inflating every part and parsing its XML once, on a 200-slide deck made from
 // the slides of a small corpus deck and on a real deck grown to 500 and 5,000
-// slides (see grown_deck.h), and the read of a deck of a large embedded
-// object. The benchmarks are skipped without the shared
-// folder (see bench::shared_dir).
+// slides (see grown_deck.h), the read of a deck of a large embedded object,
+// and the snapshot command run on each corpus deck. The benchmarks are
+// skipped without the shared folder (see bench::shared_dir).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "base/format.h"
 #include "bench_support.h"
 #include "grown_deck.h"
 #include "heap_peak.h"
+#include "program_runs.h"
 #include "cli/load_report.h"
 #include "opc/content_types.h"
 #include "opc/package.h"
@@ -163,7 +166,8 @@ void BM_InflateAndParse(benchmark::State& state) {
 }
 BENCHMARK(BM_InflateAndParse)->Unit(benchmark::kMillisecond);
 
-// The real deck grown long (goals: x_floor at most 2.5, peak_x_xml at most 4).
+// The real deck grown long (goals at 5,000 slides: x_floor at most 1.06,
+// peak_x_xml at most 4).
 void BM_SnapshotGrown(benchmark::State& state) {
   const bench::GrownDeck& deck = bench::grown_deck(static_cast<int>(state.range(0)));
   run_snapshot(state, deck.zip, deck.xml_bytes);
@@ -232,6 +236,41 @@ void BM_ReadLargeEmbedding(benchmark::State& state) {
   state.counters["snapshot_x_read"] = shown / read;
 }
 BENCHMARK(BM_ReadLargeEmbedding)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The snapshot command as a user runs it, a child process for each corpus
+// deck, the output thrown away: the median and the most of the decks'
+// processor times (each deck's fastest run) and their sum. The corpus decks
+// are small, and their runs mostly the program's start and the reading of
+// its masters and layouts. SLIDES_PROGRAM names another build, to measure
+// it beside this one.
+void BM_SnapshotCorpusProgram(benchmark::State& state) {
+  const std::vector<std::string> decks = bench::corpus_deck_paths();
+  if (decks.empty()) {
+    state.SkipWithError("no corpus deck");
+    return;
+  }
+  std::vector<double> fastest(decks.size(), 1e300);
+  for (auto _ : state) {
+    double all = 0;
+    for (size_t i = 0; i < decks.size(); ++i) {
+      const bench::ProgramRun run = bench::run_program_once({"snapshot", decks[i]});
+      if (!run.ok) {
+        state.SkipWithError("the program failed");
+        return;
+      }
+      fastest[i] = std::min(fastest[i], run.seconds);
+      all += run.seconds;
+    }
+    state.SetIterationTime(all);
+  }
+  double sum = 0;
+  for (double seconds : fastest) sum += seconds;
+  state.counters["decks"] = static_cast<double>(decks.size());
+  state.counters["median_ms"] = bench::median(fastest) * 1e3;
+  state.counters["most_ms"] = *std::max_element(fastest.begin(), fastest.end()) * 1e3;
+  state.counters["sum_ms"] = sum * 1e3;
+}
+BENCHMARK(BM_SnapshotCorpusProgram)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

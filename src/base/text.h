@@ -13,7 +13,8 @@ std::string_view trim(std::string_view utf8);
 
 // ASCII case-insensitive comparison: other bytes must match exactly.
 bool ascii_iequals(std::string_view a, std::string_view b);
-char ascii_lower(char c);
+// Inline: the case-insensitive comparisons and foldings call it for every byte.
+inline char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 std::string ascii_lowercase(std::string_view s);
 
 bool starts_with(std::string_view s, std::string_view prefix);

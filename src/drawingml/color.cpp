@@ -95,6 +95,13 @@ Color read_color(XmlNode node) { return Color{read_base(node), read_color_modifi
 
 std::vector<ColorModifier> read_color_modifiers(XmlNode node) {
   std::vector<ColorModifier> out;
+  // Sized to the modifiers at once: a theme colour often carries half a dozen.
+  size_t count = 0;
+  for (XmlNode child : node.element_children()) {
+    (void)child;
+    ++count;
+  }
+  out.reserve(count);
   for (XmlNode child : node.element_children()) {
     out.push_back(ColorModifier{std::string(child.local_name()), whole_attribute(child, "val").value_or(0)});
   }
@@ -115,6 +122,7 @@ AlphaSplit split_alpha(const std::optional<Color>& color) {
   if (!color) return {};
   AlphaSplit out;
   out.color = Color{color->base, {}};
+  out.color->modifiers.reserve(color->modifiers.size());
   std::optional<int64_t> percent;
   for (const ColorModifier& m : color->modifiers) {
     if (m.name != "alpha") {
@@ -375,6 +383,69 @@ void apply_srgb(Working& w, Op op) {
   }
 }
 
+// The colours the last transformations gave, by their base and modifiers: a
+// deck's shapes, gradient stops and text levels name the same few theme
+// colours with the same modifiers over and over, and each is worked out in
+// floating point through the colour spaces its modifiers name. Held in place
+// (no heap), for bases and modifiers short enough to.
+class RecentTransforms {
+ public:
+  static constexpr size_t kHeld = 8;
+  static constexpr size_t kNameBytes = 12;
+
+  // The key of a base and its modifiers; false where they are not held.
+  struct Key {
+    uint64_t hash = 0;  // of the rest, compared first
+    std::array<uint8_t, 3> base{};
+    uint8_t count = 0;
+    std::array<std::array<char, kNameBytes>, kHeld> names{};
+    std::array<uint8_t, kHeld> name_lengths{};
+    std::array<int64_t, kHeld> values{};
+    bool operator==(const Key&) const = default;
+  };
+  static bool key_of(const std::array<uint8_t, 3>& base, const std::vector<ColorModifier>& modifiers, Key& key) {
+    if (modifiers.size() > kHeld) return false;
+    key.base = base;
+    key.count = static_cast<uint8_t>(modifiers.size());
+    uint64_t hash = 14695981039346656037u;
+    auto mix = [&hash](uint64_t v) { hash = (hash ^ v) * 1099511628211u; };
+    mix(static_cast<uint64_t>(base[0]) << 16 | static_cast<uint64_t>(base[1]) << 8 | base[2]);
+    for (size_t i = 0; i < modifiers.size(); ++i) {
+      const std::string& name = modifiers[i].name;
+      if (name.size() > kNameBytes) return false;
+      std::copy(name.begin(), name.end(), key.names[i].begin());
+      key.name_lengths[i] = static_cast<uint8_t>(name.size());
+      key.values[i] = modifiers[i].val;
+      for (char c : name) mix(static_cast<unsigned char>(c));
+      mix(static_cast<uint64_t>(modifiers[i].val));
+    }
+    key.hash = hash;
+    return true;
+  }
+  const std::array<uint8_t, 3>* find(const Key& key) const {
+    for (size_t i = 0; i < held_; ++i) {
+      if (entries_[i].key == key) return &entries_[i].color;
+    }
+    return nullptr;
+  }
+  void add(const Key& key, const std::array<uint8_t, 3>& color) {
+    entries_[next_] = Entry{key, color};
+    next_ = (next_ + 1) % entries_.size();
+    held_ = std::min(held_ + 1, entries_.size());
+  }
+
+ private:
+  struct Entry {
+    Key key;
+    std::array<uint8_t, 3> color{};
+  };
+  std::array<Entry, 16> entries_{};
+  size_t held_ = 0;
+  size_t next_ = 0;
+};
+
+thread_local RecentTransforms recent_transforms;
+
 }  // namespace
 
 Result<std::string, std::string> apply_color_transforms(std::string_view base,
@@ -383,11 +454,20 @@ Result<std::string, std::string> apply_color_transforms(std::string_view base,
   std::string_view digits = first == std::string_view::npos ? std::string_view() : base.substr(first);
   if (digits.size() < 6) return err(std::string("color-rgb"));
   Working w;
+  std::array<uint8_t, 3> bytes{};
   for (size_t i = 0; i < 3; ++i) {
     int hi = hex_digit(digits[2 * i]);
     int lo = hex_digit(digits[2 * i + 1]);
     if (hi < 0 || lo < 0) return err(std::string("color-rgb"));
+    bytes[i] = static_cast<uint8_t>(hi * 16 + lo);
     w.c[i] = static_cast<double>(hi * 16 + lo) / 255.0;
+  }
+  RecentTransforms::Key key;
+  const bool keyed = RecentTransforms::key_of(bytes, modifiers, key);
+  if (keyed) {
+    if (const std::array<uint8_t, 3>* known = recent_transforms.find(key)) {
+      return hex_color((*known)[0], (*known)[1], (*known)[2]);
+    }
   }
   for (const ColorModifier& m : modifiers) {
     if (m.val == 0 && m.name.ends_with("Off")) continue;
@@ -416,7 +496,9 @@ Result<std::string, std::string> apply_color_transforms(std::string_view base,
     }
   }
   w.to_srgb();
-  return hex_color(channel_byte(w.c[0]), channel_byte(w.c[1]), channel_byte(w.c[2]));
+  const std::array<uint8_t, 3> color{channel_byte(w.c[0]), channel_byte(w.c[1]), channel_byte(w.c[2])};
+  if (keyed) recent_transforms.add(key, color);
+  return hex_color(color[0], color[1], color[2]);
 }
 
 }  // namespace slides::drawingml

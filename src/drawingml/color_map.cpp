@@ -250,6 +250,7 @@ std::optional<std::string> resolve_theme_color_ref(const model::ThemeColorRef& r
   if (!base) return std::nullopt;
   if (ref.ops.empty() && is_plain_hex(*base)) return base;
   std::vector<ColorModifier> modifiers;
+  modifiers.reserve(ref.ops.size());
   for (const model::ColorOp& op : ref.ops) modifiers.push_back(ColorModifier{op.op, op.value});
   auto applied = apply_color_transforms(*base, modifiers);
   if (!applied.ok()) return std::nullopt;

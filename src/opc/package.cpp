@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "base/format.h"
@@ -74,7 +75,8 @@ class PartNaming {
     if (left_out_ != nullptr) left_out_->push_back(LeftOutEntry{entry_name, why});
   }
   std::vector<LeftOutEntry>* left_out_;
-  std::map<std::string, Named, std::less<>> by_folded_;
+  // Looked up once per entry, never walked in order.
+  std::unordered_map<std::string, Named> by_folded_;
 };
 
 bool contains_strict_prefix(std::string_view bytes) {

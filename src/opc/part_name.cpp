@@ -95,55 +95,60 @@ std::optional<std::string> part_of_relationships(std::string_view rels_name) {
   return part;
 }
 
-std::optional<std::string> normalize_part_path(std::string_view path) {
-  // Most paths hold no "." or ".." segment: their segments are joined as they come.
-  std::string joined;
-  joined.reserve(path.size() + 1);
-  bool dotted = false;
-  for (size_t at = 0; at <= path.size() && !dotted;) {
+namespace {
+
+// The segments of the path as normalize_part_path takes them, each appended
+// to `out` with a "/" before it, in one pass: a ".." takes back the last
+// segment appended. False when a ".." finds none left.
+bool append_normalized(std::string& out, std::string_view path) {
+  for (size_t at = 0; at <= path.size();) {
     size_t slash = path.find('/', at);
     if (slash == std::string_view::npos) slash = path.size();
     const std::string_view segment = path.substr(at, slash - at);
-    dotted = segment == "." || segment == "..";
-    if (!segment.empty()) {
-      joined += '/';
-      joined += segment;
-    }
     at = slash + 1;
-  }
-  if (!dotted) return joined.empty() ? std::string(1, '/') : joined;
-  std::vector<std::string_view> kept;
-  for (std::string_view segment : segments_of(path)) {
-    if (segment == ".") continue;
+    if (segment.empty() || segment == ".") continue;
     if (segment == "..") {
-      if (kept.empty()) return std::nullopt;
-      kept.pop_back();
+      if (out.empty()) return false;
+      out.resize(out.rfind('/'));
       continue;
     }
-    kept.push_back(segment);
-  }
-  if (kept.empty()) return std::string(1, '/');
-  std::string out;
-  for (std::string_view segment : kept) {
     out += '/';
     out += segment;
   }
+  return true;
+}
+
+// The segments of `first` and then those of `second`, normalised as one path.
+std::optional<std::string> normalized_join(std::string_view first, std::string_view second) {
+  std::string out;
+  out.reserve(first.size() + second.size() + 1);
+  if (!append_normalized(out, first) || !append_normalized(out, second)) return std::nullopt;
+  if (out.empty()) out = "/";
   return out;
 }
 
+}  // namespace
+
+std::optional<std::string> normalize_part_path(std::string_view path) { return normalized_join(path, {}); }
+
 std::optional<std::string> resolve_target(std::string_view source, std::string_view target) {
-  std::string slashed(target);
-  for (char& c : slashed) {
-    if (c == '\\') c = '/';
+  // A target is mostly written with plain slashes and no escape: it is then
+  // taken as it stands.
+  std::string slashed;
+  std::string_view reference = target;
+  if (target.find('\\') != std::string_view::npos) {
+    slashed.assign(target);
+    for (char& c : slashed) {
+      if (c == '\\') c = '/';
+    }
+    reference = slashed;
   }
   // Without a "%" the decoded text is the text itself.
-  std::string decoded = slashed.find('%') == std::string::npos ? std::string() : percent_decode(slashed);
-  const std::string& reference = !decoded.empty() && utf8::is_valid(decoded) ? decoded : slashed;
+  const std::string decoded =
+      reference.find('%') == std::string_view::npos ? std::string() : percent_decode(reference);
+  if (!decoded.empty() && utf8::is_valid(decoded)) reference = decoded;
   if (!reference.empty() && reference.front() == '/') return normalize_part_path(reference);
-  std::string path(directory_of(source));
-  path += '/';
-  path += reference;
-  return normalize_part_path(path);
+  return normalized_join(directory_of(source), reference);
 }
 
 std::string relative_target(std::string_view source, std::string_view target) {

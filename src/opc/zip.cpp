@@ -83,6 +83,7 @@ struct DeclaredEntry {
   bool sized = false;
   uint64_t size = 0;
   uint64_t compressed = 0;
+  bool compressed_recorded = false;  // `compressed` is the record's, not the archive's size
   bool directory = false;
 };
 
@@ -229,6 +230,58 @@ Result<void, std::string> check_data_within_archive(zip_t* archive, zip_uint64_t
                     compressed));
   }
   return {};
+}
+
+// Where the data of each entry begins, as its central directory record and
+// the local header that record points to give it: past the header's fixed
+// fields, its name and its extra field, where libzip looks for it too. That
+// tells check_data_within_archive's answer for an entry whose data lies
+// within the archive without opening the entry's compressed bytes. A record
+// is taken only where it and libzip's agree on the entry's name and
+// compressed size and it has no ZIP64 field; UINT64_MAX for the others, and
+// for all of them where the directory is not read so plainly (a ZIP64 end
+// record, another end record within reach, records that run past the
+// archive, ...): those are checked as the check does.
+std::vector<uint64_t> recorded_data_starts(std::string_view bytes, zip_t* archive,
+                                           const std::vector<DeclaredEntry>& declared) {
+  constexpr uint64_t kUnknown = UINT64_MAX;
+  std::vector<uint64_t> starts(declared.size(), kUnknown);
+  constexpr std::string_view kEnd{"PK\x05\x06", 4};
+  constexpr size_t kEndBytes = 22;
+  constexpr size_t kRecordBytes = 46;
+  constexpr size_t kLocalBytes = 30;
+  constexpr uint64_t kWide = 0xFFFFFFFF;
+  if (bytes.size() < kEndBytes) return starts;
+  const size_t at = bytes.rfind(kEnd, bytes.size() - kEndBytes);
+  const size_t reach = std::min<size_t>(bytes.size(), kEndBytes + 65535);
+  if (at == std::string_view::npos || at < bytes.size() - reach) return starts;
+  // libzip weighs every end record near the end: with another one there, which
+  // of them it took is not for these records to say.
+  const size_t looked_at = bytes.size() - std::min<size_t>(bytes.size(), reach + 4096);
+  if (bytes.find(kEnd, looked_at) != at) return starts;
+  if (little_endian(bytes, at + 10, 2) != declared.size()) return starts;
+  uint64_t record = little_endian(bytes, at + 16, 4);
+  if (record == kWide) return starts;
+  for (size_t index = 0; index < declared.size(); ++index) {
+    if (record > at || at - record < kRecordBytes || bytes.substr(record, 4) != "PK\x01\x02") return starts;
+    const uint64_t name_bytes = little_endian(bytes, record + 28, 2);
+    const uint64_t extra_bytes = little_endian(bytes, record + 30, 2);
+    const uint64_t comment_bytes = little_endian(bytes, record + 32, 2);
+    const uint64_t next = record + kRecordBytes + name_bytes + extra_bytes + comment_bytes;
+    if (next > at) return starts;
+    const uint64_t compressed = little_endian(bytes, record + 20, 4);
+    const uint64_t size = little_endian(bytes, record + 24, 4);
+    const uint64_t local = little_endian(bytes, record + 42, 4);
+    const char* name = zip_get_name(archive, index, ZIP_FL_ENC_RAW);
+    const DeclaredEntry& entry = declared[index];
+    if (name != nullptr && std::string_view(name) == bytes.substr(record + kRecordBytes, name_bytes) &&
+        entry.compressed_recorded && entry.compressed == compressed && compressed != kWide && size != kWide &&
+        local != kWide && local <= bytes.size() - std::min<size_t>(bytes.size(), kLocalBytes)) {
+      starts[index] = local + kLocalBytes + little_endian(bytes, local + 26, 2) + little_endian(bytes, local + 28, 2);
+    }
+    record = next;
+  }
+  return starts;
 }
 
 // Reads the open entry whole into a buffer of the size its directory record
@@ -556,9 +609,10 @@ Result<ArchivePtr, std::string> open_archive(std::string_view bytes) {
 
 // Reads the entries of the open archive (of `archive_size` bytes) as
 // read_archive_entries does.
-Result<void, std::string> read_entries(zip_t* archive, uint64_t archive_size, const ReadLimits& limits,
+Result<void, std::string> read_entries(zip_t* archive, std::string_view bytes, const ReadLimits& limits,
                                        const EntryFilter& inflate, const EntryVisitor& visit,
                                        const ListedVisitor& listed) {
+  const uint64_t archive_size = bytes.size();
   const zip_int64_t count = zip_get_num_entries(archive, 0);
   if (count < 0) return err(error_text(zip_get_error(archive)));
   std::vector<DeclaredEntry> declared(static_cast<size_t>(count));
@@ -572,7 +626,8 @@ Result<void, std::string> read_entries(zip_t* archive, uint64_t archive_size, co
     entry.sized = (stat.valid & ZIP_STAT_SIZE) != 0;
     entry.size = entry.sized ? stat.size : 0;
     // A record without its compressed size may have the whole archive.
-    entry.compressed = (stat.valid & ZIP_STAT_COMP_SIZE) ? stat.comp_size : archive_size;
+    entry.compressed_recorded = (stat.valid & ZIP_STAT_COMP_SIZE) != 0;
+    entry.compressed = entry.compressed_recorded ? stat.comp_size : archive_size;
     entry.directory = (stat.valid & ZIP_STAT_NAME) && stat.name && is_directory_name(stat.name);
   }
   if (auto checked = check_declared(declared, archive, archive_size, limits); !checked.ok()) {
@@ -593,12 +648,18 @@ Result<void, std::string> read_entries(zip_t* archive, uint64_t archive_size, co
     return err(past_the_budget(fill("the entries, inflating to {} bytes,", inflating), inflating));
   }
 
+  const std::vector<uint64_t> data_starts = recorded_data_starts(bytes, archive, declared);
   for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(count); ++index) {
     const char* raw_name = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
     if (!raw_name) return err(error_text(zip_get_error(archive)));
     std::string name(raw_name);
-    if (!is_directory_name(name)) {
-      SLIDES_TRY(check_data_within_archive(archive, index, name, declared[index].compressed));
+    // An entry that is inflated is opened below as the check opens it: one
+    // whose data lies within the archive by its records needs no check.
+    const uint64_t compressed = declared[index].compressed;
+    const bool within = inflated[index] && data_starts[index] <= archive_size &&
+                        compressed <= archive_size - data_starts[index];
+    if (!is_directory_name(name) && !within) {
+      SLIDES_TRY(check_data_within_archive(archive, index, name, compressed));
     }
     FilePtr file(inflated[index] ? zip_fopen_index(archive, index, 0) : nullptr);
     if (inflated[index] && !file) return err(error_text(zip_get_error(archive)));
@@ -691,7 +752,7 @@ Result<void, std::string> read_archive_entries(std::string_view bytes, const Rea
   // libzip takes an empty file for a new, empty archive; it holds no directory.
   if (bytes.empty()) return err(error_text_of_code(ZIP_ER_NOZIP));
   ArchivePtr archive = SLIDES_TRY(open_archive(bytes));
-  return read_entries(archive.get(), bytes.size(), limits, inflate, visit, listed);
+  return read_entries(archive.get(), bytes, limits, inflate, visit, listed);
 }
 
 Result<SourceArchive, std::string> SourceArchive::open_and_read(std::string_view bytes, const ReadLimits& limits,
@@ -699,7 +760,7 @@ Result<SourceArchive, std::string> SourceArchive::open_and_read(std::string_view
   if (bytes.empty()) return err(error_text_of_code(ZIP_ER_NOZIP));
   auto opened = std::make_unique<Opened>();
   opened->archive = SLIDES_TRY(open_archive(bytes)).release();
-  SLIDES_TRY(read_entries(opened->archive, bytes.size(), limits, nullptr, visit, nullptr));
+  SLIDES_TRY(read_entries(opened->archive, bytes, limits, nullptr, visit, nullptr));
   opened->entries = SLIDES_TRY(stored_entries(opened->archive));
   return SourceArchive(std::move(opened));
 }

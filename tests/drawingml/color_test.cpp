@@ -240,6 +240,40 @@ TEST(ApplyColorTransforms, ZeroOffsetsAreSkippedAndUnknownNamesRefused) {
   }
 }
 
+// Transformations that differ in one respect only (the base, a value, a
+// name, the order, a modifier more) give their own colours however often and
+// in whatever order they come, as a deck's shapes repeat them.
+TEST(ApplyColorTransforms, RepeatedTransformsGiveTheirOwnColours) {
+  const std::vector<ColorModifier> six = {{"hueOff", 0}, {"satOff", 0}, {"lumOff", 0},
+                                          {"alphaOff", 0}, {"shade", 51000}, {"satMod", 130000}};
+  std::vector<ColorModifier> lighter = six;
+  lighter[4].val = 93000;
+  std::vector<ColorModifier> eight = six;
+  eight.insert(eight.end(), {{"tint", 90000}, {"lumMod", 90000}});
+  std::vector<ColorModifier> nine = eight;
+  nine.push_back({"satMod", 90000});
+  const TransformCase cases[] = {
+      {"#4472C4", {{"lumMod", 60000}, {"lumOff", 40000}}, "#8FAADC"},
+      {"#4472C4", {{"lumOff", 40000}, {"lumMod", 60000}}, "#517CC8"},
+      {"#4472C4", {{"satMod", 60000}, {"lumOff", 40000}}, "#E3E8F1"},
+      {"#4472C4", {{"lumMod", 60000}}, "#264478"},
+      {"#C47244", {{"lumMod", 60000}}, "#784426"},
+      {"#4472C4", {{"lumMod", 75000}}, "#2F5597"},
+      {"#4472C4", six, "#214F9F"},
+      {"#4472C4", lighter, "#2F69D0"},
+      {"#4472C4", eight, "#52659E"},
+      {"#4472C4", nine, "#56679A"},
+      {"#4472C4", {{"lumModulations", 75000}}, "error:color-lumModulations"},
+  };
+  for (int round = 0; round < 3; ++round) {
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      const TransformCase& c = cases[round == 1 ? std::size(cases) - 1 - i : i];
+      EXPECT_EQ(shown(apply_color_transforms(c.base, c.modifiers)), c.expected)
+          << c.base << " " << c.modifiers.size() << " round " << round;
+    }
+  }
+}
+
 TEST(ColorSpaces, ChannelByteRoundsHalvesDown) {
   EXPECT_EQ(channel_byte(127.5 / 255.0), 127);
   EXPECT_EQ(channel_byte(127.6 / 255.0), 128);

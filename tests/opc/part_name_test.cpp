@@ -69,6 +69,13 @@ TEST(PartName, ResolveTarget) {
       {"/x/y.xml", "/", "/"},
       {"/ppt/slides/slide1.xml", ".a/b..c/d.", "/ppt/slides/.a/b..c/d."},
       {"/ppt/slides/slide1.xml", "\xFF.xml", "/ppt/slides/\xFF.xml"},
+      // ".." takes back segments of the source's folder and of the target alike.
+      {"/ppt/slides/slide1.xml", "../slides/../charts/./chart1.xml", "/ppt/charts/chart1.xml"},
+      {"/a/b/c.xml", "x/../../y/../../z.xml", "/z.xml"},
+      {"/a/b/c.xml", "x/../../../../z.xml", std::nullopt},
+      {"/ppt/slides/slide1.xml", "..\\media\\a.png", "/ppt/media/a.png"},
+      {"/ppt/slides/slide1.xml", "../%2e%2e/x.xml", "/x.xml"},
+      {"/ppt/slides/slide1.xml", "../..", "/"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(resolve_target(c.source, c.target), c.resolved) << c.source << " + " << c.target;

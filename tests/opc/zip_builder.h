@@ -24,6 +24,7 @@ struct RawEntry {
   std::optional<std::string> stored_data; // compressed bytes other than the content's
   std::optional<uint32_t> declared_compressed;  // a compressed size other than the data's
   std::string central_extra;                     // the extra fields of its directory record
+  std::string local_extra;                       // the extra fields of its local header
 };
 
 inline std::string deflate_raw(std::string_view data, int level = Z_DEFAULT_COMPRESSION, int mem_level = 8) {
@@ -132,7 +133,7 @@ inline std::string build_zip(const std::vector<RawEntry>& entries) {
       put32(h, e.declared_compressed ? *e.declared_compressed : static_cast<uint32_t>(data.size()));
       put32(h, size);
       put16(h, static_cast<uint32_t>(e.name.size()));
-      put16(h, central ? static_cast<uint32_t>(e.central_extra.size()) : 0);  // extra
+      put16(h, static_cast<uint32_t>(central ? e.central_extra.size() : e.local_extra.size()));  // extra
       if (central) {
         put16(h, 0);  // comment
         put16(h, 0);  // disk
@@ -141,7 +142,7 @@ inline std::string build_zip(const std::vector<RawEntry>& entries) {
         put32(h, offset);
       }
       h += e.name;
-      if (central) h += e.central_extra;
+      h += central ? e.central_extra : e.local_extra;
     };
     header(out, false);
     out += data;

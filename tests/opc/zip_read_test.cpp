@@ -187,6 +187,14 @@ TEST(ZipRead, CompressedSizesBeyondTheArchiveAreRefused) {
   std::vector<RawEntry> past_end = {lying(0), {"e", "", /*deflate=*/false}};
   const uint32_t to_the_end = static_cast<uint32_t>(build_zip(past_end).size() - 31);
   past_end[0].declared_compressed = to_the_end + 1;
+  // The same with an extra field (an unknown one, empty) in the local header
+  // only: the data begins after it, four bytes further in than the directory
+  // record's fields would place it, in an archive as much longer.
+  std::vector<RawEntry> past_end_after_local_fields = past_end;
+  past_end_after_local_fields[0].local_extra = std::string("\x99\x99\0\0", 4);
+  past_end_after_local_fields[0].declared_compressed = to_the_end + 1;
+  std::vector<RawEntry> to_the_end_after_local_fields = past_end_after_local_fields;
+  to_the_end_after_local_fields[0].declared_compressed = to_the_end;
   const std::vector<Case> cases = {
       {"a size of 0x7fffffff", {{"a", "x"}, lying(0x7fffffffu)},
        "entry s declares 2147483647 compressed bytes, and the entries up to it 2147483650 in all, more than "
@@ -195,6 +203,10 @@ TEST(ZipRead, CompressedSizesBeyondTheArchiveAreRefused) {
        "entry s declares " + std::to_string(to_the_end + 1) +
            " compressed bytes, more than the archive holds after its header"},
       {"data running to the archive's end", {lying(to_the_end), {"e", "", false}}, ""},
+      {"data past the archive's end after the local header's fields", past_end_after_local_fields,
+       "entry s declares " + std::to_string(to_the_end + 1) +
+           " compressed bytes, more than the archive holds after its header"},
+      {"data running to the archive's end after the local header's fields", to_the_end_after_local_fields, ""},
       {"the sizes as they are", {{"a", "x"}, lying(static_cast<uint32_t>(data))}, ""},
   };
   for (const Case& c : cases) {

@@ -59,6 +59,11 @@ struct ChartSlotAllowance {
 std::optional<model::ChartView> read_chart(std::string_view chart_text, const ChartColorOf& color_of,
                                            const ChartThemeRefOf& theme_ref_of,
                                            ChartSlotAllowance* allowance = nullptr);
+// The same of the chart part parsed already: a frame's reading parses it once
+// for its view, its style number and its notes, which each take either.
+std::optional<model::ChartView> read_chart(const opc::XmlDocument& chart_document, const ChartColorOf& color_of,
+                                           const ChartThemeRefOf& theme_ref_of,
+                                           ChartSlotAllowance* allowance = nullptr);
 
 // The kind text of a chart that read_chart does not represent: the local name of
 // the first plot-area child named "…Chart" (at least five letters) without
@@ -164,6 +169,7 @@ bool apply_pie_labels(opc::XmlNode group, std::vector<model::ChartSeries>& serie
 // read as the theme elements of a theme.
 std::optional<drawingml::ParsedTheme> read_theme_override(std::string_view override_text);
 std::optional<uint32_t> chart_style_number(std::string_view chart_text);
+std::optional<uint32_t> chart_style_number(const opc::XmlDocument& chart_document);
 std::vector<std::string> accent_palette(const drawingml::ParsedTheme& theme);
 std::vector<std::string> accent_palette(const model::ThemeColors& colors);
 std::optional<std::vector<std::string>> chart_style_palette(uint32_t style, const std::vector<std::string>& accents,
@@ -176,5 +182,6 @@ size_t chart_palette_count(const model::ChartView& view);
 // ---- approximation notes -----------------------------------------------------
 
 std::vector<std::string> chart_fidelity_notes(std::string_view chart_text);
+std::vector<std::string> chart_fidelity_notes(const opc::XmlDocument& chart_document);
 
 }  // namespace slides::pptx

@@ -23,10 +23,14 @@ XmlNode first_in_subtree(XmlNode node, std::string_view local_name, bool (*accep
 }  // namespace
 
 std::vector<std::string> chart_fidelity_notes(std::string_view chart_text) {
-  std::vector<std::string> notes;
   auto parsed = opc::parse_xml(chart_text);
-  if (!parsed.ok()) return notes;
-  XmlNode root = parsed.value().root_element();
+  if (!parsed.ok()) return {};
+  return chart_fidelity_notes(parsed.value());
+}
+
+std::vector<std::string> chart_fidelity_notes(const opc::XmlDocument& chart_document) {
+  std::vector<std::string> notes;
+  XmlNode root = chart_document.root_element();
   XmlNode plot_area = find_chart_child(find_chart_child(root, "chart"), "plotArea");
   std::optional<ChartGroup> main = find_chart_group(plot_area);
   if (!main) return notes;

@@ -73,7 +73,11 @@ std::optional<drawingml::ParsedTheme> read_theme_override(std::string_view overr
 std::optional<uint32_t> chart_style_number(std::string_view chart_text) {
   auto parsed = opc::parse_xml(chart_text);
   if (!parsed.ok()) return std::nullopt;
-  for (XmlNode node : parsed.value().root().descendants()) {
+  return chart_style_number(parsed.value());
+}
+
+std::optional<uint32_t> chart_style_number(const opc::XmlDocument& chart_document) {
+  for (XmlNode node : chart_document.root().descendants()) {
     if (!node.has_name(kChartNamespace, "style")) continue;
     std::optional<std::string_view> val = node.attribute("val");
     return val ? parse_unsigned_u32(*val) : std::nullopt;

@@ -147,11 +147,16 @@ std::optional<std::string> opaque_chart_kind_text(std::string_view chart_text) {
 
 std::optional<model::ChartView> read_chart(std::string_view chart_text, const ChartColorOf& color_of,
                                            const ChartThemeRefOf& theme_ref_of, ChartSlotAllowance* allowance) {
-  ChartSlotAllowance own;
-  if (allowance == nullptr) allowance = &own;
   auto parsed = opc::parse_xml(chart_text);
   if (!parsed.ok()) return std::nullopt;
-  XmlNode root = parsed.value().root_element();
+  return read_chart(parsed.value(), color_of, theme_ref_of, allowance);
+}
+
+std::optional<model::ChartView> read_chart(const opc::XmlDocument& chart_document, const ChartColorOf& color_of,
+                                           const ChartThemeRefOf& theme_ref_of, ChartSlotAllowance* allowance) {
+  ChartSlotAllowance own;
+  if (allowance == nullptr) allowance = &own;
+  XmlNode root = chart_document.root_element();
   XmlNode chart = find_chart_child(root, "chart");
   XmlNode plot_area = find_chart_child(chart, "plotArea");
   if (!plot_area) return std::nullopt;

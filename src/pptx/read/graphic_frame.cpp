@@ -167,9 +167,13 @@ ChartFrameReading read_chart_frame(const ReadContext& context, XmlNode frame, ui
   if (!context.package) return reading;
   std::optional<std::string> target = chart_reference_target(context_relationships(context), frame);
   if (!target) return reading;
-  auto text = opc::part_text(*context.package, *target);
+  // Parsed once for the view, its style number and its notes; the parser
+  // refuses text that is not UTF-8, as part_text does.
+  auto text = opc::part_bytes(*context.package, *target);
   if (!text.ok()) return reading;
-  const std::string_view chart_text = text.value();
+  auto chart_document = opc::parse_xml(text.value());
+  if (!chart_document.ok()) return reading;
+  const opc::XmlDocument& chart = chart_document.value();
 
   // With a theme override the chart's colours follow the override under the
   // default colour map and point into no theme slot of the deck.
@@ -190,18 +194,18 @@ ChartFrameReading read_chart_frame(const ReadContext& context, XmlNode frame, ui
   };
 
   ChartSlotAllowance allowance{spare_slots};
-  std::optional<model::ChartView> view = read_chart(chart_text, color_of, theme_ref_of, &allowance);
+  std::optional<model::ChartView> view = read_chart(chart, color_of, theme_ref_of, &allowance);
   spare_slots = allowance.spare_slots;
   if (!view) return reading;
   const std::vector<std::string> accents = theme ? accent_palette(*theme) : std::vector<std::string>();
   if (overridden) view->palette = accents;
-  if (std::optional<uint32_t> style = chart_style_number(chart_text)) {
+  if (std::optional<uint32_t> style = chart_style_number(chart)) {
     if (auto palette = chart_style_palette(*style, accents, chart_palette_count(*view))) {
       view->palette = std::move(*palette);
       if (!overridden) view->provenance->paletteStyle = *style;
     }
   }
-  reading.notes = chart_fidelity_notes(chart_text);
+  reading.notes = chart_fidelity_notes(chart);
   if (allowance.cut) reading.notes.emplace_back("chart-cache-cut");
   reading.view = std::move(view);
   return reading;

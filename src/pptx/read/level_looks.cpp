@@ -42,9 +42,30 @@ StatedRunLook stated_run_look(const ReadContextUnder& under, opc::XmlNode proper
   return out;
 }
 
-model::LevelLooks stated_level_looks(const ReadContext& context, std::span<const LevelList> lists) {
+namespace {
+
+StatedColor take_stated_color(const ReadContext& context, const std::optional<drawingml::Color>& stated) {
+  StatedColor out{*stated, std::nullopt, std::nullopt, std::nullopt};
+  const drawingml::AlphaSplit split = split_color_alpha(stated);
+  if (!split.color) return out;
+  auto resolved = resolve_run_color(context, *split.color);
+  if (!resolved.ok()) return out;
+  out.color = std::move(resolved).value();
+  out.colorTheme = theme_color_of(context, stated, out.color);
+  out.colorAlpha = split.alpha;
+  return out;
+}
+
+}  // namespace
+
+model::LevelLooks stated_level_looks(const ReadContext& context, std::span<const LevelList> lists,
+                                     StatedColors* known) {
   model::LevelLooks out(LIST_LEVELS);
   bool any = false;
+  // A list mostly states one colour at every level: each colour is taken in
+  // the context once.
+  StatedColors own;
+  StatedColors& taken = known != nullptr ? *known : own;
   for (size_t level = 0; level < LIST_LEVELS; ++level) {
     model::LevelLook& look = out[level];
     for (const LevelList list : lists) {
@@ -56,13 +77,13 @@ model::LevelLooks stated_level_looks(const ReadContext& context, std::span<const
         look.fontTheme = theme_font_of(*entry.latin);
       }
       if (!look.color && entry.color) {
-        const drawingml::AlphaSplit split = split_color_alpha(entry.color);
-        if (!split.color) continue;
-        auto resolved = resolve_run_color(context, *split.color);
-        if (!resolved.ok()) continue;
-        look.color = resolved.value();
-        look.colorTheme = theme_color_of(context, entry.color, look.color);
-        look.colorAlpha = split.alpha;
+        auto same = std::find_if(taken.begin(), taken.end(),
+                                 [&](const StatedColor& t) { return t.stated == *entry.color; });
+        if (same == taken.end()) same = taken.insert(taken.end(), take_stated_color(context, entry.color));
+        if (!same->color) continue;
+        look.color = same->color;
+        look.colorTheme = same->colorTheme;
+        look.colorAlpha = same->colorAlpha;
       }
     }
     any = any || !(look == model::LevelLook{});
@@ -118,7 +139,16 @@ model::LevelLooks drawn_level_looks(std::span<const model::LevelLooks* const> st
   model::LevelLooks out;
   out.reserve(LIST_LEVELS);
   for (size_t level = 0; level < LIST_LEVELS; ++level) {
-    out.push_back(drawn_level_look(stated, level, fonts, colors, mapping, major));
+    // A level whose stated looks are all the level's above draws what that one draws.
+    const bool as_above = level > 0 && std::all_of(stated.begin(), stated.end(), [level](const model::LevelLooks* looks) {
+      if (looks == nullptr || level > looks->size()) return true;
+      return level < looks->size() && (*looks)[level] == (*looks)[level - 1];
+    });
+    if (as_above) {
+      out.push_back(out.back());
+    } else {
+      out.push_back(drawn_level_look(stated, level, fonts, colors, mapping, major));
+    }
   }
   return out;
 }

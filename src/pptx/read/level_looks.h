@@ -42,11 +42,25 @@ struct StatedRunLook {
 };
 StatedRunLook stated_run_look(const ReadContextUnder& under, opc::XmlNode properties);
 
+// A colour a level states, as a look takes it in one context: none where it
+// resolves to no colour.
+struct StatedColor {
+  drawingml::Color stated;
+  std::optional<std::string> color;
+  std::optional<model::ThemeColorRef> colorTheme;
+  std::optional<int64_t> colorAlpha;
+};
+// The colours stated_level_looks has taken in one context, for its calls in
+// that context to take each once.
+using StatedColors = std::vector<StatedColor>;
+
 // What each level states, of the first of the lists (nearest first) that
 // states each of size, typeface and colour there, resolved in the context
 // (a theme font named by its slot, a scheme colour with its theme colour);
-// empty where no level states any.
-model::LevelLooks stated_level_looks(const ReadContext& context, std::span<const LevelList> lists);
+// empty where no level states any. `known` holds the colours taken in the
+// same context before, and learns those this call takes.
+model::LevelLooks stated_level_looks(const ReadContext& context, std::span<const LevelList> lists,
+                                     StatedColors* known = nullptr);
 
 // What a text's own markup states at each level: its list style's levels
 // (nine records), then the typeface and colour its style reference's font

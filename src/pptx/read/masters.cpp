@@ -13,6 +13,7 @@
 #include "pptx/read/backgrounds.h"
 #include "pptx/read/body_props.h"
 #include "pptx/read/inkml.h"
+#include "pptx/read/level_looks.h"
 #include "pptx/read/node_helpers.h"
 #include "pptx/read/part_access.h"
 #include "pptx/read/run_props.h"
@@ -137,7 +138,8 @@ std::vector<PlaceholderTemplate> placeholder_templates(const ReadContext& contex
 // master's text style of that type, as a slide's binding reads them.
 model::PassedOnLook look_bound_as(const ReadContext& context, const PlaceholderTemplate& bound_template,
                                   const std::vector<PlaceholderTemplate>* master_templates,
-                                  const MasterTextDefaults& styles, std::string_view type) {
+                                  const MasterTextDefaults& styles, std::string_view type,
+                                  StatedColors* known = nullptr) {
   std::vector<const PlaceholderTemplate*> bound{&bound_template};
   const TextStyleLevels* style = &style_for_type(styles, type);
   if (master_templates != nullptr) {
@@ -149,7 +151,7 @@ model::PassedOnLook look_bound_as(const ReadContext& context, const PlaceholderT
       style = nullptr;
     }
   }
-  return passed_on_look(context, bound, style, type == "title");
+  return passed_on_look(context, bound, style, type == "title", known);
 }
 
 // The seven kinds of slide placeholder, by type.
@@ -166,11 +168,13 @@ std::vector<size_t> attach_passed_on_looks(const ReadContext& context, const std
                                            const MasterTextDefaults& styles,
                                            std::vector<model::Placeholder>& placeholders, bool from_package = true) {
   std::vector<size_t> template_of;
+  // The part's placeholders bind to the same master styles in one context.
+  StatedColors known;
   for (size_t i = 0; i < shapes.size() && i < templates.size() && template_of.size() < placeholders.size(); ++i) {
     const std::string& type = shapes[i].type;
     if (!placeholder_kind_from_type(type)) continue;
     model::PlaceholderProvenance& provenance = *placeholders[template_of.size()].provenance;
-    provenance.passedOn = look_bound_as(context, templates[i], master_templates, styles, type);
+    provenance.passedOn = look_bound_as(context, templates[i], master_templates, styles, type, &known);
     if (from_package) provenance.fromPackage = true;
     template_of.push_back(i);
   }

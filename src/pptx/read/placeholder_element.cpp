@@ -105,7 +105,7 @@ void follow_visual_theme(model::PlaceholderVisual& drawn, const model::ThemeColo
 }
 
 model::PassedOnLook passed_on_look(const ReadContext& context, const std::vector<const PlaceholderTemplate*>& templates,
-                                   const TextStyleLevels* master_style, bool title) {
+                                   const TextStyleLevels* master_style, bool title, StatedColors* known) {
   std::vector<const drawingml::CharacterProperties*> chain;
   for (const PlaceholderTemplate* t : templates) {
     if (!t->levels.empty()) chain.push_back(&t->levels.front());
@@ -136,7 +136,7 @@ model::PassedOnLook passed_on_look(const ReadContext& context, const std::vector
   std::vector<LevelList> lists;
   for (const PlaceholderTemplate* t : templates) lists.push_back(&t->levels);
   if (master_style != nullptr) lists.push_back(&master_style->levels);
-  look.levels = stated_level_looks(context, lists);
+  look.levels = stated_level_looks(context, lists, known);
   return look;
 }
 

@@ -121,11 +121,16 @@ std::pair<model::ParagraphAlign, model::TextAnchor> passed_on_settings(
           first_stated(bound, anchor).value_or(model::TextAnchor::Top)};
 }
 
+struct StatedColor;  // pptx/read/level_looks.h
+
 // What a slide placeholder bound to the templates (layout's first) shows when
 // it states nothing of its own: the text look of their level-1 run defaults
 // and the master style of its type, their alignment, anchor and body
-// properties. Read in the context of the part that holds the first template.
+// properties. Read in the context of the part that holds the first template;
+// `known` holds the colours stated levels gave in that context before (see
+// stated_level_looks).
 model::PassedOnLook passed_on_look(const ReadContext& context, const std::vector<const PlaceholderTemplate*>& templates,
-                                   const TextStyleLevels* master_style, bool title);
+                                   const TextStyleLevels* master_style, bool title,
+                                   std::vector<StatedColor>* known = nullptr);
 
 }  // namespace slides::pptx

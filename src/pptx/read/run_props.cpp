@@ -132,6 +132,7 @@ std::optional<model::ThemeColorRef> slot_reached(const drawingml::Color& color, 
   model::ThemeColorRef ref;
   if (slot != scheme->name) ref.scheme = scheme->name;
   ref.slot = std::move(slot);
+  ref.ops.reserve(color.modifiers.size());
   for (const drawingml::ColorModifier& m : color.modifiers) {
     if (drop_alpha && m.name == "alpha") continue;
     ref.ops.push_back(model::ColorOp{m.name, m.val});

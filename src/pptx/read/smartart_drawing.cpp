@@ -62,7 +62,8 @@ DrawingPart find_drawing_part(const ReadContext& context, XmlNode frame, LoadNot
     return DrawingPart{DrawingLookup::LeftUnread, {}};
   }
 
-  auto data_text = opc::part_text(*context.package, data_part);
+  // The parser refuses text that is not UTF-8, as part_text does.
+  auto data_text = opc::part_bytes(*context.package, data_part);
   if (!data_text.ok()) return missing;
   auto data_doc = opc::parse_xml(data_text.value());
   if (!data_doc.ok()) return missing;
@@ -184,7 +185,7 @@ std::vector<model::ShapeElement> read_smartart_drawing(const ReadContext& contex
     return std::vector<model::ShapeElement>{};
   };
   if (!take_part_read(notes, *context.package, part.name, context.owner_id)) return shapes;
-  auto text = opc::part_text(*context.package, part.name);
+  auto text = opc::part_bytes(*context.package, part.name);
   if (!text.ok()) return unreadable();
   auto doc = opc::parse_xml(text.value());
   if (!doc.ok()) return unreadable();

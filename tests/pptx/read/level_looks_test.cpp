@@ -3,7 +3,9 @@
 // first level (whose look is the text's style).
 #include <gtest/gtest.h>
 
+#include "drawingml/color.h"
 #include "fixture.h"
+#include "pptx/read/level_looks.h"
 #include "pptx/read/presentation.h"
 
 namespace slides::pptx {
@@ -109,6 +111,42 @@ TEST(LevelLooks, AFillOfTheRunsOwnIsNoColourToTake) {
   ASSERT_EQ(body.runs.back().text, "shaded");
   EXPECT_EQ(body.runs.back().color, std::nullopt);
   EXPECT_EQ(body.runs.back().size, 28.0);
+}
+
+// Calls in one context that share what they took of the colours their lists
+// state give what each call gives alone: lists that state the same colour,
+// the same theme colour with other modifiers or through another slot, a
+// colour no slot gives and one that resolves to none.
+TEST(LevelLooks, ColoursTakenInOneContextServeItsOtherCalls) {
+  model::Theme theme;
+  theme.colors = {"#000000", "#FFFFFF", "#44546A", "#E7E6E6", "#4472C4", "#ED7D31",
+                  "#A5A5A5", "#FFC000", "#5B9BD5", "#70AD47", "#0563C1", "#954F72"};
+  const ReadContextUnder under(theme, model::ColorMapping{});
+  auto scheme = [](std::string_view slot, std::vector<drawingml::ColorModifier> modifiers = {}) {
+    drawingml::Color color = drawingml::scheme_color(slot);
+    color.modifiers = std::move(modifiers);
+    return color;
+  };
+  auto level = [](std::optional<drawingml::Color> color, std::optional<double> size = std::nullopt) {
+    drawingml::CharacterProperties properties;
+    properties.color = std::move(color);
+    properties.size = size;
+    return properties;
+  };
+  const std::vector<drawingml::CharacterProperties> first = {
+      level(scheme("tx1"), 32), level(scheme("accent1", {{"lumMod", 75000}})), level(scheme("tx1")),
+      level(drawingml::Color{drawingml::RgbBase{"#123456"}, {}})};
+  const std::vector<drawingml::CharacterProperties> second = {
+      level(scheme("accent1", {{"lumMod", 60000}})), level(scheme("tx1", {{"alpha", 50000}})),
+      level(scheme("bg1")), level(scheme("phClr"))};
+  const std::vector<drawingml::CharacterProperties> third = {level(std::nullopt, 20), level(scheme("accent1"))};
+  const std::vector<std::vector<LevelList>> calls = {
+      {&first}, {&second}, {&third, &second}, {&first, &second}, {&second, &first}, {&third}, {&first}};
+  StatedColors known;
+  for (size_t i = 0; i < calls.size(); ++i) {
+    EXPECT_EQ(stated_level_looks(under.context, calls[i], &known), stated_level_looks(under.context, calls[i]))
+        << "call " << i;
+  }
 }
 
 }  // namespace
