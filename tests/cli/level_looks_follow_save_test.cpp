@@ -324,6 +324,24 @@ TEST(LevelLooksFollow, AResetTitleKeepsTheFontItsStyleReferenceNames) {
   expect_save_keeps_deck(session, "reset, new fonts");
 }
 
+// A text box whose levels name the heading and the body font, given a design
+// whose two fonts are one typeface: its second level's run, which leaves
+// its typeface to that level, is saved leaving it so, with the level's theme
+// link, not stating the typeface by name.
+TEST(LevelLooksFollow, ADeepRunUnderADesignOfOneTypefaceKeepsItsLevelsLink) {
+  const std::string levels = R"(<a:lvl1pPr><a:defRPr><a:latin typeface="+mj-lt"/></a:defRPr></a:lvl1pPr>)"
+                             R"(<a:lvl2pPr><a:defRPr><a:latin typeface="+mn-lt"/></a:defRPr></a:lvl2pPr>)";
+  Session session = session_of(follow_box_deck(levels, kFollowTwoLevels));
+  roundtrip::take(session, "theme_apply", R"({"themeId":"organic"})");
+  const opc::Package saved = roundtrip::saved_package(session);
+  const std::string_view part = opc::part_text(saved, "/ppt/slides/slide1.xml").value();
+  const size_t deep = part.find("Deep text");
+  ASSERT_NE(deep, std::string_view::npos);
+  const std::string_view run = part.substr(part.rfind("<a:r>", deep), deep - part.rfind("<a:r>", deep));
+  EXPECT_EQ(run.find("typeface"), std::string_view::npos) << run;
+  expect_save_keeps_deck(session, "one typeface");
+}
+
 // A text whose level draws its letters see-through, emptied: its paragraph
 // end has no letters to draw so and shows no opacity, as it reads back.
 TEST(LevelLooksFollow, AnEmptiedTextShowsNoOpacityOfItsLevel) {
