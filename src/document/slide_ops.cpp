@@ -20,7 +20,6 @@
 #include "document/shared.h"
 #include "document/text_runs.h"
 #include "model/json_write.h"
-#include "pptx/read/run_props.h"
 
 namespace slides::document {
 
@@ -393,7 +392,7 @@ std::optional<model::Element> reset_placeholder(const model::Deck& deck, const m
   // ahead of the layout's.
   if (const std::optional<model::ThemeFontSlot> slot = std::as_const(old.provenance)->themeLooks.styleFont) {
     element->provenance->themeLooks.styleFont = slot;
-    element->style.fontFamily = pptx::theme_font(catalogue::theme_of_layout(deck, layout_id).fonts, *slot);
+    element->style.fontFamily = *referenced_font(deck, layout_id, *element);
   }
   element->runs = bare_runs(old.text, old.runs);
   element->paragraphs = bare_paragraphs(old.text, old.paragraphs);
