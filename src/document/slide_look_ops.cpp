@@ -39,6 +39,22 @@ std::string keep_own_font(const model::Deck& deck, const model::TextElement& ele
   return keep_own_font_family(deck, element, new_layout, font);
 }
 
+// The runs of a placeholder bound anew (`result`, from `before`) that showed
+// what their levels drew under the old binding, worked out under the old
+// layout's theme, show what they draw under the new one's.
+void follow_rebound_levels(model::TextElement& result, const model::TextElement& before, const model::Deck& deck,
+                           const PlaceholderRef& old_ref, const PlaceholderRef& new_ref,
+                           const std::optional<model::ColorMapping>& slide_map) {
+  follow_level_looks(result,
+                     shown_level_looks(element_level_looks(before, binding_level_looks(deck, old_ref, slide_map), deck,
+                                                           old_ref.layoutId, slide_map),
+                                       before, before.style),
+                     shown_level_looks(element_level_looks(result, binding_level_looks(deck, new_ref, slide_map), deck,
+                                                           new_ref.layoutId, slide_map),
+                                       result, result.style),
+                     before.style);
+}
+
 // A matched title, subtitle, body or picture placeholder on the new layout.
 model::Element rebound_placeholder(const model::Deck& deck, const model::TextElement& element,
                                    const std::string& old_layout, const std::string& new_layout,
@@ -122,16 +138,7 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
   const PlaceholderRef old_ref{old_layout, element.placeholderIdx.value_or(0), element.placeholder};
   const PlaceholderRef new_ref{new_layout, key.idx, key.kind};
   rebase_pinned_run_flags(result, element.style, deck, old_ref, deck, new_ref);
-  // What its levels drew is worked out under the old layout's theme, what
-  // they draw under the new one's.
-  follow_level_looks(result,
-                     shown_level_looks(element_level_looks(result, binding_level_looks(deck, old_ref, slide_map), deck,
-                                                           old_layout, slide_map),
-                                       result, element.style),
-                     shown_level_looks(element_level_looks(result, binding_level_looks(deck, new_ref, slide_map), deck,
-                                                           new_layout, slide_map),
-                                       result, result.style),
-                     element.style);
+  follow_rebound_levels(result, element, deck, old_ref, new_ref, slide_map);
   // A size runs stated, which the style showed, stays theirs.
   if (shows_stated_looks_as_read(element)) keep_stated_run_looks(result);
   pin_recoloured_paragraph_end(result, element.style, deck, PlaceholderRef{new_layout, key.idx, key.kind});
@@ -182,15 +189,7 @@ DocResult<json::Object> handle_slide_apply_layout(CoreDocument& document, const 
       if (text->style.fontFamily == resolve_text_style(deck, old_ref).fontFamily) {
         kept.style.fontFamily = keep_own_font_family(deck, *text, layout_id, bound_now.fontFamily);
       }
-      // Its runs that showed what their level drew show what it draws there.
-      follow_level_looks(kept,
-                         shown_level_looks(element_level_looks(*text, binding_level_looks(deck, old_ref, slide_map),
-                                                               deck, old_layout, slide_map),
-                                           *text, text->style),
-                         shown_level_looks(element_level_looks(kept, binding_level_looks(deck, now_ref, slide_map),
-                                                               deck, layout_id, slide_map),
-                                           kept, kept.style),
-                         text->style);
+      follow_rebound_levels(kept, *text, deck, old_ref, now_ref, slide_map);
       if (auto box = inherited_placeholder_box(deck, layout_id, text->placeholderIdx.value_or(kNoIdx), kind);
           box && text->inherited) {
         kept.transform = *box;
