@@ -165,8 +165,7 @@ bool end_may_show_level_looks(const model::TextElement& element) {
 bool may_show_level_looks(const model::TextElement& element) {
   if (element.text.empty()) return false;
   if (!std::as_const(element.provenance)->ownLevels.empty()) return true;
-  return std::any_of(element.paragraphs.begin(), element.paragraphs.end(),
-                     [](const model::ParagraphFormat& format) { return format.level > 0; });
+  return has_deeper_levels(element.paragraphs);
 }
 
 std::vector<model::LevelLook> shown_level_looks(const model::LevelLooks& levels, const model::LevelLooks& own,
@@ -202,11 +201,7 @@ void follow_carried_levels(model::TextElement& element, const model::TextElement
                            std::string_view layout_id, const std::optional<model::ColorMapping>& slide_map) {
   if (element.runs.empty() || element.text.empty() || before.text.empty()) return;
   // Typing into a text of one level moves no run to another.
-  const auto deeper = [](const model::ParagraphFormat& format) { return format.level > 0; };
-  if (std::none_of(before.paragraphs.begin(), before.paragraphs.end(), deeper) &&
-      std::none_of(element.paragraphs.begin(), element.paragraphs.end(), deeper)) {
-    return;
-  }
+  if (!has_deeper_levels(before.paragraphs) && !has_deeper_levels(element.paragraphs)) return;
   const std::u16string o = utf16::from_utf8(before.text);
   const std::u16string n = utf16::from_utf8(element.text);
   const CarriedEnds ends = carried_ends(o, n);

@@ -22,6 +22,11 @@ size_t paragraph_count(std::string_view text) {
 
 bool is_default_paragraph(const model::ParagraphFormat& format) { return format == model::ParagraphFormat{}; }
 
+bool has_deeper_levels(const std::vector<model::ParagraphFormat>& formats) {
+  return std::any_of(formats.begin(), formats.end(),
+                     [](const model::ParagraphFormat& format) { return format.level > 0; });
+}
+
 std::vector<model::ParagraphFormat> fit_paragraph_formats(const std::vector<model::ParagraphFormat>& formats,
                                                           size_t count) {
   std::vector<model::ParagraphFormat> out(formats.begin(),

@@ -33,6 +33,8 @@ struct ParagraphPatch {
 
 size_t paragraph_count(std::string_view text);
 bool is_default_paragraph(const model::ParagraphFormat& format);
+// Whether any of the formats puts its paragraph below the first list level.
+bool has_deeper_levels(const std::vector<model::ParagraphFormat>& formats);
 
 std::vector<model::ParagraphFormat> fit_paragraph_formats(const std::vector<model::ParagraphFormat>& formats,
                                                           size_t count);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/sequence_diff.h"
+#include "base/utf8.h"
 #include "document/paragraph_formats.h"
 #include "document/text_runs.h"
 #include "pptx/markup/markup_lists.h"
@@ -364,6 +365,16 @@ CharacterAlignment align_text_characters(const AlignedText& old_side, const Alig
     }
   }
   out.donors = property_donors(new_chars, new_runs.of_character, old_of_new, out.same_properties);
+  return out;
+}
+
+std::vector<size_t> lines_of_characters(std::string_view text) {
+  std::vector<size_t> out;
+  size_t line = 0;
+  for (size_t at = 0; at < text.size();) {
+    out.push_back(line);
+    if (utf8::decode_at(text, at) == U'\n') ++line;
+  }
   return out;
 }
 

@@ -87,4 +87,8 @@ struct CharacterAlignment {
 };
 CharacterAlignment align_text_characters(const AlignedText& old_side, const AlignedText& new_side);
 
+// The line of each character of a text, counted as the alignment counts
+// them (a line feed on the line it ends).
+std::vector<size_t> lines_of_characters(std::string_view text);
+
 }  // namespace slides::pptx

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <span>
 
-#include "base/utf8.h"
 #include "catalogue/color_maps.h"
 #include "document/inheritance.h"
 #include "document/level_looks.h"
@@ -609,17 +608,6 @@ std::optional<std::string> text_fill_markup(const KindStep& step, const model::T
   return std::nullopt;
 }
 
-// The line of each character of a text (a line feed on the line it ends).
-std::vector<size_t> lines_of_characters(std::string_view text) {
-  std::vector<size_t> out;
-  size_t line = 0;
-  for (size_t at = 0; at < text.size();) {
-    out.push_back(line);
-    if (utf8::decode_at(text, at) == U'\n') ++line;
-  }
-  return out;
-}
-
 // The alignment with a size, typeface or colour marked changed on each
 // character that stands on a source character of a line whose list level
 // draws another one than its own line's (`now`, shown_level_looks of the new
@@ -629,11 +617,7 @@ CharacterAlignment with_level_moves(CharacterAlignment alignment, const KindStep
                                     const model::TextElement& n, const std::vector<model::LevelLook>& now) {
   if (step.input.writers.deck == nullptr || b.text.empty() || n.text.empty()) return alignment;
   // In a text of one level no character stands on another's.
-  const auto deeper = [](const model::ParagraphFormat& format) { return format.level > 0; };
-  if (std::none_of(b.paragraphs.begin(), b.paragraphs.end(), deeper) &&
-      std::none_of(n.paragraphs.begin(), n.paragraphs.end(), deeper)) {
-    return alignment;
-  }
+  if (!document::has_deeper_levels(b.paragraphs) && !document::has_deeper_levels(n.paragraphs)) return alignment;
   const std::vector<model::ParagraphFormat> was_formats = document::paragraph_formats_for_text(b.text, b.paragraphs);
   const std::vector<model::ParagraphFormat> now_formats = document::paragraph_formats_for_text(n.text, n.paragraphs);
   const std::vector<size_t> was_lines = lines_of_characters(b.text);

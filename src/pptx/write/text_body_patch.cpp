@@ -428,15 +428,11 @@ struct ParagraphsWriter {
     return out;
   }
 
-  // The line of each of the text's first `count` characters.
+  // The line of each of the text's first `count` characters (the first line
+  // past its end).
   std::vector<size_t> character_lines(size_t count) const {
-    std::vector<size_t> lines(count);
-    size_t line = 0;
-    size_t index = 0;
-    for (size_t at = 0; at < text.text.size() && index < count; ++index) {
-      lines[index] = line;
-      if (utf8::decode_at(text.text, at) == U'\n') ++line;
-    }
+    std::vector<size_t> lines = lines_of_characters(text.text);
+    lines.resize(count);
     return lines;
   }
 
