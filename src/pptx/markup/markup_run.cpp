@@ -124,6 +124,9 @@ std::string fonts_fragment(std::string_view a, const model::TextRun& run, const 
     from_keep("latin");
   } else if (run.fontTheme) {
     out += typeface(a, "latin", *run.fontTheme == model::ThemeFontSlot::Major ? "+mj-lt" : "+mn-lt");
+  } else if (!run.font && eff.font && t.base.fontTheme) {
+    // The template's typeface, named by the theme font it follows.
+    out += typeface(a, "latin", *t.base.fontTheme == model::ThemeFontSlot::Major ? "+mj-lt" : "+mn-lt");
   } else if (eff.font) {
     out += typeface(a, "latin", *eff.font);
   } else if (run.provenance->sameFontTheme) {

@@ -185,6 +185,7 @@ std::string write_new_text_element(const MarkupPrefixes& prefixes, uint32_t id, 
     run_template = apply_text_effects(std::move(run_template), nested, &text.style);
     run_template.base.size = stated.size;
     run_template.base.font = std::move(stated.font);
+    run_template.base.fontTheme = stated.fontTheme;
     run_template.base.color = std::move(stated.color);
     // A stated colour keeps the theme colour it follows.
     if (run_template.base.color) run_template.base.colorTheme = text.style.colorTheme;

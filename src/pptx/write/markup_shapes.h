@@ -110,6 +110,8 @@ struct StatedLook {
   std::optional<bool> italic;
   std::optional<model::TextCap> cap;
   std::optional<std::string> font;
+  // The theme font the stated typeface is named by, where it follows one.
+  std::optional<model::ThemeFontSlot> fontTheme;
   VisualUse visual = VisualUse::Own;
   // What a text box's list style states off.
   DefaultRunLooks defaults;

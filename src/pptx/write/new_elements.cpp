@@ -186,7 +186,15 @@ struct ElementWriter {
     }
     const std::optional<model::TextStyle> shown = inherited_text_style(writers.deck, slide.layoutId, text);
     if (!shown) return out;
-    if (text.style.fontFamily != shown->fontFamily) out.font = text.style.fontFamily;
+    if (text.style.fontFamily != shown->fontFamily) {
+      out.font = text.style.fontFamily;
+    } else if (!text.text.empty() && bound_elsewhere(text)) {
+      // Readers part on what a placeholder of another kind, or none, at its
+      // index passes on: its runs state the typeface the text shows, through
+      // the theme font its first level names where that is the one shown.
+      out.font = text.style.fontFamily;
+      out.fontTheme = first_level_font_slot(text);
+    }
     // A look without bold or italic shows them off, which a placeholder that
     // would show them on must state (one pasted from another deck).
     if (text.style.bold && text.style.bold != shown->bold) out.bold = text.style.bold;
@@ -234,6 +242,27 @@ struct ElementWriter {
     return bound_layout_placeholder(writers.layout_placeholders.of_layout(slide.layoutId), slide.layoutId, text);
   }
 
+  // Whether none of the layout's placeholders of the placeholder's kind binds
+  // it: the one of its index is of another kind (a body pasted onto a layout
+  // whose placeholder of that index is a date), or the layout has neither.
+  // A read binds it to the master's of its kind; others take what the
+  // layout's placeholder of its index, or one of a kind alike, passes on.
+  bool bound_elsewhere(const model::TextElement& text) const {
+    if (!text.placeholder || bound_to_unlisted(writers.deck, slide.layoutId, text)) return false;
+    const LayoutPlaceholderEntry* bound = bound_entry(text);
+    return bound == nullptr || bound->kind != *text.placeholder;
+  }
+
+  // The theme font the text's first level names, where it draws the
+  // typeface the text shows.
+  std::optional<model::ThemeFontSlot> first_level_font_slot(const model::TextElement& text) const {
+    if (writers.deck == nullptr) return std::nullopt;
+    const model::LevelLooks levels =
+        document::element_level_looks(text, *writers.deck, slide.layoutId, slide.colorMap);
+    if (levels.empty() || levels.front().font != text.style.fontFamily) return std::nullopt;
+    return levels.front().fontTheme;
+  }
+
   // The text size a new placeholder states: its own where its layout's
   // placeholder gives another, and always where none of the layout's of its
   // kind binds it (a package read then takes the size from the master's text
@@ -257,7 +286,10 @@ struct ElementWriter {
   std::optional<std::string> stated_color(const model::TextElement& text) const {
     if (!text.placeholder || text.style.gradient) return std::nullopt;
     if (!text.text.empty()) {
-      if (shows_inherited_color(writers, slide.layoutId, text) && !slide_map_shows_other_ink(text)) return std::nullopt;
+      if (!bound_elsewhere(text) && shows_inherited_color(writers, slide.layoutId, text) &&
+          !slide_map_shows_other_ink(text)) {
+        return std::nullopt;
+      }
       return text.style.color;
     }
     const LayoutPlaceholderEntry* bound = bound_entry(text);
