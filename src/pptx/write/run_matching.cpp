@@ -368,6 +368,26 @@ CharacterAlignment align_text_characters(const AlignedText& old_side, const Alig
   return out;
 }
 
+std::vector<std::optional<size_t>> donors_of_fields(const CharacterAlignment& alignment, std::string_view text,
+                                                    std::span<const model::TextRun> runs,
+                                                    const std::vector<uint32_t>& fields) {
+  const CharacterRuns written = character_runs({text, runs, {}});
+  const std::vector<markup::CharacterFont> now = markup::character_fonts(written.runs, std::nullopt);
+  if (now.size() != alignment.characters.size() || fields.size() != now.size() ||
+      written.of_character.size() != now.size()) {
+    return alignment.donors;
+  }
+  std::vector<std::optional<size_t>> old_of_new(now.size());
+  std::vector<bool> same(now.size());
+  for (size_t i = 0; i < now.size(); ++i) {
+    const markup::RunSourcePosition& item = alignment.characters[i];
+    if (item.keep[0] == markup::kNoSourcePosition) continue;
+    old_of_new[i] = item.position;
+    same[i] = fields[i] == 0 || (i < alignment.same_properties.size() && alignment.same_properties[i]);
+  }
+  return property_donors(now, written.of_character, old_of_new, same);
+}
+
 std::vector<size_t> lines_of_characters(std::string_view text) {
   std::vector<size_t> out;
   size_t line = 0;

@@ -87,6 +87,17 @@ struct CharacterAlignment {
 };
 CharacterAlignment align_text_characters(const AlignedText& old_side, const AlignedText& new_side);
 
+// The donors of the alignment's characters where what each writes anew of its
+// source run properties (`fields`, RunField bits per character) is other than
+// what its runs tell apart (a design, under which a source naming a theme font
+// shows the new typeface the runs state): a character that stands on an old
+// one and writes nothing anew, as one whose runs are alike, is its own donor
+// and lends its properties to characters typed beside it in its run (`runs`
+// of `text`, as written).
+std::vector<std::optional<size_t>> donors_of_fields(const CharacterAlignment& alignment, std::string_view text,
+                                                    std::span<const model::TextRun> runs,
+                                                    const std::vector<uint32_t>& fields);
+
 // The line of each character of a text, counted as the alignment counts
 // them (a line feed on the line it ends).
 std::vector<size_t> lines_of_characters(std::string_view text);

@@ -554,8 +554,13 @@ struct ParagraphsWriter {
       return patch_run_properties(source, positions.nodes[position], nested, fields[i], look, "rPr");
     };
     const std::vector<size_t> lines = character_lines(keeps.size());
+    // Where a design or a new look around the text decides what is written
+    // anew, the donors follow that decision rather than the runs alone.
+    const std::vector<std::optional<size_t>> donors =
+        fields == alignment.changed_fields ? alignment.donors
+                                           : donors_of_fields(alignment, text.text, text.runs, fields);
     for (size_t i = 0; i < keeps.size(); ++i) {
-      const std::optional<size_t>& donor = alignment.donors[i];
+      const std::optional<size_t>& donor = donors[i];
       if (donor && *donor < given.size() && given[*donor]) {
         // What belongs to a character's own (an underline colour, a hover
         // link) goes to no character typed beside it.
