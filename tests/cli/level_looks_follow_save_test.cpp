@@ -458,5 +458,69 @@ TEST(LevelLooksFollow, AnEmptyPastedPlaceholderBoundByKindElsewhereKeepsItsColou
   expect_save_keeps_deck(session, "pasted empty picture placeholder");
 }
 
+// A body with letters pasted from another deck onto a layout whose
+// placeholder of its index is a date: this read binds it to the master's
+// body, others to the date, whose letters are coloured and drawn in the
+// heading font. Its runs state the colour and the typeface the session
+// shows, the typeface through the theme font that draws it.
+TEST(LevelLooksFollow, APastedPlaceholderWhoseIndexIsAnotherKindStatesItsLook) {
+  const std::string frame =
+      R"(<p:spPr><a:xfrm><a:off x="2743200" y="2057400"/><a:ext cx="3657600" cy="2743200"/></a:xfrm></p:spPr>)";
+  DeckFixture source;
+  source.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(pptx::testing::placeholder_sp(
+      "2", R"(<p:ph type="body" idx="10"/>)",
+      R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>Pasted words</a:t></a:r></a:p>)", frame));
+  DeckFixture target;
+  target.parts["/ppt/slideMasters/slideMaster1.xml"] = pptx::testing::master_xml(
+      pptx::testing::placeholder_sp(
+          "2", R"(<p:ph type="dt" idx="2"/>)",
+          R"(<a:lstStyle><a:lvl1pPr><a:defRPr><a:solidFill><a:schemeClr val="accent2"/></a:solidFill>)"
+          R"(<a:latin typeface="+mj-lt"/></a:defRPr></a:lvl1pPr></a:lstStyle><a:p/>)",
+          frame) +
+      pptx::testing::placeholder_sp(
+          "3", R"(<p:ph type="body" idx="1"/>)",
+          R"(<a:lstStyle><a:lvl1pPr><a:defRPr><a:latin typeface="+mn-lt"/></a:defRPr></a:lvl1pPr></a:lstStyle><a:p/>)",
+          frame));
+  target.parts["/ppt/slideLayouts/slideLayout1.xml"] = pptx::testing::layout_xml(
+      "Title Slide", pptx::testing::placeholder_sp("2", R"(<p:ph type="dt" idx="10"/>)", "<a:lstStyle/><a:p/>", frame));
+  Session from = session_of(source);
+  const json::Value shown = snapshot_deck(from);
+  json::Array descriptors;
+  for (const json::Value& layout : shown.get("layouts")->as_array()) {
+    descriptors.emplace_back(json::Object{{"id", *layout.get("id")}, {"name", *layout.get("name")}});
+  }
+  Session session = session_of(target);
+  const json::Value pasted = roundtrip::reply(
+      session, roundtrip::request("slide_paste",
+                                  json::Object{{"slides", json::Value(json::Array{shown.get("slides")->as_array().front()})},
+                                               {"layouts", json::Value(std::move(descriptors))}}));
+  ASSERT_TRUE(roundtrip::ok(pasted)) << json::to_compact(pasted).substr(0, 400);
+  const opc::Package saved = roundtrip::saved_package(session);
+  const std::string_view part = opc::part_text(saved, "/ppt/slides/slide2.xml").value();
+  const size_t words = part.find("Pasted words");
+  ASSERT_NE(words, std::string_view::npos) << part;
+  const size_t run_start = part.rfind("<a:r>", words);
+  const std::string_view run = part.substr(run_start, words - run_start);
+  EXPECT_NE(run.find("<a:solidFill>"), std::string_view::npos) << run;
+  EXPECT_NE(run.find(R"(<a:latin typeface="+mn-lt"/>)"), std::string_view::npos) << run;
+  expect_save_keeps_deck(session, "pasted body on a date's index");
+}
+
+// A run naming the body font, under a design whose body font is another
+// typeface: words typed at its start take its markup, theme font and all,
+// and the letters they stand beside keep theirs.
+TEST(LevelLooksFollow, WordsTypedAfterADesignIntoARunNamingAThemeFontKeepItsLink) {
+  Session session = session_of(follow_box_deck(
+      "", R"(<a:p><a:r><a:rPr lang="en-US"><a:solidFill><a:schemeClr val="tx1"/></a:solidFill>)"
+          R"(<a:latin typeface="+mn-lt"/></a:rPr><a:t>Shape words</a:t></a:r></a:p>)"));
+  roundtrip::take(session, "theme_apply", R"({"themeId":"midnight"})");
+  roundtrip::take(session, "text_splice", "{" + kFollowBox + R"(,"at":0,"insert":"Swept "})");
+  const opc::Package saved = roundtrip::saved_package(session);
+  const std::string_view part = opc::part_text(saved, "/ppt/slides/slide1.xml").value();
+  EXPECT_NE(part.find(R"(<a:latin typeface="+mn-lt"/></a:rPr><a:t>Swept Shape words</a:t>)"), std::string_view::npos)
+      << part;
+  expect_save_keeps_deck(session, "typed after a design");
+}
+
 }  // namespace
 }  // namespace slides::cli
