@@ -91,13 +91,14 @@ def through(count, edits):
 
 
 def char_diffs(was, now):
-    """The drawn keys and the link keys in which two units' looks differ."""
+    """The drawn keys and the link keys in which two units' looks differ (colours within the rounding of transforms
+    agree, as in a read)."""
     ch = was["ch"]
     drawn = []
     for key in CHAR_KEYS:
         if key == "ea" and not (ch and is_east_asian(ch)) or key == "cs" and not (ch and is_complex_script(ch)):
             continue
-        if was["look"].get(key) != now["look"].get(key):
+        if not same_look(key, was["look"].get(key), now["look"].get(key)):
             drawn.append(key)
     links = [k for k in LINK_KEYS if was["look"].get(k) != now["look"].get(k)
              and (k[:2] not in ("ea", "cs") or ch and (is_east_asian(ch) if k[:2] == "ea" else is_complex_script(ch)))]
