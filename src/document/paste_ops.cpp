@@ -258,8 +258,9 @@ std::optional<std::string_view> unwritten_of_pasted(const model::Deck& deck, con
 // snapshot of an element of a deck (it names the element's id), not for an
 // element a client made, and for a text with characters (a table with a cell
 // that holds some).
-std::optional<std::string_view> level_looks_of_pasted(const model::Element& element, bool of_deck, bool copied) {
-  if (!of_deck || copied) return std::nullopt;
+std::optional<std::string_view> level_looks_of_pasted(const model::Element& element, bool of_deck, bool copied,
+                                                     bool copied_onto_other_levels = false) {
+  if (!of_deck || (copied && !copied_onto_other_levels)) return std::nullopt;
   const auto has_characters = [](const std::string& text) { return text.find_first_not_of('\n') != std::string::npos; };
   bool drawn = false;
   if (const auto* shape = std::get_if<model::ShapeElement>(&element)) drawn = has_characters(shape->text);
@@ -272,6 +273,27 @@ std::optional<std::string_view> level_looks_of_pasted(const model::Element& elem
   }
   if (!drawn) return std::nullopt;
   return "level-looks";
+}
+
+// Whether a copy of this document's placeholder (its id names it) goes onto
+// a layout whose placeholder binding it gives other list levels than the
+// origin's layout does: its paragraphs then take the bullets, margins and
+// indents those levels give where they state none.
+bool copied_onto_other_levels(const CoreDocument& document, const model::Element& element,
+                              std::string_view layout_id) {
+  const auto* text = std::get_if<model::TextElement>(&element);
+  if (text == nullptr || !text->placeholder) return false;
+  const DocumentElement origin = element_of_document(document, text->id);
+  if (origin.element == nullptr || origin.slide->layoutId == layout_id) return false;
+  const model::Deck& deck = open_deck(document);
+  const model::Layout* was = find_layout(deck, origin.slide->layoutId);
+  const model::Layout* now = find_layout(deck, layout_id);
+  if (was == nullptr || now == nullptr) return false;
+  const uint32_t idx = text->placeholderIdx.value_or(0);
+  const model::Placeholder* before = layout_placeholder_of(*was, idx, *text->placeholder);
+  const model::Placeholder* after = layout_placeholder_of(*now, idx, *text->placeholder);
+  if (before == nullptr || after == nullptr) return before != after;
+  return before->levels != after->levels;
 }
 
 // The paste says what a save will not write: "unsaved {slide}: {kind} {id}".
@@ -350,18 +372,20 @@ DocResult<json::Object> handle_element_paste(CoreDocument& document, const Eleme
     const model::Slide& target = open_deck(document).slides[slide_index.value()];
     model::Element element = parse_slide_snapshot(document, target, snapshot, std::move(id).value(), std::move(group));
     bool copies_element = false;
+    bool other_levels = false;
     if (auto shown = model::from_json<model::Element>(snapshot);
         shown.ok() && !names_media_of(snapshot, foreign_media) &&
         keep_origin(document, shown.value(), target.layoutId, target.colorMap, element)) {
       record_element_origin(document, model::element_id(element), model::element_id(shown.value()));
       copies_element = true;
+      other_levels = copied_onto_other_levels(document, shown.value(), target.layoutId);
     }
     warn_unwritten(warnings, unwritten_of_pasted(open_deck(document), element, copies_frame || copies_element),
                    slide_id, model::element_id(element));
     const json::Value* source_id = snapshot.get("id");
     warn_unwritten(warnings,
                    level_looks_of_pasted(element, source_id != nullptr && source_id->is_string(),
-                                         copies_frame || copies_element),
+                                         copies_frame || copies_element, other_levels),
                    slide_id, model::element_id(element));
     if (auto* frame = std::get_if<model::OpaqueElement>(&element); frame && !copies_frame) show_frame_made_anew(*frame);
     rename_element_media(element, renames);
@@ -517,7 +541,8 @@ DocResult<json::Object> handle_slide_paste(CoreDocument& document, const SlidePa
     for (model::Element& element : slide.elements) {
       const bool copies = copied[i].contains(model::element_id(element));
       unwritten.push_back(unwritten_of_pasted(open_deck(document), element, copies));
-      unkept.push_back(level_looks_of_pasted(element, !model::element_id(element).empty(), copies));
+      unkept.push_back(level_looks_of_pasted(element, !model::element_id(element).empty(), copies,
+                                             copies && copied_onto_other_levels(document, element, slide.layoutId)));
       if (!copies) rename_frame_media(element, renames);
       // An empty placeholder text the paste makes afresh: its paragraph end
       // shows what its binding here gives, as a read of the save puts it.

@@ -297,5 +297,37 @@ TEST(PasteLevelLooks, WhatASnapshotDoesNotShowIsDeclared) {
   EXPECT_TRUE(level_looks_warnings(back).empty()) << json::to_compact(back).substr(0, 600);
 }
 
+// A slide pasted back into its deck onto another layout of the same master,
+// whose body placeholder gives its paragraphs another margin and indent: the
+// paste keeps the body as it is, and declares that its paragraphs there take
+// that layout's margins; onto its own layout, or one whose body gives the
+// same levels, it has nothing to declare.
+TEST(PasteLevelLooks, ACopyOntoALayoutOfOtherLevelsIsDeclared) {
+  DeckFixture fixture = deck_of_body_levels(
+      R"( sz="1800")", R"( sz="1800")",
+      R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>A body</a:t></a:r></a:p>)");
+  const auto layout = [](const std::string& name, const std::string& list_style) {
+    return pptx::testing::layout_xml(
+        name, pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)") +
+                  pptx::testing::placeholder_sp("3", R"(<p:ph idx="1"/>)", "<a:lstStyle>" + list_style + "</a:lstStyle><a:p/>"));
+  };
+  fixture.add_layout(2, layout("Indented", R"(<a:lvl1pPr marL="914400" indent="-457200"/>)"));
+  fixture.add_layout(3, layout("Plain", ""));
+  Session session = session_of(fixture);
+  const json::Value from = snapshot_deck(session);
+  struct Case {
+    const char* layout;
+    bool declared;
+  };
+  for (const Case c : {Case{"slideLayout2", true}, Case{"slideLayout3", false}, Case{"slideLayout1", false}}) {
+    json::Value slide = from.get("slides")->as_array().front();
+    slide.as_object().insert_or_assign("layoutId", json::Value(c.layout));
+    const json::Value pasted = reply(session, request("slide_paste", json::Object{{"slides", json::Value(json::Array{slide})}}));
+    ASSERT_TRUE(ok(pasted)) << json::to_compact(pasted).substr(0, 400);
+    EXPECT_EQ(level_looks_warnings(pasted).size(), c.declared ? 1u : 0u) << c.layout << " "
+                                                                          << json::to_compact(pasted).substr(0, 600);
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli
