@@ -21,7 +21,12 @@ Modes (each one session per deck, every text of the deck edited in it, one save)
   a client copying between two sessions sends them (each deck's slides go into --paste-sources others, drawn with a
   fixed seed, one session and one save per pair), then a splice at the start of each pasted slide's first text: the
   pasted texts in the target's save against the source's own, outside the splice (their drawn looks: the links
-  follow another theme), and the target's own slides against the original;
+  follow another theme), and the target's own slides against the original. What changes in a text the paste
+  declares it cannot carry the looks of (its warning "unsaved {slide}: level-looks {id}"), or that the source's
+  session does not show (its read declares it), is counted apart, as declared, and fails nothing; so is a pasted
+  text without characters, which draws nothing (typing into it takes the target's look: a drawn shape's or a cell's
+  snapshot shows none). An element the target holds under the snapshot's id, showing the same, is pasted as a copy
+  of it and drawn against it;
 - design-splice: a built-in design applied (--designs of them, drawn with a fixed seed) and saved, then every text
   spliced at its start and saved again: the second save against the first outside the splices; and the first save
   against the original for what runs state themselves (a size, flags, a typeface or colour by value, a theme font or
@@ -34,7 +39,8 @@ Modes (each one session per deck, every text of the deck edited in it, one save)
 
 Figures per mode go to OUT/summary.md (texts, characters and paragraphs compared, changed outside the edit, read
 disagreements by kind) with the classes found and an example each (deck, slide, shape, paragraph, what changed);
-every instance to OUT/results.jsonl. Exit status 1 when anything changed outside an edit or the read disagrees.
+every instance to OUT/results.jsonl. Exit status 1 when anything changed outside an edit or the read disagrees, but
+for what the edit or the read declared.
 
   tools/sweep/untouched.py --program build/slides [--modes read,splice-start,...] [--jobs 4] [--out DIR] DECK...
   tools/sweep/untouched.py --self-test
@@ -58,6 +64,9 @@ import drawn_looks  # noqa: E402
 from drawn_looks import CHAR_KEYS, LINK_KEYS, PARA_KEYS  # noqa: E402
 from sweep import (Session, SessionDied, choose_paste_sources, open_source, is_east_asian,  # noqa: E402
                    is_complex_script)
+
+# What a splice at the start of a text inserts.
+SPLICED = "Swept "
 
 MODES = ["read", "splice-start", "splice-end", "two-splices", "typing", "paste-splice", "design-splice"]
 DRAWN_UNITS = ("c", "f")
@@ -173,6 +182,13 @@ def compare_text(was, now, edits, where, out, drawn_only=False):
         figures["paragraphs"] += 1
         other = now["paragraphs"][target]
         keys = [key for key in PARA_KEYS if para.get(key) != other.get(key)]
+        # a bullet that states no colour or typeface takes its first character's: where the edit put that character
+        # there, the bullet shows what the edit typed
+        first = next((j for j, u in enumerate(units_now) if u["p"] == target and u["kind"] in DRAWN_UNITS), None)
+        if first is not None and origin[first] is None:
+            follows = {"buClr": "color", "buFont": "latin"}
+            keys = [key for key in keys if not (key in follows and other.get(key) == units_now[first]["look"].get(
+                follows[key]))]
         for key in keys:
             out.add(dict(where, paragraph=k), f"para {key}", f"{key} {para.get(key)} -> {other.get(key)}", drawn=True)
         changed_paragraphs += bool(keys)
@@ -192,6 +208,8 @@ class Findings:
         self.classes = collections.OrderedDict()
         self.texts_changed = set()
         self.texts_links = set()
+        self.texts_declared = set()
+        self.texts_empty = set()
 
     def add(self, where, cls, what, drawn):
         c = self.classes.setdefault(cls, {"count": 0, "texts": set(), "example": None, "drawn": drawn})
@@ -207,14 +225,49 @@ class Findings:
         figures = dict(self.figures)
         figures["texts changed"] = len(self.texts_changed)
         figures["texts with links changed"] = len(self.texts_links - self.texts_changed)
+        figures["texts declared"] = len(self.texts_declared - self.texts_changed)
+        figures["empty texts pasted"] = len(self.texts_empty - self.texts_changed)
         return dict({"deck": self.deck, "mode": self.mode, "label": label, "figures": figures,
                      "classes": {k: dict(v, texts=len(v["texts"])) for k, v in self.classes.items()}}, **(extra or {}))
 
 
-def compare_decks(was, now, edits, out, slides=None, drawn_only=False, label=None):
+class RenamedFigures:
+    """Figures of findings, some counted under other names."""
+
+    def __init__(self, figures, names):
+        self.figures, self.names = figures, names
+
+    def __getitem__(self, key):
+        return self.figures[self.names.get(key, key)]
+
+    def __setitem__(self, key, value):
+        self.figures[self.names.get(key, key)] = value
+
+
+class Declared:
+    """Findings of a text whose changes the edit declared itself (a paste's warning that the text cannot carry what
+    its levels drew): its classes are marked declared and drawn by none of the figures of changes, which count it
+    apart. With `empty`, those of a pasted text without characters, which draws nothing (typing into it takes the
+    look of the deck it is in), counted apart the same way."""
+
+    NAMES = {"characters changed": "characters declared", "paragraphs changed": "paragraphs declared"}
+
+    def __init__(self, out, empty=False):
+        self.out, self.empty = out, empty
+        self.figures = RenamedFigures(out.figures, self.NAMES)
+
+    def add(self, where, cls, what, drawn):
+        self.out.add(where, cls + (" (a pasted text without characters)" if self.empty else " (declared)"), what,
+                     drawn=False)
+
+    def changed_text(self, where, links=False):
+        (self.out.texts_empty if self.empty else self.out.texts_declared).add((where.get("slide"), where.get("text")))
+
+
+def compare_decks(was, now, edits, out, slides=None, drawn_only=False, label=None, declared=frozenset()):
     """Every text of every slide (slides: [(index before, index after)], by default all by position) compared;
     edits: {(slide index before, text key): [(at, remove, insert)]}; label names a slide before by its index (its
-    number, by default)."""
+    number, by default); declared: the keys of texts (a table's by the table's) whose changes the edit declared."""
     pairs = slides if slides is not None else list(zip(range(len(was.slides)), range(len(now.slides))))
     if slides is None and len(was.slides) != len(now.slides):
         out.add({"slide": None}, "slides", f"{len(was.slides)} slides -> {len(now.slides)}", drawn=True)
@@ -223,12 +276,15 @@ def compare_decks(was, now, edits, out, slides=None, drawn_only=False, label=Non
         after = {t["key"]: t for t in now.slides[j]["texts"]}
         for key, text in before.items():
             where = {"slide": label(i) if label else i + 1, "text": key, "name": text["name"]}
+            into = Declared(out) if key.split(":r")[0] in declared else out
+            if drawn_only and into is out and key in after and not any(u["kind"] in DRAWN_UNITS for u in text["units"]):
+                into = Declared(out, empty=True)
             if key not in after:
                 if text["text"]:
-                    out.add(where, "text lost", f"{text['text'][:60]!r}", drawn=True)
-                    out.changed_text(where)
+                    into.add(where, "text lost", f"{text['text'][:60]!r}", drawn=True)
+                    into.changed_text(where)
                 continue
-            compare_text(text, after[key], edits.get((i, key), []), where, out, drawn_only)
+            compare_text(text, after[key], edits.get((i, key), []), where, into, drawn_only)
         for key, text in after.items():
             if key not in before and text["text"]:
                 where = {"slide": j + 1, "text": key, "name": text["name"]}
@@ -317,7 +373,7 @@ def plan(mode, texts):
         spans = paragraph_spans(text["text"])
         n = utf16(text["text"])
         if mode in ("splice-start", "design-splice", "paste-splice"):
-            edits = [(0, 0, "Swept ")]
+            edits = [(0, 0, SPLICED)]
         elif mode == "splice-end":
             edits = [(n, 0, " swept")]
         elif len(spans) < 2:
@@ -414,6 +470,11 @@ def run_design_mode(session, path, original, count):
     return records
 
 
+def unplaced(element):
+    """An element's snapshot without the id, group and place a paste gives afresh."""
+    return {k: v for k, v in element.items() if k not in ("id", "groupId", "transform")}
+
+
 class Slides:
     def __init__(self, slides):
         self.slides = slides
@@ -443,21 +504,23 @@ def run_paste_mode(session, path, original, sources):
             out.add({}, "open refused", os.path.basename(path), drawn=False)
             records.append(out.record(label))
             continue
-        pasted = []  # (source slide index, reply slide)
+        pasted = []  # (source slide index, snapshot, reply slide, warnings, the target's elements by id before)
         for n, slide, media in chosen:
             params = {"slides": [slide], "layouts": layouts}
             if media:
                 params["media"] = media
+            before = {e["id"]: (s["id"], e) for s in (session.call("deck_snapshot").get("deck") or {}).get("slides") or []
+                      for e in s.get("elements") or [] if isinstance(e.get("id"), str)}
             reply = session.call("slide_paste", params)
             if not reply.get("ok"):
                 out.figures["refused"] += 1
                 out.add({"slide": n + 1}, "paste refused", f"{reply.get('code')}: {reply.get('reason')}", drawn=False)
                 continue
-            pasted.append((n, slide, (reply.get("slides") or [None])[0]))
+            pasted.append((n, slide, (reply.get("slides") or [None])[0], reply.get("warnings") or [], before))
         snapshot = session.call("deck_snapshot").get("deck") or {}
         order = [s["id"] for s in snapshot.get("slides") or []]
-        edits, pairs, keys = {}, [], {}
-        for n, slide, new in pasted:
+        edits, pairs, keys, declared, copies = {}, [], {}, {}, {}
+        for n, slide, new, warnings, before in pasted:
             if not new or new.get("id") not in order:
                 continue
             j = order.index(new["id"])
@@ -469,14 +532,34 @@ def run_paste_mode(session, path, original, sources):
                     now_id, was_id = e_now["id"][len(new["id"]) + 1:], e_was["id"][len(slide["id"]) + 1:]
                     mapping[f"{kind}:{now_id}"] = f"{kind}:{was_id}"
             keys[j] = mapping
+            # the texts the paste says it cannot carry what their levels drew of: "unsaved {slide}: level-looks {id}"
+            said = {w.rsplit(" ", 1)[-1] for w in warnings if f": level-looks {new['id']}-" in w}
+            declared[j] = {mapping.get(f"{kind}:{e[len(new['id']) + 1:]}") for e in said for kind in ("sp", "gf")}
+            # a text the source's session does not show (a read declares what it leaves out) cannot be pasted
+            shown = {("sp:" if e.get("kind") in ("text", "shape") else "gf:") + e["id"][len(slide["id"]) + 1:]
+                     for e in slide.get("elements") or [] if isinstance(e.get("id"), str)}
+            if n < len(source_resolved.slides):
+                declared[j] |= {t["key"].split(":r")[0] for t in source_resolved.slides[n]["texts"]
+                                if t["key"].split(":r")[0] not in shown}
+            # an element the target already holds under the snapshot's id, showing the same but for its place, is
+            # pasted as a copy of it: it draws as that element draws in the target (its source key -> the target's
+            # slide id and key)
+            copies[j] = {}
+            for e_was in slide.get("elements") or []:
+                held = before.get(e_was.get("id"))
+                if held is None or not (unplaced(held[1]) == unplaced(e_was)):
+                    continue
+                suffix = e_was["id"][len(slide["id"]) + 1:]
+                for kind in ("sp", "gf"):
+                    copies[j][f"{kind}:{suffix}"] = (held[0], f"{kind}:{held[1]['id'][len(held[0]) + 1:]}")
             first = next((e for e in new.get("elements") or [] if e.get("kind") in ("text", "shape")
                           and e.get("text")), None)
             if first is not None:
                 reply = session.call("text_splice", {"slideId": new["id"], "elementId": first["id"], "at": 0,
-                                                     "insert": "Swept "})
+                                                     "insert": SPLICED})
                 if reply.get("ok"):
                     out.figures["texts edited"] += 1
-                    edits[(n, keys[j].get("sp:" + first["id"][len(new["id"]) + 1:]))] = [(0, 0, "Swept ")]
+                    edits[(n, keys[j].get("sp:" + first["id"][len(new["id"]) + 1:]))] = [(0, 0, SPLICED)]
         out.figures["slides pasted"] = len(pairs)
         data = saved(session, out)
         if data is None:
@@ -493,8 +576,29 @@ def run_paste_mode(session, path, original, sources):
             renamed = dict(now.slides[j], texts=[dict(t, key=rekeyed(t["key"], keys[j]))
                                                  for t in now.slides[j]["texts"]])
             local = {(0, key): e for (m, key), e in edits.items() if m == n}
-            compare_decks(Slides([source_resolved.slides[n]]), Slides([renamed]), local, out, slides=[(0, 0)],
-                          drawn_only=True, label=lambda _, n=n: f"{n + 1} pasted as {j + 1}")
+            was = source_resolved.slides[n]
+            if copies.get(j):
+                # copies drawn against the target's elements they copy, in the same save
+                texts = []
+                for t in was["texts"]:
+                    origin = copies[j].get(t["key"].split(":r")[0])
+                    at = order.index(origin[0]) if origin and origin[0] in order else None
+                    held = {u["key"]: u for u in now.slides[at]["texts"]} if at is not None and at < len(now.slides) else {}
+                    cell = t["key"][len(t["key"].split(":r")[0]):]
+                    if not origin or origin[1] + cell not in held:
+                        texts.append(t)
+                        continue
+                    texts.append(dict(held[origin[1] + cell], key=t["key"]))
+                    # an origin spliced as the copy is (an earlier paste's first text) is compared whole
+                    pasted_text = next((u for u in renamed["texts"] if u["key"] == t["key"]), None)
+                    if pasted_text is not None and pasted_text["text"] == texts[-1]["text"]:
+                        local.pop((0, t["key"]), None)
+                    elif pasted_text is not None and texts[-1]["text"] == SPLICED + pasted_text["text"]:
+                        local[(0, t["key"])] = [(0, utf16(SPLICED), "")]
+                was = dict(was, texts=texts)
+            compare_decks(Slides([was]), Slides([renamed]), local, out, slides=[(0, 0)],
+                          drawn_only=True, label=lambda _, n=n: f"{n + 1} pasted as {j + 1}",
+                          declared=declared.get(j, set()))
         records.append(out.record(label))
     return records
 
@@ -651,8 +755,9 @@ FIGURES = {
              "colour disagreements", "flags disagreements", "texts changed", "texts parted at open",
              "characters showing no size"],
     "edit": ["texts edited", "texts", "characters", "paragraphs", "texts changed", "characters changed",
-             "paragraphs changed", "texts with links changed", "characters with links changed", "refused",
-             "texts parted at open", "texts not resolved"],
+             "paragraphs changed", "texts with links changed", "characters with links changed", "texts declared",
+             "characters declared", "paragraphs declared", "empty texts pasted", "refused", "texts parted at open",
+             "texts not resolved"],
 }
 
 
