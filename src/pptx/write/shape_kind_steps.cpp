@@ -852,6 +852,7 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
       redraw.size = b.style.fontSize != n.style.fontSize || step.change.size;
       redraw.font = b.style.fontFamily != n.style.fontFamily || step.change.font;
       redraw.color = b.style.color != n.style.color || state_color;
+      redraw.shownRuns = n.runs;
       body.redraw = &redraw;
     }
     patch_text_body(step.patch, step.prefixes, step.node, body, step.change, alignment);

@@ -456,6 +456,14 @@ struct ParagraphsWriter {
     const model::TextStyle& style = *text.style;
     // The line of each character, whose level draws what its source leaves unstated.
     const std::vector<size_t> lines = character_lines(out.size());
+    // Per character, whether the run the session shows states a colour of its own.
+    std::vector<bool> own_color;
+    for (const model::TextRun& shown : document::runs_of_text(
+             text.text, std::vector<model::TextRun>(text.redraw->shownRuns.begin(), text.redraw->shownRuns.end()))) {
+      own_color.insert(own_color.end(), markup::scalar_count(shown.text),
+                       shown.color.has_value() || shown.colorTheme.has_value() || shown.fillNone.value_or(false));
+    }
+    if (own_color.size() != out.size()) own_color.assign(out.size(), true);
     for (size_t index = 0; index < out.size(); ++index) {
       const model::LevelLook* level = lines[index] < text.levelLooks.size() ? &text.levelLooks[lines[index]] : nullptr;
       const markup::RunSourcePosition& item = alignment.characters[index];
@@ -498,8 +506,10 @@ struct ParagraphsWriter {
       decide(kRunFont, own.look.font.has_value(), own.look.font == run.font.value_or(style.fontFamily),
              !level_font && (changed_font || (!run.font && redraw.font)));
       if (own.filled) {
-        // A fill other than a colour stays where the text keeps it.
-        decide(kRunColor, true, !changed_color, false);
+        // A fill other than a colour stays where the text keeps it, and where
+        // only the style's colour moved for a run that shows none of its own:
+        // the session shows the style's colour there in place of the fill.
+        decide(kRunColor, true, !changed_color || !own_color[index], false);
       } else {
         // A colour stated through a theme colour other than the one the
         // text shows (tx1 with modifiers that give white where it shows

@@ -84,6 +84,11 @@ struct SourceRedraw {
   bool size = false;
   bool font = false;
   bool color = false;
+  // The text's runs as the session shows them, before the style's looks are
+  // stated on them: a run whose source fills its letters otherwise than with
+  // a colour (a gradient) and that shows no colour of its own keeps that fill
+  // where only the style's colour moved.
+  std::span<const model::TextRun> shownRuns;
 };
 
 // Replaces the container's (p:sp or a:tc) text body, or gives it one (unless
