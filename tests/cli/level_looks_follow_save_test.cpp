@@ -522,5 +522,28 @@ TEST(LevelLooksFollow, WordsTypedAfterADesignIntoARunNamingAThemeFontKeepItsLink
   expect_save_keeps_deck(session, "typed after a design");
 }
 
+// A text box one of whose runs fills its letters with a gradient, the others
+// plain or coloured: a design moves the colour the session shows, which for
+// the gradient run stands in for its fill, and the save keeps that run's
+// gradient as its markup states it.
+TEST(LevelLooksFollow, AGradientRunKeepsItsFillUnderADesign) {
+  const std::string gradient =
+      R"(<a:gradFill><a:gsLst><a:gs pos="0"><a:schemeClr val="accent1"/></a:gs>)"
+      R"(<a:gs pos="100000"><a:schemeClr val="accent2"/></a:gs></a:gsLst><a:lin ang="0" scaled="0"/></a:gradFill>)";
+  Session session = session_of(follow_box_deck(
+      "", R"(<a:p><a:r><a:rPr lang="en-US"/><a:t>plain </a:t></a:r>)"
+          R"(<a:r><a:rPr lang="en-US" b="1">)" + gradient + R"(</a:rPr><a:t>a gradient </a:t></a:r>)"
+          R"(<a:r><a:rPr lang="en-US"><a:ln w="12700"><a:solidFill><a:schemeClr val="accent3"/></a:solidFill></a:ln>)"
+          R"(<a:solidFill><a:schemeClr val="bg1"/></a:solidFill></a:rPr><a:t>an outline</a:t></a:r></a:p>)"));
+  roundtrip::take(session, "theme_apply", R"({"themeId":"dune"})");
+  const opc::Package saved = roundtrip::saved_package(session);
+  const std::string_view part = opc::part_text(saved, "/ppt/slides/slide1.xml").value();
+  const size_t words = part.find("a gradient ");
+  ASSERT_NE(words, std::string_view::npos) << part;
+  const size_t run_start = part.rfind("<a:r>", words);
+  EXPECT_NE(part.substr(run_start, words - run_start).find(gradient), std::string_view::npos)
+      << part.substr(run_start, words - run_start);
+}
+
 }  // namespace
 }  // namespace slides::cli
