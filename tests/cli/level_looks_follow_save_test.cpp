@@ -425,6 +425,22 @@ TEST(LevelLooksFollow, ANewEmptyPlaceholderWhoseEndASaveStatesShowsItsLevelsFlag
   }
 }
 
+// The answer to a paste of the first slide of a session of `source` into
+// `session`, with the layouts of the source's snapshot described as a client
+// copying between two sessions describes them.
+json::Value paste_first_slide_of(const DeckFixture& source, Session& session) {
+  Session from = session_of(source);
+  const json::Value shown = snapshot_deck(from);
+  json::Array descriptors;
+  for (const json::Value& layout : shown.get("layouts")->as_array()) {
+    descriptors.emplace_back(json::Object{{"id", *layout.get("id")}, {"name", *layout.get("name")}});
+  }
+  return roundtrip::reply(
+      session, roundtrip::request("slide_paste",
+                                  json::Object{{"slides", json::Value(json::Array{shown.get("slides")->as_array().front()})},
+                                               {"layouts", json::Value(std::move(descriptors))}}));
+}
+
 // An empty picture placeholder pasted from another deck onto a layout whose
 // placeholder of its index is a body: a read binds the picture by its kind to
 // the master's, whose letters are coloured, and the save states the colour
@@ -443,17 +459,8 @@ TEST(LevelLooksFollow, AnEmptyPastedPlaceholderBoundByKindElsewhereKeepsItsColou
       frame));
   target.parts["/ppt/slideLayouts/slideLayout1.xml"] = pptx::testing::layout_xml(
       "Title Slide", pptx::testing::placeholder_sp("2", R"(<p:ph idx="10"/>)", "<a:lstStyle/><a:p/>", frame));
-  Session from = session_of(source);
-  const json::Value shown = snapshot_deck(from);
-  json::Array descriptors;
-  for (const json::Value& layout : shown.get("layouts")->as_array()) {
-    descriptors.emplace_back(json::Object{{"id", *layout.get("id")}, {"name", *layout.get("name")}});
-  }
   Session session = session_of(target);
-  const json::Value pasted = roundtrip::reply(
-      session, roundtrip::request("slide_paste",
-                                  json::Object{{"slides", json::Value(json::Array{shown.get("slides")->as_array().front()})},
-                                               {"layouts", json::Value(std::move(descriptors))}}));
+  const json::Value pasted = paste_first_slide_of(source, session);
   ASSERT_TRUE(roundtrip::ok(pasted)) << json::to_compact(pasted).substr(0, 400);
   expect_save_keeps_deck(session, "pasted empty picture placeholder");
 }
@@ -483,17 +490,8 @@ TEST(LevelLooksFollow, APastedPlaceholderWhoseIndexIsAnotherKindStatesItsLook) {
           frame));
   target.parts["/ppt/slideLayouts/slideLayout1.xml"] = pptx::testing::layout_xml(
       "Title Slide", pptx::testing::placeholder_sp("2", R"(<p:ph type="dt" idx="10"/>)", "<a:lstStyle/><a:p/>", frame));
-  Session from = session_of(source);
-  const json::Value shown = snapshot_deck(from);
-  json::Array descriptors;
-  for (const json::Value& layout : shown.get("layouts")->as_array()) {
-    descriptors.emplace_back(json::Object{{"id", *layout.get("id")}, {"name", *layout.get("name")}});
-  }
   Session session = session_of(target);
-  const json::Value pasted = roundtrip::reply(
-      session, roundtrip::request("slide_paste",
-                                  json::Object{{"slides", json::Value(json::Array{shown.get("slides")->as_array().front()})},
-                                               {"layouts", json::Value(std::move(descriptors))}}));
+  const json::Value pasted = paste_first_slide_of(source, session);
   ASSERT_TRUE(roundtrip::ok(pasted)) << json::to_compact(pasted).substr(0, 400);
   const opc::Package saved = roundtrip::saved_package(session);
   const std::string_view part = opc::part_text(saved, "/ppt/slides/slide2.xml").value();
