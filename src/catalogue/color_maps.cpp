@@ -6,6 +6,7 @@
 
 #include "catalogue/background_styles.h"
 #include "drawingml/color_map.h"
+#include "model/deck_lookups.h"
 
 namespace slides::catalogue {
 
@@ -26,37 +27,6 @@ std::optional<size_t> background_column(const std::optional<uint8_t>& style) {
   return static_cast<size_t>((*style - 1) % 4);
 }
 
-const model::Master* master_of_layout(const model::Deck& deck, const model::Layout& layout) {
-  for (const model::Master& master : deck.masters) {
-    if (master.id == layout.masterId) return &master;
-  }
-  return nullptr;
-}
-
-const model::Layout* layout_by_id(const model::Deck& deck, std::string_view id) {
-  for (const model::Layout& layout : deck.layouts) {
-    if (layout.id == id) return &layout;
-  }
-  return nullptr;
-}
-
-const model::Master* master_of_layout_id(const model::Deck& deck, std::string_view layout_id) {
-  const model::Layout* layout = layout_by_id(deck, layout_id);
-  return layout != nullptr ? master_of_layout(deck, *layout) : nullptr;
-}
-
-const model::Theme& theme_of(const model::Deck& deck, const model::Master* master) {
-  if (master == nullptr || master->themeId == deck.theme.id) return deck.theme;
-  for (const model::Theme& theme : deck.masterThemes) {
-    if (theme.id == master->themeId) return theme;
-  }
-  return deck.theme;
-}
-
-const model::Theme& theme_of_layout(const model::Deck& deck, std::string_view layout_id) {
-  return theme_of(deck, master_of_layout_id(deck, layout_id));
-}
-
 model::ColorMapping color_mapping_of(const DesignColorMap& pairs) {
   model::ColorMapping map;
   for (const ColorMapPair& pair : pairs) {
@@ -75,7 +45,7 @@ model::ColorMapping master_color_map(const model::Deck& deck, const model::Maste
       return *column >= 2 ? color_mapping_of(kDarkColorMap) : model::ColorMapping{};
     }
   }
-  const model::Theme& theme = theme_of(deck, master);
+  const model::Theme& theme = model::theme_of(deck, master);
   const DesignVariant* design = theme_design_variant(theme.id, theme.variant);
   return design != nullptr ? color_mapping_of(design->color_map) : model::ColorMapping{};
 }
@@ -95,8 +65,8 @@ const TitleSlideLook* design_title_look(const model::Theme& theme, const model::
 }
 
 model::ColorMapping layout_inherited_color_map(const model::Deck& deck, const model::Layout& layout) {
-  const model::Master* master = master_of_layout(deck, layout);
-  const TitleSlideLook* look = design_title_look(theme_of(deck, master), &layout);
+  const model::Master* master = model::master_of_layout(deck, layout);
+  const TitleSlideLook* look = design_title_look(model::theme_of(deck, master), &layout);
   if (look != nullptr && look->color_map) return color_mapping_of(*look->color_map);
   return master_color_map(deck, master);
 }
@@ -104,7 +74,7 @@ model::ColorMapping layout_inherited_color_map(const model::Deck& deck, const mo
 model::ColorMapping effective_color_map(const model::Deck& deck, std::string_view layout_id,
                                         const std::optional<model::ColorMapping>& slide_map) {
   if (slide_map) return *slide_map;
-  const model::Layout* layout = layout_by_id(deck, layout_id);
+  const model::Layout* layout = model::layout_by_id(deck, layout_id);
   if (layout == nullptr) return master_color_map(deck, nullptr);
   if (layout->colorMap) return *layout->colorMap;
   return layout_inherited_color_map(deck, *layout);

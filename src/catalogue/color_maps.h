@@ -11,20 +11,6 @@
 
 namespace slides::catalogue {
 
-// The first master whose id is the layout's masterId, or null.
-const model::Master* master_of_layout(const model::Deck& deck, const model::Layout& layout);
-// The first layout of that id, or null.
-const model::Layout* layout_by_id(const model::Deck& deck, std::string_view id);
-// The master of the layout of that id; null where the layout or its master is missing.
-const model::Master* master_of_layout_id(const model::Deck& deck, std::string_view layout_id);
-
-// The theme a master draws with: the deck theme when the ids agree, else the
-// first master theme of that id, else the deck theme; the deck theme without a master.
-const model::Theme& theme_of(const model::Deck& deck, const model::Master* master);
-// The theme the slides of the layout of that id draw with: its master's, as
-// `theme_of` gives it.
-const model::Theme& theme_of_layout(const model::Deck& deck, std::string_view layout_id);
-
 // The mapping of a design's four pairs; a role the pairs lack keeps the light default.
 model::ColorMapping color_mapping_of(const DesignColorMap& pairs);
 

@@ -4,6 +4,7 @@
 
 #include "catalogue/color_maps.h"
 #include "document/inheritance.h"
+#include "model/deck_lookups.h"
 #include "pptx/markup/layout_part.h"
 #include "pptx/markup/theme_part.h"
 #include "pptx/read/masters.h"
@@ -22,7 +23,7 @@ std::optional<catalogue::DesignInk> made_layout_placeholder_ink(const model::Dec
 
 const model::PassedOnLook* master_passes_on(const model::Deck& deck, const model::Layout& layout,
                                             model::PlaceholderKind kind) {
-  const model::Master* master = catalogue::master_of_layout(deck, layout);
+  const model::Master* master = model::master_of_layout(deck, layout);
   if (master == nullptr) return nullptr;
   if (const model::Placeholder* parent = master_placeholder_of_kind(*master, kind)) {
     return parent->provenance->passedOn ? &*parent->provenance->passedOn : nullptr;
@@ -38,7 +39,7 @@ std::optional<double> size_to_state(const model::Deck& deck, const model::Layout
 }
 
 std::vector<model::Placeholder> placeholders_as_saved(const model::Deck& deck, const model::Layout& layout) {
-  const model::Master* master = catalogue::master_of_layout(deck, layout);
+  const model::Master* master = model::master_of_layout(deck, layout);
   const LooksFrom from =
       master != nullptr && master_made_by_design(*master) ? LooksFrom::UndesignedParts : LooksFrom::EveryPart;
   std::vector<model::Placeholder> out = layout.placeholders;
@@ -93,7 +94,7 @@ void read_designed_masters(model::Deck& deck) {
   std::vector<std::pair<std::string, std::string>> themes;
   for (model::Master& master : deck.masters) {
     if (!master_made_by_design(master)) continue;
-    const model::Theme& theme = catalogue::theme_of(deck, &master);
+    const model::Theme& theme = model::theme_of(deck, &master);
     auto known = std::find_if(themes.begin(), themes.end(), [&](const auto& entry) { return entry.first == theme.id; });
     if (known == themes.end()) known = themes.insert(themes.end(), {theme.id, pptx::markup::write_theme_part(theme)});
     // What the part states of each placeholder hangs on nothing the reader
@@ -108,7 +109,7 @@ void read_designed_masters(model::Deck& deck) {
 std::vector<std::string> read_designed_layouts(model::Deck& deck, bool on_designed_masters) {
   std::vector<std::string> read_again;
   for (model::Layout& layout : deck.layouts) {
-    const model::Master* master = catalogue::master_of_layout(deck, layout);
+    const model::Master* master = model::master_of_layout(deck, layout);
     if (master == nullptr || !master->provenance->textStyleLooks.source) continue;
     if (on_designed_masters && !master_made_by_design(*master)) continue;
     const bool whole = made_by_design(layout);

@@ -3,7 +3,6 @@
 // not read.
 #include "base/fatal.h"
 #include "base/text.h"
-#include "catalogue/color_maps.h"
 #include "drawingml/color_map.h"
 #include "document/element_snapshot.h"
 #include "document/inheritance.h"
@@ -12,6 +11,7 @@
 #include "document/paragraph_formats.h"
 #include "document/record_reads.h"
 #include "document/text_runs.h"
+#include "model/deck_lookups.h"
 
 namespace slides::document {
 
@@ -149,7 +149,7 @@ model::Element read_text(const CoreDocument& document, const model::Slide& slide
   std::vector<model::TextRun> runs = runs_param(object);
   const json::Value* placeholder = object.find("placeholder");
   element.style = resolve_text_style(*document.deck, PlaceholderRef{slide.layoutId, 0, std::nullopt});
-  const model::ThemeColors& colors = catalogue::theme_of_layout(*document.deck, slide.layoutId).colors;
+  const model::ThemeColors& colors = model::theme_of_layout(*document.deck, slide.layoutId).colors;
   if (placeholder != nullptr && !placeholder->is_null()) {
     runs = runs_with_style_defaults(runs_of_text(element.text, std::move(runs)), object.find("style"), colors);
   } else if (const json::Value* style = object.find("style"); style != nullptr && style->is_object()) {
@@ -180,7 +180,7 @@ model::Element read_text(const CoreDocument& document, const model::Slide& slide
   element.lockAspect = flag(object, "lockAspect");
   element.effects = effects_from_value(object.find("effects"));
   if (!element.placeholder) {
-    const model::ThemeFonts& fonts = catalogue::theme_of_layout(*document.deck, slide.layoutId).fonts;
+    const model::ThemeFonts& fonts = model::theme_of_layout(*document.deck, slide.layoutId).fonts;
     for (model::TextRun& run : element.runs) leave_theme_font_to_style(run, element.style.fontFamily, fonts);
   }
   hoist_element_paragraph_align(element);

@@ -14,6 +14,7 @@
 #include "document/targets.h"
 #include "drawingml/color_map.h"
 #include "model/chart_defaults.h"
+#include "model/deck_lookups.h"
 #include "model/smartart_default.h"
 #include "model/wide_math.h"
 
@@ -49,7 +50,7 @@ int64_t half_floor(Wide v) { return static_cast<int64_t>(model::floor_div(v, 2))
 
 // The theme of the master of the slide's layout; the deck's theme when a link is missing.
 const model::Theme& slide_theme(const model::Deck& deck, const model::Slide& slide) {
-  return catalogue::theme_of_layout(deck, slide.layoutId);
+  return model::theme_of_layout(deck, slide.layoutId);
 }
 
 // Appends (or puts in place of `replaced`) the element on a copy of the slide,

@@ -15,6 +15,7 @@
 #include "document/text_runs.h"
 #include "drawingml/color_map.h"
 #include "model/chart_defaults.h"
+#include "model/deck_lookups.h"
 #include "model/placeholder_binding.h"
 #include "pptx/markup/placeholder_shapes.h"
 #include "pptx/read/body_props.h"
@@ -236,7 +237,7 @@ const std::vector<model::LevelStyle>& master_text_style_of(const model::Master& 
 LevelLists binding_level_lists(const model::Deck& deck, const PlaceholderRef& ref) {
   const model::Layout* layout = ref.kind ? find_layout(deck, ref.layoutId) : nullptr;
   if (layout == nullptr) return {};
-  const model::Master* master = catalogue::master_of_layout(deck, *layout);
+  const model::Master* master = model::master_of_layout(deck, *layout);
   const model::PartsBinding<model::Placeholder> binding = parts_binding(layout, master, ref.idx, *ref.kind);
   if (binding.ambiguous) return {};
   const model::Placeholder* own = binding.layout;
@@ -269,7 +270,7 @@ model::PassedOnLook unbound_look(model::TextStyle designed, const model::Deck& d
   look.style.fontSize = pptx::kDefaultFontSize;
   // Its colour is the level's, else the text colour tx1 that the master's
   // text styles name, through the colour map in force on the layout's slides.
-  const model::Theme& theme = catalogue::theme_of(deck, &master);
+  const model::Theme& theme = model::theme_of(deck, &master);
   const model::ThemeColorRef text = text_color_ref(deck, layout_id);
   if (auto color = pptx::resolve_theme_color_ref(text, theme.colors)) {
     look.style.color = *color;
@@ -320,7 +321,7 @@ model::TextStyle designed_text_style(const model::Deck& deck, const PlaceholderR
 // text colour of the master's colour map.
 model::PassedOnLook look_of_no_binding(const model::Deck& deck, const model::Master& master, model::PlaceholderKind kind) {
   model::PassedOnLook look;
-  look.style = pptx::unstated_text_style(catalogue::theme_of(deck, &master), master_color_map(deck, &master),
+  look.style = pptx::unstated_text_style(model::theme_of(deck, &master), master_color_map(deck, &master),
                                          kind == model::PlaceholderKind::Title);
   return look;
 }
@@ -373,7 +374,7 @@ model::PassedOnLook under_layout_map(model::PassedOnLook look, const model::Kind
   if (map == master_color_map(deck, &master)) return look;
   if (source != nullptr) return source->on_layout_map(index, kind, map);
   if (look.style.colorTheme && look.style.colorTheme->scheme) {
-    follow_theme_color(look.style.color, look.style.colorTheme, catalogue::theme_of(deck, &master), map);
+    follow_theme_color(look.style.color, look.style.colorTheme, model::theme_of(deck, &master), map);
   }
   return look;
 }
@@ -389,7 +390,7 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
   };
   const model::Layout* layout = find_layout(deck, ref.layoutId);
   if (layout == nullptr) return std::nullopt;
-  const model::Master* master = catalogue::master_of_layout(deck, *layout);
+  const model::Master* master = model::master_of_layout(deck, *layout);
   const model::PartsBinding<model::Placeholder> binding = parts_binding(layout, master, ref.idx, *ref.kind);
   // What the master's text styles pass on as the reader worked it out; none
   // from a master a design made, asked for what parts no design made pass on.
@@ -490,7 +491,7 @@ std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const
     using K = model::PlaceholderKind;
     const bool styled_kind =
         (*ref.kind == K::Title || *ref.kind == K::Subtitle || *ref.kind == K::Body || *ref.kind == K::Picture) &&
-        theme_design(catalogue::theme_of(deck, master)) == nullptr;
+        theme_design(model::theme_of(deck, master)) == nullptr;
     if (is_other_text_kind(*ref.kind) || styled_kind) {
       // Its own placeholder is there (else it binds to none), and what the
       // master's text style passes on comes from the master's source.
@@ -518,7 +519,7 @@ std::optional<TextInk> slide_binding_ink(const model::Deck& deck, const Placehol
                                          const model::ColorMapping& slide_map) {
   const model::Layout* layout = find_layout(deck, ref.layoutId);
   if (layout == nullptr) return std::nullopt;
-  const model::Theme& theme = catalogue::theme_of(deck, catalogue::master_of_layout(deck, *layout));
+  const model::Theme& theme = model::theme_of(deck, model::master_of_layout(deck, *layout));
   const std::optional<model::PassedOnLook> passed = passed_on_look(deck, ref);
   model::ThemeColorRef link;
   if (!passed) {
@@ -661,7 +662,7 @@ const catalogue::DesignVariant* theme_design(const model::Theme& theme) {
 
 std::optional<model::ColorMapping> layout_own_color_map(const model::Deck& deck, const model::Layout& layout) {
   model::ColorMapping own = layout.colorMap ? *layout.colorMap : catalogue::layout_inherited_color_map(deck, layout);
-  if (own == master_color_map(deck, catalogue::master_of_layout(deck, layout))) return std::nullopt;
+  if (own == master_color_map(deck, model::master_of_layout(deck, layout))) return std::nullopt;
   return own;
 }
 
@@ -682,7 +683,7 @@ ReadPlacement read_placement(const model::Deck& deck, std::string_view layout_id
     }
   }
   const model::PartsBinding<model::Placeholder> binding =
-      parts_binding(layout, catalogue::master_of_layout(deck, *layout), idx, kind);
+      parts_binding(layout, model::master_of_layout(deck, *layout), idx, kind);
   if (binding.ambiguous) return {false, true};
   const std::array<const model::Placeholder*, 2> bound{binding.layout, binding.master};
   if (std::optional<model::Transform> box = pptx::first_stated(bound, &model::Placeholder::transform)) {
@@ -735,7 +736,7 @@ std::optional<model::Transform> inherited_box(const model::Deck& deck, std::stri
   if (!placement.unlisted || placement.at) return placement.at;
   // A placeholder shape the list leaves out without a box of its own: the
   // master's placeholder of the kind gives the box, as a read takes it.
-  const model::Master* master = catalogue::master_of_layout_id(deck, layout_id);
+  const model::Master* master = model::master_of_layout_id(deck, layout_id);
   const model::Placeholder* inherited = master != nullptr ? master_placeholder_of_kind(*master, kind) : nullptr;
   return inherited != nullptr ? inherited->transform : std::nullopt;
 }
@@ -754,7 +755,7 @@ std::pair<model::ParagraphAlign, model::TextAnchor> inherited_placeholder_look(c
   if (!ref.kind || layout == nullptr) return {model::ParagraphAlign::Left, model::TextAnchor::Top};
   // Parts whose looks no read worked out: what the reader passes on from the
   // placeholders bound to and the master's text style of the kind.
-  const model::Master* master = catalogue::master_of_layout(deck, *layout);
+  const model::Master* master = model::master_of_layout(deck, *layout);
   const model::PartsBinding<model::Placeholder> binding = parts_binding(layout, master, ref.idx, *ref.kind);
   const std::array<const model::Placeholder*, 2> bound{binding.layout, binding.master};
   std::optional<model::ParagraphAlign> style_align;
@@ -813,15 +814,15 @@ void fill_layout_placeholder_look(model::Placeholder& placeholder, const model::
 
 std::optional<catalogue::DesignInk> designed_master_placeholder_ink(const model::Deck& deck, const model::Master& master,
                                                                     model::PlaceholderKind kind) {
-  return designed_ink(deck, catalogue::theme_of(deck, &master), nullptr, &master, PlaceholderRef{{}, 0, kind},
+  return designed_ink(deck, model::theme_of(deck, &master), nullptr, &master, PlaceholderRef{{}, 0, kind},
                       kind == model::PlaceholderKind::Title);
 }
 
 std::optional<catalogue::DesignInk> designed_placeholder_ink(const model::Deck& deck, const model::Layout& layout,
                                                              uint32_t idx, model::PlaceholderKind kind) {
-  const model::Master* master = catalogue::master_of_layout(deck, layout);
+  const model::Master* master = model::master_of_layout(deck, layout);
   if (master == nullptr && !deck.masters.empty()) master = &deck.masters.front();
-  return designed_ink(deck, catalogue::theme_of(deck, master), &layout, master, PlaceholderRef{layout.id, idx, kind},
+  return designed_ink(deck, model::theme_of(deck, master), &layout, master, PlaceholderRef{layout.id, idx, kind},
                       kind == model::PlaceholderKind::Title);
 }
 
@@ -837,11 +838,11 @@ model::TextStyle text_box_look(const model::Deck& deck, const model::Theme& them
 model::TextStyle text_box_style(const model::Deck& deck, std::string_view layout_id,
                                 const std::optional<model::ColorMapping>& slide_map) {
   const model::Layout* layout = find_layout(deck, layout_id);
-  const model::Master* master = layout != nullptr ? catalogue::master_of_layout(deck, *layout) : nullptr;
+  const model::Master* master = layout != nullptr ? model::master_of_layout(deck, *layout) : nullptr;
   if (master == nullptr && !deck.masters.empty()) master = &deck.masters.front();
   const model::ColorMapping map = slide_map || layout != nullptr ? effective_color_map(deck, layout_id, slide_map)
                                                                  : master_color_map(deck, master);
-  return text_box_look(deck, catalogue::theme_of(deck, master), map);
+  return text_box_look(deck, model::theme_of(deck, master), map);
 }
 
 model::TextStyle text_box_style(const model::Deck& deck, const model::Slide& slide) {
@@ -855,7 +856,7 @@ namespace {
 model::TextRun new_text_look(const model::Deck& deck, const model::Slide& slide, const model::ShapeElement& was) {
   model::TextRun look = was.provenance->newTextLook;
   if (!look.color && !look.font) return look;
-  const model::Theme& theme = catalogue::theme_of_layout(deck, slide.layoutId);
+  const model::Theme& theme = model::theme_of_layout(deck, slide.layoutId);
   if (look.color && look.colorTheme) {
     follow_theme_color(*look.color, look.colorTheme,
                        theme, catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap));
@@ -945,13 +946,13 @@ model::TextStyle designed_text_style(const model::Deck& deck, const PlaceholderR
   using K = model::PlaceholderKind;
   const bool title = ref.kind == K::Title;
   const model::Layout* layout = ref.kind ? find_layout(deck, ref.layoutId) : nullptr;
-  const model::Master* own_master = layout != nullptr ? catalogue::master_of_layout(deck, *layout) : nullptr;
+  const model::Master* own_master = layout != nullptr ? model::master_of_layout(deck, *layout) : nullptr;
   model::TextStyle style;
   style.fontSize = ref.kind ? resolved_font_size(layout, own_master, ref).value_or(pptx::kDefaultFontSize)
                             : pptx::kDefaultFontSize;
   const model::Master* master = own_master;
   if (master == nullptr && !deck.masters.empty()) master = &deck.masters.front();
-  const model::Theme& theme = catalogue::theme_of(deck, master);
+  const model::Theme& theme = model::theme_of(deck, master);
   style.fontFamily = title ? theme.fonts.major : theme.fonts.minor;
   if (ref.kind && layout != nullptr) {
     const model::Placeholder* own = layout_placeholder_of(*layout, ref.idx, *ref.kind);
@@ -1329,7 +1330,7 @@ std::optional<std::string> referenced_font(const model::Deck& deck, std::string_
                                            const model::TextElement& element) {
   const std::optional<model::ThemeFontSlot> referenced = element.provenance->themeLooks.styleFont;
   if (!referenced) return std::nullopt;
-  return pptx::theme_font(catalogue::theme_of_layout(deck, layout_id).fonts, *referenced);
+  return pptx::theme_font(model::theme_of_layout(deck, layout_id).fonts, *referenced);
 }
 
 std::string keep_own_font_family(const model::Deck& deck, const model::TextElement& element,
@@ -1338,7 +1339,7 @@ std::string keep_own_font_family(const model::Deck& deck, const model::TextEleme
   if (!element.placeholder || stated.fontStated) return element.style.fontFamily;
   const std::optional<model::ThemeFontSlot> slot = stated.ownFont ? stated.ownFont : stated.styleFont;
   if (!slot) return new_value;
-  return pptx::theme_font(catalogue::theme_of_layout(deck, new_layout_id).fonts, *slot);
+  return pptx::theme_font(model::theme_of_layout(deck, new_layout_id).fonts, *slot);
 }
 
 void keep_own_style_color_link(const model::Deck& deck, const model::TextElement& element,
@@ -1353,7 +1354,7 @@ void keep_own_style_color_link(const model::Deck& deck, const model::TextElement
     // The theme colour it states, through the colour map in force there.
     const model::ThemeColorRef mapped =
         pptx::mapped_ref(*stated.styleColor, effective_color_map(deck, now_ref.layoutId, slide_map));
-    if (auto color = pptx::resolve_theme_color_ref(mapped, catalogue::theme_of_layout(deck, now_ref.layoutId).colors)) {
+    if (auto color = pptx::resolve_theme_color_ref(mapped, model::theme_of_layout(deck, now_ref.layoutId).colors)) {
       out.color = std::move(*color);
       out.colorTheme = pptx::style_color_link(mapped);
     }

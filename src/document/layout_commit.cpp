@@ -14,6 +14,7 @@
 #include "document/level_looks.h"
 #include "document/paragraph_formats.h"
 #include "document/shared.h"
+#include "model/deck_lookups.h"
 
 namespace slides::document {
 
@@ -333,7 +334,7 @@ void reinherit_placeholder(model::TextElement& element, const model::Deck& old_d
                            const std::optional<model::ColorMapping>& slide_map) {
   const PlaceholderRef old_ref{old_layout, element.placeholderIdx.value_or(kNoIdx), *element.placeholder};
   reinherit_placeholder(element, binding_look(old_deck, old_ref, slide_map),
-                        catalogue::theme_of_layout(old_deck, old_layout),
+                        model::theme_of_layout(old_deck, old_layout),
                         catalogue::effective_color_map(old_deck, old_layout, slide_map), new_deck, new_layout, slide_map);
 }
 

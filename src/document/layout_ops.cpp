@@ -7,7 +7,6 @@
 
 #include "base/format.h"
 #include "base/json/write.h"
-#include "catalogue/color_maps.h"
 #include "document/element_snapshot.h"
 #include "document/history.h"
 #include "document/inheritance.h"
@@ -15,6 +14,7 @@
 #include "document/number_params.h"
 #include "document/param_checks.h"
 #include "document/record_reads.h"
+#include "model/deck_lookups.h"
 #include "model/element_owner.h"
 #include "document/shared.h"
 #include "model/json_write.h"
@@ -109,7 +109,7 @@ DocResult<json::Object> handle_layout_insert(CoreDocument& document, const Layou
   layout.placeholders = {bare_placeholder(0, PlaceholderKind::Title), bare_placeholder(10, PlaceholderKind::Date),
                          bare_placeholder(11, PlaceholderKind::Footer), bare_placeholder(12, PlaceholderKind::Number)};
   // The placeholders show their master's text look, as the layout reads back once saved.
-  if (const model::Master* master = catalogue::master_of_layout(deck, layout)) {
+  if (const model::Master* master = model::master_of_layout(deck, layout)) {
     for (model::Placeholder& placeholder : layout.placeholders) fill_master_text_look(placeholder, *master);
   }
   std::vector<model::Layout> layouts = deck.layouts;
@@ -261,7 +261,7 @@ DocResult<json::Object> handle_placeholder_insert(CoreDocument& document, const 
   placeholder.transform = frame.value();
   // Without a size or alignment of its own it shows its master's text style's;
   // a subtitle that binds to nothing on its master, the size its slides show.
-  if (const model::Master* master = catalogue::master_of_layout(deck, layout)) {
+  if (const model::Master* master = model::master_of_layout(deck, layout)) {
     fill_master_text_look(placeholder, *master);
     fill_unbound_subtitle_size(placeholder, *master);
   }

@@ -6,6 +6,7 @@
 #include "catalogue/color_maps.h"
 #include "document/paragraph_formats.h"
 #include "document/text_runs.h"
+#include "model/deck_lookups.h"
 #include "pptx/read/level_looks.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/text_box_looks.h"
@@ -22,7 +23,7 @@ struct Under {
 };
 
 Under under(const model::Deck& deck, std::string_view layout_id, const std::optional<model::ColorMapping>& slide_map) {
-  return {catalogue::theme_of_layout(deck, layout_id), catalogue::effective_color_map(deck, layout_id, slide_map)};
+  return {model::theme_of_layout(deck, layout_id), catalogue::effective_color_map(deck, layout_id, slide_map)};
 }
 
 model::LevelLooks default_looks(const model::Deck& deck, const Under& in) {

@@ -23,6 +23,7 @@
 #include "drawingml/preset_gallery.h"
 #include "drawingml/preset_geometry.h"
 #include "model/deck_json.h"
+#include "model/deck_lookups.h"
 #include "model/json_read.h"
 #include "model/json_write.h"
 
@@ -162,8 +163,8 @@ uint64_t snapshot_table_cells(const json::Array& snapshots) {
 // draws with the colour mapping that the slide does.
 bool inherits_as(const model::Deck& deck, const model::Slide& slide, std::string_view layout_id,
                  const std::optional<model::ColorMapping>& color_map) {
-  const model::Master* master = catalogue::master_of_layout_id(deck, slide.layoutId);
-  return master != nullptr && master == catalogue::master_of_layout_id(deck, layout_id) &&
+  const model::Master* master = model::master_of_layout_id(deck, slide.layoutId);
+  return master != nullptr && master == model::master_of_layout_id(deck, layout_id) &&
          catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap) ==
              catalogue::effective_color_map(deck, layout_id, color_map);
 }

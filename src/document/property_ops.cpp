@@ -19,6 +19,7 @@
 #include "document/text_params.h"
 #include "drawingml/color_map.h"
 #include "drawingml/preset_gallery.h"
+#include "model/deck_lookups.h"
 
 namespace slides::document {
 
@@ -219,7 +220,7 @@ DocResult<json::Object> handle_shape_style(CoreDocument& document, const ShapeSt
       return err(document_error("fill-not-applicable", fill("{} is not a shape or a text box", id)));
     }
   }
-  const model::Theme& theme = catalogue::theme_of_layout(deck, slide.layoutId);
+  const model::Theme& theme = model::theme_of_layout(deck, slide.layoutId);
   const int64_t tile = saturated_whole(*number);
   auto look = tile < 1 ? Result<catalogue::ShapeStyleLook, catalogue::ShapeStyleMiss>(
                              err(catalogue::ShapeStyleMiss::UnknownNumber))

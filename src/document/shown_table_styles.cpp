@@ -7,6 +7,7 @@
 #include "catalogue/color_maps.h"
 #include "document/inheritance.h"
 #include "model/builtin_table_styles.h"
+#include "model/deck_lookups.h"
 #include "model/json_write.h"
 #include "pptx/markup/table_style_markup.h"
 #include "pptx/read/style_sources.h"
@@ -15,7 +16,7 @@ namespace slides::document {
 
 TableStylesLook table_styles_look(const model::Deck& deck) {
   const model::Master* first = deck.masters.empty() ? nullptr : &deck.masters.front();
-  return {catalogue::theme_of(deck, first), master_color_map(deck, first)};
+  return {model::theme_of(deck, first), master_color_map(deck, first)};
 }
 
 std::vector<model::TableStyle> table_styles_a_save_adds(const model::Deck& deck) {

@@ -8,7 +8,6 @@
 
 #include "base/format.h"
 #include "document/grouping.h"
-#include "catalogue/color_maps.h"
 #include "document/history.h"
 #include "document/inheritance.h"
 #include "document/layout_keys.h"
@@ -19,6 +18,7 @@
 #include "document/sections.h"
 #include "document/shared.h"
 #include "document/text_runs.h"
+#include "model/deck_lookups.h"
 #include "model/json_write.h"
 
 namespace slides::document {
@@ -401,7 +401,7 @@ std::optional<model::Element> reset_placeholder(const model::Deck& deck, const m
   follow_slide_color_map(*element, deck, layout_id, slide.colorMap);
   // What the levels of a master a read worked out draw; the sizes of a
   // deck's records' levels otherwise.
-  const model::Master* master = catalogue::master_of_layout_id(deck, layout_id);
+  const model::Master* master = model::master_of_layout_id(deck, layout_id);
   if (master != nullptr && master->provenance->textStyleLooks.source != nullptr) {
     show_level_looks(*element, deck, layout_id, slide.colorMap);
   } else {

@@ -16,6 +16,7 @@
 #include "document/shared.h"
 #include "document/slide_ops.h"
 #include "document/theme_ops.h"
+#include "model/deck_lookups.h"
 #include "model/json_write.h"
 #include "model/wide_math.h"
 #include "pptx/read/run_props.h"
@@ -33,7 +34,7 @@ std::pair<model::Transform, bool> fit_box(const model::Deck& deck, const model::
   const int64_t ph = std::max<int64_t>(deck.pageSize.height, 1);
   if (box.x >= 0 && box.y >= 0 && box.width <= pw - box.x && box.height <= ph - box.y) return {box, true};
   std::vector<model::Transform> boxes;
-  if (const model::Master* master = catalogue::master_of_layout(deck, layout)) {
+  if (const model::Master* master = model::master_of_layout(deck, layout)) {
     for (const auto& p : master->placeholders) {
       if (p.transform) boxes.push_back(*p.transform);
     }
@@ -168,7 +169,7 @@ model::LevelStyle theme_font_level(const model::ThemeFonts& fonts, model::ThemeF
 void name_theme_fonts(model::Deck& deck) {
   for (model::Master& master : deck.masters) {
     if (!(master.textStyles == model::MasterTextStyles{})) continue;
-    const model::ThemeFonts& fonts = catalogue::theme_of(deck, &master).fonts;
+    const model::ThemeFonts& fonts = model::theme_of(deck, &master).fonts;
     master.textStyles.title = {theme_font_level(fonts, model::ThemeFontSlot::Major)};
     master.textStyles.body = {theme_font_level(fonts, model::ThemeFontSlot::Minor)};
     master.textStyles.other = master.textStyles.body;

@@ -22,6 +22,7 @@
 #include "document/shared.h"
 #include "document/shown_table_styles.h"
 #include "model/deck_json.h"
+#include "model/deck_lookups.h"
 
 namespace slides::document {
 
@@ -55,13 +56,13 @@ void restore_kept_masters(const model::Deck& old, model::Deck& working, const st
     auto old_master = std::find_if(old.masters.begin(), old.masters.end(),
                                    [&](const model::Master& m) { return m.id == id; });
     if (old_master == old.masters.end()) continue;
-    const model::Theme& theme = catalogue::theme_of(old, &*old_master);
+    const model::Theme& theme = model::theme_of(old, &*old_master);
     for (model::Master& master : working.masters) {
       if (master.id == id) master = *old_master;
     }
     for (model::Layout& layout : working.layouts) {
       if (layout.masterId != id) continue;
-      if (const model::Layout* before = catalogue::layout_by_id(old, layout.id)) layout = *before;
+      if (const model::Layout* before = model::layout_by_id(old, layout.id)) layout = *before;
     }
     const bool listed = std::any_of(working.masterThemes.begin(), working.masterThemes.end(),
                                     [&](const model::Theme& t) { return t.id == theme.id; });
@@ -109,7 +110,7 @@ void fill_layout_looks(model::Deck& working, const std::vector<std::string>& kep
   std::vector<std::pair<model::Layout*, std::vector<model::Placeholder>>> unfilled;
   for (model::Layout& layout : working.layouts) {
     if (std::find(kept.begin(), kept.end(), layout.masterId) != kept.end()) continue;
-    const model::Master* master = catalogue::master_of_layout(working, layout);
+    const model::Master* master = model::master_of_layout(working, layout);
     if (master == nullptr) continue;
     const size_t before = fills.size();
     for (model::Placeholder& placeholder : layout.placeholders) {
@@ -167,7 +168,7 @@ void keep_moved_typefaces(model::Deck& working, const model::Deck& deck) {
   for (model::Layout& layout : working.layouts) {
     const model::Layout* was = find_layout(deck, layout.id);
     if (was == nullptr || was->masterId == layout.masterId) continue;
-    const model::Master* master = catalogue::master_of_layout(working, layout);
+    const model::Master* master = model::master_of_layout(working, layout);
     if (master == nullptr || !master->provenance->textStyleLooks.source) continue;
     const model::KindLooksSource& source = *master->provenance->textStyleLooks.source;
     const model::ColorMapping map = effective_color_map(working, layout.id, std::nullopt);
@@ -345,8 +346,8 @@ std::optional<ThemeProposal> design_proposal(const model::Deck& deck, std::strin
   // with its theme from now on.
   for (size_t i = 0; i < proposal.deck.slides.size() && i < deck.slides.size(); ++i) {
     model::Slide& slide = proposal.deck.slides[i];
-    const model::Layout* was = catalogue::layout_by_id(deck, deck.slides[i].layoutId);
-    const model::Layout* now = catalogue::layout_by_id(proposal.deck, slide.layoutId);
+    const model::Layout* was = model::layout_by_id(deck, deck.slides[i].layoutId);
+    const model::Layout* now = model::layout_by_id(proposal.deck, slide.layoutId);
     if (was == nullptr || now == nullptr || was->masterId == now->masterId) continue;
     follow_slide_master(slide, deck, deck.slides[i], proposal.deck);
   }
@@ -452,7 +453,7 @@ std::optional<int64_t> current_background_style(const model::Deck& deck) {
   if (deck.masters.empty()) return std::nullopt;
   const model::Master& master = deck.masters.front();
   if (master.backgroundStyle) return *master.backgroundStyle;
-  const model::Theme& theme = catalogue::theme_of(deck, &master);
+  const model::Theme& theme = model::theme_of(deck, &master);
   const catalogue::DesignVariant* design = catalogue::theme_design_variant(theme.id, theme.variant);
   if (design != nullptr && master.background == design->background_slot && design->background_style) {
     return *design->background_style;

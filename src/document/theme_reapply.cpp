@@ -17,6 +17,7 @@
 #include "document/text_runs.h"
 #include "drawingml/color_map.h"
 #include "model/chart_defaults.h"
+#include "model/deck_lookups.h"
 #include "pptx/read/backgrounds.h"
 #include "pptx/read/chart.h"
 #include "pptx/read/placeholder_element.h"
@@ -30,11 +31,11 @@ namespace slides::document {
 namespace {
 
 const model::Master* slide_master(const model::Deck& deck, const model::Slide& slide) {
-  return catalogue::master_of_layout_id(deck, slide.layoutId);
+  return model::master_of_layout_id(deck, slide.layoutId);
 }
 
 const model::Theme& slide_theme(const model::Deck& deck, const model::Slide& slide) {
-  return catalogue::theme_of(deck, slide_master(deck, slide));
+  return model::theme_of(deck, slide_master(deck, slide));
 }
 
 InheritedLook inherited_look(const model::Deck& deck, const model::Slide& slide, const model::TextElement& text) {
@@ -60,7 +61,7 @@ InheritedLook inherited_look(const model::Deck& deck, const model::Slide& slide,
   // master, as a read resolves their theme fonts.
   const model::Master* master = slide_master(deck, slide);
   if (master == nullptr && !deck.masters.empty()) master = &deck.masters.front();
-  const model::Theme& theme = catalogue::theme_of(deck, master);
+  const model::Theme& theme = model::theme_of(deck, master);
   look.major = theme.fonts.major;
   look.minor = theme.fonts.minor;
   return look;
@@ -128,7 +129,7 @@ SourceUnder refresh_placeholders(std::vector<model::Placeholder>& placeholders, 
 // pass on follow the themes of their masters.
 void refresh_inherited_looks(model::Deck& deck) {
   for (model::Master& master : deck.masters) {
-    const model::Theme& theme = catalogue::theme_of(deck, &master);
+    const model::Theme& theme = model::theme_of(deck, &master);
     for (auto* list : {&master.textStyles.title, &master.textStyles.body, &master.textStyles.other}) {
       for (model::LevelStyle& level : *list) {
         if (const auto& slot = std::as_const(level.provenance)->fontTheme) level.font = pptx::theme_font(theme.fonts, *slot);
@@ -142,7 +143,7 @@ void refresh_inherited_looks(model::Deck& deck) {
     refresh_looks(master.provenance->textStyleLooks, under, theme, mapping);
   }
   for (model::Layout& layout : deck.layouts) {
-    const model::Theme& theme = catalogue::theme_of(deck, catalogue::master_of_layout(deck, layout));
+    const model::Theme& theme = model::theme_of(deck, model::master_of_layout(deck, layout));
     const model::ColorMapping mapping = effective_color_map(deck, layout.id, std::nullopt);
     SourceUnder under = refresh_placeholders(layout.placeholders, theme, mapping);
     // What the shapes its list leaves out pass on: worked out again by the
@@ -187,7 +188,7 @@ void install_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
   // its own keeps that theme.
   std::vector<bool> on_deck_theme;
   for (const model::Master& master : deck.masters) {
-    on_deck_theme.push_back(&catalogue::theme_of(deck, &master) == &deck.theme);
+    on_deck_theme.push_back(&model::theme_of(deck, &master) == &deck.theme);
   }
   deck.theme = std::move(theme);
   if (request) deck.masterThemes.clear();
@@ -566,12 +567,12 @@ std::vector<ShapeTree> shape_trees(model::Deck& deck) {
                      catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap), true, &slide});
   }
   for (model::Layout& layout : deck.layouts) {
-    const model::Master* master = catalogue::master_of_layout(deck, layout);
-    trees.push_back({&layout.elements, &catalogue::theme_of(deck, master),
+    const model::Master* master = model::master_of_layout(deck, layout);
+    trees.push_back({&layout.elements, &model::theme_of(deck, master),
                      catalogue::effective_color_map(deck, layout.id, std::nullopt)});
   }
   for (model::Master& master : deck.masters) {
-    trees.push_back({&master.elements, &catalogue::theme_of(deck, &master), master_color_map(deck, &master)});
+    trees.push_back({&master.elements, &model::theme_of(deck, &master), master_color_map(deck, &master)});
   }
   return trees;
 }
@@ -732,9 +733,9 @@ std::vector<model::ThemeColors> tree_colors(const model::Deck& deck) {
   std::vector<model::ThemeColors> colors;
   colors.reserve(deck.layouts.size() + deck.masters.size());
   for (const model::Layout& layout : deck.layouts) {
-    colors.push_back(catalogue::theme_of(deck, catalogue::master_of_layout(deck, layout)).colors);
+    colors.push_back(model::theme_of(deck, model::master_of_layout(deck, layout)).colors);
   }
-  for (const model::Master& master : deck.masters) colors.push_back(catalogue::theme_of(deck, &master).colors);
+  for (const model::Master& master : deck.masters) colors.push_back(model::theme_of(deck, &master).colors);
   return colors;
 }
 
@@ -765,12 +766,12 @@ void refresh_trees(model::Deck& deck, const std::vector<model::ThemeColors>& was
   size_t at = 0;
   for (model::Layout& layout : deck.layouts) {
     if (at >= was.size()) return;
-    const model::Theme& theme = catalogue::theme_of(deck, catalogue::master_of_layout(deck, layout));
+    const model::Theme& theme = model::theme_of(deck, model::master_of_layout(deck, layout));
     refresh_tree(deck, layout, was[at++], theme, catalogue::effective_color_map(deck, layout.id, std::nullopt));
   }
   for (model::Master& master : deck.masters) {
     if (at >= was.size()) return;
-    refresh_tree(deck, master, was[at++], catalogue::theme_of(deck, &master), master_color_map(deck, &master));
+    refresh_tree(deck, master, was[at++], model::theme_of(deck, &master), master_color_map(deck, &master));
   }
 }
 

@@ -10,6 +10,7 @@
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
 #include "cli/theme_edit_fixtures.h"
+#include "model/deck_lookups.h"
 #include "pptx/read/fixture.h"
 
 namespace slides::cli {
@@ -62,7 +63,7 @@ TEST(ThemeEditsSave, AnOwnColourMapADesignMakesInheritedShowsNoneAndComesBack) {
     Session session = session_of(fixture);
     const auto own = [&]() {
       const model::Deck& deck = *session.document.deck;
-      return layout ? catalogue::layout_by_id(deck, "slideLayout1")->colorMap : deck.slides[0].colorMap;
+      return layout ? model::layout_by_id(deck, "slideLayout1")->colorMap : deck.slides[0].colorMap;
     };
     ASSERT_EQ(own(), dark);
     take(session, "theme_apply", R"({"themeId":"berlin"})");

@@ -21,6 +21,7 @@
 #include "cli/theme_edit_fixtures.h"
 #include "drawingml/color_map.h"
 #include "model/chart_defaults.h"
+#include "model/deck_lookups.h"
 #include "pptx/read/fixture.h"
 #include "pptx/read/run_props.h"
 
@@ -318,7 +319,7 @@ TEST(ThemeEditsSave, AThemeLookTheRunsStateFollowsTheTheme) {
     SCOPED_TRACE(trail);
     const model::Deck& deck = *session.document.deck;
     const model::Slide& slide = deck.slides[0];
-    const model::Theme& theme = catalogue::theme_of_layout(deck, slide.layoutId);
+    const model::Theme& theme = model::theme_of_layout(deck, slide.layoutId);
     const model::ColorMapping map = catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap);
     const auto shown = [&](std::string_view scheme) {
       return pptx::resolve_theme_color_ref(
@@ -359,7 +360,7 @@ TEST(ThemeEditsSave, TableCellsFollowTheThemeColoursTheyAreWrittenIn) {
     take(session, edit.op, edit.params);
     const model::Deck& deck = *session.document.deck;
     const model::Slide& slide = deck.slides[0];
-    const model::Theme& theme = catalogue::theme_of_layout(deck, slide.layoutId);
+    const model::Theme& theme = model::theme_of_layout(deck, slide.layoutId);
     const model::ColorMapping map = catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap);
     const model::TableElement* table = nullptr;
     for (const model::Element& element : slide.elements) {

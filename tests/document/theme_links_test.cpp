@@ -6,6 +6,7 @@
 #include "document_fixture.h"
 #include "edit_fixture.h"
 #include "looks_fixture.h"
+#include "model/deck_lookups.h"
 #include "pptx/read/chart.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/style_sources.h"
@@ -380,7 +381,7 @@ TEST(ThemeOps, FontAndColourEditsKeepEveryMastersOwnTheme) {
     ASSERT_EQ(now.masters.size(), 2u) << step.op;
     EXPECT_EQ(now.masters[1], two.spare) << step.op;
     EXPECT_EQ(now.masters[0].colorMap, before.masters[0].colorMap) << step.op;
-    EXPECT_EQ(catalogue::theme_of(now, &now.masters[1]), two.spare_theme) << step.op;
+    EXPECT_EQ(model::theme_of(now, &now.masters[1]), two.spare_theme) << step.op;
     ASSERT_NE(run(two.document, "history_undo").find("\"rev\""), std::string::npos) << step.op;
     EXPECT_EQ(two.document.deck->theme, before.theme) << step.op;
     EXPECT_EQ(two.document.deck->masters, before.masters) << step.op;

@@ -6,9 +6,9 @@
 #include <functional>
 #include <utility>
 
-#include "catalogue/color_maps.h"
 #include "document/history.h"
 #include "edit_fixture.h"
+#include "model/deck_lookups.h"
 
 namespace slides::document {
 namespace {
@@ -156,7 +156,7 @@ TEST(UndoFollow, APlaceholderBroughtBackTakesWhatItsLayoutAndMasterPassOnNow) {
       if (const size_t at = params.find(key); at != std::string::npos) params.replace(at, key.size(), value);
     };
     put("{layout}", slide.layoutId);
-    put("{master}", catalogue::master_of_layout_id(deck, slide.layoutId)->id);
+    put("{master}", model::master_of_layout_id(deck, slide.layoutId)->id);
     const auto [stayed, back] = stayed_and_back(control, document, body, c.op, params);
     ASSERT_NE(stayed, nullptr) << c.name;
     ASSERT_NE(back, nullptr) << c.name;

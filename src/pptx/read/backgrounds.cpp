@@ -5,6 +5,7 @@
 #include "catalogue/color_maps.h"
 #include "drawingml/color.h"
 #include "drawingml/fill.h"
+#include "model/deck_lookups.h"
 #include "opc/xml_lookup.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/shape_tree_services.h"
@@ -150,7 +151,7 @@ ColourUnderPicture colour_under_picture(const model::ThemeColors& colors, const 
 
 ColourUnderPicture slide_colour_under_picture(const model::Deck& deck, std::string_view layout_id,
                                               const std::optional<model::ColorMapping>& slide_map) {
-  return colour_under_picture(catalogue::theme_of_layout(deck, layout_id).colors,
+  return colour_under_picture(model::theme_of_layout(deck, layout_id).colors,
                               color_map_of(catalogue::effective_color_map(deck, layout_id, slide_map)), true);
 }
 

@@ -5,8 +5,8 @@
 #include <tuple>
 #include <vector>
 
-#include "catalogue/color_maps.h"
 #include "document/shared.h"
+#include "model/deck_lookups.h"
 #include "opc/xml_lookup.h"
 #include "pptx/markup/markup_prefixes.h"
 #include "pptx/read/node_helpers.h"
@@ -28,7 +28,7 @@ std::optional<std::vector<ChainBox>> chain_boxes(const model::Deck& deck, std::s
   if (layout == nullptr) return std::nullopt;
   std::vector<ChainBox> out;
   append_boxes(out, layout->placeholders);
-  if (const model::Master* master = catalogue::master_of_layout(deck, *layout)) append_boxes(out, master->placeholders);
+  if (const model::Master* master = model::master_of_layout(deck, *layout)) append_boxes(out, master->placeholders);
   return out;
 }
 

@@ -5,6 +5,7 @@
 #include "catalogue/theme_layouts.h"
 #include "document/designed_parts.h"
 #include "document/inheritance.h"
+#include "model/deck_lookups.h"
 #include "pptx/read/text_style.h"
 
 namespace slides::pptx {
@@ -23,7 +24,7 @@ markup::PlaceholderLook layout_placeholder_look(const model::Deck& deck, const m
   if (read == nullptr) return document::made_layout_placeholder_ink(deck, layout, placeholder);
   // A placeholder a package gave the layout that passes on its master
   // placeholder's colour leaves the colour to it, as its slides draw it.
-  const model::Master* master = catalogue::master_of_layout(deck, layout);
+  const model::Master* master = model::master_of_layout(deck, layout);
   const model::Placeholder* parent = master != nullptr ? document::master_placeholder_of_kind(*master, kind) : nullptr;
   const model::PassedOnLook* parent_read = parent != nullptr ? package_look(*parent) : nullptr;
   if (read != nullptr && parent_read != nullptr) {
@@ -52,7 +53,7 @@ namespace {
 // placeholder's. One its part stated it keeps stating.
 void leave_inherited_to_master(const model::Deck& deck, const model::Layout& layout, model::Placeholder& placeholder) {
   const model::PassedOnLook* passed = package_look(placeholder);
-  const model::Master* master = catalogue::master_of_layout(deck, layout);
+  const model::Master* master = model::master_of_layout(deck, layout);
   if (passed == nullptr || !placeholder.kind || master == nullptr) return;
   // What a read of the written part gives it where it states neither.
   const model::PassedOnLook* inherited = document::master_passes_on(deck, layout, *placeholder.kind);
@@ -78,7 +79,7 @@ std::string write_layout_placeholder_shapes(const markup::MarkupPrefixes& prefix
   static const markup::PlaceholderDrawing kNone;
   std::string out;
   uint32_t id = 2;
-  const model::Master* master = catalogue::master_of_layout(deck, layout);
+  const model::Master* master = model::master_of_layout(deck, layout);
   std::vector<model::Placeholder> placeholders = document::placeholders_as_saved(deck, layout);
   for (size_t n = 0; n < placeholders.size(); ++n) {
     model::Placeholder& placeholder = placeholders[n];

@@ -20,6 +20,7 @@
 #include "document/designed_parts.h"
 #include "document/inheritance.h"
 #include "document/theme_reapply.h"
+#include "model/deck_lookups.h"
 #include "model/element_owner.h"
 #include "opc/part_name.h"
 #include "opc/relationships.h"
@@ -379,8 +380,8 @@ SaveResult<void> patch_layout(Run& run, const model::Layout& before, const model
 // its own, or the same theme and colour map).
 std::optional<model::Layout> read_back_as(const Run& run, const model::Layout& base, const model::Layout& now) {
   if (base.elements.empty()) return std::nullopt;
-  const model::Theme& was = catalogue::theme_of(run.base, catalogue::master_of_layout(run.base, base));
-  const model::Theme& is = catalogue::theme_of(run.deck, catalogue::master_of_layout(run.deck, now));
+  const model::Theme& was = model::theme_of(run.base, model::master_of_layout(run.base, base));
+  const model::Theme& is = model::theme_of(run.deck, model::master_of_layout(run.deck, now));
   const model::ColorMapping old_map = catalogue::effective_color_map(run.base, base.id, std::nullopt);
   const model::ColorMapping new_map = catalogue::effective_color_map(run.deck, now.id, std::nullopt);
   if (was == is && old_map == new_map) return std::nullopt;

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 
-#include "catalogue/color_maps.h"
 #include "document/inheritance.h"
 #include "document/level_looks.h"
 #include "document/text_runs.h"
 #include "drawingml/color_map.h"
+#include "model/deck_lookups.h"
 #include "model/placeholder_binding.h"
 #include "opc/content_types.h"
 #include "pptx/markup/markup_frame.h"
@@ -409,7 +409,7 @@ InkColor ink_color(const SlideWriterContext& writers, std::string_view layout_id
   if (!markup::is_theme_slot(color)) return InkColor{color, std::nullopt};
   // The slot's colour in the theme the slide draws with, its master's.
   if (writers.deck != nullptr) {
-    const model::Theme& theme = catalogue::theme_of_layout(*writers.deck, layout_id);
+    const model::Theme& theme = model::theme_of_layout(*writers.deck, layout_id);
     if (std::optional<std::string> value = drawingml::theme_color_by_slot(theme.colors, color)) {
       return InkColor{std::move(*value), color};
     }

@@ -11,7 +11,7 @@
 #include "base/format.h"
 #include "base/memory_budget.h"
 #include "base/texts.h"
-#include "catalogue/color_maps.h"
+#include "model/deck_lookups.h"
 #include "opc/content_types.h"
 #include "opc/part_name.h"
 #include "opc/relationships.h"
@@ -387,8 +387,8 @@ class LeftOutOfSlides {
 bool layout_changed(const model::Deck& base, const model::Slide& was, const model::Deck& deck,
                     const model::Slide& slide) {
   if (was.layoutId != slide.layoutId) return true;
-  const model::Layout* before = catalogue::layout_by_id(base, slide.layoutId);
-  const model::Layout* now = catalogue::layout_by_id(deck, slide.layoutId);
+  const model::Layout* before = model::layout_by_id(base, slide.layoutId);
+  const model::Layout* now = model::layout_by_id(deck, slide.layoutId);
   if (before == nullptr || now == nullptr || before->placeholders.size() != now->placeholders.size()) return true;
   for (size_t i = 0; i < now->placeholders.size(); ++i) {
     const model::Placeholder& a = before->placeholders[i];

@@ -12,6 +12,7 @@
 #include "document/text_runs.h"
 #include "drawingml/character.h"
 #include "drawingml/fill.h"
+#include "model/deck_lookups.h"
 #include "opc/xml_lookup.h"
 #include "pptx/markup/markup_color.h"
 #include "pptx/markup/markup_text.h"
@@ -143,7 +144,7 @@ std::optional<model::TextStyle> spliced_inherited_style(const KindStep& step, co
   const opc::XmlNode reference = font_reference(step.node);
   if (!style || deck == nullptr || !element.placeholder || !reference) return style;
   const std::optional<std::string> face = drawingml::read_font_ref(reference).latin;
-  if (face) style->fontFamily = resolve_typeface(catalogue::theme_of_layout(*deck, layout_id).fonts, *face);
+  if (face) style->fontFamily = resolve_typeface(model::theme_of_layout(*deck, layout_id).fonts, *face);
   return style;
 }
 
@@ -362,7 +363,7 @@ bool source_runs_font(const KindStep& step, const model::TextElement& n) {
     // A theme font states the text's typeface only where the theme of the
     // text's master still gives it: another master's theme keeps its own.
     if (deck == nullptr || !theme_font_of(*run.latin)) return true;
-    return resolve_typeface(catalogue::theme_of_layout(*deck, step.input.layout_id).fonts, *run.latin) ==
+    return resolve_typeface(model::theme_of_layout(*deck, step.input.layout_id).fonts, *run.latin) ==
            n.style.fontFamily;
   });
 }
@@ -393,7 +394,7 @@ std::optional<std::string> text_box_read_font(const KindStep& step) {
                                opc::find_child(step.node, kPresentationML, "style"))
           .typeface;
   if (!face) return document::text_box_style(*deck, step.input.layout_id, std::nullopt).fontFamily;
-  return resolve_typeface(catalogue::theme_of_layout(*deck, step.input.layout_id).fonts, *face);
+  return resolve_typeface(model::theme_of_layout(*deck, step.input.layout_id).fonts, *face);
 }
 
 // Runs whose languages the text no longer has (a reset clears them with the
@@ -450,7 +451,7 @@ std::vector<model::TextRun> with_theme_names(const KindStep& step, const model::
   if (total != end) return runs;
   const model::ThemeFonts* fonts = nullptr;
   if (const model::Deck* deck = step.input.writers.deck) {
-    fonts = &catalogue::theme_of_layout(*deck, step.input.layout_id).fonts;
+    fonts = &model::theme_of_layout(*deck, step.input.layout_id).fonts;
   }
   const auto name_piece = [&](model::TextRun& piece, std::optional<model::ThemeFontSlot> slot) {
     piece.provenance->sameFontTheme = slot;
@@ -845,7 +846,7 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
         !body.listFont && b.style.outline == n.style.outline && b.style.effects == n.style.effects &&
         !gradient_changed(b.style.gradient, n.style.gradient) && !style_flags_changed(b.style, n.style)) {
       const model::Deck& deck = *step.input.writers.deck;
-      redraw.theme = &catalogue::theme_of_layout(deck, step.input.layout_id);
+      redraw.theme = &model::theme_of_layout(deck, step.input.layout_id);
       redraw.mapping = catalogue::effective_color_map(deck, step.input.layout_id, step.input.slide_map);
       // A size or typeface the binding on the saved slide gives otherwise
       // than the text shows is stated too.

@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "catalogue/color_maps.h"
 #include "model/chart_defaults.h"
+#include "model/deck_lookups.h"
 #include "pptx/markup/markup_color.h"
 #include "pptx/read/run_props.h"
 
@@ -31,7 +32,7 @@ bool drop_broken_outline_links(E& element, const SlideColors& slide) {
 }  // namespace
 
 SlideTheme theme_of_slide(const model::Deck& deck, const model::Slide& slide) {
-  const model::Theme& theme = catalogue::theme_of_layout(deck, slide.layoutId);
+  const model::Theme& theme = model::theme_of_layout(deck, slide.layoutId);
   return SlideTheme{&theme, catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap)};
 }
 

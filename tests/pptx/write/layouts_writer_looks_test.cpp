@@ -6,12 +6,12 @@
 
 #include "base/json/parse.h"
 #include "catalogue/builtin_themes.h"
-#include "catalogue/color_maps.h"
 #include "catalogue/theme_catalogue.h"
 #include "document/core_document.h"
 #include "document/inheritance.h"
 #include "document/request.h"
 #include "document/theme_reapply.h"
+#include "model/deck_lookups.h"
 #include "model/element_owner.h"
 #include "pptx/read/masters.h"
 #include "pptx/write/interop_keep.h"
@@ -118,7 +118,7 @@ size_t expect_designed_layouts_read_as_saved(const model::Deck& deck, const mode
     const model::Layout& layout = deck.layouts[n];
     const bool designed = std::any_of(layout.placeholders.begin(), layout.placeholders.end(),
                                       [](const model::Placeholder& p) { return p.provenance->fromDesign; });
-    const model::Master* master = catalogue::master_of_layout(deck, layout);
+    const model::Master* master = model::master_of_layout(deck, layout);
     if (!designed || master == nullptr || !master->provenance->textStyleLooks.source) continue;
     const std::string text = write_layout_part(layout, "", document::layout_own_color_map(deck, layout), deck);
     std::vector<model::Placeholder> placeholders = layout.placeholders;
