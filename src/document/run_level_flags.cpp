@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "document/follow.h"
 #include "document/paragraph_formats.h"
 #include "document/stated_looks.h"
 #include "document/text_runs.h"
@@ -80,11 +81,6 @@ void pin_given_flags(model::TextRun& piece, const model::TextRun& given, const m
   }
 }
 
-template <class T>
-void follow_pin(std::optional<T>& value, const std::optional<T>& was, const std::optional<T>& now) {
-  if (value == was) value = now;
-}
-
 // The list level of each paragraph (at most 8), one entry per paragraph.
 std::vector<size_t> paragraph_levels(std::string_view text, const std::vector<model::ParagraphFormat>& paragraphs) {
   std::vector<size_t> out;
@@ -153,15 +149,15 @@ void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle
   edit_runs_by_level(element, [&](model::TextRun& piece, size_t level) {
     // What a read pinned on a run stating no flag of its own.
     if (!stated.has(model::StatedLook::Bold)) {
-      follow_pin(piece.bold, pptx::run_flag_as_read(std::nullopt, was[level].bold, old_style.bold),
+      follow_change(piece.bold, pptx::run_flag_as_read(std::nullopt, was[level].bold, old_style.bold),
                  pinned_flag(end_only, now[level].bold, style.bold));
     }
     if (!stated.has(model::StatedLook::Italic)) {
-      follow_pin(piece.italic, pptx::run_flag_as_read(std::nullopt, was[level].italic, old_style.italic),
+      follow_change(piece.italic, pptx::run_flag_as_read(std::nullopt, was[level].italic, old_style.italic),
                  pinned_flag(end_only, now[level].italic, style.italic));
     }
     if (!stated.has(model::StatedLook::Caps)) {
-      follow_pin(piece.cap, pptx::run_cap_as_read(std::nullopt, was[level].cap, old_style.caps),
+      follow_change(piece.cap, pptx::run_cap_as_read(std::nullopt, was[level].cap, old_style.caps),
                  pinned_cap(end_only, now[level].cap, style.caps));
     }
     // No element style underlines: a run shows what its level gives, the
@@ -307,10 +303,10 @@ std::vector<model::TextRun> rebase_level_defaults(std::vector<model::TextRun> de
   for (size_t p = 0; p < defaults.size(); ++p) {
     const size_t level = p < levels.size() ? std::min<size_t>(levels[p], 8) : 0;
     model::TextRun& entry = defaults[p];
-    follow_pin(entry.bold, was[level].bold, now[level].bold);
-    follow_pin(entry.italic, was[level].italic, now[level].italic);
-    follow_pin(entry.cap, was[level].cap, now[level].cap);
-    follow_pin(entry.underline, was[level].underline, now[level].underline);
+    follow_change(entry.bold, was[level].bold, now[level].bold);
+    follow_change(entry.italic, was[level].italic, now[level].italic);
+    follow_change(entry.cap, was[level].cap, now[level].cap);
+    follow_change(entry.underline, was[level].underline, now[level].underline);
   }
   return defaults;
 }

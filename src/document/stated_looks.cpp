@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "catalogue/color_maps.h"
+#include "document/follow.h"
 #include "document/placeholder_ink.h"
 #include "pptx/read/body_props.h"
 #include "pptx/read/run_props.h"
@@ -84,7 +85,8 @@ std::optional<model::TextBody> rebased_body(const std::optional<model::TextBody>
   const model::TextBody new_body = now->body.value_or(model::TextBody{});
   model::TextBody out;
   const auto follow = [&](auto model::TextBody::*field) {
-    out.*field = mine.*field == old_body.*field ? new_body.*field : mine.*field;
+    out.*field = mine.*field;
+    follow_change(out.*field, old_body.*field, new_body.*field);
   };
   follow(&model::TextBody::insets);
   follow(&model::TextBody::columns);

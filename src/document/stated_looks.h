@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "document/binding.h"
+#include "document/follow.h"
 #include "model/deck.h"
 
 namespace slides::document {
@@ -26,7 +27,7 @@ void record_stated_look(model::TextElement& element, model::StatedLook look, boo
 // shows the old binding's is what the new one gives, `now`.
 template <class T>
 void follow_unstated(T& value, const T& was, const T& now, bool stated) {
-  if (!stated && value == was) value = now;
+  if (!stated) follow_change(value, was, now);
 }
 
 // The size, bold, italic and capitals of a slide placeholder's letters and
