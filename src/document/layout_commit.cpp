@@ -9,6 +9,7 @@
 
 #include "catalogue/color_maps.h"
 #include "document/designed_parts.h"
+#include "document/follow.h"
 #include "document/history.h"
 #include "document/inheritance.h"
 #include "document/level_looks.h"
@@ -30,11 +31,6 @@ const model::Placeholder* same_placeholder(const std::vector<model::Placeholder>
     if (each.idx == p.idx && each.kind == p.kind) return &each;
   }
   return nullptr;
-}
-
-template <class T>
-void follow(T& value, const T& was, const T& now) {
-  if (value == was) value = now;
 }
 
 // What of a layout's own first list level outweighs its master's: a size or
@@ -69,9 +65,9 @@ void pass_on_to_layouts(model::Deck& deck, const model::Master& master, const mo
       if (!placeholder.kind || master_placeholder_of_kind(master, *placeholder.kind) != &now) continue;
       const OwnLevel level = own_level(placeholder.levels);
       const model::PlaceholderProvenance& stated = *std::as_const(placeholder.provenance);
-      if (!level.size && !stated.sizeStated) follow(placeholder.fontSize, was.fontSize, now.fontSize);
-      if (!level.align && !stated.alignStated) follow(placeholder.align, was.align, now.align);
-      if (!stated.anchorStated) follow(placeholder.anchor, was.anchor, now.anchor);
+      if (!level.size && !stated.sizeStated) follow_change(placeholder.fontSize, was.fontSize, now.fontSize);
+      if (!level.align && !stated.alignStated) follow_change(placeholder.align, was.align, now.align);
+      if (!stated.anchorStated) follow_change(placeholder.anchor, was.anchor, now.anchor);
     }
   }
 }

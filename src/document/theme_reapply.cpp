@@ -10,6 +10,7 @@
 #include "catalogue/color_maps.h"
 #include "catalogue/theme_catalogue.h"
 #include "document/designed_parts.h"
+#include "document/follow.h"
 #include "document/inheritance.h"
 #include "document/layout_commit.h"
 #include "document/level_looks.h"
@@ -325,11 +326,6 @@ void refresh_style_fill(std::optional<model::StyleFill>& fill, const Retheme& re
   if (fill && std::as_const(fill->provenance)->colorTheme) retheme(fill->color, fill->provenance->colorTheme);
 }
 
-template <class T>
-void follow_value(T& value, const T& was, const T& now) {
-  if (value == was) value = now;
-}
-
 // The deck's table styles follow the new theme as they would when read again
 // under it: the styles the package's part gives under the old theme and under
 // the new one, each value taking the new one where it is still the old one.
@@ -344,13 +340,13 @@ void refresh_table_styles(model::Deck& deck, const TableStylesLook& old) {
     for (size_t i = 0; i < now.size(); ++i) {
       model::TableStyle& style = deck.tableStyles[i];
       if (style.id != was[i].id) continue;
-      follow_value(style.background, was[i].background, now[i].background);
-      follow_value(style.backgroundGradient, was[i].backgroundGradient, now[i].backgroundGradient);
-      follow_value(style.backgroundEffects, was[i].backgroundEffects, now[i].backgroundEffects);
+      follow_change(style.background, was[i].background, now[i].background);
+      follow_change(style.backgroundGradient, was[i].backgroundGradient, now[i].backgroundGradient);
+      follow_change(style.backgroundEffects, was[i].backgroundEffects, now[i].backgroundEffects);
       const auto parts = model::table_style_part_slots(style.parts);
       const auto parts_was = model::table_style_part_slots(was[i].parts);
       const auto parts_now = model::table_style_part_slots(now[i].parts);
-      for (size_t p = 0; p < parts.size(); ++p) follow_value(*parts[p], *parts_was[p], *parts_now[p]);
+      for (size_t p = 0; p < parts.size(); ++p) follow_change(*parts[p], *parts_was[p], *parts_now[p]);
     }
     return;
   }

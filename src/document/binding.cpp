@@ -1,0 +1,172 @@
+#include "document/binding.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <utility>
+
+#include "document/shared.h"
+#include "model/deck_lookups.h"
+#include "model/placeholder_binding.h"
+#include "pptx/read/placeholder_element.h"
+#include "pptx/read/placeholders.h"
+
+namespace slides::document {
+
+const model::PassedOnLook* look_of_kind(const model::KindLooks& looks, model::PlaceholderKind kind) {
+  for (const auto& [each, look] : looks) {
+    if (each == kind) return &look;
+  }
+  return nullptr;
+}
+
+namespace {
+
+// The size a master's placeholders give one of the kind past its layout: its
+// placeholder of the kind's, else for a subtitle its first body's.
+std::optional<double> master_font_size(const model::Master& master, model::PlaceholderKind kind) {
+  const model::Placeholder* inherited = master_placeholder_of_kind(master, kind);
+  if (inherited != nullptr && inherited->fontSize) return inherited->fontSize;
+  if (kind == model::PlaceholderKind::Subtitle) {
+    for (const model::Placeholder& p : master.placeholders) {
+      if (p.kind == model::PlaceholderKind::Body) return p.fontSize;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<double> resolved_font_size(const model::Layout* layout, const model::Master* master,
+                                         const PlaceholderRef& ref) {
+  if (layout == nullptr) return std::nullopt;
+  const model::Placeholder* own = layout_placeholder_of(*layout, ref.idx, *ref.kind);
+  if (own != nullptr && own->fontSize) return own->fontSize;
+  return master != nullptr ? master_font_size(*master, *ref.kind) : std::nullopt;
+}
+
+namespace {
+
+// The placeholder shape of the layout's part, left out of the list, that
+// holds the idx; none when the list holds it or no such shape does.
+const model::HeldPlaceholder* held_unlisted(const model::Layout& layout, uint32_t idx) {
+  if (std::any_of(layout.placeholders.begin(), layout.placeholders.end(),
+                  [&](const model::Placeholder& p) { return p.idx == idx; })) {
+    return nullptr;
+  }
+  for (const model::HeldPlaceholder& held : layout.provenance->held) {
+    if (held.idx == idx) return &held;
+  }
+  return nullptr;
+}
+
+// The idx a read binds a slide placeholder by: none for one without.
+std::optional<uint32_t> own_idx_of(uint32_t idx) {
+  return idx == 0 || idx == kNoIdx ? std::nullopt : std::optional<uint32_t>(idx);
+}
+
+}  // namespace
+
+model::PartsBinding<model::Placeholder> parts_binding(const model::Layout* layout, const model::Master* master,
+                                                      uint32_t idx, model::PlaceholderKind kind) {
+  const std::optional<uint32_t> own_idx = own_idx_of(idx);
+  const bool held = layout != nullptr && own_idx && held_unlisted(*layout, *own_idx) != nullptr;
+  return model::bind_on_parts(
+      layout != nullptr && !held ? &layout->placeholders : nullptr, master != nullptr ? &master->placeholders : nullptr,
+      own_idx, [](const model::Placeholder& p) { return p.idx == 0 ? std::nullopt : std::optional<uint32_t>(p.idx); },
+      [&](const model::Placeholder& p) { return p.kind == kind; });
+}
+
+const model::Placeholder* layout_placeholder_of(const model::Layout& layout, uint32_t idx, model::PlaceholderKind kind) {
+  return parts_binding(&layout, nullptr, idx, kind).layout;
+}
+
+const model::Placeholder* master_placeholder_of_kind(const model::Master& master, model::PlaceholderKind kind) {
+  return parts_binding(nullptr, &master, 0, kind).master;
+}
+
+const std::vector<model::LevelStyle>& master_text_style_of(const model::Master& master, model::PlaceholderKind kind) {
+  const model::MasterTextStyles& styles = master.textStyles;
+  return pptx::master_style_named(pptx::master_style_of(kind), styles.title, styles.body, styles.other);
+}
+
+LevelLists binding_level_lists(const model::Deck& deck, const PlaceholderRef& ref) {
+  const model::Layout* layout = ref.kind ? find_layout(deck, ref.layoutId) : nullptr;
+  if (layout == nullptr) return {};
+  const model::Master* master = model::master_of_layout(deck, *layout);
+  const model::PartsBinding<model::Placeholder> binding = parts_binding(layout, master, ref.idx, *ref.kind);
+  if (binding.ambiguous) return {};
+  const model::Placeholder* own = binding.layout;
+  const model::HeldPlaceholder* held = own == nullptr ? held_placeholder(deck, ref.layoutId, ref.idx) : nullptr;
+  const model::Placeholder* parent = binding.master;
+  return {own != nullptr ? &own->levels : held != nullptr ? &held->levels : nullptr,
+          parent != nullptr ? &parent->levels : nullptr,
+          master != nullptr ? &master_text_style_of(*master, *ref.kind) : nullptr};
+}
+
+const model::HeldPlaceholder* held_placeholder(const model::Deck& deck, std::string_view layout_id, uint32_t idx) {
+  const model::Layout* layout = find_layout(deck, layout_id);
+  if (layout == nullptr || idx == 0 || idx == kNoIdx) return nullptr;
+  return held_unlisted(*layout, idx);
+}
+
+ReadPlacement read_placement(const model::Deck& deck, std::string_view layout_id, uint32_t idx,
+                             model::PlaceholderKind kind) {
+  const model::Layout* layout = find_layout(deck, layout_id);
+  if (layout == nullptr) return {};
+  const std::optional<uint32_t> own_idx = own_idx_of(idx);
+  if (own_idx) {
+    if (const model::HeldPlaceholder* held = held_unlisted(*layout, *own_idx)) {
+      return {held->transform.has_value(), false, held->transform, true};
+    }
+  }
+  const model::PartsBinding<model::Placeholder> binding =
+      parts_binding(layout, model::master_of_layout(deck, *layout), idx, kind);
+  if (binding.ambiguous) return {false, true};
+  const std::array<const model::Placeholder*, 2> bound{binding.layout, binding.master};
+  if (std::optional<model::Transform> box = pptx::first_stated(bound, &model::Placeholder::transform)) {
+    return {true, false, std::move(box)};
+  }
+  return {};
+}
+
+std::optional<model::LevelStyle> first_level_style(const std::vector<model::LevelStyle>& levels) {
+  for (const model::LevelStyle& level : levels) {
+    if (level.level == 0) return level;
+  }
+  return std::nullopt;
+}
+
+void fill_master_text_look(model::Placeholder& placeholder, const model::Master& master) {
+  if (!placeholder.kind) return;
+  const std::optional<model::LevelStyle> first = first_level_style(master_text_style_of(master, *placeholder.kind));
+  if (first) pptx::show_text_style_settings(placeholder, first->size, first->align);
+}
+
+void fill_unbound_subtitle_size(model::Placeholder& placeholder, const model::Master& master) {
+  using K = model::PlaceholderKind;
+  if (placeholder.kind != K::Subtitle || placeholder.fontSize) return;
+  // What its slides show past the layout, where the master has no subtitle
+  // of a size.
+  const model::Placeholder* own_kind = master_placeholder_of_kind(master, K::Subtitle);
+  if (own_kind == nullptr || !own_kind->fontSize) placeholder.fontSize = master_font_size(master, K::Subtitle);
+}
+
+void fill_layout_placeholder_look(model::Placeholder& placeholder, const model::Master& master) {
+  if (!placeholder.kind) return;
+  if (const model::Placeholder* parent = master_placeholder_of_kind(master, *placeholder.kind)) {
+    if (!placeholder.fontSize) placeholder.fontSize = parent->fontSize;
+    if (!placeholder.align) placeholder.align = parent->align;
+  }
+  fill_master_text_look(placeholder, master);
+  fill_unbound_subtitle_size(placeholder, master);
+}
+
+bool layout_answers(const model::Layout* layout, uint32_t idx, model::PlaceholderKind kind) {
+  if (layout == nullptr) return false;
+  return std::any_of(layout->placeholders.begin(), layout->placeholders.end(), [&](const model::Placeholder& p) {
+    return p.kind == kind || (idx != 0 && p.idx == idx);
+  });
+}
+
+}  // namespace slides::document

@@ -1,0 +1,114 @@
+// What a slide placeholder binds to on its layout and master, as a package
+// read binds it: the layout's placeholder, the master's of its kind, the
+// master's text style for its kind, or a placeholder shape of the layout's
+// part that the list leaves out; where a read places it, and what a layout
+// placeholder shows of its master as a read gives it back.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "model/deck.h"
+#include "model/placeholder_binding.h"
+
+namespace slides::document {
+
+// A text element's placeholder: its slide's layout, its idx (0 when none) and kind.
+struct PlaceholderRef {
+  std::string_view layoutId;
+  uint32_t idx = 0;
+  std::optional<model::PlaceholderKind> kind;
+};
+
+// The idx a placeholder without one of its own is looked up by: it binds by
+// kind alone.
+inline constexpr uint32_t kNoIdx = 4294967295U;
+
+// The look of a kind among looks kept by kind; null when there is none.
+const model::PassedOnLook* look_of_kind(const model::KindLooks& looks, model::PlaceholderKind kind);
+
+// What a placeholder of (idx, kind) binds to on the layout's and the
+// master's lists (either may be null), as a read binds it
+// (model::bind_on_parts). A placeholder shape the layout's list leaves out
+// that holds the idx binds it on the layout, as a read does: the layout's
+// list then binds none.
+model::PartsBinding<model::Placeholder> parts_binding(const model::Layout* layout, const model::Master* master,
+                                                      uint32_t idx, model::PlaceholderKind kind);
+
+// How a package read binds a slide placeholder of (idx, kind) on the layout:
+// the layout's placeholder of its idx, else the only one of its kind (among
+// several the one whose idx is its own), then the master's of its kind
+// likewise. Where several are equally bound nothing is (`ambiguous`); `box`
+// when one bound gives the placeholder a box, `at` that box. `unlisted` when
+// its idx is that of a placeholder shape of the layout's part that is no
+// placeholder of the list (a chart or table placeholder): a read binds it
+// there, and takes that shape's box (`at`, where it has one) and looks, which
+// the deck does not list.
+struct ReadPlacement {
+  bool box = false;
+  bool ambiguous = false;
+  std::optional<model::Transform> at;
+  bool unlisted = false;
+};
+ReadPlacement read_placement(const model::Deck& deck, std::string_view layout_id, uint32_t idx,
+                             model::PlaceholderKind kind);
+// The placeholder shape of the layout's part that the list leaves out and a
+// read binds a placeholder of the idx to; none where there is none.
+const model::HeldPlaceholder* held_placeholder(const model::Deck& deck, std::string_view layout_id, uint32_t idx);
+
+// The layout placeholder a slide placeholder binds to, as a package read binds
+// it (model::bind_in_list): the one with its idx whatever its kind, else the
+// only one of its kind or among several the one whose idx is its own; none
+// where several are equally bound or the idx is that of a placeholder shape
+// the list leaves out.
+const model::Placeholder* layout_placeholder_of(const model::Layout& layout, uint32_t idx, model::PlaceholderKind kind);
+
+// The master's placeholder of a kind as a layout placeholder descends from it:
+// the only one of the kind, or among several the only one without idx.
+const model::Placeholder* master_placeholder_of_kind(const model::Master& master, model::PlaceholderKind kind);
+
+// The master's text style of a placeholder kind as a package reads it: title,
+// body for subtitles and bodies, other for the rest.
+const std::vector<model::LevelStyle>& master_text_style_of(const model::Master& master, model::PlaceholderKind kind);
+
+// The level style lists a slide placeholder of the reference binds to, nearest
+// first: its layout placeholder's, the master placeholder's of its kind, the
+// master's text style for its kind; null where there is none (all of them
+// without the layout or a kind).
+using LevelLists = std::array<const std::vector<model::LevelStyle>*, 3>;
+LevelLists binding_level_lists(const model::Deck& deck, const PlaceholderRef& ref);
+
+std::optional<model::LevelStyle> first_level_style(const std::vector<model::LevelStyle>& levels);
+
+// The size the placeholders a slide placeholder of the reference (which has
+// a kind) binds to give it: its layout placeholder's, else the master's
+// placeholder of its kind's, else for a subtitle the master's first body
+// placeholder's; none without the layout.
+std::optional<double> resolved_font_size(const model::Layout* layout, const model::Master* master,
+                                         const PlaceholderRef& ref);
+
+// Whether the layout holds a placeholder an element of (idx, kind) still
+// answers to: one of its kind (idx 0 goes by kind alone), or one with its idx.
+bool layout_answers(const model::Layout* layout, uint32_t idx, model::PlaceholderKind kind);
+
+// A layout or master placeholder as a package read gives it back: without a
+// size or alignment of its own it shows those of the level-1 text style of
+// its master for its kind (title; body and subtitle; every other kind).
+void fill_master_text_look(model::Placeholder& placeholder, const model::Master& master);
+
+// A subtitle of a layout without a size of its own, on a master whose
+// subtitle gives no size (or that holds none), shows on its slides the size of
+// the master's first body placeholder; a package read gives such a subtitle
+// nothing of the master's body placeholder, so the layout takes that size as
+// its own and its saved part states it. Any other placeholder is left as it is.
+void fill_unbound_subtitle_size(model::Placeholder& placeholder, const model::Master& master);
+
+// A layout placeholder without a size or alignment of its own takes those a
+// slide placeholder bound to it would show: its master placeholder's (the one
+// it binds to by kind), else the level-1 text style of its master for its kind,
+// else for a subtitle `fill_unbound_subtitle_size`.
+void fill_layout_placeholder_look(model::Placeholder& placeholder, const model::Master& master);
+
+}  // namespace slides::document
