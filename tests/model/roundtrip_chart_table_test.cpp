@@ -10,9 +10,9 @@ namespace {
 template <class T>
 class ChartTableRoundTrip : public ::testing::Test {};
 
-using Types = ::testing::Types<ChartView, ChartLayer, ChartSeries, ChartAxis, TableCell, TableRow,
+using ChartTableTypes = ::testing::Types<ChartView, ChartLayer, ChartSeries, ChartAxis, TableCell, TableRow,
     MediaLink, TableStyle, TableStyleParts, TableStylePart>;
-TYPED_TEST_SUITE(ChartTableRoundTrip, Types);
+TYPED_TEST_SUITE(ChartTableRoundTrip, ChartTableTypes);
 
 TYPED_TEST(ChartTableRoundTrip, GeneratedValuesReadBackInEveryForm) {
   testing::check_generated_round_trips<TypeParam>();

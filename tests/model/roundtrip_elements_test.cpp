@@ -10,9 +10,9 @@ namespace {
 template <class T>
 class ElementRoundTrip : public ::testing::Test {};
 
-using Types = ::testing::Types<Element, ShapeElement, TextElement, PictureElement, TableElement, InkElement,
+using ElementTypes = ::testing::Types<Element, ShapeElement, TextElement, PictureElement, TableElement, InkElement,
                                OpaqueElement>;
-TYPED_TEST_SUITE(ElementRoundTrip, Types);
+TYPED_TEST_SUITE(ElementRoundTrip, ElementTypes);
 
 TYPED_TEST(ElementRoundTrip, GeneratedValuesReadBackInEveryForm) {
   testing::check_generated_round_trips<TypeParam>();
