@@ -278,8 +278,9 @@ std::optional<std::string_view> level_looks_of_pasted(const model::Element& elem
 
 // Whether a copy of this document's placeholder (its id names it) goes onto
 // a layout whose placeholder binding it gives other list levels than the
-// origin's layout does: its paragraphs then take the bullets, margins and
-// indents those levels give where they state none.
+// origin's layout does: its paragraphs then take the margins, indents,
+// spacing and letters' looks those levels give where they state none (the
+// layout records hold no bullets of their placeholders).
 bool copied_onto_other_levels(const CoreDocument& document, const model::Element& element,
                               std::string_view layout_id) {
   const auto* text = std::get_if<model::TextElement>(&element);
