@@ -91,7 +91,7 @@ const std::vector<model::LevelStyle>& master_text_style_of(const model::Master& 
 }
 
 LevelLists binding_level_lists(const model::Deck& deck, const PlaceholderRef& ref) {
-  const model::Layout* layout = ref.kind ? find_layout(deck, ref.layoutId) : nullptr;
+  const model::Layout* layout = ref.kind ? model::layout_by_id(deck, ref.layoutId) : nullptr;
   if (layout == nullptr) return {};
   const model::Master* master = model::master_of_layout(deck, *layout);
   const model::PartsBinding<model::Placeholder> binding = parts_binding(layout, master, ref.idx, *ref.kind);
@@ -105,14 +105,14 @@ LevelLists binding_level_lists(const model::Deck& deck, const PlaceholderRef& re
 }
 
 const model::HeldPlaceholder* held_placeholder(const model::Deck& deck, std::string_view layout_id, uint32_t idx) {
-  const model::Layout* layout = find_layout(deck, layout_id);
+  const model::Layout* layout = model::layout_by_id(deck, layout_id);
   if (layout == nullptr || idx == 0 || idx == kNoIdx) return nullptr;
   return held_unlisted(*layout, idx);
 }
 
 ReadPlacement read_placement(const model::Deck& deck, std::string_view layout_id, uint32_t idx,
                              model::PlaceholderKind kind) {
-  const model::Layout* layout = find_layout(deck, layout_id);
+  const model::Layout* layout = model::layout_by_id(deck, layout_id);
   if (layout == nullptr) return {};
   const std::optional<uint32_t> own_idx = own_idx_of(idx);
   if (own_idx) {

@@ -15,6 +15,7 @@
 #include "base/text.h"
 #include "document/request.h"
 #include "document/shared.h"
+#include "model/deck_lookups.h"
 #include "model/json_write.h"
 
 namespace slides::document {
@@ -655,7 +656,7 @@ void update_revisions(RevisionState& state, const model::Deck& deck, const json:
   SharedInputChanges shared(old, now);
   for (const model::Slide& slide : deck.slides) {
     std::string master_id;
-    if (const model::Layout* layout = find_layout(deck, slide.layoutId)) master_id = layout->masterId;
+    if (const model::Layout* layout = model::layout_by_id(deck, slide.layoutId)) master_id = layout->masterId;
     bool changed = differs(entry(old.slides, slide.id), entry(now.slides, slide.id)) || shared.of(slide.layoutId, master_id);
     auto found = state.slideRevisions.find(slide.id);
     if (found == state.slideRevisions.end()) {
@@ -743,7 +744,7 @@ void update_revisions_beside_touched(RevisionState& state, const model::Deck& de
   for (const model::Slide& slide : deck.slides) {
     if (touched.count(slide.id) == 0) continue;
     std::string master_id;
-    if (const model::Layout* layout = find_layout(deck, slide.layoutId)) master_id = layout->masterId;
+    if (const model::Layout* layout = model::layout_by_id(deck, slide.layoutId)) master_id = layout->masterId;
     if (shared.of(slide.layoutId, master_id)) continue;
     auto value = values.find(slide.id);
     if (value == values.end() || known_changes.contains(slide.id)) continue;
@@ -752,7 +753,7 @@ void update_revisions_beside_touched(RevisionState& state, const model::Deck& de
   }
   for (const model::Slide& slide : deck.slides) {
     std::string master_id;
-    if (const model::Layout* layout = find_layout(deck, slide.layoutId)) master_id = layout->masterId;
+    if (const model::Layout* layout = model::layout_by_id(deck, slide.layoutId)) master_id = layout->masterId;
     const bool is_touched = touched.count(slide.id) != 0;
     // An untouched slide's text is as it was, made or still left out.
     const std::string* was = entry(old.slides, slide.id);

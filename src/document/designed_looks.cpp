@@ -162,7 +162,7 @@ std::optional<catalogue::DesignInk> designed_placeholder_ink(const model::Deck& 
 model::TextStyle designed_text_style(const model::Deck& deck, const PlaceholderRef& ref) {
   using K = model::PlaceholderKind;
   const bool title = ref.kind == K::Title;
-  const model::Layout* layout = ref.kind ? find_layout(deck, ref.layoutId) : nullptr;
+  const model::Layout* layout = ref.kind ? model::layout_by_id(deck, ref.layoutId) : nullptr;
   const model::Master* own_master = layout != nullptr ? model::master_of_layout(deck, *layout) : nullptr;
   model::TextStyle style;
   style.fontSize = ref.kind ? resolved_font_size(layout, own_master, ref).value_or(pptx::kDefaultFontSize)

@@ -13,6 +13,7 @@
 #include "document/param_checks.h"
 #include "document/request.h"
 #include "document/shared.h"
+#include "model/deck_lookups.h"
 #include "model/json_write.h"
 #include "pptx/read/notes_masters.h"
 
@@ -262,7 +263,7 @@ model::TextRun field_run(std::string text, std::string field) {
 }
 
 bool is_title_slide(const model::Deck& deck, const model::Slide& slide) {
-  const model::Layout* layout = find_layout(deck, slide.layoutId);
+  const model::Layout* layout = model::layout_by_id(deck, slide.layoutId);
   return layout != nullptr && std::any_of(layout->placeholders.begin(), layout->placeholders.end(),
                                           [](const model::Placeholder& p) { return p.kind == PlaceholderKind::Subtitle; });
 }

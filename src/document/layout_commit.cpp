@@ -210,7 +210,7 @@ std::vector<std::string> reader_layouts(const model::Deck& deck, const model::De
                                         const MasterRenewals& masters, MovedLayouts& moved) {
   std::vector<std::string> out;
   for (const model::Layout& layout : deck.layouts) {
-    const model::Layout* old = find_layout(before, layout.id);
+    const model::Layout* old = model::layout_by_id(before, layout.id);
     if (old == nullptr) continue;
     if (old->masterId != layout.masterId) {
       const model::Master* left = find_master(before, old->masterId);
@@ -267,7 +267,7 @@ void rederive_layouts(model::Deck& deck, const model::Deck& before, const Master
                       const std::vector<std::string>& layouts, const MovedLayouts& moved) {
   for (model::Layout& layout : deck.layouts) {
     if (std::find(layouts.begin(), layouts.end(), layout.id) == layouts.end()) continue;
-    const model::Layout* old = find_layout(before, layout.id);
+    const model::Layout* old = model::layout_by_id(before, layout.id);
     const auto move = std::find_if(moved.begin(), moved.end(), [&](const MovedLayout& m) { return m.id == layout.id; });
     if (move != moved.end()) {
       move_onto_master(layout, *move);
@@ -303,7 +303,7 @@ void rederive_over_designed_masters(model::Deck& deck, const model::Deck& before
     RenewedSources over;
     over.of(was, nullptr) = now;
     for (model::Layout& layout : deck.layouts) {
-      const model::Layout* old_layout = find_layout(before, layout.id);
+      const model::Layout* old_layout = model::layout_by_id(before, layout.id);
       if (layout.masterId != master.id || old_layout == nullptr || old_layout->masterId != master.id ||
           std::find(designed.begin(), designed.end(), layout.id) != designed.end()) {
         continue;
@@ -423,7 +423,7 @@ void follow_master_placeholders(model::Deck& deck, const model::Deck& before) {
   // So is a layout on such a master.
   for (const model::Layout& layout : deck.layouts) {
     const model::Master* master = find_master(deck, layout.masterId);
-    const model::Layout* old = find_layout(before, layout.id);
+    const model::Layout* old = model::layout_by_id(before, layout.id);
     if (master != nullptr && old != nullptr && master_made_by_design(*master) &&
         any_restated(layout.placeholders, old->placeholders)) {
       designed_restated = true;

@@ -376,7 +376,7 @@ std::optional<DocumentError> check_changes(const PlaceholderUpdateParams& params
 // one: the master's placeholder of the kind (the one without idx first).
 std::optional<model::Transform> master_frame(const model::Deck& deck, const std::string& layout_id,
                                              PlaceholderKind kind) {
-  const model::Layout* layout = find_layout(deck, layout_id);
+  const model::Layout* layout = model::layout_by_id(deck, layout_id);
   if (layout == nullptr) return std::nullopt;
   for (const model::Master& master : deck.masters) {
     if (master.id != layout->masterId) continue;
@@ -472,7 +472,7 @@ DocResult<json::Object> handle_placeholder_update(CoreDocument& document, const 
       return err(document_error("master-not-found", fill("no master {}", target.value().id)));
     }
   } else {
-    const model::Layout* layout = find_layout(deck, target.value().id);
+    const model::Layout* layout = model::layout_by_id(deck, target.value().id);
     if (layout == nullptr) return err(no_layout(target.value().id));
     placeholders = &layout->placeholders;
   }

@@ -379,7 +379,7 @@ constexpr PassedOnCase kPassedOnCases[] = {
 std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const PlaceholderRef& ref,
                                                   LooksFrom from) {
   if (!ref.kind) return std::nullopt;
-  const model::Layout* layout = find_layout(deck, ref.layoutId);
+  const model::Layout* layout = model::layout_by_id(deck, ref.layoutId);
   if (layout == nullptr) return std::nullopt;
   const Question question(deck, ref, from, *layout);
   for (const PassedOnCase each : kPassedOnCases) {

@@ -288,8 +288,8 @@ bool copied_onto_other_levels(const CoreDocument& document, const model::Element
   const DocumentElement origin = element_of_document(document, text->id);
   if (origin.element == nullptr || origin.slide->layoutId == layout_id) return false;
   const model::Deck& deck = open_deck(document);
-  const model::Layout* was = find_layout(deck, origin.slide->layoutId);
-  const model::Layout* now = find_layout(deck, layout_id);
+  const model::Layout* was = model::layout_by_id(deck, origin.slide->layoutId);
+  const model::Layout* now = model::layout_by_id(deck, layout_id);
   if (was == nullptr || now == nullptr) return false;
   const uint32_t idx = text->placeholderIdx.value_or(0);
   const model::Placeholder* before = layout_placeholder_of(*was, idx, *text->placeholder);
@@ -483,14 +483,14 @@ DocResult<json::Object> handle_slide_paste(CoreDocument& document, const SlidePa
   }
   std::optional<std::string> anchor_master;
   if (at > 0) {
-    if (const model::Layout* layout = find_layout(deck, deck.slides[at - 1].layoutId)) anchor_master = layout->masterId;
+    if (const model::Layout* layout = model::layout_by_id(deck, deck.slides[at - 1].layoutId)) anchor_master = layout->masterId;
   }
   std::vector<json::Value> placed;
   for (const json::Value& snapshot : *snapshots) {
     const std::string layout_id = snapshot.get("layoutId")->as_string();
     json::Value copy = snapshot;
     if (!params.layouts || params.layouts->is_null()) {
-      if (find_layout(deck, layout_id) == nullptr) {
+      if (model::layout_by_id(deck, layout_id) == nullptr) {
         return err(document_error("layout-not-found", fill("no layout {}", layout_id)));
       }
     } else {

@@ -28,7 +28,7 @@ std::optional<TextInk> slide_mapped_ink(const model::ThemeColorRef& link, const 
 
 std::optional<TextInk> slide_binding_ink(const model::Deck& deck, const PlaceholderRef& ref, std::string_view shown,
                                          const model::ColorMapping& slide_map) {
-  const model::Layout* layout = find_layout(deck, ref.layoutId);
+  const model::Layout* layout = model::layout_by_id(deck, ref.layoutId);
   if (layout == nullptr) return std::nullopt;
   const model::Theme& theme = model::theme_of(deck, model::master_of_layout(deck, *layout));
   const std::optional<model::PassedOnLook> passed = passed_on_look(deck, ref);

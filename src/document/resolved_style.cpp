@@ -20,7 +20,7 @@ namespace slides::document {
 std::pair<model::ParagraphAlign, model::TextAnchor> inherited_placeholder_look(const model::Deck& deck,
                                                                                const PlaceholderRef& ref) {
   if (auto passed = passed_on_look(deck, ref)) return {passed->align, passed->anchor};
-  const model::Layout* layout = find_layout(deck, ref.layoutId);
+  const model::Layout* layout = model::layout_by_id(deck, ref.layoutId);
   if (!ref.kind || layout == nullptr) return {model::ParagraphAlign::Left, model::TextAnchor::Top};
   // Parts whose looks no read worked out: what the reader passes on from the
   // placeholders bound to and the master's text style of the kind.
@@ -60,7 +60,7 @@ model::TextStyle text_box_look(const model::Deck& deck, const model::Theme& them
 
 model::TextStyle text_box_style(const model::Deck& deck, std::string_view layout_id,
                                 const std::optional<model::ColorMapping>& slide_map) {
-  const model::Layout* layout = find_layout(deck, layout_id);
+  const model::Layout* layout = model::layout_by_id(deck, layout_id);
   const model::Master* master = layout != nullptr ? model::master_of_layout(deck, *layout) : nullptr;
   if (master == nullptr && !deck.masters.empty()) master = &deck.masters.front();
   const model::ColorMapping map = slide_map || layout != nullptr ? effective_color_map(deck, layout_id, slide_map)
@@ -95,7 +95,7 @@ BindingLook binding_look(const model::Deck& deck, const PlaceholderRef& ref,
   // As resolve_text_style and inherited_placeholder_look give them, what
   // passes on asked once.
   BindingLook look;
-  look.answered = layout_answers(find_layout(deck, ref.layoutId), ref.idx, *ref.kind);
+  look.answered = layout_answers(model::layout_by_id(deck, ref.layoutId), ref.idx, *ref.kind);
   const ReadPlacement placement = read_placement(deck, ref.layoutId, ref.idx, *ref.kind);
   look.box = inherited_box(deck, ref.layoutId, *ref.kind, placement);
   look.placed = placement.box;

@@ -86,13 +86,6 @@ std::optional<size_t> slide_index_of_value(const model::Deck& deck, const json::
   return std::nullopt;
 }
 
-const model::Layout* find_layout(const model::Deck& deck, std::string_view id) {
-  for (const model::Layout& layout : deck.layouts) {
-    if (layout.id == id) return &layout;
-  }
-  return nullptr;
-}
-
 const json::Value* param(const json::Value& params, std::string_view key) {
   const json::Object* object = params.if_object();
   return object == nullptr ? nullptr : object->find(key);

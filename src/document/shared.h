@@ -26,7 +26,6 @@ std::optional<uint64_t> numbered_id_value(std::string_view prefix, std::string_v
 uint64_t max_element_number(const model::Slide& slide);
 
 std::optional<size_t> slide_index_of_value(const model::Deck& deck, const json::Value* value);
-const model::Layout* find_layout(const model::Deck& deck, std::string_view id);
 
 // The value under a key of an object value; null when missing or not an object.
 const json::Value* param(const json::Value& params, std::string_view key);

@@ -23,6 +23,7 @@
 #include "document/shared.h"
 #include "document/slide_ops.h"
 #include "document/theme_reapply.h"
+#include "model/deck_lookups.h"
 #include "model/json_write.h"
 #include "model/picture_params.h"
 #include "pptx/read/backgrounds.h"
@@ -103,7 +104,7 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
     // Where a read would bind it by its own idx to another placeholder of the
     // layout (one of another kind holding that idx), or to none, it takes the
     // idx of the one it is bound to, as a new one would.
-    if (const model::Layout* layout = find_layout(deck, new_layout)) {
+    if (const model::Layout* layout = model::layout_by_id(deck, new_layout)) {
       const model::Placeholder* by_own =
           layout_placeholder_of(*layout, element.placeholderIdx.value_or(kNoIdx), *element.placeholder);
       if (by_own != layout_placeholder_of(*layout, key.idx, key.kind)) result.placeholderIdx = key.idx;
@@ -155,7 +156,7 @@ DocResult<json::Object> handle_slide_apply_layout(CoreDocument& document, const 
   if (!index.ok()) return err(std::move(index).error());
   const std::string layout_id = value_as_text(given(params.layoutId));
   const model::Deck& deck = open_deck(document);
-  const model::Layout* layout = find_layout(deck, layout_id);
+  const model::Layout* layout = model::layout_by_id(deck, layout_id);
   if (layout == nullptr) return err(document_error("layout-not-found", fill("no layout {}", layout_id)));
   const model::Slide& slide = deck.slides[index.value()];
   const std::string old_layout = slide.layoutId;

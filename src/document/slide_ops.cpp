@@ -415,7 +415,7 @@ std::optional<model::Element> reset_placeholder(const model::Deck& deck, const m
 // layout's missing placeholders added at the end.
 DocResult<std::vector<model::Element>> reset_elements(CoreDocument& document, const model::Slide& slide) {
   const model::Deck& deck = open_deck(document);
-  const model::Layout* layout = find_layout(deck, slide.layoutId);
+  const model::Layout* layout = model::layout_by_id(deck, slide.layoutId);
   const std::vector<PlaceholderKey> keys = layout ? collect_placeholder_keys(layout->placeholders)
                                                   : std::vector<PlaceholderKey>{};
   std::vector<uint32_t> used;

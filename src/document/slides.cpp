@@ -114,7 +114,7 @@ bool is_title_and_body(const model::Layout& layout) {
 std::optional<model::Element> new_placeholder_element(const model::Deck& deck, std::string_view layout_id,
                                                       uint32_t idx, model::PlaceholderKind kind, std::string id,
                                                       std::string text) {
-  const model::Layout* layout = find_layout(deck, layout_id);
+  const model::Layout* layout = model::layout_by_id(deck, layout_id);
   if (layout == nullptr) return std::nullopt;
   auto element = new_placeholder_element(deck, *layout, idx, kind, std::move(id));
   if (element) {
@@ -125,7 +125,7 @@ std::optional<model::Element> new_placeholder_element(const model::Deck& deck, s
 
 DocResult<model::Slide> new_slide_from_layout(CoreDocument& document, const std::string& layout_id) {
   const model::Deck& deck = open_deck(document);
-  const model::Layout* layout = find_layout(deck, layout_id);
+  const model::Layout* layout = model::layout_by_id(deck, layout_id);
   auto id = take_next_id(document, "slide");
   if (!id.ok()) return err(std::move(id).error());
   model::Slide slide;
@@ -236,13 +236,13 @@ DocResult<json::Object> handle_slide_add(CoreDocument& document, const SlideAddP
   }
   const model::Layout* layout = nullptr;
   if (layout_id != nullptr && !layout_id->is_null()) {
-    layout = find_layout(deck, value_as_text(layout_id));
+    layout = model::layout_by_id(deck, value_as_text(layout_id));
     if (layout == nullptr) {
       return err(document_error("layout-not-found", fill("no layout {}", value_as_text(layout_id))));
     }
   } else {
     if (position > 0) {
-      const model::Layout* previous = find_layout(deck, deck.slides[position - 1].layoutId);
+      const model::Layout* previous = model::layout_by_id(deck, deck.slides[position - 1].layoutId);
       if (previous != nullptr && !is_title_slide_layout(*previous)) layout = previous;
     }
     if (layout == nullptr) {

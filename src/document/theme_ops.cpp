@@ -166,7 +166,7 @@ void fill_layout_looks(model::Deck& working, const std::vector<std::string>& kep
 // typeface, as its saved part then does.
 void keep_moved_typefaces(model::Deck& working, const model::Deck& deck) {
   for (model::Layout& layout : working.layouts) {
-    const model::Layout* was = find_layout(deck, layout.id);
+    const model::Layout* was = model::layout_by_id(deck, layout.id);
     if (was == nullptr || was->masterId == layout.masterId) continue;
     const model::Master* master = model::master_of_layout(working, layout);
     if (master == nullptr || !master->provenance->textStyleLooks.source) continue;

@@ -6,6 +6,7 @@
 #include "document/shared.h"
 #include "document_fixture.h"
 #include "looks_fixture.h"
+#include "model/deck_lookups.h"
 #include "read_deck_fixture.h"
 #include "model/chart_defaults.h"
 #include "model/json_write.h"
@@ -212,7 +213,7 @@ const model::Placeholder& title_of(const model::Layout& layout) {
 }
 
 const model::Placeholder& title_of(const CoreDocument& document, std::string_view layout_name) {
-  return title_of(*find_layout(*document.deck, layout_named(document, layout_name)));
+  return title_of(*model::layout_by_id(*document.deck, layout_named(document, layout_name)));
 }
 
 // A master placeholder's new size, alignment or anchor reaches the layout

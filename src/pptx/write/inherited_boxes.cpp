@@ -24,7 +24,7 @@ void append_boxes(std::vector<ChainBox>& out, const std::vector<model::Placehold
 
 // The placeholder boxes of the layout, then of its master; none without the layout.
 std::optional<std::vector<ChainBox>> chain_boxes(const model::Deck& deck, std::string_view layout_id) {
-  const model::Layout* layout = document::find_layout(deck, layout_id);
+  const model::Layout* layout = model::layout_by_id(deck, layout_id);
   if (layout == nullptr) return std::nullopt;
   std::vector<ChainBox> out;
   append_boxes(out, layout->placeholders);
