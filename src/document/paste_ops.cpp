@@ -260,7 +260,7 @@ std::optional<std::string_view> unwritten_of_pasted(const model::Deck& deck, con
 // element a client made, and for a text with characters (a table with a cell
 // that holds some).
 std::optional<std::string_view> level_looks_of_pasted(const model::Element& element, bool of_deck, bool copied,
-                                                     bool copied_onto_other_levels = false) {
+                                                     bool copied_onto_other_levels) {
   if (!of_deck || (copied && !copied_onto_other_levels)) return std::nullopt;
   const auto has_characters = [](const std::string& text) { return text.find_first_not_of('\n') != std::string::npos; };
   bool drawn = false;
