@@ -5,6 +5,7 @@
 #include "drawingml/color_map.h"
 #include "pptx/read/masters.h"
 #include "opc/xml_lookup.h"
+#include "pptx/read/part_color_map.h"
 #include "pptx/read/placeholder_element.h"
 #include "pptx/read/style_sources.h"
 #include "pptx/read/run_props.h"

@@ -16,6 +16,7 @@
 #include "pptx/read/level_looks.h"
 #include "pptx/read/node_helpers.h"
 #include "pptx/read/part_access.h"
+#include "pptx/read/part_color_map.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/shape_fill.h"
 #include "pptx/read/shape_tree_parts.h"
@@ -763,29 +764,6 @@ std::optional<std::string> relationship_target_in_list(const std::vector<opc::Re
     if (r.target_mode == opc::TargetMode::Internal && text::ends_with(r.type, type_suffix)) return r.target;
   }
   return std::nullopt;
-}
-
-model::ColorMapping resolve_color_mapping(const drawingml::ColorMap& map) {
-  return model::ColorMapping{drawingml::map_scheme_color(map, "bg1"), drawingml::map_scheme_color(map, "tx1"),
-                             drawingml::map_scheme_color(map, "bg2"), drawingml::map_scheme_color(map, "tx2")};
-}
-
-namespace {
-opc::XmlNode override_mapping_node(const opc::XmlDocument& document) {
-  opc::XmlNode ovr = opc::find_child(document.root_element(), ns::kPresentationML, "clrMapOvr");
-  return opc::find_child(ovr, ns::kDrawingML, "overrideClrMapping");
-}
-}  // namespace
-
-drawingml::ColorMap part_color_map(const opc::XmlDocument& document, const drawingml::ColorMap& inherited) {
-  opc::XmlNode mapping = override_mapping_node(document);
-  return mapping ? drawingml::read_color_map(mapping) : inherited;
-}
-
-std::optional<model::ColorMapping> read_color_map_override(const opc::XmlDocument& document) {
-  opc::XmlNode mapping = override_mapping_node(document);
-  if (!mapping) return std::nullopt;
-  return resolve_color_mapping(drawingml::read_color_map(mapping));
 }
 
 model::MasterTextStyles resolve_level_fonts(model::MasterTextStyles styles, std::string_view major,

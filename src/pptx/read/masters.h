@@ -134,14 +134,6 @@ std::shared_ptr<const model::KindLooksSource> read_layout_of(const model::KindLo
 // of the first master that uses it.
 std::vector<model::Theme> build_master_themes(const ReadState& state);
 
-// The model's mapping of a colour map: the slots of bg1, tx1, bg2 and tx2.
-model::ColorMapping resolve_color_mapping(const drawingml::ColorMap& map);
-
-// The root's p:clrMapOvr/a:overrideClrMapping as a colour map, else the inherited one.
-drawingml::ColorMap part_color_map(const opc::XmlDocument& document, const drawingml::ColorMap& inherited);
-// The root's override resolved to a mapping; none without an a:overrideClrMapping.
-std::optional<model::ColorMapping> read_color_map_override(const opc::XmlDocument& document);
-
 // Level fonts "+mj…" and "+mn…" replaced by the theme's major and minor typefaces.
 model::MasterTextStyles resolve_level_fonts(model::MasterTextStyles styles, std::string_view major,
                                             std::string_view minor);

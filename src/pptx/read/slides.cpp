@@ -6,6 +6,7 @@
 #include "pptx/read/comments.h"
 #include "pptx/read/node_helpers.h"
 #include "pptx/read/part_access.h"
+#include "pptx/read/part_color_map.h"
 #include "pptx/read/timing.h"
 #include "pptx/read/transitions.h"
 

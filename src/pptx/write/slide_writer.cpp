@@ -15,7 +15,7 @@
 #include "pptx/markup/markup_parts.h"
 #include "pptx/markup/markup_patch.h"
 #include "pptx/read/backgrounds.h"
-#include "pptx/read/color_map_override.h"
+#include "pptx/read/part_color_map.h"
 #include "pptx/write/layout_markup.h"
 #include "pptx/write/markup_links.h"
 #include "pptx/write/new_elements.h"
@@ -150,7 +150,7 @@ const std::optional<model::ColorMapping>& map_in_part(const model::Slide& slide)
 SaveResult<void> patch_color_map(SaveContext& context, std::string_view part, const model::Slide& slide) {
   const std::string text = SLIDES_TRY(output_text(context, part));
   const opc::XmlDocument document = SLIDES_TRY(parse_part_xml(part, text));
-  if (color_map_override(document) == slide.colorMap) return {};
+  if (read_color_map_override(document) == slide.colorMap) return {};
   const opc::XmlNode root = document.root_element();
   const std::string markup_text = markup::write_color_map_override(markup::prefixes_of_root(root), slide.colorMap);
   opc::XmlPatch patch(text);

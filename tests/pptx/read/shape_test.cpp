@@ -714,7 +714,7 @@ TEST(Hyperlinks, Actions) {
 }  // namespace
 }  // namespace slides::pptx
 
-#include "pptx/read/color_map_override.h"
+#include "pptx/read/part_color_map.h"
 
 namespace slides::pptx {
 namespace {
@@ -723,16 +723,16 @@ TEST(ColorMapOverride, OverrideOrFallback) {
   auto master_mapping = testing::document("p:sld", "<p:cSld/><p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr>");
   drawingml::ColorMap fallback = drawingml::default_color_map();
   fallback["bg1"] = "dk2";
-  EXPECT_EQ(slide_color_map(*master_mapping.doc, fallback), fallback);
-  EXPECT_EQ(color_map_override(*master_mapping.doc), std::nullopt);
+  EXPECT_EQ(part_color_map(*master_mapping.doc, fallback), fallback);
+  EXPECT_EQ(read_color_map_override(*master_mapping.doc), std::nullopt);
 
   auto over = testing::document(
       "p:sldLayout", R"(<p:cSld/><p:clrMapOvr><a:overrideClrMapping bg1="dk1" tx1="lt1"/></p:clrMapOvr>)");
-  drawingml::ColorMap map = slide_color_map(*over.doc, fallback);
+  drawingml::ColorMap map = part_color_map(*over.doc, fallback);
   EXPECT_EQ(map.at("bg1"), "dk1");
   EXPECT_EQ(map.at("tx1"), "lt1");
   EXPECT_EQ(map.at("bg2"), "lt2");  // the default, not the fallback's
-  std::optional<model::ColorMapping> mapping = color_map_override(*over.doc);
+  std::optional<model::ColorMapping> mapping = read_color_map_override(*over.doc);
   ASSERT_TRUE(mapping);
   EXPECT_EQ(mapping->bg1, "dk1");
   EXPECT_EQ(mapping->tx1, "lt1");
