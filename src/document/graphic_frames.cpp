@@ -7,7 +7,7 @@
 #include "document/element_ops.h"
 #include "document/grouping.h"
 #include "document/history.h"
-#include "document/inheritance.h"
+#include "document/placeholder_ink.h"
 #include "document/operations.h"
 #include "document/shared.h"
 #include "document/slide_ops.h"

@@ -9,7 +9,7 @@
 #include "base/json/write.h"
 #include "document/element_snapshot.h"
 #include "document/history.h"
-#include "document/inheritance.h"
+#include "document/binding.h"
 #include "document/layout_commit.h"
 #include "document/number_params.h"
 #include "document/param_checks.h"

@@ -16,9 +16,10 @@
 
 #include "base/format.h"
 #include "base/text.h"
+#include "catalogue/color_maps.h"
 #include "catalogue/theme_layouts.h"
 #include "document/designed_parts.h"
-#include "document/inheritance.h"
+#include "document/placeholder_ink.h"
 #include "document/theme_reapply.h"
 #include "model/deck_lookups.h"
 #include "model/element_owner.h"

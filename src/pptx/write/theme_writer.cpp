@@ -16,7 +16,7 @@
 #include "catalogue/format_schemes.h"
 #include "catalogue/theme_catalogue.h"
 #include "catalogue/theme_layouts.h"
-#include "document/inheritance.h"
+#include "document/placeholder_ink.h"
 #include "drawingml/color.h"
 #include "drawingml/color_map.h"
 #include "drawingml/theme.h"
