@@ -57,10 +57,9 @@ model::Theme design_theme(const catalogue::ThemeDesign& design, uint32_t variant
 // and their themes join the master themes.
 void restore_kept_masters(const model::Deck& old, model::Deck& working, const std::vector<std::string>& kept) {
   for (const std::string& id : kept) {
-    auto old_master = std::find_if(old.masters.begin(), old.masters.end(),
-                                   [&](const model::Master& m) { return m.id == id; });
-    if (old_master == old.masters.end()) continue;
-    const model::Theme& theme = model::theme_of(old, &*old_master);
+    const model::Master* old_master = model::master_by_id(old, id);
+    if (old_master == nullptr) continue;
+    const model::Theme& theme = model::theme_of(old, old_master);
     for (model::Master& master : working.masters) {
       if (master.id == id) master = *old_master;
     }
