@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "document/inheritance.h"
+#include "document/stated_looks.h"
 #include "document/text_runs.h"
 
 namespace slides::document {

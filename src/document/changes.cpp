@@ -445,7 +445,7 @@ struct SharedRevisionInputs {
   static SharedRevisionInputs of(const model::Deck& deck) {
     SharedRevisionInputs inputs{deck.pageSize, deck.tableStyles, deck.layouts, deck.masters, {}};
     inputs.masterThemes.reserve(deck.masters.size());
-    for (const model::Master& master : deck.masters) inputs.masterThemes.push_back(model::theme_of_master(deck, master));
+    for (const model::Master& master : deck.masters) inputs.masterThemes.push_back(model::theme_of(deck, &master));
     return inputs;
   }
 
@@ -455,7 +455,7 @@ struct SharedRevisionInputs {
       return false;
     }
     for (size_t i = 0; i < masters.size(); ++i) {
-      if (!(masterThemes[i] == model::theme_of_master(deck, deck.masters[i]))) return false;
+      if (!(masterThemes[i] == model::theme_of(deck, &deck.masters[i]))) return false;
     }
     return true;
   }
@@ -542,7 +542,7 @@ RevisionSnapshot compute_shared_revisions(const model::Deck& deck) {
   for (const model::Master& master : deck.masters) {
     json::Array pair;
     pair.push_back(model::to_json(master));
-    pair.push_back(model::to_json(model::theme_of_master(deck, master)));
+    pair.push_back(model::to_json(model::theme_of(deck, &master)));
     snapshot.masters[master.id] = json::to_compact(json::Value(std::move(pair)));
   }
   return snapshot;

@@ -3,7 +3,12 @@
 #include <algorithm>
 
 #include "catalogue/color_maps.h"
-#include "document/inheritance.h"
+#include "catalogue/theme_layouts.h"
+#include "document/binding.h"
+#include "document/designed_looks.h"
+#include "document/passed_on_look.h"
+#include "document/placeholder_ink.h"
+#include "document/resolved_style.h"
 #include "model/deck_lookups.h"
 #include "pptx/markup/layout_part.h"
 #include "pptx/markup/theme_part.h"

@@ -7,7 +7,7 @@
 #include "document/element_ops.h"
 #include "document/grouping.h"
 #include "document/history.h"
-#include "document/inheritance.h"
+#include "document/placeholder_ink.h"
 #include "document/operations.h"
 #include "document/shared.h"
 #include "document/slide_ops.h"
@@ -48,11 +48,6 @@ using model::Wide;
 
 int64_t half_floor(Wide v) { return static_cast<int64_t>(model::floor_div(v, 2)); }
 
-// The theme of the master of the slide's layout; the deck's theme when a link is missing.
-const model::Theme& slide_theme(const model::Deck& deck, const model::Slide& slide) {
-  return model::theme_of_layout(deck, slide.layoutId);
-}
-
 // Appends (or puts in place of `replaced`) the element on a copy of the slide,
 // commits it and answers {"element"}. A replaced element's id goes with it:
 // its animations, with those it triggers, go as a removal takes them. Only
@@ -85,7 +80,7 @@ DocResult<json::Object> handle_chart_insert(CoreDocument& document, const SlideP
   const model::Slide& slide = deck.slides[slide_index.value()];
   auto id = new_element_id(document, slide.id, false);
   if (!id.ok()) return err(std::move(id).error());
-  const model::ThemeColors& colors = slide_theme(deck, slide).colors;
+  const model::ThemeColors& colors = model::theme_of_layout(deck, slide.layoutId).colors;
   auto resolve = [&colors](const model::ThemeColorRef& ref) -> std::optional<std::string> {
     drawingml::Color color = drawingml::scheme_color(ref.slot);
     for (const model::ColorOp& op : ref.ops) color.modifiers.push_back(drawingml::ColorModifier{op.op, op.value});

@@ -11,7 +11,12 @@
 #include "document/designed_parts.h"
 #include "document/follow.h"
 #include "document/history.h"
-#include "document/inheritance.h"
+#include "document/binding.h"
+#include "document/passed_on_look.h"
+#include "document/placeholder_boxes.h"
+#include "document/resolved_style.h"
+#include "document/run_level_flags.h"
+#include "document/stated_looks.h"
 #include "document/level_looks.h"
 #include "document/paragraph_formats.h"
 #include "document/shared.h"
@@ -70,12 +75,6 @@ void pass_on_to_layouts(model::Deck& deck, const model::Master& master, const mo
       if (!stated.anchorStated) follow_change(placeholder.anchor, was.anchor, now.anchor);
     }
   }
-}
-
-const model::Master* find_master(const model::Deck& deck, std::string_view id) {
-  const auto found =
-      std::find_if(deck.masters.begin(), deck.masters.end(), [&](const model::Master& m) { return m.id == id; });
-  return found != deck.masters.end() ? &*found : nullptr;
 }
 
 bool settings_differ(const model::Placeholder& a, const model::Placeholder& b) {
@@ -171,7 +170,7 @@ using MasterRenewals = std::vector<std::pair<std::string, RenewedSources>>;
 MasterRenewals rederive_masters(model::Deck& deck, const model::Deck& before) {
   MasterRenewals out;
   for (model::Master& master : deck.masters) {
-    const model::Master* old = find_master(before, master.id);
+    const model::Master* old = model::master_by_id(before, master.id);
     if (old == nullptr || master_made_by_design(master) || !any_restated(master.placeholders, old->placeholders)) {
       continue;
     }
@@ -213,8 +212,8 @@ std::vector<std::string> reader_layouts(const model::Deck& deck, const model::De
     const model::Layout* old = model::layout_by_id(before, layout.id);
     if (old == nullptr) continue;
     if (old->masterId != layout.masterId) {
-      const model::Master* left = find_master(before, old->masterId);
-      const model::Master* now_master = find_master(deck, layout.masterId);
+      const model::Master* left = model::master_by_id(before, old->masterId);
+      const model::Master* now_master = model::master_by_id(deck, layout.masterId);
       if (left == nullptr || now_master == nullptr) continue;
       const LooksSource& from = left->provenance->textStyleLooks.source;
       const LooksSource& to = now_master->provenance->textStyleLooks.source;
@@ -223,8 +222,8 @@ std::vector<std::string> reader_layouts(const model::Deck& deck, const model::De
       out.push_back(layout.id);
       continue;
     }
-    const model::Master* was_master = find_master(before, layout.masterId);
-    const model::Master* now_master = find_master(deck, layout.masterId);
+    const model::Master* was_master = model::master_by_id(before, layout.masterId);
+    const model::Master* now_master = model::master_by_id(deck, layout.masterId);
     if (was_master == nullptr || now_master == nullptr) continue;
     const RenewedSources* over = renewals_of(masters, layout.masterId);
     if (over == nullptr && any_restated(now_master->placeholders, was_master->placeholders)) continue;
@@ -295,7 +294,7 @@ void rederive_layouts(model::Deck& deck, const model::Deck& before, const Master
 void rederive_over_designed_masters(model::Deck& deck, const model::Deck& before,
                                     const std::vector<std::string>& designed) {
   for (const model::Master& master : deck.masters) {
-    const model::Master* old = find_master(before, master.id);
+    const model::Master* old = model::master_by_id(before, master.id);
     if (old == nullptr || !master_made_by_design(master)) continue;
     const LooksSource& was = old->provenance->textStyleLooks.source;
     const LooksSource& now = master.provenance->textStyleLooks.source;
@@ -404,7 +403,7 @@ void follow_master_placeholders(model::Deck& deck, const model::Deck& before) {
   const std::vector<std::string> by_reader = reader_layouts(deck, before, masters, moved);
   bool designed_restated = false;
   for (model::Master& master : deck.masters) {
-    const model::Master* old = find_master(before, master.id);
+    const model::Master* old = model::master_by_id(before, master.id);
     if (old == nullptr) continue;
     // A master a design made is written whole from its record: the reader
     // reads its part again, and its layouts' over it, once the rest follow.
@@ -422,7 +421,7 @@ void follow_master_placeholders(model::Deck& deck, const model::Deck& before) {
   rederive_layouts(deck, before, masters, by_reader, moved);
   // So is a layout on such a master.
   for (const model::Layout& layout : deck.layouts) {
-    const model::Master* master = find_master(deck, layout.masterId);
+    const model::Master* master = model::master_by_id(deck, layout.masterId);
     const model::Layout* old = model::layout_by_id(before, layout.id);
     if (master != nullptr && old != nullptr && master_made_by_design(*master) &&
         any_restated(layout.placeholders, old->placeholders)) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "document/core_document.h"
-#include "document/inheritance.h"
+#include "document/resolved_style.h"
 #include "model/deck.h"
 
 namespace slides::document {

@@ -9,7 +9,7 @@
 #include "base/json/write.h"
 #include "document/element_snapshot.h"
 #include "document/history.h"
-#include "document/inheritance.h"
+#include "document/binding.h"
 #include "document/layout_commit.h"
 #include "document/number_params.h"
 #include "document/param_checks.h"
@@ -177,13 +177,13 @@ DocResult<json::Object> handle_layout_duplicate(CoreDocument& document, const La
 DocResult<json::Object> handle_master_preserve(CoreDocument& document, const MasterPreserveParams& params) {
   const std::string id = value_as_text(given(params.masterId));
   const model::Deck& deck = open_deck(document);
-  auto found = std::find_if(deck.masters.begin(), deck.masters.end(), [&](const model::Master& m) { return m.id == id; });
-  if (found == deck.masters.end()) return err(document_error("master-not-found", fill("no master {}", id)));
+  const model::Master* found = model::master_by_id(deck, id);
+  if (found == nullptr) return err(document_error("master-not-found", fill("no master {}", id)));
   const json::Value* preserve = given(params.preserve);
   if (preserve == nullptr || !preserve->is_bool()) {
     return err(document_error("invalid-params", "preserve must be true or false"));
   }
-  const size_t index = static_cast<size_t>(found - deck.masters.begin());
+  const size_t index = static_cast<size_t>(found - deck.masters.data());
   uint64_t rev = deck.rev;
   if (found->preserve != preserve->as_bool()) {
     std::vector<model::Master> masters = deck.masters;
@@ -215,12 +215,10 @@ DocResult<std::optional<model::Transform>> new_placeholder_frame(const model::De
     if (problem) return err(document_error("invalid-element", std::move(*problem)));
     return std::optional<model::Transform>(merge_transform_param(model::Transform{}, given(transform)));
   }
-  for (const model::Master& master : deck.masters) {
-    if (master.id != layout.masterId) continue;
-    const bool has_kind = std::any_of(master.placeholders.begin(), master.placeholders.end(),
+  if (const model::Master* master = model::master_of_layout(deck, layout)) {
+    const bool has_kind = std::any_of(master->placeholders.begin(), master->placeholders.end(),
                                       [&](const model::Placeholder& p) { return p.kind == kind; });
     if (has_kind) return std::optional<model::Transform>();
-    break;
   }
   const int64_t w = deck.pageSize.width, h = deck.pageSize.height;
   return std::optional<model::Transform>(
@@ -378,20 +376,18 @@ std::optional<model::Transform> master_frame(const model::Deck& deck, const std:
                                              PlaceholderKind kind) {
   const model::Layout* layout = model::layout_by_id(deck, layout_id);
   if (layout == nullptr) return std::nullopt;
-  for (const model::Master& master : deck.masters) {
-    if (master.id != layout->masterId) continue;
-    const model::Placeholder* chosen = nullptr;
-    for (const model::Placeholder& p : master.placeholders) {
-      if (p.kind != kind) continue;
-      if (p.idx == kNoIdx) {
-        chosen = &p;
-        break;
-      }
-      if (chosen == nullptr) chosen = &p;
+  const model::Master* master = model::master_of_layout(deck, *layout);
+  if (master == nullptr) return std::nullopt;
+  const model::Placeholder* chosen = nullptr;
+  for (const model::Placeholder& p : master->placeholders) {
+    if (p.kind != kind) continue;
+    if (p.idx == kNoIdx) {
+      chosen = &p;
+      break;
     }
-    return chosen != nullptr ? chosen->transform : std::nullopt;
+    if (chosen == nullptr) chosen = &p;
   }
-  return std::nullopt;
+  return chosen != nullptr ? chosen->transform : std::nullopt;
 }
 
 bool names_whole_transform(const json::Value& transform) {
@@ -462,11 +458,8 @@ DocResult<json::Object> handle_placeholder_update(CoreDocument& document, const 
   const model::Deck& deck = open_deck(document);
   const std::vector<model::Placeholder>* placeholders = nullptr;
   if (target.value().master) {
-    for (const model::Master& master : deck.masters) {
-      if (master.id == target.value().id) {
-        placeholders = &master.placeholders;
-        break;
-      }
+    if (const model::Master* master = model::master_by_id(deck, target.value().id)) {
+      placeholders = &master->placeholders;
     }
     if (placeholders == nullptr) {
       return err(document_error("master-not-found", fill("no master {}", target.value().id)));

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "document/inheritance.h"
+#include "document/binding.h"
 #include "model/deck.h"
 #include "model/element.h"
 

@@ -2,7 +2,9 @@
 
 #include <limits>
 
-#include "document/inheritance.h"
+#include "document/binding.h"
+#include "document/passed_on_look.h"
+#include "document/stated_looks.h"
 #include "document/layout_commit.h"
 #include "document/shared.h"
 #include "drawingml/preset_geometry.h"

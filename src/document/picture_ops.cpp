@@ -10,7 +10,7 @@
 #include "document/operations.h"
 #include "document/param_checks.h"
 #include "document/targets.h"
-#include "document/inheritance.h"
+#include "document/stated_looks.h"
 #include "document/shared.h"
 #include "document/slide_ops.h"
 #include "model/picture.h"

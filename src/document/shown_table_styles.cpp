@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "catalogue/color_maps.h"
-#include "document/inheritance.h"
+#include "document/placeholder_ink.h"
 #include "model/builtin_table_styles.h"
 #include "model/deck_lookups.h"
 #include "model/json_write.h"

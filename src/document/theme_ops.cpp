@@ -14,7 +14,11 @@
 #include "catalogue/theme_catalogue.h"
 #include "catalogue/theme_layouts.h"
 #include "document/history.h"
-#include "document/inheritance.h"
+#include "document/binding.h"
+#include "document/placeholder_ink.h"
+#include "document/resolved_style.h"
+#include "document/run_level_flags.h"
+#include "document/stated_looks.h"
 #include "document/layout_commit.h"
 #include "document/number_params.h"
 #include "document/paragraph_formats.h"
@@ -53,10 +57,9 @@ model::Theme design_theme(const catalogue::ThemeDesign& design, uint32_t variant
 // and their themes join the master themes.
 void restore_kept_masters(const model::Deck& old, model::Deck& working, const std::vector<std::string>& kept) {
   for (const std::string& id : kept) {
-    auto old_master = std::find_if(old.masters.begin(), old.masters.end(),
-                                   [&](const model::Master& m) { return m.id == id; });
-    if (old_master == old.masters.end()) continue;
-    const model::Theme& theme = model::theme_of(old, &*old_master);
+    const model::Master* old_master = model::master_by_id(old, id);
+    if (old_master == nullptr) continue;
+    const model::Theme& theme = model::theme_of(old, old_master);
     for (model::Master& master : working.masters) {
       if (master.id == id) master = *old_master;
     }

@@ -11,7 +11,10 @@
 #include "catalogue/theme_catalogue.h"
 #include "document/designed_parts.h"
 #include "document/follow.h"
-#include "document/inheritance.h"
+#include "document/binding.h"
+#include "document/passed_on_look.h"
+#include "document/placeholder_ink.h"
+#include "document/resolved_style.h"
 #include "document/layout_commit.h"
 #include "document/level_looks.h"
 #include "document/shown_table_styles.h"
@@ -30,14 +33,6 @@
 namespace slides::document {
 
 namespace {
-
-const model::Master* slide_master(const model::Deck& deck, const model::Slide& slide) {
-  return model::master_of_layout_id(deck, slide.layoutId);
-}
-
-const model::Theme& slide_theme(const model::Deck& deck, const model::Slide& slide) {
-  return model::theme_of(deck, slide_master(deck, slide));
-}
 
 InheritedLook inherited_look(const model::Deck& deck, const model::Slide& slide, const model::TextElement& text) {
   InheritedLook look;
@@ -60,7 +55,7 @@ InheritedLook inherited_look(const model::Deck& deck, const model::Slide& slide,
   }
   // Placeholders and text boxes alike draw with the theme of their slide's
   // master, as a read resolves their theme fonts.
-  const model::Master* master = slide_master(deck, slide);
+  const model::Master* master = model::master_of_layout_id(deck, slide.layoutId);
   if (master == nullptr && !deck.masters.empty()) master = &deck.masters.front();
   const model::Theme& theme = model::theme_of(deck, master);
   look.major = theme.fonts.major;
@@ -559,7 +554,7 @@ std::vector<ShapeTree> shape_trees(model::Deck& deck) {
   std::vector<ShapeTree> trees;
   trees.reserve(deck.slides.size() + deck.layouts.size() + deck.masters.size());
   for (model::Slide& slide : deck.slides) {
-    trees.push_back({&slide.elements, &slide_theme(deck, slide),
+    trees.push_back({&slide.elements, &model::theme_of_layout(deck, slide.layoutId),
                      catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap), true, &slide});
   }
   for (model::Layout& layout : deck.layouts) {
@@ -790,8 +785,8 @@ void follow_slide_colors(model::Slide& slide, const model::Theme& old_theme, con
 
 void follow_slide_master(model::Slide& slide, const model::Deck& old_deck, const model::Slide& old_slide,
                          const model::Deck& new_deck) {
-  const model::Theme& old_theme = slide_theme(old_deck, old_slide);
-  const model::Theme& new_theme = slide_theme(new_deck, slide);
+  const model::Theme& old_theme = model::theme_of_layout(old_deck, old_slide.layoutId);
+  const model::Theme& new_theme = model::theme_of_layout(new_deck, slide.layoutId);
   const model::ColorMapping old_map = catalogue::effective_color_map(old_deck, old_slide.layoutId, old_slide.colorMap);
   const model::ColorMapping new_map = catalogue::effective_color_map(new_deck, slide.layoutId, slide.colorMap);
   // Each text box is paired with itself on the old slide by its id: a layout
@@ -837,7 +832,9 @@ void follow_table_styles(model::Deck& deck, const model::Deck& old) {
 void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<BackgroundRequest>& request) {
   std::vector<model::ThemeColors> old_colors;
   old_colors.reserve(deck.slides.size());
-  for (const model::Slide& slide : deck.slides) old_colors.push_back(slide_theme(deck, slide).colors);
+  for (const model::Slide& slide : deck.slides) {
+    old_colors.push_back(model::theme_of_layout(deck, slide.layoutId).colors);
+  }
 
   const std::vector<ShapeTree> trees_before = shape_trees(deck);
   const StyledTrees styled = styled_trees(trees_before);
@@ -858,7 +855,7 @@ void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
 
   for (size_t s = 0; s < deck.slides.size(); ++s) {
     model::Slide& slide = deck.slides[s];
-    const model::Theme& now = slide_theme(deck, slide);
+    const model::Theme& now = model::theme_of_layout(deck, slide.layoutId);
     const model::ColorMapping mapping = catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap);
     for (model::Element& element : slide.elements) {
       auto* text = std::get_if<model::TextElement>(&element);
@@ -900,7 +897,7 @@ std::optional<ElementThemeLook> element_theme_look(const model::Deck& deck, cons
       !std::holds_alternative<model::OpaqueElement>(element)) {
     return std::nullopt;
   }
-  const model::Theme& theme = slide_theme(deck, slide);
+  const model::Theme& theme = model::theme_of_layout(deck, slide.layoutId);
   ElementThemeLook look{std::nullopt, slide.layoutId, std::nullopt, shared_theme(theme),
                         catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap)};
   if (text != nullptr) look.text = inherited_look(deck, slide, *text);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "document/inheritance.h"
+#include "document/resolved_style.h"
 #include "model/deck.h"
 
 namespace slides::document {

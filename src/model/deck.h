@@ -208,10 +208,6 @@ inline auto describe(Tag<Deck>) {
                    field("readOnlyRecommended", &D::readOnlyRecommended).omit_none(), field("rev", &D::rev));
 }
 
-// The theme a master draws with: the deck theme when the ids match, else the
-// first master theme with the master's themeId, else the deck theme.
-const Theme& theme_of_master(const Deck& deck, const Master& master);
-
 // Whether the table names a style that the deck does not define and that is
 // none of the built-in styles a save defines where the package does not: a
 // table that draws without its style.

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
-#include "document/inheritance.h"
+#include "document/binding.h"
+#include "document/passed_on_look.h"
+#include "document/placeholder_ink.h"
+#include "document/resolved_style.h"
+#include "document/run_level_flags.h"
+#include "document/stated_looks.h"
 #include "document/request.h"
 #include "document/shared.h"
 #include "document/text_slice.h"

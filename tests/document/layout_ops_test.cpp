@@ -2,7 +2,9 @@
 
 #include "base/format.h"
 #include "catalogue/color_maps.h"
-#include "document/inheritance.h"
+#include "document/binding.h"
+#include "document/passed_on_look.h"
+#include "document/resolved_style.h"
 #include "document/shared.h"
 #include "document_fixture.h"
 #include "looks_fixture.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "document/history.h"
-#include "document/inheritance.h"
+#include "document/placeholder_boxes.h"
 #include "document/page_rescale.h"
 #include "edit_fixture.h"
 

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/color_maps.h"
-#include "document/inheritance.h"
+#include "document/binding.h"
+#include "document/resolved_style.h"
 #include "default_text_style_fixture.h"
 #include "document_fixture.h"
 #include "edit_fixture.h"

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string_view>
+
 namespace slides::model {
 namespace {
 
@@ -53,6 +56,44 @@ TEST(DeckLookups, LayoutsAndMastersByIdAreNullWhereMissing) {
   EXPECT_EQ(master_of_layout_id(deck, "l2"), &deck.masters[1]);
   EXPECT_EQ(master_of_layout_id(deck, "l4"), nullptr);
   EXPECT_EQ(master_of_layout_id(deck, "none"), nullptr);
+}
+
+// A master or theme id answers the first record of that id; the deck theme
+// comes before a master theme of its id; a missing id answers null.
+TEST(DeckLookups, MastersAndThemesById) {
+  Deck deck = lookups_deck();
+  Master again;
+  again.id = "m2";
+  again.themeId = "t1";
+  deck.masters.push_back(again);
+  for (const char* id : {"t1", "t2"}) {
+    Theme twin;
+    twin.id = id;
+    twin.name = "twin";
+    deck.masterThemes.push_back(twin);
+  }
+  // The deck's masters m1, m2, m3, m2 and its master themes t2, t1, t2 by index.
+  const struct {
+    std::string_view id;
+    std::optional<size_t> master;
+  } masters[] = {{"m1", 0}, {"m2", 1}, {"m3", 2}, {"m9", std::nullopt}, {"", std::nullopt}, {"t1", std::nullopt}};
+  for (const auto& c : masters) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(master_by_id(deck, c.id), c.master ? &deck.masters[*c.master] : nullptr);
+  }
+  const Theme* deck_theme = &deck.theme;
+  const struct {
+    std::string_view id;
+    const Theme* theme;
+  } themes[] = {{"t1", deck_theme},
+                {"t2", &deck.masterThemes[0]},
+                {"t9", nullptr},
+                {"", nullptr},
+                {"m1", nullptr}};
+  for (const auto& c : themes) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(theme_by_id(deck, c.id), c.theme);
+  }
 }
 
 }  // namespace

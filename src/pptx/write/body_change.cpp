@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "document/inheritance.h"
+#include "document/binding.h"
+#include "document/passed_on_look.h"
+#include "document/resolved_style.h"
 #include "document/paragraph_formats.h"
 #include "document/text_runs.h"
 #include "model/placeholder_binding.h"

@@ -4,7 +4,8 @@
 
 #include "catalogue/theme_layouts.h"
 #include "document/designed_parts.h"
-#include "document/inheritance.h"
+#include "document/binding.h"
+#include "document/designed_looks.h"
 #include "model/deck_lookups.h"
 #include "pptx/read/text_style.h"
 

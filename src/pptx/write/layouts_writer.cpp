@@ -16,9 +16,10 @@
 
 #include "base/format.h"
 #include "base/text.h"
+#include "catalogue/color_maps.h"
 #include "catalogue/theme_layouts.h"
 #include "document/designed_parts.h"
-#include "document/inheritance.h"
+#include "document/placeholder_ink.h"
 #include "document/theme_reapply.h"
 #include "model/deck_lookups.h"
 #include "model/element_owner.h"
@@ -122,20 +123,11 @@ opc::XmlNode shape_tree(opc::XmlNode root) {
   return common ? opc::find_child(common, ns::kPresentationML, "spTree") : opc::XmlNode();
 }
 
-// The package's layout of the layout's id, as read; none for a layout the
-// package did not give.
-const model::Layout* read_layout(const Run& run, const model::Layout& layout) {
-  for (const model::Layout& old : run.base.layouts) {
-    if (old.id == layout.id) return &old;
-  }
-  return nullptr;
-}
-
 // The part the layout was read from: that of the package's layout of its id,
 // which holds the same shapes beside its list. None for a layout the package
 // did not give.
 const std::string* read_from_part(const Run& run, const model::Layout& layout) {
-  const model::Layout* old = read_layout(run, layout);
+  const model::Layout* old = model::layout_by_id(run.base, layout.id);
   if (old == nullptr) return nullptr;
   const auto& was = std::as_const(old->provenance)->held;
   const auto& is = std::as_const(layout.provenance)->held;
@@ -206,7 +198,7 @@ SaveResult<markup::PlaceholderDrawing> read_drawing(Run& run, CopySource& copy, 
 // its idx and kind in the part its layout was read from. None where the
 // part's shapes do not line up with the list read.
 SaveResult<PlaceholderDrawings> read_drawings(Run& run, CopySource* copy, const model::Layout& layout) {
-  const model::Layout* old = read_layout(run, layout);
+  const model::Layout* old = model::layout_by_id(run.base, layout.id);
   if (copy == nullptr || old == nullptr) return PlaceholderDrawings{};
   const std::vector<opc::XmlNode> shapes = listed_shapes(shape_tree(copy->read.root()));
   if (shapes.size() != old->placeholders.size()) return PlaceholderDrawings{};
@@ -297,7 +289,7 @@ SaveResult<void> store_layout(Run& run, const std::string& part, const model::La
   const bool copies = !std::as_const(layout.provenance)->held.empty() ||
                       std::any_of(layout.placeholders.begin(), layout.placeholders.end(),
                                   [](const model::Placeholder& p) { return package_look(p) != nullptr; });
-  const model::Layout* old = copies ? read_layout(run, layout) : nullptr;
+  const model::Layout* old = copies ? model::layout_by_id(run.base, layout.id) : nullptr;
   if (const std::string* from = old != nullptr ? find_in(run.indexes.layouts, old->id) : nullptr) {
     copy = SLIDES_TRY(open_copy_source(run, *from, part));
   }
@@ -427,13 +419,7 @@ SaveResult<void> write_twins(Run& run) {
 
 SaveResult<void> write_masters(Run& run) {
   for (const model::Master& master : run.deck.masters) {
-    const model::Master* before = nullptr;
-    for (const model::Master& old : run.base.masters) {
-      if (old.id == master.id) {
-        before = &old;
-        break;
-      }
-    }
+    const model::Master* before = model::master_by_id(run.base, master.id);
     if (before == nullptr || placeholders_unchanged_in_part(before->placeholders, master.placeholders)) continue;
     const std::string* part = find_in(run.indexes.masters, master.id);
     if (part == nullptr) {

@@ -8,7 +8,7 @@
 #include "catalogue/format_schemes.h"
 #include "catalogue/theme_catalogue.h"
 #include "document/designed_parts.h"
-#include "document/inheritance.h"
+#include "document/placeholder_ink.h"
 #include "opc/content_types.h"
 #include "opc/relationships.h"
 #include "opc/xml_patch.h"

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "document/inheritance.h"
+#include "document/binding.h"
+#include "document/passed_on_look.h"
+#include "document/placeholder_ink.h"
+#include "document/run_level_flags.h"
 #include "document/level_looks.h"
 #include "document/text_runs.h"
 #include "drawingml/color_map.h"

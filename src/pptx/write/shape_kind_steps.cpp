@@ -6,7 +6,10 @@
 #include <span>
 
 #include "catalogue/color_maps.h"
-#include "document/inheritance.h"
+#include "document/binding.h"
+#include "document/passed_on_look.h"
+#include "document/resolved_style.h"
+#include "document/run_level_flags.h"
 #include "document/level_looks.h"
 #include "document/paragraph_formats.h"
 #include "document/text_runs.h"

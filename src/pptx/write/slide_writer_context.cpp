@@ -1,7 +1,8 @@
 #include "pptx/write/slide_writer.h"
 
 #include "catalogue/color_maps.h"
-#include "document/inheritance.h"
+#include "document/binding.h"
+#include "document/resolved_style.h"
 #include "document/shared.h"
 #include "drawingml/character.h"
 #include "opc/relationships.h"

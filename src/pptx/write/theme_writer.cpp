@@ -16,10 +16,11 @@
 #include "catalogue/format_schemes.h"
 #include "catalogue/theme_catalogue.h"
 #include "catalogue/theme_layouts.h"
-#include "document/inheritance.h"
+#include "document/placeholder_ink.h"
 #include "drawingml/color.h"
 #include "drawingml/color_map.h"
 #include "drawingml/theme.h"
+#include "model/deck_lookups.h"
 #include "opc/part_name.h"
 #include "opc/relationships.h"
 #include "opc/xml_lookup.h"
@@ -290,12 +291,6 @@ const std::string* master_part_of(const std::vector<std::string>& parts, std::st
   return nullptr;
 }
 
-// The theme record of the id in the deck: its theme or one of its master themes.
-const model::Theme* theme_by_id(const model::Deck& deck, std::string_view id) {
-  if (deck.theme.id == id) return &deck.theme;
-  return find_by_id(deck.masterThemes, id);
-}
-
 // A part of its own for a master theme the package does not hold (a master
 // that kept its theme while the others took a new design): written whole and
 // named after the theme's id, so that it reads back as that theme.
@@ -325,8 +320,8 @@ SaveResult<std::optional<std::string>> theme_part_for(SaveContext& context, cons
     if (master.themeId == base.themeId && pass.deck.theme == pass.base.theme) return std::optional<std::string>();
     return pass.theme_part;
   }
-  const model::Theme* now = theme_by_id(pass.deck, master.themeId);
-  const model::Theme* before = theme_by_id(pass.base, base.themeId);
+  const model::Theme* now = model::theme_by_id(pass.deck, master.themeId);
+  const model::Theme* before = model::theme_by_id(pass.base, base.themeId);
   if (now == nullptr || (master.themeId == base.themeId && before != nullptr && *before == *now)) {
     return std::optional<std::string>();
   }
@@ -429,7 +424,7 @@ SaveResult<void> run_master_pass(SaveContext& context, const MasterPass& pass) {
   const bool theme_changed = !(pass.deck.theme == pass.base.theme);
   std::map<std::string, std::string> made;
   for (const model::Master& master : pass.deck.masters) {
-    const model::Master* base = find_by_id(pass.base.masters, master.id);
+    const model::Master* base = model::master_by_id(pass.base, master.id);
     const std::string* part = master_part_of(pass.master_parts, master.id);
     if (base == nullptr || part == nullptr) continue;
     SLIDES_TRY(point_master_at_theme(context, pass, master, *base, *part, made));

@@ -9,7 +9,6 @@
 #include "catalogue/color_maps.h"
 #include "catalogue/theme_catalogue.h"
 #include "document/core_document.h"
-#include "document/inheritance.h"
 #include "document/request.h"
 #include "document/theme_reapply.h"
 #include "model/element_owner.h"

@@ -12,7 +12,7 @@
 #include "document/request.h"
 #include "opc/relationships.h"
 #include "document/designed_parts.h"
-#include "document/inheritance.h"
+#include "document/placeholder_ink.h"
 #include "pptx/markup/theme_part.h"
 #include "pptx/read/masters.h"
 #include "pptx/read/presentation.h"

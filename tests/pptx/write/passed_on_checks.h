@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "base/format.h"
-#include "document/inheritance.h"
+#include "document/binding.h"
+#include "document/resolved_style.h"
 #include "model/deck.h"
 
 namespace slides::pptx::testing {
