@@ -355,7 +355,7 @@ void reinherit_placeholder(model::TextElement& element, const BindingLook& old_b
   const model::TextStyle& was = old_binding.style;
   const model::TextStyle& now = new_binding.style;
   const model::TextStyle before = element.style;
-  const model::StatedLooks stated = stated_looks(element);
+  const model::StatedLookBits stated = stated_looks(element);
   const bool looks_as_read = shows_stated_looks_as_read(element);
   model::TextStyle& style = element.style;
   if (style.fontFamily == was.fontFamily) {

@@ -148,7 +148,7 @@ void fill_layout_looks(model::Deck& working, const std::vector<std::string>& kep
   for (auto& [layout, before] : unfilled) rederive_layout_looks(*layout, before);
   for (Shown& each : shown) {
     // What one states stays.
-    const model::StatedLooks stated = stated_looks(*each.element);
+    const model::StatedLookBits stated = stated_looks(*each.element);
     follow_unstated(each.element->style.fontSize, each.size, resolve_text_style(working, each.ref).fontSize,
                     stated.has(model::StatedLook::Size));
     const model::ParagraphAlign align = inherited_placeholder_look(working, each.ref).first;
