@@ -81,7 +81,7 @@ namespace {
 bool made_by_design(const std::vector<model::Placeholder>& placeholders) {
   return !placeholders.empty() &&
          std::all_of(placeholders.begin(), placeholders.end(),
-                     [](const model::Placeholder& placeholder) { return placeholder.provenance->fromDesign; });
+                     [](const model::Placeholder& placeholder) { return placeholder.provenance->madeByDesign; });
 }
 
 bool made_by_design(const model::Layout& layout) { return made_by_design(layout.placeholders); }
@@ -118,9 +118,9 @@ std::vector<std::string> read_designed_layouts(model::Deck& deck, bool on_design
     // the design's placeholders take what a read of it gives them.
     const bool mixed = !whole && master_made_by_design(*master) &&
                        std::any_of(layout.placeholders.begin(), layout.placeholders.end(),
-                                   [](const model::Placeholder& p) { return p.provenance->fromDesign; }) &&
+                                   [](const model::Placeholder& p) { return p.provenance->madeByDesign; }) &&
                        std::none_of(layout.placeholders.begin(), layout.placeholders.end(),
-                                    [](const model::Placeholder& p) { return p.provenance->fromPackage; });
+                                    [](const model::Placeholder& p) { return p.provenance->markupFromPackage; });
     if (!whole && !mixed) continue;
     // What the part states of each placeholder hangs on no design's
     // placeholder's looks (see made_layout_placeholder_ink), so the layout's
@@ -135,7 +135,7 @@ std::vector<std::string> read_designed_layouts(model::Deck& deck, bool on_design
     std::vector<model::Placeholder> read = layout.placeholders;
     if (!pptx::read_layout_of(*master->provenance->textStyleLooks.source, part, layout.id, read)) continue;
     for (size_t p = 0; p < read.size(); ++p) {
-      if (layout.placeholders[p].provenance->fromDesign) layout.placeholders[p] = std::move(read[p]);
+      if (layout.placeholders[p].provenance->madeByDesign) layout.placeholders[p] = std::move(read[p]);
     }
     read_again.push_back(layout.id);
   }

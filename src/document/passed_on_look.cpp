@@ -152,13 +152,13 @@ struct Question {
                           : no_text_styles()),
         own(binding.layout),
         parent(binding.master),
-        other_kind_on_design(own != nullptr && own->kind != ref.kind && own->provenance->fromDesign &&
+        other_kind_on_design(own != nullptr && own->kind != ref.kind && own->provenance->madeByDesign &&
                              master != nullptr && master_made_by_design(*master)),
         of_other_kind(own != nullptr && own->kind && own->kind != ref.kind) {}
 
   // Whether a placeholder passes on a look of its own to what `from` asks.
   bool passes_own(const model::Placeholder& placeholder) const {
-    return placeholder.provenance->passedOn && (from == LooksFrom::EveryPart || !placeholder.provenance->fromDesign);
+    return placeholder.provenance->passedOn && (from == LooksFrom::EveryPart || !placeholder.provenance->madeByDesign);
   }
 
   // A placeholder made here on a layout of a read master: what the reader

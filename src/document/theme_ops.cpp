@@ -174,7 +174,7 @@ void keep_moved_typefaces(model::Deck& working, const model::Deck& deck) {
     const model::ColorMapping map = effective_color_map(working, layout.id, std::nullopt);
     for (model::Placeholder& placeholder : layout.placeholders) {
       const std::optional<model::PassedOnLook>& look = placeholder.provenance->passedOn;
-      if (!placeholder.kind || !placeholder.provenance->fromPackage || !look || look->fontTheme) continue;
+      if (!placeholder.kind || !placeholder.provenance->markupFromPackage || !look || look->fontTheme) continue;
       auto first = std::find_if(placeholder.levels.begin(), placeholder.levels.end(),
                                 [](const model::LevelStyle& level) { return level.level == 0; });
       if (first != placeholder.levels.end() && first->font) continue;

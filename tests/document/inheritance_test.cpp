@@ -683,7 +683,7 @@ TEST(TextStyle, ALayoutPlaceholderOfTheSameIdxPassesItsLookOnWhateverItsKind) {
   model::Layout& layout = deck.layouts[0];
   model::Placeholder& subtitle = first_of(layout.placeholders, K::Subtitle);
   subtitle.provenance->passedOn = read_look(20.0, "#404040");
-  subtitle.provenance->fromDesign = false;  // as a package's layout placeholder reads
+  subtitle.provenance->madeByDesign = false;  // as a package's layout placeholder reads
   const uint32_t subtitle_idx = subtitle.idx;
   model::Placeholder body = subtitle;
   body.kind = K::Body;

@@ -35,7 +35,7 @@ void insert_first_child(opc::XmlPatch& patch, opc::XmlNode element, std::string_
 // none for one a design or the session made, whatever its looks come from.
 inline const model::PassedOnLook* package_look(const model::Placeholder& placeholder) {
   const model::PlaceholderProvenance& provenance = *placeholder.provenance;
-  return provenance.fromPackage && provenance.passedOn ? &*provenance.passedOn : nullptr;
+  return provenance.markupFromPackage && provenance.passedOn ? &*provenance.passedOn : nullptr;
 }
 
 // The text colour the shape of an added placeholder states; an empty function

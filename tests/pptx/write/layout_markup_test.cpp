@@ -51,7 +51,7 @@ TEST(LayoutMarkup, OnlyPlaceholdersFromAPackageAreWrittenAsRead) {
     model::Placeholder out;
     out.kind = PlaceholderKind::Body;
     if (from != From::Nothing) out.provenance->passedOn = drawn;
-    out.provenance->fromPackage = from == From::Package;
+    out.provenance->markupFromPackage = from == From::Package;
     return out;
   };
   struct Case {

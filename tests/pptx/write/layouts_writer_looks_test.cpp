@@ -117,7 +117,7 @@ size_t expect_designed_layouts_read_as_saved(const model::Deck& deck, const mode
   for (size_t n = 0; n < deck.layouts.size() && n < back.layouts.size(); ++n) {
     const model::Layout& layout = deck.layouts[n];
     const bool designed = std::any_of(layout.placeholders.begin(), layout.placeholders.end(),
-                                      [](const model::Placeholder& p) { return p.provenance->fromDesign; });
+                                      [](const model::Placeholder& p) { return p.provenance->madeByDesign; });
     const model::Master* master = model::master_of_layout(deck, layout);
     if (!designed || master == nullptr || !master->provenance->textStyleLooks.source) continue;
     const std::string text = write_layout_part(layout, "", document::layout_own_color_map(deck, layout), deck);
@@ -130,9 +130,9 @@ size_t expect_designed_layouts_read_as_saved(const model::Deck& deck, const mode
     for (size_t p = 0; p < placeholders.size(); ++p) {
       const model::PlaceholderProvenance& got = *placeholders[p].provenance;
       const model::PlaceholderProvenance& want = *saved[p].provenance;
-      EXPECT_FALSE(got.fromPackage) << where << " " << layout.name;
+      EXPECT_FALSE(got.markupFromPackage) << where << " " << layout.name;
       // The session's own, read over the part its design's layout renders.
-      if (got.fromDesign) {
+      if (got.madeByDesign) {
         EXPECT_EQ(layout.placeholders[p].provenance->passedOn, want.passedOn) << where << " " << layout.name << " " << p;
       }
       EXPECT_EQ(got.passedOn, want.passedOn) << where << " " << layout.name << " " << p;
@@ -180,7 +180,7 @@ TEST(LayoutsWriter, DesignedLayoutsReadBackPassOnTheLooksTheSessionShows) {
       // beside the design's.
       if ((&design - catalogue::theme_design_catalogue().data()) % 4 != 0) continue;
       for (const model::Layout& layout : session.deck->layouts) {
-        if (layout.placeholders.empty() || !layout.placeholders.front().provenance->fromDesign) continue;
+        if (layout.placeholders.empty() || !layout.placeholders.front().provenance->madeByDesign) continue;
         const std::string insert = R"({"layoutId":")" + layout.id + R"(","kind":"footer"})";
         if (document::apply_request(session, "placeholder_insert", json::parse(insert).value()).ok()) break;
       }
@@ -341,7 +341,7 @@ TEST(LayoutsWriter, ALayoutADesignMovesOntoAnotherMasterPassesOnWhatItsSavedPart
       if (was == edit.read.layouts.end() || was->masterId == layout.masterId) continue;
       ++moved;
       for (const model::Placeholder& placeholder : layout.placeholders) {
-        if (!placeholder.provenance->fromPackage) continue;
+        if (!placeholder.provenance->markupFromPackage) continue;
         EXPECT_TRUE(document::passes_on_as_read(placeholder)) << where << " " << layout.id << " " << placeholder.idx;
       }
     }
