@@ -249,7 +249,7 @@ void move_onto_master(model::Layout& layout, const MovedLayout& move) {
     return done.emplace_back(was.get(), now ? std::move(now) : was).second;
   };
   for (model::Placeholder& placeholder : layout.placeholders) {
-    if (!passes_on_as_read(placeholder)) continue;
+    if (!passes_on_its_source_look(placeholder)) continue;
     model::PassedOnAs& as = placeholder.provenance->passedOnAs;
     as.source = onto(as.source);
     placeholder.provenance->passedOn = as.source->own_look(as.index);

@@ -179,7 +179,7 @@ struct Question {
   // made pass on, only in one of another kind than the reference's: the
   // colour stated in one of its kind hangs on that answer.
   std::optional<catalogue::DesignInk> own_ink() const {
-    if (own == nullptr || pptx::markup::package_look(*own) != nullptr) return std::nullopt;
+    if (own == nullptr || pptx::markup::look_as_read(*own) != nullptr) return std::nullopt;
     if (from != LooksFrom::EveryPart && !of_other_kind) return std::nullopt;
     return made_layout_placeholder_ink(deck, layout, *own);
   }
@@ -339,7 +339,7 @@ Verdict master_passes_none(const Question& q) {
 // placeholder made here on the layout shows what that source works out for
 // it, with the colour the save states in it.
 Verdict made_here_over_master_placeholder(const Question& q) {
-  if (q.parent == nullptr || !passes_on_as_read(*q.parent)) return next_case();
+  if (q.parent == nullptr || !passes_on_its_source_look(*q.parent)) return next_case();
   if (auto look = q.made_here(q.parent->provenance->passedOnAs.source, q.own_ink())) return answer(std::move(look));
   return next_case();
 }
@@ -351,7 +351,7 @@ Verdict made_here_over_master_placeholder(const Question& q) {
 // on a look of its own.
 Verdict master_passes_on(const Question& q) {
   const model::PassedOnAs& as = q.parent->provenance->passedOnAs;
-  const bool as_read = passes_on_as_read(*q.parent);
+  const bool as_read = passes_on_its_source_look(*q.parent);
   return answer(with_own_settings(under_layout_map(*q.parent->provenance->passedOn, as_read ? as.source.get() : nullptr,
                                                    as.index, q.kind, q.deck, q.layout, *q.master),
                                   q.own));

@@ -15,7 +15,7 @@ namespace slides::document {
 // Whether a layout or master placeholder still passes on what the source of
 // its part works out (what a read gave it, or the reader worked out again
 // after an edit), not looks edited here.
-inline bool passes_on_as_read(const model::Placeholder& placeholder) {
+inline bool passes_on_its_source_look(const model::Placeholder& placeholder) {
   const model::PassedOnAs& as = placeholder.provenance->passedOnAs;
   return as.source && placeholder.provenance->passedOn &&
          *placeholder.provenance->passedOn == as.source->own_look(as.index);

@@ -118,7 +118,7 @@ SourceUnder refresh_placeholders(std::vector<model::Placeholder>& placeholders, 
                                  const model::ColorMapping& mapping) {
   SourceUnder under;
   for (model::Placeholder& placeholder : placeholders) {
-    if (!passes_on_as_read(placeholder)) continue;
+    if (!passes_on_its_source_look(placeholder)) continue;
     model::PassedOnAs& as = placeholder.provenance->passedOnAs;
     as.source = source_under(as.source, under, theme, mapping);
     placeholder.provenance->passedOn = as.source->own_look(as.index);

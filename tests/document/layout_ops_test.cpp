@@ -377,7 +377,7 @@ TEST(LayoutOps, LooksThatAreNotTheReadersGiveWayToTheReadersOnAnEdit) {
     }
     ASSERT_NE(edit(document, c).find("\"rev\""), std::string::npos);
     const model::Placeholder& title = title_of(document, "Title Slide");
-    EXPECT_TRUE(passes_on_as_read(title));
+    EXPECT_TRUE(passes_on_its_source_look(title));
     EXPECT_EQ(title.provenance->passedOn, title_of(control, "Title Slide").provenance->passedOn);
 
     CoreDocument unsourced = open();

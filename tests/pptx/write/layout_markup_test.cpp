@@ -70,7 +70,7 @@ TEST(LayoutMarkup, OnlyPlaceholdersFromAPackageAreWrittenAsRead) {
     const model::Placeholder before = placeholder(c.before);
     const model::Placeholder now = placeholder(c.now);
     const int at = static_cast<int>(&c - cases);
-    EXPECT_EQ(package_look(before) != nullptr, c.read_before) << at;
+    EXPECT_EQ(look_as_read(before) != nullptr, c.read_before) << at;
     EXPECT_EQ(drops_read_visual(before, now), c.dropped) << at;
   }
 }

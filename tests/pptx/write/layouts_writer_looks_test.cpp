@@ -342,7 +342,8 @@ TEST(LayoutsWriter, ALayoutADesignMovesOntoAnotherMasterPassesOnWhatItsSavedPart
       ++moved;
       for (const model::Placeholder& placeholder : layout.placeholders) {
         if (!placeholder.provenance->markupFromPackage) continue;
-        EXPECT_TRUE(document::passes_on_as_read(placeholder)) << where << " " << layout.id << " " << placeholder.idx;
+        EXPECT_TRUE(document::passes_on_its_source_look(placeholder))
+            << where << " " << layout.id << " " << placeholder.idx;
       }
     }
     EXPECT_GT(moved, 0u) << where;
@@ -408,7 +409,7 @@ std::map<uint32_t, std::optional<model::PlaceholderVisual>> drawn_by_idx(const m
   for (const model::Layout& layout : deck.layouts) {
     if (layout.name != layout_name) continue;
     for (const model::Placeholder& placeholder : layout.placeholders) {
-      const model::PassedOnLook* look = package_look(placeholder);
+      const model::PassedOnLook* look = look_as_read(placeholder);
       out[placeholder.idx] = look != nullptr ? look->drawn : std::nullopt;
     }
   }
