@@ -219,7 +219,7 @@ model::Placeholder placeholder(std::uint32_t idx, PlaceholderKind kind,
   out.idx = idx;
   out.kind = kind;
   out.fontSize = font_size;
-  out.provenance->fromDesign = true;
+  out.provenance->madeByDesign = true;
   return out;
 }
 

@@ -185,7 +185,7 @@ std::vector<model::Layout> theme_layouts_to_layouts(std::span<const model::Theme
       placeholder.fontSize = place.size;
       placeholder.align = place.align;
       placeholder.anchor = place.anchor;
-      placeholder.provenance->fromDesign = true;
+      placeholder.provenance->madeByDesign = true;
       layout.placeholders.push_back(std::move(placeholder));
     }
     out.push_back(std::move(layout));

@@ -63,12 +63,12 @@ void apply_shape_style(model::Element& element, const catalogue::ShapeStyleLook&
     text->style.colorTheme.reset();
     // The style's colour is stated by value from now on, but where an empty
     // placeholder takes the one it inherits.
-    model::ThemeLookSources& stated = text->provenance->themeLooks;
-    stated.styleColor.reset();
-    stated.colorStated = true;
+    model::StatedTextLooks& stated = text->provenance->statedText;
+    stated.themeColor.reset();
+    stated.colorByValue = true;
     if (inherited != nullptr && text->placeholder && text->text.empty() && inherited->color == text->style.color) {
       text->style.colorTheme = inherited->colorTheme;
-      stated.colorStated = false;
+      stated.colorByValue = false;
     }
   }
 }

@@ -20,7 +20,7 @@ namespace slides::document {
 std::optional<catalogue::DesignInk> made_layout_placeholder_ink(const model::Deck& deck, const model::Layout& layout,
                                                                 const model::Placeholder& placeholder) {
   const model::PlaceholderKind kind = placeholder.kind.value_or(model::PlaceholderKind::Body);
-  if (passed_on_look(deck, PlaceholderRef{layout.id, placeholder.idx, kind}, LooksFrom::UndesignedParts)) {
+  if (passed_on_look(deck, PlaceholderRef{layout.id, placeholder.idx, kind}, DesignedParts::PassOnNothing)) {
     return std::nullopt;
   }
   return designed_placeholder_ink(deck, layout, placeholder.idx, kind);
@@ -45,13 +45,14 @@ std::optional<double> size_to_state(const model::Deck& deck, const model::Layout
 
 std::vector<model::Placeholder> placeholders_as_saved(const model::Deck& deck, const model::Layout& layout) {
   const model::Master* master = model::master_of_layout(deck, layout);
-  const LooksFrom from =
-      master != nullptr && master_made_by_design(*master) ? LooksFrom::UndesignedParts : LooksFrom::EveryPart;
+  const DesignedParts designed = master != nullptr && master_made_by_design(*master)
+                                     ? DesignedParts::PassOnNothing
+                                     : DesignedParts::PassOnTheirLooks;
   std::vector<model::Placeholder> out = layout.placeholders;
   for (model::Placeholder& placeholder : out) {
     if (placeholder.fontSize || !placeholder.kind) continue;
     const double shown =
-        resolve_text_style(deck, PlaceholderRef{layout.id, placeholder.idx, placeholder.kind}, from).fontSize;
+        resolve_text_style(deck, PlaceholderRef{layout.id, placeholder.idx, placeholder.kind}, designed).fontSize;
     placeholder.fontSize = size_to_state(deck, layout, *placeholder.kind, shown);
   }
   return out;
@@ -83,17 +84,19 @@ std::string designed_master_part(const model::Deck& deck, const model::Master& m
 
 namespace {
 
-bool made_by_design(const std::vector<model::Placeholder>& placeholders) {
+// Whether there are placeholders and a design made every one of them.
+bool all_made_by_design(const std::vector<model::Placeholder>& placeholders) {
   return !placeholders.empty() &&
          std::all_of(placeholders.begin(), placeholders.end(),
-                     [](const model::Placeholder& placeholder) { return placeholder.provenance->fromDesign; });
+                     [](const model::Placeholder& placeholder) { return placeholder.provenance->madeByDesign; });
 }
 
-bool made_by_design(const model::Layout& layout) { return made_by_design(layout.placeholders); }
+// Whether a design made the layout's placeholders, the layout whole.
+bool layout_made_by_design(const model::Layout& layout) { return all_made_by_design(layout.placeholders); }
 
 }  // namespace
 
-bool master_made_by_design(const model::Master& master) { return made_by_design(master.placeholders); }
+bool master_made_by_design(const model::Master& master) { return all_made_by_design(master.placeholders); }
 
 void read_designed_masters(model::Deck& deck) {
   std::vector<std::pair<std::string, std::string>> themes;
@@ -117,15 +120,15 @@ std::vector<std::string> read_designed_layouts(model::Deck& deck, bool on_design
     const model::Master* master = model::master_of_layout(deck, layout);
     if (master == nullptr || !master->provenance->textStyleLooks.source) continue;
     if (on_designed_masters && !master_made_by_design(*master)) continue;
-    const bool whole = made_by_design(layout);
+    const bool whole = layout_made_by_design(layout);
     // A layout a design made on a master a design made, since given a
     // placeholder here: its part is written whole from its record too, and
     // the design's placeholders take what a read of it gives them.
     const bool mixed = !whole && master_made_by_design(*master) &&
                        std::any_of(layout.placeholders.begin(), layout.placeholders.end(),
-                                   [](const model::Placeholder& p) { return p.provenance->fromDesign; }) &&
+                                   [](const model::Placeholder& p) { return p.provenance->madeByDesign; }) &&
                        std::none_of(layout.placeholders.begin(), layout.placeholders.end(),
-                                    [](const model::Placeholder& p) { return p.provenance->fromPackage; });
+                                    [](const model::Placeholder& p) { return p.provenance->markupFromPackage; });
     if (!whole && !mixed) continue;
     // What the part states of each placeholder hangs on no design's
     // placeholder's looks (see made_layout_placeholder_ink), so the layout's
@@ -140,7 +143,7 @@ std::vector<std::string> read_designed_layouts(model::Deck& deck, bool on_design
     std::vector<model::Placeholder> read = layout.placeholders;
     if (!pptx::read_layout_of(*master->provenance->textStyleLooks.source, part, layout.id, read)) continue;
     for (size_t p = 0; p < read.size(); ++p) {
-      if (layout.placeholders[p].provenance->fromDesign) layout.placeholders[p] = std::move(read[p]);
+      if (layout.placeholders[p].provenance->madeByDesign) layout.placeholders[p] = std::move(read[p]);
     }
     read_again.push_back(layout.id);
   }

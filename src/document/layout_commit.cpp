@@ -248,7 +248,7 @@ void move_onto_master(model::Layout& layout, const MovedLayout& move) {
     return done.emplace_back(was.get(), now ? std::move(now) : was).second;
   };
   for (model::Placeholder& placeholder : layout.placeholders) {
-    if (!passes_on_as_read(placeholder)) continue;
+    if (!passes_on_its_source_look(placeholder)) continue;
     model::PassedOnAs& as = placeholder.provenance->passedOnAs;
     as.source = onto(as.source);
     placeholder.provenance->passedOn = as.source->own_look(as.index);
@@ -354,7 +354,7 @@ void reinherit_placeholder(model::TextElement& element, const BindingLook& old_b
   const model::TextStyle& was = old_binding.style;
   const model::TextStyle& now = new_binding.style;
   const model::TextStyle before = element.style;
-  const model::StatedLooks stated = stated_looks(element);
+  const model::StatedLookBits stated = stated_looks(element);
   const bool looks_as_read = shows_stated_looks_as_read(element);
   model::TextStyle& style = element.style;
   if (style.fontFamily == was.fontFamily) {

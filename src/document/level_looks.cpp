@@ -228,7 +228,7 @@ void follow_carried_levels(model::TextElement& element, const model::TextElement
   const model::LevelLooks& own = element.provenance->ownLevels;
   const PlaceholderRef ref{layout_id, element.placeholderIdx.value_or(kNoIdx), element.placeholder};
   const std::vector<model::TextRun> flags = level_run_defaults(element, deck, ref);
-  const model::StatedLooks stated = stated_looks(element);
+  const model::StatedLookBits stated = stated_looks(element);
   std::vector<model::TextRun> out;
   out.reserve(element.runs.size() + 2);
   for (size_t a = 0; a < ln;) {

@@ -139,26 +139,28 @@ const model::TextStyleLooks& no_text_styles() {
 // on a layout of the deck, the layout's master, and what the reference binds
 // to there.
 struct Question {
-  Question(const model::Deck& deck, const PlaceholderRef& ref, LooksFrom from, const model::Layout& layout)
+  Question(const model::Deck& deck, const PlaceholderRef& ref, DesignedParts designed, const model::Layout& layout)
       : deck(deck),
         ref(ref),
         kind(*ref.kind),
-        from(from),
+        designed(designed),
         layout(layout),
         master(model::master_of_layout(deck, layout)),
         binding(parts_binding(&layout, master, ref.idx, kind)),
-        master_styles(master != nullptr && (from == LooksFrom::EveryPart || !master_made_by_design(*master))
+        master_styles(master != nullptr &&
+                              (designed == DesignedParts::PassOnTheirLooks || !master_made_by_design(*master))
                           ? master->provenance->textStyleLooks
                           : no_text_styles()),
         own(binding.layout),
         parent(binding.master),
-        other_kind_on_design(own != nullptr && own->kind != ref.kind && own->provenance->fromDesign &&
+        other_kind_on_design(own != nullptr && own->kind != ref.kind && own->provenance->madeByDesign &&
                              master != nullptr && master_made_by_design(*master)),
         of_other_kind(own != nullptr && own->kind && own->kind != ref.kind) {}
 
-  // Whether a placeholder passes on a look of its own to what `from` asks.
+  // Whether a placeholder passes on a look of its own, as `designed` has it.
   bool passes_own(const model::Placeholder& placeholder) const {
-    return placeholder.provenance->passedOn && (from == LooksFrom::EveryPart || !placeholder.provenance->fromDesign);
+    return placeholder.provenance->passedOn &&
+           (designed == DesignedParts::PassOnTheirLooks || !placeholder.provenance->madeByDesign);
   }
 
   // A placeholder made here on a layout of a read master: what the reader
@@ -179,15 +181,15 @@ struct Question {
   // made pass on, only in one of another kind than the reference's: the
   // colour stated in one of its kind hangs on that answer.
   std::optional<catalogue::DesignInk> own_ink() const {
-    if (own == nullptr || pptx::markup::package_look(*own) != nullptr) return std::nullopt;
-    if (from != LooksFrom::EveryPart && !of_other_kind) return std::nullopt;
+    if (own == nullptr || pptx::markup::look_as_read(*own) != nullptr) return std::nullopt;
+    if (designed != DesignedParts::PassOnTheirLooks && !of_other_kind) return std::nullopt;
     return made_layout_placeholder_ink(deck, layout, *own);
   }
 
   const model::Deck& deck;
   const PlaceholderRef& ref;
   model::PlaceholderKind kind;
-  LooksFrom from;
+  DesignedParts designed;
   const model::Layout& layout;
   const model::Master* master;
   model::PartsBinding<model::Placeholder> binding;
@@ -280,8 +282,8 @@ Verdict made_here_of_other_kind(const Question& q) {
 // The part states the size its slides show where a read would give them
 // another (placeholders_as_saved).
 Verdict made_here_as_saved(const Question& q) {
-  if (!master_has_none_of_kind(q) || q.from != LooksFrom::EveryPart || q.own == nullptr || q.of_other_kind ||
-      look_of_kind(q.master_styles.looks(), q.kind) == nullptr) {
+  if (!master_has_none_of_kind(q) || q.designed != DesignedParts::PassOnTheirLooks || q.own == nullptr ||
+      q.of_other_kind || look_of_kind(q.master_styles.looks(), q.kind) == nullptr) {
     return next_case();
   }
   model::Placeholder saved = *q.own;
@@ -328,8 +330,8 @@ Verdict body_under_design(const Question& q) {
       unbound_look(designed_text_style(q.deck, q.ref), q.deck, q.ref.layoutId, *q.master, q.kind), q.own));
 }
 
-// No placeholder of the master that passes on a look of its own to what
-// `from` asks: nothing passes on.
+// No placeholder of the master that passes on a look of its own, as
+// `designed` has it: nothing passes on.
 Verdict master_passes_none(const Question& q) {
   if (q.parent != nullptr && q.passes_own(*q.parent)) return next_case();
   return answer(std::nullopt);
@@ -339,7 +341,7 @@ Verdict master_passes_none(const Question& q) {
 // placeholder made here on the layout shows what that source works out for
 // it, with the colour the save states in it.
 Verdict made_here_over_master_placeholder(const Question& q) {
-  if (q.parent == nullptr || !passes_on_as_read(*q.parent)) return next_case();
+  if (q.parent == nullptr || !passes_on_its_source_look(*q.parent)) return next_case();
   if (auto look = q.made_here(q.parent->provenance->passedOnAs.source, q.own_ink())) return answer(std::move(look));
   return next_case();
 }
@@ -351,7 +353,7 @@ Verdict made_here_over_master_placeholder(const Question& q) {
 // on a look of its own.
 Verdict master_passes_on(const Question& q) {
   const model::PassedOnAs& as = q.parent->provenance->passedOnAs;
-  const bool as_read = passes_on_as_read(*q.parent);
+  const bool as_read = passes_on_its_source_look(*q.parent);
   return answer(with_own_settings(under_layout_map(*q.parent->provenance->passedOn, as_read ? as.source.get() : nullptr,
                                                    as.index, q.kind, q.deck, q.layout, *q.master),
                                   q.own));
@@ -377,11 +379,11 @@ constexpr PassedOnCase kPassedOnCases[] = {
 }  // namespace
 
 std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const PlaceholderRef& ref,
-                                                  LooksFrom from) {
+                                                  DesignedParts designed) {
   if (!ref.kind) return std::nullopt;
   const model::Layout* layout = model::layout_by_id(deck, ref.layoutId);
   if (layout == nullptr) return std::nullopt;
-  const Question question(deck, ref, from, *layout);
+  const Question question(deck, ref, designed, *layout);
   for (const PassedOnCase each : kPassedOnCases) {
     if (Verdict verdict = each(question); verdict.answers) return std::move(verdict.look);
   }

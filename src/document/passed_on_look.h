@@ -15,7 +15,7 @@ namespace slides::document {
 // Whether a layout or master placeholder still passes on what the source of
 // its part works out (what a read gave it, or the reader worked out again
 // after an edit), not looks edited here.
-inline bool passes_on_as_read(const model::Placeholder& placeholder) {
+inline bool passes_on_its_source_look(const model::Placeholder& placeholder) {
   const model::PassedOnAs& as = placeholder.provenance->passedOnAs;
   return as.source && placeholder.provenance->passedOn &&
          *placeholder.provenance->passedOn == as.source->own_look(as.index);
@@ -28,13 +28,15 @@ inline bool passes_on_as_read(const model::Placeholder& placeholder) {
 // placeholder shape its list leaves out, else the master's placeholder of the
 // kind. None when neither has a look.
 //
-// With `LooksFrom::UndesignedParts`, a placeholder a design made passes on
-// nothing of its own, whatever looks it is given: what its binding passes on
-// beneath it, which the writer of a designed part asks for, since the part
-// states the design's look in their place.
-enum class LooksFrom { EveryPart, UndesignedParts };
+// `designed` says whether the parts a design made pass on looks of their
+// own. With `DesignedParts::PassOnNothing`, a placeholder a design made (and
+// the text styles of a master a design made) passes on nothing of its own,
+// whatever looks it is given: what its binding passes on beneath it, which
+// the writer of a designed part asks for, since the part states the design's
+// look in their place.
+enum class DesignedParts { PassOnTheirLooks, PassOnNothing };
 std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const PlaceholderRef& ref,
-                                                  LooksFrom from = LooksFrom::EveryPart);
+                                                  DesignedParts designed = DesignedParts::PassOnTheirLooks);
 
 // The text colour tx1 that the master's text styles name, through the colour
 // map in force on the layout's slides.

@@ -57,7 +57,7 @@ void follow_slide_color_map(model::TextElement& element, const model::Deck& deck
                             const std::optional<model::ColorMapping>& slide_map) {
   // A colour the text states by value is its own, whatever colour its
   // binding shows under the slide's map: it keeps it.
-  if (!slide_map || !element.placeholder || std::as_const(element.provenance)->themeLooks.colorStated) return;
+  if (!slide_map || !element.placeholder || std::as_const(element.provenance)->statedText.colorByValue) return;
   const PlaceholderRef ref{layout_id, element.placeholderIdx.value_or(0), element.placeholder};
   if (std::optional<TextInk> ink = slide_binding_ink(deck, ref, element.style.color, *slide_map)) {
     const model::TextStyle before = element.style;

@@ -85,8 +85,8 @@ model::TextStyle shown_style(model::PassedOnLook passed) {
 
 }  // namespace
 
-model::TextStyle resolve_text_style(const model::Deck& deck, const PlaceholderRef& ref, LooksFrom from) {
-  if (auto passed = passed_on_look(deck, ref, from)) return shown_style(std::move(*passed));
+model::TextStyle resolve_text_style(const model::Deck& deck, const PlaceholderRef& ref, DesignedParts designed) {
+  if (auto passed = passed_on_look(deck, ref, designed)) return shown_style(std::move(*passed));
   return designed_text_style(deck, ref);
 }
 

@@ -26,10 +26,10 @@ std::string inherited_placeholder_font(const model::Deck& deck, std::string_view
 // The look a text element shows for its placeholder reference. A reference
 // without kind gives the look of a new text box: the body font of the theme of
 // the deck's first master, the default size and the design's body text colour
-// (the theme's dk1 for a theme that is no built-in design). `from` as for
-// passed_on_look.
+// (the theme's dk1 for a theme that is no built-in design). `designed` as
+// for passed_on_look.
 model::TextStyle resolve_text_style(const model::Deck& deck, const PlaceholderRef& ref,
-                                    LooksFrom from = LooksFrom::EveryPart);
+                                    DesignedParts designed = DesignedParts::PassOnTheirLooks);
 
 // The look a package read gives a text box that states nothing of its own
 // under a theme and colour map: what the reader works out of the

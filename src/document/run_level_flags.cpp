@@ -70,7 +70,7 @@ std::optional<model::TextCap> pinned_cap(bool as_read, std::optional<model::Text
 // piece states none of, and the element does not state (`stated`), as
 // `pinned_flag` gives them from what its level gives (`given`).
 void pin_given_flags(model::TextRun& piece, const model::TextRun& given, const model::TextStyle& style, bool as_read,
-                     const model::StatedLooks& stated) {
+                     const model::StatedLookBits& stated) {
   using L = model::StatedLook;
   if (!piece.bold && !stated.has(L::Bold)) piece.bold = pinned_flag(as_read, given.bold, style.bold);
   if (!piece.italic && !stated.has(L::Italic)) piece.italic = pinned_flag(as_read, given.italic, style.italic);
@@ -140,7 +140,7 @@ void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle
     return;
   }
   const model::TextStyle& style = element.style;
-  const model::StatedLooks stated = stated_looks(element);
+  const model::StatedLookBits stated = stated_looks(element);
   // An empty text's one run is its paragraph end, which a read gives all its
   // level gives, whatever the style shows; a run with letters says only what
   // the style does not show already. An empty text without a run has no
@@ -183,7 +183,7 @@ void pin_recoloured_paragraph_end(model::TextElement& element, const model::Text
   const model::TextStyle& style = element.style;
   if (style.color == old_style.color && style.colorTheme == old_style.colorTheme) return;
   const BindingFlags flags = element_level_flags(element, deck, ref);
-  const model::StatedLooks stated = stated_looks(element);
+  const model::StatedLookBits stated = stated_looks(element);
   // Its one run is a new paragraph end, which states nothing yet.
   edit_runs_by_level(element, [&](model::TextRun& end, size_t level) {
     pin_given_flags(end, flags[level], style, true, stated);
@@ -197,7 +197,7 @@ std::vector<model::TextRun> level_run_defaults(const model::TextElement& element
 }
 
 void follow_level_flags(model::TextRun& piece, const model::TextRun& from, const model::TextRun& to,
-                        const model::TextStyle& style, const model::StatedLooks& stated) {
+                        const model::TextStyle& style, const model::StatedLookBits& stated) {
   // A run that shows what its old level gives (however it says so: pinned as
   // a read pins it, or left to the style that shows it) follows to what the
   // new one gives; a text whose style turns a flag off keeps it off, as its
@@ -240,7 +240,7 @@ void follow_paragraph_levels(model::TextElement& element, const std::vector<mode
   const BindingFlags flags = element_level_flags(element, deck, ref);
   // A flag the element's runs state (by its record) is their own, whatever
   // level gives the same.
-  const model::StatedLooks stated = stated_looks(element);
+  const model::StatedLookBits stated = stated_looks(element);
   edit_runs_by_paragraph(element, [&](model::TextRun& piece, size_t paragraph) {
     if (paragraph >= was.size() || paragraph >= now.size() || was[paragraph] == now[paragraph]) return;
     follow_level_flags(piece, flags[was[paragraph]], flags[now[paragraph]], element.style, stated);
@@ -253,7 +253,7 @@ void pin_level_flags(model::TextElement& element, const model::Deck& deck, const
   const model::TextElement unpinned = element;
   const auto pin = [&](bool as_read) {
     edit_runs_by_level(element, [&](model::TextRun& piece, size_t level) {
-      pin_given_flags(piece, flags[level], style, as_read, model::StatedLooks{});
+      pin_given_flags(piece, flags[level], style, as_read, model::StatedLookBits{});
     });
   };
   pin(false);

@@ -65,7 +65,7 @@ void follow_paragraph_levels(model::TextElement& element, const std::vector<mode
 // level_run_defaults gives a level) gave becomes what `to` gives, under the
 // element's style `style`; a flag its runs state (`stated`) stays.
 void follow_level_flags(model::TextRun& piece, const model::TextRun& from, const model::TextRun& to,
-                        const model::TextStyle& style, const model::StatedLooks& stated);
+                        const model::TextStyle& style, const model::StatedLookBits& stated);
 // What each of the nine list levels gives the element's runs that state no
 // bold, italic, capitals or underline of their own (level 1 first), taken as
 // `follow_paragraph_levels` takes it.

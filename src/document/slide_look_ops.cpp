@@ -69,7 +69,7 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
   const auto old_look = inherited_placeholder_look(
       deck, PlaceholderRef{old_layout, element.placeholderIdx.value_or(0), element.placeholder});
   const auto new_look = inherited_placeholder_look(deck, PlaceholderRef{new_layout, key.idx, key.kind});
-  const model::StatedLooks stated = stated_looks(element);
+  const model::StatedLookBits stated = stated_looks(element);
   model::ParagraphAlign align = element.align;
   follow_unstated(align, old_look.first, new_look.first, stated.has(model::StatedLook::Align));
   model::TextAnchor anchor = element.anchor;
@@ -94,13 +94,9 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
     result.provenance->statedLooks = element.provenance->statedLooks;
     result.provenance->statedLooksText = element.provenance->statedLooksText;
     result.provenance->statedLooksRuns = element.provenance->statedLooksRuns;
-    result.provenance->themeLooks.styleFont = element.provenance->themeLooks.styleFont;
-    // So does what it states of its looks.
-    result.provenance->themeLooks.fontStated = element.provenance->themeLooks.fontStated;
-    result.provenance->themeLooks.colorStated = element.provenance->themeLooks.colorStated;
-    result.provenance->themeLooks.looks = stated;
-    result.provenance->themeLooks.ownFont = element.provenance->themeLooks.ownFont;
-    result.provenance->themeLooks.styleColor = element.provenance->themeLooks.styleColor;
+    // So does what it states of its looks, its style reference's font among
+    // them.
+    result.provenance->statedText = element.provenance->statedText;
   } else {
     result = element;
     result.style = bound;

@@ -91,7 +91,7 @@ std::optional<model::Element> new_placeholder_element(const model::Deck& deck, c
   std::tie(element.align, element.anchor) = inherited_placeholder_look(deck, ref);
   element.style = resolve_text_style(deck, ref);
   // It states nothing of its frame: all of it is its binding's.
-  element.provenance->themeLooks.looks.frameKnown = true;
+  element.provenance->statedText.looks.frameKnown = true;
   if (auto passed = passed_on_look(deck, ref)) {
     element.body = std::move(passed->body);
     // Stating no geometry or fill of its own, it shows what it binds to has.

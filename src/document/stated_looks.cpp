@@ -48,7 +48,7 @@ BodyValues body_values(const std::optional<model::TextBody>& body) {
 // the new binding gives, as a read of its part on that binding takes it.
 std::optional<model::TextBody> rebased_by_record(const std::optional<model::TextBody>& own,
                                                  const std::optional<model::TextBody>& now,
-                                                 const model::StatedLooks& stated) {
+                                                 const model::StatedLookBits& stated) {
   using L = model::StatedLook;
   const BodyValues mine = body_values(own);
   BodyValues out = body_values(now);
@@ -76,7 +76,7 @@ std::optional<model::TextBody> rebased_by_record(const std::optional<model::Text
 std::optional<model::TextBody> rebased_body(const std::optional<model::TextBody>& own,
                                             const std::optional<model::PassedOnLook>& was,
                                             const std::optional<model::PassedOnLook>& now,
-                                            const model::StatedLooks& stated) {
+                                            const model::StatedLookBits& stated) {
   if (!was || !now) return own;
   if (stated.frameKnown) return rebased_by_record(own, now->body, stated);
   // Without a record, a property equal to the old binding's is taken for one
@@ -101,7 +101,7 @@ std::optional<model::TextBody> rebased_body(const std::optional<model::TextBody>
 }
 
 void rebase_visual(model::TextElement& element, const std::optional<model::PassedOnLook>& was,
-                   const std::optional<model::PassedOnLook>& now, const model::StatedLooks& stated) {
+                   const std::optional<model::PassedOnLook>& now, const model::StatedLookBits& stated) {
   // Nothing passed on shows as nothing: an element without geometry or fill
   // shows what the new binding passes on, as a read of its part gives it.
   const std::optional<model::PlaceholderVisual> shown = model::visual_of(element);
@@ -114,7 +114,7 @@ void rebase_visual(model::TextElement& element, const std::optional<model::Passe
 }
 
 void follow_letter_looks(model::TextStyle& out, const model::TextStyle& own, const model::TextStyle& was,
-                         const model::TextStyle& now, const model::StatedLooks& stated, bool letters) {
+                         const model::TextStyle& now, const model::StatedLookBits& stated, bool letters) {
   using L = model::StatedLook;
   const auto follow = [&](auto model::TextStyle::*field, bool states) {
     auto value = own.*field;
@@ -132,7 +132,7 @@ void follow_letter_looks(model::TextStyle& out, const model::TextStyle& own, con
 
 void record_stated_look(model::TextElement& element, model::StatedLook look, bool stated) {
   if (stated_looks(element).has(look) == stated) return;
-  element.provenance->themeLooks.looks.set(look, stated);
+  element.provenance->statedText.looks.set(look, stated);
 }
 
 void pin_text_font(model::TextElement& element, std::string_view font) {
@@ -145,16 +145,16 @@ void pin_text_font(model::TextElement& element, std::string_view font) {
 
 std::optional<std::string> referenced_font(const model::Deck& deck, std::string_view layout_id,
                                            const model::TextElement& element) {
-  const std::optional<model::ThemeFontSlot> referenced = element.provenance->themeLooks.styleFont;
+  const std::optional<model::ThemeFontSlot> referenced = element.provenance->statedText.referenceFont;
   if (!referenced) return std::nullopt;
   return pptx::theme_font(model::theme_of_layout(deck, layout_id).fonts, *referenced);
 }
 
 std::string keep_own_font_family(const model::Deck& deck, const model::TextElement& element,
                                  std::string_view new_layout_id, std::string new_value) {
-  const model::ThemeLookSources& stated = element.provenance->themeLooks;
-  if (!element.placeholder || stated.fontStated) return element.style.fontFamily;
-  const std::optional<model::ThemeFontSlot> slot = stated.ownFont ? stated.ownFont : stated.styleFont;
+  const model::StatedTextLooks& stated = element.provenance->statedText;
+  if (!element.placeholder || stated.fontByValue) return element.style.fontFamily;
+  const std::optional<model::ThemeFontSlot> slot = stated.textFont ? stated.textFont : stated.referenceFont;
   if (!slot) return new_value;
   return pptx::theme_font(model::theme_of_layout(deck, new_layout_id).fonts, *slot);
 }
@@ -162,15 +162,15 @@ std::string keep_own_font_family(const model::Deck& deck, const model::TextEleme
 void keep_own_style_color_link(const model::Deck& deck, const model::TextElement& element,
                                const PlaceholderRef& now_ref, const model::TextStyle& now,
                                const std::optional<model::ColorMapping>& slide_map, model::TextStyle& out) {
-  const model::ThemeLookSources& stated = element.provenance->themeLooks;
+  const model::StatedTextLooks& stated = element.provenance->statedText;
   out.color = element.style.color;
   out.colorTheme = element.style.colorTheme;
   // A gradient's colour is its first stop's.
-  if (!element.placeholder || stated.colorStated || element.style.gradient) return;
-  if (stated.styleColor) {
+  if (!element.placeholder || stated.colorByValue || element.style.gradient) return;
+  if (stated.themeColor) {
     // The theme colour it states, through the colour map in force there.
     const model::ThemeColorRef mapped =
-        pptx::mapped_ref(*stated.styleColor, effective_color_map(deck, now_ref.layoutId, slide_map));
+        pptx::mapped_ref(*stated.themeColor, effective_color_map(deck, now_ref.layoutId, slide_map));
     if (auto color = pptx::resolve_theme_color_ref(mapped, model::theme_of_layout(deck, now_ref.layoutId).colors)) {
       out.color = std::move(*color);
       out.colorTheme = pptx::style_color_link(mapped);

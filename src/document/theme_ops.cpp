@@ -151,7 +151,7 @@ void fill_layout_looks(model::Deck& working, const std::vector<std::string>& kep
   for (auto& [layout, before] : unfilled) rederive_layout_looks(*layout, before);
   for (Shown& each : shown) {
     // What one states stays.
-    const model::StatedLooks stated = stated_looks(*each.element);
+    const model::StatedLookBits stated = stated_looks(*each.element);
     follow_unstated(each.element->style.fontSize, each.size, resolve_text_style(working, each.ref).fontSize,
                     stated.has(model::StatedLook::Size));
     const model::ParagraphAlign align = inherited_placeholder_look(working, each.ref).first;
@@ -177,7 +177,7 @@ void keep_moved_typefaces(model::Deck& working, const model::Deck& deck) {
     const model::ColorMapping map = effective_color_map(working, layout.id, std::nullopt);
     for (model::Placeholder& placeholder : layout.placeholders) {
       const std::optional<model::PassedOnLook>& look = placeholder.provenance->passedOn;
-      if (!placeholder.kind || !placeholder.provenance->fromPackage || !look || look->fontTheme) continue;
+      if (!placeholder.kind || !placeholder.provenance->markupFromPackage || !look || look->fontTheme) continue;
       auto first = std::find_if(placeholder.levels.begin(), placeholder.levels.end(),
                                 [](const model::LevelStyle& level) { return level.level == 0; });
       if (first != placeholder.levels.end() && first->font) continue;

@@ -113,7 +113,7 @@ SourceUnder refresh_placeholders(std::vector<model::Placeholder>& placeholders, 
                                  const model::ColorMapping& mapping) {
   SourceUnder under;
   for (model::Placeholder& placeholder : placeholders) {
-    if (!passes_on_as_read(placeholder)) continue;
+    if (!passes_on_its_source_look(placeholder)) continue;
     model::PassedOnAs& as = placeholder.provenance->passedOnAs;
     as.source = source_under(as.source, under, theme, mapping);
     placeholder.provenance->passedOn = as.source->own_look(as.index);
@@ -218,22 +218,22 @@ void install_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
 void refresh_text_look(model::TextElement& text, const InheritedLook& now, const model::ThemeColors& new_colors,
                        const model::ColorMapping& mapping) {
   model::TextStyle& style = text.style;
-  const model::ThemeLookSources& stated = std::as_const(text.provenance)->themeLooks;
-  if (!style.gradient && !stated.colorStated) {
-    if (stated.styleColor) {
-      model::ThemeColorRef mapped = pptx::mapped_ref(*stated.styleColor, mapping);
+  const model::StatedTextLooks& stated = std::as_const(text.provenance)->statedText;
+  if (!style.gradient && !stated.colorByValue) {
+    if (stated.themeColor) {
+      model::ThemeColorRef mapped = pptx::mapped_ref(*stated.themeColor, mapping);
       if (auto next = pptx::resolve_theme_color_ref(mapped, new_colors)) {
         style.color = *next;
         style.colorTheme = pptx::style_color_link(mapped);
-        text.provenance->themeLooks.styleColor = std::move(mapped);
+        text.provenance->statedText.themeColor = std::move(mapped);
       }
     } else {
       style.color = now.color;
       style.colorTheme = now.colorTheme;
     }
   }
-  if (stated.fontStated) return;
-  const std::optional<model::ThemeFontSlot> slot = stated.ownFont ? stated.ownFont : stated.styleFont;
+  if (stated.fontByValue) return;
+  const std::optional<model::ThemeFontSlot> slot = stated.textFont ? stated.textFont : stated.referenceFont;
   if (!slot) {
     style.fontFamily = now.font;
   } else {

@@ -153,7 +153,7 @@ enum class StatedLook : uint32_t {
 // something only where `frameKnown`: the text was read, or made showing all
 // its binding gives; a text made otherwise (from a snapshot) knows nothing of
 // them, and what follows its binding goes by what it shows.
-struct StatedLooks {
+struct StatedLookBits {
   uint32_t bits = 0;
   bool frameKnown = false;
   bool has(StatedLook look) const { return (bits & static_cast<uint32_t>(look)) != 0; }
@@ -161,7 +161,7 @@ struct StatedLooks {
     const auto bit = static_cast<uint32_t>(look);
     bits = stated ? bits | bit : bits & ~bit;
   }
-  bool operator==(const StatedLooks&) const = default;
+  bool operator==(const StatedLookBits&) const = default;
 };
 
 // Which of a shape's looks the package reader took from the theme's format
@@ -179,33 +179,39 @@ struct ThemeLookSources {
   // as, where they are theme colours that the style references do not give.
   std::optional<ThemeColorRef> ownFill;
   std::optional<ThemeColorRef> ownLine;
-  // What the text's own markup states of its style's typeface and colour:
-  // the first of its runs (where they agree), an empty text's paragraph end,
-  // a text box's own first list level and its style reference that names
-  // them. A typeface or colour stated by value (`fontStated`, `colorStated`)
-  // stays whatever its binding, theme or colour map come to give; one stated
-  // as a theme font or colour follows that font or colour (`ownFont` where a
-  // run or list level names the font, `styleFont` where the style reference
-  // does; `styleColor`); one the markup does not state is what the text
-  // inherits, and follows that.
-  bool fontStated = false;
-  bool colorStated = false;
-  // What a slide placeholder's own markup states of its other looks (its
-  // runs and fields where they agree, an empty text's paragraph end, its own
-  // list style's first level or its first paragraph for the alignment, its
-  // body properties for the anchor), and what edits set on the whole text: a
-  // look stated stays whatever its binding comes to give; one not stated
-  // follows what the binding gives.
-  StatedLooks looks;
-  std::optional<ThemeFontSlot> ownFont;
-  std::optional<ThemeFontSlot> styleFont;
-  std::optional<ThemeColorRef> styleColor;
   // The theme colour a text's outline (its style's) was written as, where
   // its markup or a level it inherits writes one: followed by theme changes,
   // and read by the writer, which keeps the markup of an outline that only
   // followed it.
   std::optional<ThemeColorRef> textOutline;
   bool operator==(const ThemeLookSources&) const = default;
+};
+
+// What a text's own markup states of its style's typeface and colour and of
+// its other looks, as the package reader found it and edits since set it.
+struct StatedTextLooks {
+  // Of its style's typeface and colour: the first of its runs (where they
+  // agree), an empty text's paragraph end, a text box's own first list level
+  // and its style reference that names them. A typeface or colour stated by
+  // value (`fontByValue`, `colorByValue`) stays whatever its binding, theme
+  // or colour map come to give; one stated as a theme font or colour follows
+  // that font or colour (`textFont` where a run or list level names the font,
+  // `referenceFont` where the style reference does; `themeColor` wherever the
+  // colour is stated); one the markup does not state is what the text
+  // inherits, and follows that.
+  bool fontByValue = false;
+  bool colorByValue = false;
+  std::optional<ThemeFontSlot> textFont;
+  std::optional<ThemeFontSlot> referenceFont;
+  std::optional<ThemeColorRef> themeColor;
+  // Of a slide placeholder's other looks (its runs and fields where they
+  // agree, an empty text's paragraph end, its own list style's first level or
+  // its first paragraph for the alignment, its body properties for the
+  // anchor), and what edits set on the whole text: a look stated stays
+  // whatever its binding comes to give; one not stated follows what the
+  // binding gives.
+  StatedLookBits looks;
+  bool operator==(const StatedTextLooks&) const = default;
 };
 
 // The provenance of a shape, set by the package reader.
@@ -216,6 +222,9 @@ struct ShapeProvenance {
   // markup states) and by edits that set one of those looks, which drop what
   // it was taken from.
   ThemeLookSources themeLooks;
+  // As a text's (TextProvenance); nothing sets it on a shape, whose text has
+  // no style of its own.
+  StatedTextLooks statedText;
   // The colour and typeface (a run's colour and font fields) that text put
   // into the shape while it holds none takes from its own list style or its
   // style's font reference, as a read of the saved shape gives them: read
@@ -229,6 +238,11 @@ struct ShapeProvenance {
 struct TextProvenance {
   // As a shape's.
   ThemeLookSources themeLooks;
+  // What the text's own markup states of its style's typeface and colour and
+  // of its other looks: read by theme changes, by rebinding (which keeps what
+  // is stated and follows the rest), by edits that state a look, and by the
+  // writer.
+  StatedTextLooks statedText;
   // The runs as read, where joining alike runs joined some that name two
   // theme fonts that were one typeface: read by theme changes, so that they
   // part when the theme's fonts do, and by the writer.
@@ -269,6 +283,8 @@ struct TextProvenance {
 struct PictureProvenance {
   // As a shape's: the outline's own theme colour and its style references.
   ThemeLookSources themeLooks;
+  // As a text's (TextProvenance); nothing sets it on a picture.
+  StatedTextLooks statedText;
   bool operator==(const PictureProvenance&) const = default;
 };
 

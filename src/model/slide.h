@@ -279,14 +279,14 @@ struct PlaceholderProvenance {
   // Whether the placeholder's markup is what a package's part held: set by
   // the package reader, kept by copies. The writer writes such a placeholder
   // as read, whatever its looks come from.
-  bool fromPackage = false;
+  bool markupFromPackage = false;
   // Whether a design made the placeholder from the catalogue (one of the
   // layouts a design or a new deck brings, a new deck's master placeholder):
   // set by the catalogue, kept by copies. Its part states the look the design
   // gives it, so the writer writes that look whatever looks it is given to
   // pass on, and asks what a binding passes on with such placeholders passing
   // on nothing of their own.
-  bool fromDesign = false;
+  bool madeByDesign = false;
   // Whether the placeholder's part states its size, alignment and anchor of
   // its own (its record may show what it inherits where it states none): set
   // by the package reader and by placeholder_update, kept by copies. An edit

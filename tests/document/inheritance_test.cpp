@@ -525,10 +525,10 @@ TEST(PlaceholderLook, KeepsWhatTheUserSet) {
   // layout's theme's.
   element.style.fontFamily = "Mine";
   EXPECT_EQ(keep_own_font_family(deck, element, "title", "New"), "New");
-  element.provenance->themeLooks.fontStated = true;
+  element.provenance->statedText.fontByValue = true;
   EXPECT_EQ(keep_own_font_family(deck, element, "title", "New"), "Mine");
-  element.provenance->themeLooks.fontStated = false;
-  element.provenance->themeLooks.styleFont = model::ThemeFontSlot::Major;
+  element.provenance->statedText.fontByValue = false;
+  element.provenance->statedText.referenceFont = model::ThemeFontSlot::Major;
   EXPECT_EQ(keep_own_font_family(deck, element, "title", "New"), deck.theme.fonts.major);
   // The colour goes with its theme link: the new binding's pair where the
   // markup states none, else its own pair, a theme colour through the map.
@@ -540,16 +540,16 @@ TEST(PlaceholderLook, KeepsWhatTheUserSet) {
   keep_own_style_color_link(deck, element, now, bound, std::nullopt, out);
   EXPECT_EQ(out.color, bound.color);
   EXPECT_EQ(out.colorTheme, bound.colorTheme);
-  element.provenance->themeLooks.colorStated = true;
+  element.provenance->statedText.colorByValue = true;
   keep_own_style_color_link(deck, element, now, bound, std::nullopt, out);
   EXPECT_EQ(out.color, "#010203");
   EXPECT_EQ(out.colorTheme, std::nullopt);
-  element.provenance->themeLooks.colorStated = false;
-  element.provenance->themeLooks.styleColor = model::ThemeColorRef{"accent1", {}, std::nullopt};
+  element.provenance->statedText.colorByValue = false;
+  element.provenance->statedText.themeColor = model::ThemeColorRef{"accent1", {}, std::nullopt};
   keep_own_style_color_link(deck, element, now, bound, std::nullopt, out);
   EXPECT_EQ(out.color, deck.theme.colors.accent1);
-  EXPECT_EQ(out.colorTheme, element.provenance->themeLooks.styleColor);
-  element.provenance->themeLooks.styleColor.reset();
+  EXPECT_EQ(out.colorTheme, element.provenance->statedText.themeColor);
+  element.provenance->statedText.themeColor.reset();
   element.placeholder.reset();
   keep_own_style_color_link(deck, element, now, bound, std::nullopt, out);
   EXPECT_EQ(out.color, element.style.color);
@@ -688,7 +688,7 @@ TEST(TextStyle, ALayoutPlaceholderOfTheSameIdxPassesItsLookOnWhateverItsKind) {
   model::Layout& layout = deck.layouts[0];
   model::Placeholder& subtitle = first_of(layout.placeholders, K::Subtitle);
   subtitle.provenance->passedOn = read_look(20.0, "#404040");
-  subtitle.provenance->fromDesign = false;  // as a package's layout placeholder reads
+  subtitle.provenance->madeByDesign = false;  // as a package's layout placeholder reads
   const uint32_t subtitle_idx = subtitle.idx;
   model::Placeholder body = subtitle;
   body.kind = K::Body;
@@ -805,10 +805,10 @@ TEST(PlaceholderLook, BodyPropertiesFollowTheNewBindingWhereTheyShowedTheOld) {
     was.body = c.was;
     model::PassedOnLook now;
     now.body = c.now;
-    EXPECT_EQ(rebased_body(c.own, was, now, model::StatedLooks{}), c.expected);
+    EXPECT_EQ(rebased_body(c.own, was, now, model::StatedLookBits{}), c.expected);
   }
   // Without a look on either side nothing is known to follow.
-  EXPECT_EQ(rebased_body(body_of(A::None, std::nullopt), std::nullopt, model::PassedOnLook{}, model::StatedLooks{}),
+  EXPECT_EQ(rebased_body(body_of(A::None, std::nullopt), std::nullopt, model::PassedOnLook{}, model::StatedLookBits{}),
             body_of(A::None, std::nullopt));
 }
 
@@ -853,7 +853,7 @@ TEST(PlaceholderLook, BodyPropertiesFollowTheNewBindingByWhatTheMarkupStates) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    model::StatedLooks stated;
+    model::StatedLookBits stated;
     stated.frameKnown = true;
     for (L look : c.stated) stated.set(look, true);
     model::PassedOnLook was;

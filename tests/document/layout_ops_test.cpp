@@ -379,7 +379,7 @@ TEST(LayoutOps, LooksThatAreNotTheReadersGiveWayToTheReadersOnAnEdit) {
     }
     ASSERT_NE(edit(document, c).find("\"rev\""), std::string::npos);
     const model::Placeholder& title = title_of(document, "Title Slide");
-    EXPECT_TRUE(passes_on_as_read(title));
+    EXPECT_TRUE(passes_on_its_source_look(title));
     EXPECT_EQ(title.provenance->passedOn, title_of(control, "Title Slide").provenance->passedOn);
 
     CoreDocument unsourced = open();
@@ -540,7 +540,7 @@ TEST(SlideApplyLayout, TheColourAndItsThemeLinkMoveTogether) {
   auto& heading = std::get<model::TextElement>(document.deck->slides[0].elements[0]);
   heading.style.color = "#123456";
   heading.style.colorTheme.reset();
-  heading.provenance->themeLooks.colorStated = true;
+  heading.provenance->statedText.colorByValue = true;
   run_look_steps(document, {
       {"slide_apply_layout", fill(R"({"slideId":"slide2","layoutId":"{}"})", two), fill(R"("layoutId":"{}")", two)},
   });

@@ -63,7 +63,7 @@ TreeNumbers tree_numbers(opc::XmlNode tree) {
 // passes on what a read gave it (the design's layout equal to the one read):
 // the shape's own text look is not the one the session shows.
 bool drops_read_look(const model::Placeholder& before, const model::Placeholder& now, bool redesigned) {
-  return redesigned && package_look(now) == nullptr && package_look(before) != nullptr;
+  return redesigned && look_as_read(now) == nullptr && look_as_read(before) != nullptr;
 }
 
 std::optional<std::string> size_text(const model::Placeholder& placeholder) {
@@ -190,8 +190,8 @@ void insert_first_child(opc::XmlPatch& patch, opc::XmlNode element, std::string_
 }
 
 bool drops_read_visual(const model::Placeholder& before, const model::Placeholder& now) {
-  const model::PassedOnLook* read = package_look(before);
-  return package_look(now) == nullptr && read != nullptr && read->drawn;
+  const model::PassedOnLook* read = look_as_read(before);
+  return look_as_read(now) == nullptr && read != nullptr && read->drawn;
 }
 
 bool placeholders_unchanged_in_part(const std::vector<model::Placeholder>& before,

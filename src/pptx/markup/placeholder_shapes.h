@@ -33,9 +33,9 @@ void insert_first_child(opc::XmlPatch& patch, opc::XmlNode element, std::string_
 
 // What a placeholder whose markup a package's part held passes on, as read;
 // none for one a design or the session made, whatever its looks come from.
-inline const model::PassedOnLook* package_look(const model::Placeholder& placeholder) {
+inline const model::PassedOnLook* look_as_read(const model::Placeholder& placeholder) {
   const model::PlaceholderProvenance& provenance = *placeholder.provenance;
-  return provenance.fromPackage && provenance.passedOn ? &*provenance.passedOn : nullptr;
+  return provenance.markupFromPackage && provenance.passedOn ? &*provenance.passedOn : nullptr;
 }
 
 // The text colour the shape of an added placeholder states; an empty function

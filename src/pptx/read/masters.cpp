@@ -176,7 +176,7 @@ std::vector<size_t> attach_passed_on_looks(const ReadContext& context, const std
     if (!placeholder_kind_from_type(type)) continue;
     model::PlaceholderProvenance& provenance = *placeholders[template_of.size()].provenance;
     provenance.passedOn = look_bound_as(context, templates[i], master_templates, styles, type, &known);
-    if (from_package) provenance.fromPackage = true;
+    if (from_package) provenance.markupFromPackage = true;
     template_of.push_back(i);
   }
   return template_of;

@@ -47,21 +47,10 @@ std::optional<model::TextRect> text_rect_of(opc::XmlNode sp_pr, const std::strin
   return drawingml::preset_box_text_rect(preset, adjust, box.width, box.height);
 }
 
-// What the text's own markup states of its style, as read_text_style found it.
-void take_stated_look(const model::ThemeLookSources& stated, model::ThemeLookSources& out) {
-  out.fontStated = stated.fontStated;
-  out.colorStated = stated.colorStated;
-  out.looks = stated.looks;
-  out.ownFont = stated.ownFont;
-  out.styleFont = stated.styleFont;
-  out.styleColor = stated.styleColor;
-  out.textOutline = stated.textOutline;
-}
-
 // What a placeholder's markup states of its frame: the body properties its
 // a:bodyPr gives (the rest it takes from its binding) and whether it draws a
 // geometry or fill of its own (or none) in place of its binding's.
-void take_stated_frame(const BodyProperties& own, bool drawn, model::StatedLooks& out) {
+void take_stated_frame(const BodyProperties& own, bool drawn, model::StatedLookBits& out) {
   using L = model::StatedLook;
   out.frameKnown = true;
   out.set(L::InsetLeft, own.left.has_value());
@@ -169,8 +158,9 @@ void read_text_box(const ReadContext& context, const Common& c, const std::optio
   if (context.default_text_style && !context.default_text_style->levels.empty()) {
     chain.push_back(&context.default_text_style->levels[0]);
   }
-  model::ThemeLookSources stated;
-  e.style = read_text_style(context, c.body, chain, 3, false, false, c.nv.name, notes, false, stated);
+  model::StatedTextLooks stated;
+  std::optional<model::ThemeColorRef> text_outline;
+  e.style = read_text_style(context, c.body, chain, 3, false, false, c.nv.name, notes, false, stated, text_outline);
   stated.looks = stated_letter_looks(c.body, e.style);
 
   // The body's own list style over the presentation's default text style.
@@ -195,7 +185,8 @@ void read_text_box(const ReadContext& context, const Common& c, const std::optio
 
   ShapeFillReading fill = read_text_element_fill(context, c.sp_pr, c.style, c.nv.name, notes);
   e.provenance->themeLooks = theme_look_sources(&fill, outline, effect_style_source(c.sp_pr, c.style));
-  take_stated_look(stated, e.provenance->themeLooks);
+  e.provenance->themeLooks.textOutline = text_outline;
+  e.provenance->statedText = stated;
   apply_fill(std::move(fill), e);
 
   std::vector<model::ShapeAdjust> adjust = drawingml::read_adjust_values(c.sp_pr);
@@ -263,9 +254,10 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
   for (LevelList list : levels) {
     if (!list->empty()) chain.push_back(&(*list)[0]);
   }
-  model::ThemeLookSources stated;
+  model::StatedTextLooks stated;
+  std::optional<model::ThemeColorRef> text_outline;
   e.style = read_text_style(context, c.body, chain, 2, kind == model::PlaceholderKind::Title, true, c.nv.name, notes,
-                            true, stated);
+                            true, stated, text_outline);
   if (c.body) {
     // What the binding passes on at each level, as passed_on_look gives it
     // (nothing where it binds ambiguously), beneath the body's own list
@@ -307,7 +299,8 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
   const bool fill_read = fill.fill || fill.gradient || fill.pictureFill;
   e.provenance->themeLooks =
       theme_look_sources(fill_read ? &fill : nullptr, outline, effect_style_source(c.sp_pr, c.style));
-  take_stated_look(stated, e.provenance->themeLooks);
+  e.provenance->themeLooks.textOutline = text_outline;
+  e.provenance->statedText = stated;
   apply_fill(std::move(fill), e);
   std::vector<model::ShapeAdjust> adjust = drawingml::read_adjust_values(c.sp_pr);
   std::optional<drawingml::ShapeGeometry> geometry =
@@ -331,7 +324,7 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
     e.provenance->themeLooks.ownFill = passed_on->provenance->colorTheme;
   const BodyProperties own_body = read_body_properties(c.body);
   e.body = text_body_from_body_properties(merge_body_properties(own_body, templates));
-  take_stated_frame(own_body, drawn_stated, e.provenance->themeLooks.looks);
+  take_stated_frame(own_body, drawn_stated, e.provenance->statedText.looks);
   e.effects = read_shape_effects(context, c.sp_pr, c.style, c.nv.name, notes);
   e.placeholder = kind;
   e.placeholderIdx = idx.value_or(0);

@@ -249,31 +249,31 @@ RunsStated runs_stated(opc::XmlNode body) {
 // theme slot and gives the style's colour).
 void record_stated_look(const ReadContext& context, opc::XmlNode body, PropertiesChain faces, size_t faces_own,
                         PropertiesChain colors, size_t colors_own, const model::TextStyle& style,
-                        model::ThemeLookSources& stated) {
+                        model::StatedTextLooks& stated) {
   for (size_t i = 0; i < faces.size() && i < faces_own; ++i) {
     if (!faces[i] || !faces[i]->latin) continue;
     const std::optional<model::ThemeFontSlot> slot = theme_font_of(*faces[i]->latin);
-    (i + 1 == faces_own ? stated.styleFont : stated.ownFont) = slot;
-    stated.fontStated = !slot;
+    (i + 1 == faces_own ? stated.referenceFont : stated.textFont) = slot;
+    stated.fontByValue = !slot;
     break;
   }
   for (size_t i = 0; i < colors.size() && i < colors_own && !style.gradient; ++i) {
     if (!colors[i] || !colors[i]->color) continue;
-    stated.styleColor = theme_color_of(context, split_color_alpha(colors[i]->color).color, style.color);
-    stated.colorStated = !stated.styleColor;
+    stated.themeColor = theme_color_of(context, split_color_alpha(colors[i]->color).color, style.color);
+    stated.colorByValue = !stated.themeColor;
     break;
   }
   // Runs whose look is the style's leave it to the style: where every run
   // and field states its typeface or colour by value, so does the style.
   const RunsStated every = body ? runs_stated(body) : RunsStated{false, false};
   if (every.typeface) {
-    stated.fontStated = true;
-    stated.ownFont.reset();
-    stated.styleFont.reset();
+    stated.fontByValue = true;
+    stated.textFont.reset();
+    stated.referenceFont.reset();
   }
   if (every.color && !style.gradient) {
-    stated.colorStated = true;
-    stated.styleColor.reset();
+    stated.colorByValue = true;
+    stated.themeColor.reset();
   }
 }
 
@@ -293,8 +293,8 @@ std::optional<model::ThemeColorRef> outline_theme(const ReadContext& context, Pr
 
 }  // namespace
 
-model::StatedLooks stated_letter_looks(opc::XmlNode body, const model::TextStyle& style) {
-  model::StatedLooks out;
+model::StatedLookBits stated_letter_looks(opc::XmlNode body, const model::TextStyle& style) {
+  model::StatedLookBits out;
   out.set(model::StatedLook::Gradient, style.gradient.has_value());
   out.set(model::StatedLook::Effects, style.effects.has_value());
   if (!body) return out;
@@ -329,7 +329,8 @@ model::StatedLooks stated_letter_looks(opc::XmlNode body, const model::TextStyle
 
 model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, PropertiesChain chain, size_t own,
                                  bool use_major_font, bool record_notes, std::string_view detail, LoadNotes& notes,
-                                 bool end_color_leads, model::ThemeLookSources& stated) {
+                                 bool end_color_leads, model::StatedTextLooks& stated,
+                                 std::optional<model::ThemeColorRef>& text_outline) {
   std::vector<opc::XmlNode> runs = body ? run_nodes(body) : std::vector<opc::XmlNode>{};
   std::optional<drawingml::CharacterProperties> empty;
   opc::XmlNode end;
@@ -363,7 +364,7 @@ model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, 
   model::TextStyle style = text_style_from_levels(context, levels, empty ? &*empty : nullptr, use_major_font,
                                                   record_notes, detail, notes);
   if (!body) {
-    stated.textOutline = outline_theme(context, levels, style);
+    text_outline = outline_theme(context, levels, style);
     record_stated_look(context, body, levels, levels_own, levels, levels_own, style, stated);
     return style;
   }
@@ -410,7 +411,7 @@ model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, 
 
   RunDisagreement disagree = runs_disagree(body);
   if (!disagree.sizes && !disagree.typefaces && !disagree.colors) {
-    stated.textOutline = outline_theme(context, levels, style);
+    text_outline = outline_theme(context, levels, style);
     record_stated_look(context, body, levels, levels_own, levels, levels_own, style, stated);
     return style;
   }
@@ -430,7 +431,7 @@ model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, 
     style.color = inherited.color;
     style.colorTheme = inherited.colorTheme;
   }
-  stated.textOutline = outline_theme(context, levels, style);
+  text_outline = outline_theme(context, levels, style);
   record_stated_look(context, body, disagree.typefaces ? rest : levels, disagree.typefaces ? rest_own : levels_own,
                      disagree.colors ? rest : levels, disagree.colors ? rest_own : levels_own, style, stated);
   return style;

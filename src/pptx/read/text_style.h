@@ -65,11 +65,13 @@ std::optional<model::ThemeColorRef> style_color_link(std::optional<model::ThemeC
 // of them), the rest what it inherits. An empty body shows the outline of its paragraph
 // end ahead of the chain's; with `end_color_leads` (a placeholder's) its
 // colour as well. What the element's own markup states of the style's
-// typeface and colour goes to `stated` (fontStated, colorStated, ownFont,
-// styleFont, styleColor).
+// typeface and colour goes to `stated` (fontByValue, colorByValue, textFont,
+// referenceFont, themeColor), and the theme colour the style's outline was
+// written as, where it is one, to `text_outline`.
 model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, PropertiesChain chain, size_t own,
                                  bool use_major_font, bool record_notes, std::string_view detail, LoadNotes& notes,
-                                 bool end_color_leads, model::ThemeLookSources& stated);
+                                 bool end_color_leads, model::StatedTextLooks& stated,
+                                 std::optional<model::ThemeColorRef>& text_outline);
 
 // What a placeholder's own markup states of its letters' size, bold, italic,
 // capitals and underline: each where every run and field of its text states
@@ -77,7 +79,7 @@ model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, 
 // outline where the first of those states one; and its gradient and effects,
 // which `style` (the style read_text_style made of it) takes from that
 // markup alone.
-model::StatedLooks stated_letter_looks(opc::XmlNode body, const model::TextStyle& style);
+model::StatedLookBits stated_letter_looks(opc::XmlNode body, const model::TextStyle& style);
 
 struct RunDisagreement {
   bool sizes = false;

@@ -21,13 +21,13 @@ markup::PlaceholderLook layout_placeholder_look(const model::Deck& deck, const m
   // Whatever a design's placeholder is given to pass on, its part states the
   // design's look: only a binding beneath it to parts no design made keeps
   // it from stating that.
-  const model::PassedOnLook* read = package_look(placeholder);
+  const model::PassedOnLook* read = look_as_read(placeholder);
   if (read == nullptr) return document::made_layout_placeholder_ink(deck, layout, placeholder);
   // A placeholder a package gave the layout that passes on its master
   // placeholder's colour leaves the colour to it, as its slides draw it.
   const model::Master* master = model::master_of_layout(deck, layout);
   const model::Placeholder* parent = master != nullptr ? document::master_placeholder_of_kind(*master, kind) : nullptr;
-  const model::PassedOnLook* parent_read = parent != nullptr ? package_look(*parent) : nullptr;
+  const model::PassedOnLook* parent_read = parent != nullptr ? look_as_read(*parent) : nullptr;
   if (read != nullptr && parent_read != nullptr) {
     const model::TextStyle& own = read->style;
     const model::TextStyle& passed = parent_read->style;
@@ -53,7 +53,7 @@ namespace {
 // make the slides draw the text style's values in place of the master
 // placeholder's. One its part stated it keeps stating.
 void leave_inherited_to_master(const model::Deck& deck, const model::Layout& layout, model::Placeholder& placeholder) {
-  const model::PassedOnLook* passed = package_look(placeholder);
+  const model::PassedOnLook* passed = look_as_read(placeholder);
   const model::Master* master = model::master_of_layout(deck, layout);
   if (passed == nullptr || !placeholder.kind || master == nullptr) return;
   // What a read of the written part gives it where it states neither.
@@ -89,12 +89,12 @@ std::string write_layout_placeholder_shapes(const markup::MarkupPrefixes& prefix
     // on (text direction, insets, autofit) where its master's does not give them.
     std::optional<model::TextBody> body;
     std::optional<model::TextBody> inherited;
-    const model::PassedOnLook* read = package_look(placeholder);
+    const model::PassedOnLook* read = look_as_read(placeholder);
     if (read != nullptr && placeholder.kind) {
       body = read->body;
       const model::Placeholder* parent =
           master != nullptr ? document::master_placeholder_of_kind(*master, *placeholder.kind) : nullptr;
-      if (const model::PassedOnLook* parent_read = parent != nullptr ? package_look(*parent) : nullptr) {
+      if (const model::PassedOnLook* parent_read = parent != nullptr ? look_as_read(*parent) : nullptr) {
         inherited = parent_read->body;
       }
     }

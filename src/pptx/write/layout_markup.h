@@ -15,7 +15,7 @@
 
 namespace slides::pptx {
 
-using markup::package_look;
+using markup::look_as_read;
 
 // The text colour the list style of a layout placeholder states when its
 // shape is written: the colour the theme's design gives it, as the session

@@ -211,10 +211,10 @@ SaveResult<PlaceholderDrawings> read_drawings(Run& run, CopySource* copy, const 
   std::vector<bool> taken(shapes.size(), false);
   for (size_t n = 0; n < layout.placeholders.size(); ++n) {
     const model::Placeholder& placeholder = layout.placeholders[n];
-    if (package_look(placeholder) == nullptr) continue;
+    if (look_as_read(placeholder) == nullptr) continue;
     for (size_t k = 0; k < shapes.size(); ++k) {
       const model::Placeholder& was = old->placeholders[k];
-      if (taken[k] || package_look(was) == nullptr || was.idx != placeholder.idx || was.kind != placeholder.kind) {
+      if (taken[k] || look_as_read(was) == nullptr || was.idx != placeholder.idx || was.kind != placeholder.kind) {
         continue;
       }
       taken[k] = true;
@@ -288,7 +288,7 @@ SaveResult<void> store_layout(Run& run, const std::string& part, const model::La
   std::optional<CopySource> copy;
   const bool copies = !std::as_const(layout.provenance)->held.empty() ||
                       std::any_of(layout.placeholders.begin(), layout.placeholders.end(),
-                                  [](const model::Placeholder& p) { return package_look(p) != nullptr; });
+                                  [](const model::Placeholder& p) { return look_as_read(p) != nullptr; });
   const model::Layout* old = copies ? model::layout_by_id(run.base, layout.id) : nullptr;
   if (const std::string* from = old != nullptr ? find_in(run.indexes.layouts, old->id) : nullptr) {
     copy = SLIDES_TRY(open_copy_source(run, *from, part));
@@ -399,7 +399,7 @@ SaveResult<void> write_twins(Run& run) {
     // whose placeholders show the looks its part passes on.
     const bool kept_as_read =
         std::any_of(layout.placeholders.begin(), layout.placeholders.end(),
-                    [](const model::Placeholder& p) { return package_look(p) != nullptr; });
+                    [](const model::Placeholder& p) { return look_as_read(p) != nullptr; });
     const bool rewrite =
         (theme_changed && catalogue::design_has_layout(run.deck.theme.id, layout) && !kept_as_read) ||
         !core_reads_back(run, *twin, layout);

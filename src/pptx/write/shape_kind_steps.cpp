@@ -310,7 +310,7 @@ bool own_list_dropped(const model::TextElement& b, const model::TextElement& n) 
 // A flag a placeholder states (by its record) and each of its runs turns on
 // is stated on them again, whatever its levels gave them when it was read.
 void drop_stated_flags(BaseRunTable& table, const model::TextElement& n) {
-  const model::StatedLooks stated = n.provenance->themeLooks.looks;
+  const model::StatedLookBits stated = n.provenance->statedText.looks;
   const auto entry = table.find(n.id);
   if (!n.placeholder || n.runs.empty() || entry == table.end()) return;
   const auto held = [&](model::StatedLook look, auto on) {

@@ -51,7 +51,7 @@ TEST(LayoutMarkup, OnlyPlaceholdersFromAPackageAreWrittenAsRead) {
     model::Placeholder out;
     out.kind = PlaceholderKind::Body;
     if (from != From::Nothing) out.provenance->passedOn = drawn;
-    out.provenance->fromPackage = from == From::Package;
+    out.provenance->markupFromPackage = from == From::Package;
     return out;
   };
   struct Case {
@@ -70,7 +70,7 @@ TEST(LayoutMarkup, OnlyPlaceholdersFromAPackageAreWrittenAsRead) {
     const model::Placeholder before = placeholder(c.before);
     const model::Placeholder now = placeholder(c.now);
     const int at = static_cast<int>(&c - cases);
-    EXPECT_EQ(package_look(before) != nullptr, c.read_before) << at;
+    EXPECT_EQ(look_as_read(before) != nullptr, c.read_before) << at;
     EXPECT_EQ(drops_read_visual(before, now), c.dropped) << at;
   }
 }

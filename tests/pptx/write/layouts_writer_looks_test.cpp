@@ -119,7 +119,7 @@ size_t expect_designed_layouts_read_as_saved(const model::Deck& deck, const mode
   for (size_t n = 0; n < deck.layouts.size() && n < back.layouts.size(); ++n) {
     const model::Layout& layout = deck.layouts[n];
     const bool designed = std::any_of(layout.placeholders.begin(), layout.placeholders.end(),
-                                      [](const model::Placeholder& p) { return p.provenance->fromDesign; });
+                                      [](const model::Placeholder& p) { return p.provenance->madeByDesign; });
     const model::Master* master = model::master_of_layout(deck, layout);
     if (!designed || master == nullptr || !master->provenance->textStyleLooks.source) continue;
     const std::string text = write_layout_part(layout, "", document::layout_own_color_map(deck, layout), deck);
@@ -132,9 +132,9 @@ size_t expect_designed_layouts_read_as_saved(const model::Deck& deck, const mode
     for (size_t p = 0; p < placeholders.size(); ++p) {
       const model::PlaceholderProvenance& got = *placeholders[p].provenance;
       const model::PlaceholderProvenance& want = *saved[p].provenance;
-      EXPECT_FALSE(got.fromPackage) << where << " " << layout.name;
+      EXPECT_FALSE(got.markupFromPackage) << where << " " << layout.name;
       // The session's own, read over the part its design's layout renders.
-      if (got.fromDesign) {
+      if (got.madeByDesign) {
         EXPECT_EQ(layout.placeholders[p].provenance->passedOn, want.passedOn) << where << " " << layout.name << " " << p;
       }
       EXPECT_EQ(got.passedOn, want.passedOn) << where << " " << layout.name << " " << p;
@@ -182,7 +182,7 @@ TEST(LayoutsWriter, DesignedLayoutsReadBackPassOnTheLooksTheSessionShows) {
       // beside the design's.
       if ((&design - catalogue::theme_design_catalogue().data()) % 4 != 0) continue;
       for (const model::Layout& layout : session.deck->layouts) {
-        if (layout.placeholders.empty() || !layout.placeholders.front().provenance->fromDesign) continue;
+        if (layout.placeholders.empty() || !layout.placeholders.front().provenance->madeByDesign) continue;
         const std::string insert = R"({"layoutId":")" + layout.id + R"(","kind":"footer"})";
         if (document::apply_request(session, "placeholder_insert", json::parse(insert).value()).ok()) break;
       }
@@ -343,8 +343,9 @@ TEST(LayoutsWriter, ALayoutADesignMovesOntoAnotherMasterPassesOnWhatItsSavedPart
       if (was == edit.read.layouts.end() || was->masterId == layout.masterId) continue;
       ++moved;
       for (const model::Placeholder& placeholder : layout.placeholders) {
-        if (!placeholder.provenance->fromPackage) continue;
-        EXPECT_TRUE(document::passes_on_as_read(placeholder)) << where << " " << layout.id << " " << placeholder.idx;
+        if (!placeholder.provenance->markupFromPackage) continue;
+        EXPECT_TRUE(document::passes_on_its_source_look(placeholder))
+            << where << " " << layout.id << " " << placeholder.idx;
       }
     }
     EXPECT_GT(moved, 0u) << where;
@@ -410,7 +411,7 @@ std::map<uint32_t, std::optional<model::PlaceholderVisual>> drawn_by_idx(const m
   for (const model::Layout& layout : deck.layouts) {
     if (layout.name != layout_name) continue;
     for (const model::Placeholder& placeholder : layout.placeholders) {
-      const model::PassedOnLook* look = package_look(placeholder);
+      const model::PassedOnLook* look = look_as_read(placeholder);
       out[placeholder.idx] = look != nullptr ? look->drawn : std::nullopt;
     }
   }

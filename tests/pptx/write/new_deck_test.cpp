@@ -265,7 +265,7 @@ TEST(NewPackage, RenderedPartsReadAsThePackageOfThemReads) {
       ASSERT_EQ(placeholders.size(), back.masters[m].placeholders.size()) << where;
       for (size_t p = 0; p < placeholders.size(); ++p) {
         const model::PlaceholderProvenance& got = *placeholders[p].provenance;
-        EXPECT_TRUE(got.fromDesign && !got.fromPackage) << where << " master " << p;
+        EXPECT_TRUE(got.madeByDesign && !got.markupFromPackage) << where << " master " << p;
         EXPECT_EQ(got.passedOn, back.masters[m].placeholders[p].provenance->passedOn) << where << " master " << p;
       }
       for (size_t n = 0; n < deck.layouts.size(); ++n) {
@@ -386,8 +386,8 @@ TEST(NewPackage, DesignedPlaceholdersGivenReadLooksAreWrittenAsBefore) {
     const auto take_read_looks = [&](std::vector<model::Placeholder>& made, const std::vector<model::Placeholder>& read_back) {
       ASSERT_EQ(made.size(), read_back.size()) << design.id;
       for (size_t n = 0; n < made.size(); ++n) {
-        EXPECT_TRUE(made[n].provenance->fromDesign) << design.id;
-        EXPECT_FALSE(read_back[n].provenance->fromDesign) << design.id;
+        EXPECT_TRUE(made[n].provenance->madeByDesign) << design.id;
+        EXPECT_FALSE(read_back[n].provenance->madeByDesign) << design.id;
         ASSERT_TRUE(read_back[n].provenance->passedOn) << design.id;
         made[n].provenance->passedOn = read_back[n].provenance->passedOn;
         made[n].provenance->passedOnAs = read_back[n].provenance->passedOnAs;
