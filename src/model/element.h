@@ -222,9 +222,6 @@ struct ShapeProvenance {
   // markup states) and by edits that set one of those looks, which drop what
   // it was taken from.
   ThemeLookSources themeLooks;
-  // As a text's (TextProvenance); nothing sets it on a shape, whose text has
-  // no style of its own.
-  StatedTextLooks statedText;
   // The colour and typeface (a run's colour and font fields) that text put
   // into the shape while it holds none takes from its own list style or its
   // style's font reference, as a read of the saved shape gives them: read
@@ -283,8 +280,6 @@ struct TextProvenance {
 struct PictureProvenance {
   // As a shape's: the outline's own theme colour and its style references.
   ThemeLookSources themeLooks;
-  // As a text's (TextProvenance); nothing sets it on a picture.
-  StatedTextLooks statedText;
   bool operator==(const PictureProvenance&) const = default;
 };
 
