@@ -99,9 +99,11 @@ LevelLists binding_level_lists(const model::Deck& deck, const PlaceholderRef& re
   const model::Placeholder* own = binding.layout;
   const model::HeldPlaceholder* held = own == nullptr ? held_placeholder(deck, ref.layoutId, ref.idx) : nullptr;
   const model::Placeholder* parent = binding.master;
-  return {own != nullptr ? &own->levels : held != nullptr ? &held->levels : nullptr,
-          parent != nullptr ? &parent->levels : nullptr,
-          master != nullptr ? &master_text_style_of(*master, *ref.kind) : nullptr};
+  LevelLists lists;
+  lists.layout = own != nullptr ? &own->levels : held != nullptr ? &held->levels : nullptr;
+  lists.master = parent != nullptr ? &parent->levels : nullptr;
+  lists.textStyle = master != nullptr ? &master_text_style_of(*master, *ref.kind) : nullptr;
+  return lists;
 }
 
 const model::HeldPlaceholder* held_placeholder(const model::Deck& deck, std::string_view layout_id, uint32_t idx) {

@@ -5,7 +5,6 @@
 // placeholder shows of its master as a read gives it back.
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -73,11 +72,14 @@ const model::Placeholder* master_placeholder_of_kind(const model::Master& master
 // body for subtitles and bodies, other for the rest.
 const std::vector<model::LevelStyle>& master_text_style_of(const model::Master& master, model::PlaceholderKind kind);
 
-// The level style lists a slide placeholder of the reference binds to, nearest
-// first: its layout placeholder's, the master placeholder's of its kind, the
-// master's text style for its kind; null where there is none (all of them
-// without the layout or a kind).
-using LevelLists = std::array<const std::vector<model::LevelStyle>*, 3>;
+// The level style lists a slide placeholder of the reference binds to, in
+// the chain a read takes them in (model::LevelChain): its layout
+// placeholder's (or the held shape's of its idx), the master placeholder's of
+// its kind, the master's text style for its kind; null where there is none
+// (all of them without the layout or a kind). The records keep the element's
+// own list style and the presentation's default text style in other forms,
+// so those links stay null.
+using LevelLists = model::LevelChain<std::vector<model::LevelStyle>>;
 LevelLists binding_level_lists(const model::Deck& deck, const PlaceholderRef& ref);
 
 std::optional<model::LevelStyle> first_level_style(const std::vector<model::LevelStyle>& levels);

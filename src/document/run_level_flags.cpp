@@ -17,10 +17,9 @@ namespace slides::document {
 BindingFlags binding_flags(const model::Deck& deck, const PlaceholderRef& ref) {
   // The level styles a placeholder of the reference binds to, first to last.
   BindingFlags out{};
-  const LevelLists lists = binding_level_lists(deck, ref);
-  if (std::all_of(lists.begin(), lists.end(), [](const auto* levels) { return levels == nullptr; })) return out;
+  const std::vector<const std::vector<model::LevelStyle>*> lists = binding_level_lists(deck, ref).bound();
+  if (lists.empty()) return out;
   for (const std::vector<model::LevelStyle>* levels : lists) {
-    if (levels == nullptr) continue;
     for (const model::LevelStyle& level : *levels) {
       if (level.level >= out.size()) continue;
       pptx::take_level_flags(out[level.level], pptx::level_flags_of(pptx::level_flag_properties(level)));

@@ -340,8 +340,7 @@ std::vector<model::ParagraphFormat> bare_paragraphs(const std::string& text,
 // style's; none for the first level, whose size is the element's own.
 std::optional<double> level_run_size(const model::Deck& deck, const PlaceholderRef& ref, uint8_t level) {
   if (level == 0) return std::nullopt;
-  for (const std::vector<model::LevelStyle>* list : binding_level_lists(deck, ref)) {
-    if (list == nullptr) continue;
+  for (const std::vector<model::LevelStyle>* list : binding_level_lists(deck, ref).bound()) {
     for (const model::LevelStyle& each : *list) {
       if (each.level == level && each.size) return each.size;
     }

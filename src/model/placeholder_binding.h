@@ -1,9 +1,11 @@
 // How a placeholder binds to one of a list of placeholders of its layout or
-// master: the reader binds markup by this rule, the session its records, so
-// that both find the same one.
+// master, and the order of the level lists it then inherits: the reader binds
+// markup by these rules, the session its records, so that both find the same
+// ones in the same order.
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -75,5 +77,34 @@ PartsBinding<T> bind_on_parts(const std::vector<T>* layout, const std::vector<T>
   }
   return out;
 }
+
+// The level lists a slide placeholder's text takes its looks from, nearest
+// first: its own list style; what it binds to on its layout (the layout's
+// placeholder, or the placeholder shape of its idx that the layout's list
+// leaves out); the master's placeholder of its kind; the master's text style
+// of its kind; beneath them all, the presentation's default text style. A
+// link that is not there (or that a side keeps in another form) is null.
+template <class Levels>
+struct LevelChain {
+  const Levels* own = nullptr;
+  const Levels* layout = nullptr;
+  const Levels* master = nullptr;
+  const Levels* textStyle = nullptr;
+  const Levels* presentation = nullptr;
+
+  // What the binding gives: the layout's, the master's and its text style's.
+  std::vector<const Levels*> bound() const { return present({layout, master, textStyle}); }
+  // Every link there, nearest first.
+  std::vector<const Levels*> nearest_first() const { return present({own, layout, master, textStyle, presentation}); }
+
+ private:
+  static std::vector<const Levels*> present(std::initializer_list<const Levels*> links) {
+    std::vector<const Levels*> out;
+    for (const Levels* link : links) {
+      if (link != nullptr) out.push_back(link);
+    }
+    return out;
+  }
+};
 
 }  // namespace slides::model

@@ -84,5 +84,32 @@ TEST(PlaceholderBinding, BindsOnTheLayoutThenTheMasterAndToNeitherWhereEitherIsA
   }
 }
 
+// The lists a placeholder inherits come nearest first, the links that are
+// not there left out: what a reader and the session take in the same order.
+TEST(PlaceholderBinding, TheLevelChainGivesItsListsNearestFirstWithoutTheMissingOnes) {
+  const std::vector<int> own{1}, layout{2}, master{3}, text_style{4}, presentation{5};
+  struct Case {
+    const char* what;
+    LevelChain<std::vector<int>> chain;
+    std::vector<int> bound;  // the first value of each list, in order
+    std::vector<int> all;
+  };
+  const Case cases[] = {
+      {"every link", {&own, &layout, &master, &text_style, &presentation}, {2, 3, 4}, {1, 2, 3, 4, 5}},
+      {"no layout placeholder", {&own, nullptr, &master, &text_style, &presentation}, {3, 4}, {1, 3, 4, 5}},
+      {"the binding alone", {nullptr, &layout, nullptr, &text_style, nullptr}, {2, 4}, {2, 4}},
+      {"nothing bound", {&own, nullptr, nullptr, nullptr, &presentation}, {}, {1, 5}},
+  };
+  const auto firsts = [](const std::vector<const std::vector<int>*>& lists) {
+    std::vector<int> out;
+    for (const std::vector<int>* list : lists) out.push_back(list->front());
+    return out;
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(firsts(c.chain.bound()), c.bound) << c.what;
+    EXPECT_EQ(firsts(c.chain.nearest_first()), c.all) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace slides::model

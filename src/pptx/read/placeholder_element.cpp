@@ -29,18 +29,27 @@ PlaceholderMatch match_placeholder(const std::vector<PlaceholderTemplate>& templ
   return binding.bound;
 }
 
-std::optional<std::vector<const PlaceholderTemplate*>> find_bound_placeholders(const PlaceholderSources& sources,
-                                                                                std::string_view type,
-                                                                                std::optional<uint32_t> idx) {
-  const model::PartsBinding<PlaceholderTemplate> binding = model::bind_on_parts(
+model::PartsBinding<PlaceholderTemplate> bind_placeholder(const PlaceholderSources& sources, std::string_view type,
+                                                          std::optional<uint32_t> idx) {
+  return model::bind_on_parts(
       sources.layout, sources.master, idx, [](const PlaceholderTemplate& t) { return t.idx; },
       [&](const PlaceholderTemplate& t) { return t.type == type; });
+}
+
+std::optional<std::vector<const PlaceholderTemplate*>> bound_templates(
+    const model::PartsBinding<PlaceholderTemplate>& binding) {
   if (binding.ambiguous) return std::nullopt;
   std::vector<const PlaceholderTemplate*> bound;
   for (const PlaceholderTemplate* t : {binding.layout, binding.master}) {
     if (t != nullptr) bound.push_back(t);
   }
   return bound;
+}
+
+std::optional<std::vector<const PlaceholderTemplate*>> find_bound_placeholders(const PlaceholderSources& sources,
+                                                                                std::string_view type,
+                                                                                std::optional<uint32_t> idx) {
+  return bound_templates(bind_placeholder(sources, type, idx));
 }
 
 BodyProperties merge_body_properties(BodyProperties own, const std::vector<const PlaceholderTemplate*>& templates) {

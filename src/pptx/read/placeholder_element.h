@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "drawingml/character.h"
+#include "model/placeholder_binding.h"
 #include "model/box.h"
 #include "model/element.h"
 #include "model/slide.h"
@@ -72,8 +73,13 @@ using PlaceholderMatch = std::variant<std::monostate, const PlaceholderTemplate*
 PlaceholderMatch match_placeholder(const std::vector<PlaceholderTemplate>& templates, std::string_view type,
                                    std::optional<uint32_t> idx);
 
-// The layout's match by type and idx, then the master's by type alone; none
-// when either is ambiguous.
+// The layout's match by type and idx, then the master's by type alone
+// (model::bind_on_parts).
+model::PartsBinding<PlaceholderTemplate> bind_placeholder(const PlaceholderSources& sources, std::string_view type,
+                                                          std::optional<uint32_t> idx);
+// The templates of a binding, the layout's first; none when it is ambiguous.
+std::optional<std::vector<const PlaceholderTemplate*>> bound_templates(
+    const model::PartsBinding<PlaceholderTemplate>& binding);
 std::optional<std::vector<const PlaceholderTemplate*>> find_bound_placeholders(const PlaceholderSources& sources,
                                                                                 std::string_view type,
                                                                                 std::optional<uint32_t> idx);

@@ -210,7 +210,8 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
                       const std::optional<std::string>& group_id, std::vector<model::Element>& out,
                       LoadNotes& notes) {
   const std::optional<uint32_t> idx = placeholder_idx(ph);
-  std::optional<std::vector<const PlaceholderTemplate*>> bound = find_bound_placeholders(sources, type, idx);
+  const model::PartsBinding<PlaceholderTemplate> bound_on = bind_placeholder(sources, type, idx);
+  const std::optional<std::vector<const PlaceholderTemplate*>> bound = bound_templates(bound_on);
   model::TextElement e = text_element_base(c, group_id);
   if (c.own) {
     e.transform = transform_of(*c.own);
@@ -229,19 +230,24 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
   }
   const std::vector<const PlaceholderTemplate*> templates = bound.value_or(std::vector<const PlaceholderTemplate*>{});
   const TextStyleLevels* master_style = bound ? master_style_for_type(sources, type) : nullptr;
-  std::vector<LevelList> levels;
-  for (const PlaceholderTemplate* t : templates) levels.push_back(&t->levels);
-  if (master_style) levels.push_back(&master_style->levels);
   if (!bound) record_fidelity_note(notes, context.owner_id, "placeholder-style-ambiguous", c.nv.name);
 
   const CharacterProperties font_ref = font_ref_of(c.style);
-  // The body's own list style, then the bound templates' and the master's.
   const std::vector<CharacterProperties> own_levels =
       read_level_run_defaults(opc::find_child(c.body, opc::ns::kDrawingML, "lstStyle"));
-  std::vector<LevelList> lists{&own_levels};
-  lists.insert(lists.end(), levels.begin(), levels.end());
-  // Beneath them all, the presentation's default text style.
-  if (bound && context.default_text_style) lists.push_back(&context.default_text_style->levels);
+  // The body's own list style, then what it binds to, and beneath them all
+  // the presentation's default text style; an ambiguous binding gives it
+  // nothing past its own.
+  model::LevelChain<std::vector<CharacterProperties>> inherited;
+  inherited.own = &own_levels;
+  if (bound) {
+    inherited.layout = bound_on.layout != nullptr ? &bound_on.layout->levels : nullptr;
+    inherited.master = bound_on.master != nullptr ? &bound_on.master->levels : nullptr;
+    inherited.textStyle = master_style != nullptr ? &master_style->levels : nullptr;
+    inherited.presentation = context.default_text_style != nullptr ? &context.default_text_style->levels : nullptr;
+  }
+  const std::vector<LevelList> levels = inherited.bound();
+  const std::vector<LevelList> lists = inherited.nearest_first();
   InheritedRuns run_defaults = read_paragraph_run_defaults(context, c.body, lists, e.id, notes);
   const LevelList own_list[] = {&own_levels};
   e.provenance->levelFlags = level_flag_runs(own_list);
