@@ -10,20 +10,24 @@ namespace {
 
 // Masters m1 on the deck theme t1 and m2 on the master theme t2, a master m3
 // on a theme the deck lacks, and a layout on each of them plus one on a
-// master the deck lacks.
+// master the deck lacks; then a second master m2, a second layout l2 and
+// master themes t1 and t2 again, which no look-up of their ids answers.
 Deck lookups_deck() {
   Deck deck;
   deck.theme.id = "t1";
-  Theme second;
-  second.id = "t2";
-  deck.masterThemes.push_back(second);
-  for (const auto& [master_id, theme_id] : {std::pair{"m1", "t1"}, {"m2", "t2"}, {"m3", "t9"}}) {
+  for (const char* id : {"t2", "t1", "t2"}) {
+    Theme theme;
+    theme.id = id;
+    deck.masterThemes.push_back(theme);
+  }
+  for (const auto& [master_id, theme_id] : {std::pair{"m1", "t1"}, {"m2", "t2"}, {"m3", "t9"}, {"m2", "t1"}}) {
     Master master;
     master.id = master_id;
     master.themeId = theme_id;
     deck.masters.push_back(master);
   }
-  for (const auto& [layout_id, master_id] : {std::pair{"l1", "m1"}, {"l2", "m2"}, {"l3", "m3"}, {"l4", "m9"}}) {
+  for (const auto& [layout_id, master_id] :
+       {std::pair{"l1", "m1"}, {"l2", "m2"}, {"l3", "m3"}, {"l4", "m9"}, {"l2", "m1"}}) {
     Layout layout;
     layout.id = layout_id;
     layout.masterId = master_id;
@@ -44,11 +48,7 @@ TEST(DeckLookups, ThemeOfAMasterFallsBackToTheDeckTheme) {
 }
 
 TEST(DeckLookups, LayoutsAndMastersByIdAreNullWhereMissing) {
-  Deck deck = lookups_deck();
-  Layout again;
-  again.id = "l2";
-  again.masterId = "m1";
-  deck.layouts.push_back(again);
+  const Deck deck = lookups_deck();
   EXPECT_EQ(layout_by_id(deck, "l2"), &deck.layouts[1]);
   EXPECT_EQ(layout_by_id(deck, "none"), nullptr);
   EXPECT_EQ(master_of_layout(deck, deck.layouts[2]), &deck.masters[2]);
@@ -61,17 +61,7 @@ TEST(DeckLookups, LayoutsAndMastersByIdAreNullWhereMissing) {
 // A master or theme id answers the first record of that id; the deck theme
 // comes before a master theme of its id; a missing id answers null.
 TEST(DeckLookups, MastersAndThemesById) {
-  Deck deck = lookups_deck();
-  Master again;
-  again.id = "m2";
-  again.themeId = "t1";
-  deck.masters.push_back(again);
-  for (const char* id : {"t1", "t2"}) {
-    Theme twin;
-    twin.id = id;
-    twin.name = "twin";
-    deck.masterThemes.push_back(twin);
-  }
+  const Deck deck = lookups_deck();
   // The deck's masters m1, m2, m3, m2 and its master themes t2, t1, t2 by index.
   const struct {
     std::string_view id;
