@@ -17,7 +17,7 @@ namespace slides::document {
 BindingFlags binding_flags(const model::Deck& deck, const PlaceholderRef& ref) {
   // The level styles a placeholder of the reference binds to, first to last.
   BindingFlags out{};
-  const std::vector<const std::vector<model::LevelStyle>*> lists = binding_level_lists(deck, ref).bound();
+  const LevelLists::Links lists = binding_level_lists(deck, ref).bound();
   if (lists.empty()) return out;
   for (const std::vector<model::LevelStyle>* levels : lists) {
     for (const model::LevelStyle& level : *levels) {

@@ -4,6 +4,8 @@
 // ones in the same order.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -92,16 +94,27 @@ struct LevelChain {
   const Levels* textStyle = nullptr;
   const Levels* presentation = nullptr;
 
+  // The links that are there, in order, held in place (no more than five).
+  struct Links {
+    std::array<const Levels*, 5> items{};
+    size_t count = 0;
+    const Levels* const* begin() const { return items.data(); }
+    const Levels* const* end() const { return items.data() + count; }
+    const Levels* const* data() const { return items.data(); }
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+  };
+
   // What the binding gives: the layout's, the master's and its text style's.
-  std::vector<const Levels*> bound() const { return present({layout, master, textStyle}); }
+  Links bound() const { return present({layout, master, textStyle}); }
   // Every link there, nearest first.
-  std::vector<const Levels*> nearest_first() const { return present({own, layout, master, textStyle, presentation}); }
+  Links nearest_first() const { return present({own, layout, master, textStyle, presentation}); }
 
  private:
-  static std::vector<const Levels*> present(std::initializer_list<const Levels*> links) {
-    std::vector<const Levels*> out;
+  static Links present(std::initializer_list<const Levels*> links) {
+    Links out;
     for (const Levels* link : links) {
-      if (link != nullptr) out.push_back(link);
+      if (link != nullptr) out.items[out.count++] = link;
     }
     return out;
   }

@@ -100,7 +100,7 @@ TEST(PlaceholderBinding, TheLevelChainGivesItsListsNearestFirstWithoutTheMissing
       {"the binding alone", {nullptr, &layout, nullptr, &text_style, nullptr}, {2, 4}, {2, 4}},
       {"nothing bound", {&own, nullptr, nullptr, nullptr, &presentation}, {}, {1, 5}},
   };
-  const auto firsts = [](const std::vector<const std::vector<int>*>& lists) {
+  const auto firsts = [](const LevelChain<std::vector<int>>::Links& lists) {
     std::vector<int> out;
     for (const std::vector<int>* list : lists) out.push_back(list->front());
     return out;

@@ -246,8 +246,8 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
     inherited.textStyle = master_style != nullptr ? &master_style->levels : nullptr;
     inherited.presentation = context.default_text_style != nullptr ? &context.default_text_style->levels : nullptr;
   }
-  const std::vector<LevelList> levels = inherited.bound();
-  const std::vector<LevelList> lists = inherited.nearest_first();
+  const auto levels = inherited.bound();
+  const auto lists = inherited.nearest_first();
   InheritedRuns run_defaults = read_paragraph_run_defaults(context, c.body, lists, e.id, notes);
   const LevelList own_list[] = {&own_levels};
   e.provenance->levelFlags = level_flag_runs(own_list);

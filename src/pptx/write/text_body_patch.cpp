@@ -428,8 +428,8 @@ struct ParagraphsWriter {
     return out;
   }
 
-  // The line of each of the text's first `count` characters (the first line
-  // past its end).
+  // The line of each of the text's first `count` characters (0 for any past
+  // its end).
   std::vector<size_t> character_lines(size_t count) const {
     std::vector<size_t> lines = lines_of_characters(text.text);
     lines.resize(count);
