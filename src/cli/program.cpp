@@ -19,7 +19,6 @@
 #include "cli/load_report.h"
 #include "cli/saving.h"
 #include "cli/session.h"
-#include "document/shown_table_styles.h"
 #include "opc/package.h"
 #include "opc/zip.h"
 #include "pptx/read/presentation.h"
@@ -95,8 +94,6 @@ int command_snapshot(const std::string& path) {
     print_line(STDERR_FILENO, fill("{}: {}", path, pptx::display_read_error(result.error())));
     return 1;
   }
-  // The deck shows the table styles a save gives its package, as a session does.
-  document::add_table_styles_a_save_adds(result.value().deck);
   // The report goes out as it is written; after a failed write nothing more is.
   FdSink out(STDOUT_FILENO);
   bool written = true;

@@ -1032,7 +1032,7 @@ DocResult<json::Object> undo_redo(CoreDocument& document, bool undo) {
   deck.rev += 1;
   other.push_back(std::move(moved));
   json::Object answer;
-  answer.insert_or_assign("deck", document.deckAnswerDeferred ? json::Value() : deck_shown_value(deck));
+  answer.insert_or_assign("deck", document.deckAnswerDeferred ? json::Value() : deck_shown_value(document));
   answer.insert_or_assign("history", history_state_object(document));
   return reply_with_rev(deck.rev, json::Value(std::move(answer)));
 }
