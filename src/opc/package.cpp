@@ -23,6 +23,10 @@ constexpr std::string_view CFB_REFUSAL =
     "97–2003";
 
 constexpr std::string_view PACKAGE_RELATIONSHIPS_PART = "/_rels/.rels";
+// Why a part name cannot go into an archive.
+constexpr std::string_view kNameAgainstRules = "имя части против правил пакета";
+constexpr std::string_view kNameUnderPart = "имя лежит под частью {}";
+constexpr std::string_view kPartUnderName = "под этим именем лежит часть {}";
 
 constexpr std::string_view NEW_CONTENT_TYPES =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
@@ -539,6 +543,41 @@ std::string_view entry_name_of_part(std::string_view name) {
   return first == std::string_view::npos ? std::string_view() : name.substr(first);
 }
 
+// Whether a part name is one a ZIP reader can give back as a part: it keeps
+// the naming rules, holds no control character, and no part of the package
+// stands where it would be a folder (a name under another part's, or one that
+// another part's name lies under), which no archive can unpack.
+std::optional<PackageError> unpackable_name(const Package& package, std::string_view name) {
+  const bool control =
+      std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+  if (control || breaks_part_name_rules(name))
+    return PackageError::bad_part(std::string(name), std::string(kNameAgainstRules));
+  for (size_t slash = name.find('/', 1); slash != std::string_view::npos; slash = name.find('/', slash + 1)) {
+    if (package.parts.contains(name.substr(0, slash))) {
+      return PackageError::bad_part(std::string(name), fill(kNameUnderPart, name.substr(0, slash)));
+    }
+  }
+  std::string folder = std::string(name) + "/";
+  if (auto under = package.parts.lower_bound(folder);
+      under != package.parts.end() && under->first.starts_with(folder)) {
+    return PackageError::bad_part(std::string(name), fill(kPartUnderName, under->first));
+  }
+  return std::nullopt;
+}
+
+// The parts of the package that `source` lacks (every part, without one) have
+// names a ZIP reader gives back: a part the input named no part a package can
+// hold would leave the archive unreadable, or unpack elsewhere.
+PackageResult<void> check_new_part_names(const Package& package, const Package* source) {
+  for (const auto& [name, bytes] : package.parts) {
+    if (source != nullptr && source->parts.contains(name)) continue;
+    // The name as a read gives it back: the entry's name, every leading "/" dropped.
+    const std::string read_back = "/" + std::string(entry_name_of_part(name));
+    if (std::optional<PackageError> bad = unpackable_name(package, read_back)) return err(std::move(*bad));
+  }
+  return {};
+}
+
 PackageResult<std::string> write_zip(const std::vector<zip::WriteEntry>& entries,
                                      const zip::SourceArchive* source) {
   // What the package holds must open again within the limits every open holds it to.
@@ -550,6 +589,7 @@ PackageResult<std::string> write_zip(const std::vector<zip::WriteEntry>& entries
 }  // namespace
 
 PackageResult<std::string> package_to_zip(const Package& package) {
+  SLIDES_TRY(check_new_part_names(package, nullptr));
   std::vector<zip::WriteEntry> entries;
   for (const auto* part : parts_in_zip_order(package)) {
     entries.push_back({entry_name_of_part(part->first), part->second, std::nullopt});
@@ -558,6 +598,7 @@ PackageResult<std::string> package_to_zip(const Package& package) {
 }
 
 PackageResult<std::string> package_to_zip(const Package& package, const OpenedFrom& source) {
+  SLIDES_TRY(check_new_part_names(package, &source.package));
   std::optional<PackageZip> opened_here;
   const PackageZip* zip = source.opened;
   if (zip == nullptr) {

@@ -117,6 +117,44 @@ TEST(PackageToZip, PartNamesWithSeveralLeadingSlashesLoseThemAll) {
   EXPECT_EQ(list_zip(zip.value()).entries.at(0).name, "ppt/x.xml");
 }
 
+// A part the package would hold under a name no reader gives back (against
+// the naming rules, with a control character, or where another part stands
+// as its folder or in it) is refused, naming the part; the same names in the
+// source a package is written over are its own, and are written as they are.
+TEST(PackageToZip, NamesNoReaderGivesBackAreRefused) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> parts;
+    std::string refused;  // empty: written
+  };
+  const Case cases[] = {
+      {"a part under a part", {"/ppt/slides/slide1.xml", "/ppt/slides/slide1.xml/ts.xml"}, "/ppt/slides/slide1.xml"},
+      {"a part where parts lie", {"/ppt/slides", "/ppt/slides/slide1.xml"}, "/ppt/slides"},
+      {"a drive", {"/c:/ts.xml"}, "/c:/ts.xml"},
+      {"a dot segment", {"/ppt/./ts.xml"}, "/ppt/./ts.xml"},
+      {"a control character", {std::string("/ppt/ts\0x.xml", 14)}, std::string("/ppt/ts\0x.xml", 14)},
+      {"names that only share a start", {"/ppt/slides", "/ppt/slides-old/slide1.xml", "/ppt/slides2.xml"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Package package;
+    for (const std::string& name : c.parts) put_part(package, name, "x");
+    auto zip = package_to_zip(package);
+    if (c.refused.empty()) {
+      EXPECT_TRUE(zip.ok()) << display_package_error(zip.error());
+      continue;
+    }
+    ASSERT_FALSE(zip.ok());
+    EXPECT_EQ(zip.error().kind, PackageError::Kind::BadPart);
+    EXPECT_EQ(zip.error().part, c.refused);
+    // Written over a source that holds them, they are the source's own.
+    auto source_zip = testing::build_zip({testing::RawEntry{.name = "ppt/other.xml", .content = "y"}});
+    Package source = package;
+    put_part(source, "/ppt/other.xml", "y");
+    EXPECT_TRUE(package_to_zip(package, OpenedFrom{source, source_zip}).ok());
+  }
+}
+
 // A part written anew is compressed by libdeflate at its level 9, and one of
 // half a mebibyte or more at its level 7, each of about the bytes zlib's best
 // and default levels give; the headers mark the level as zlib's writer would
