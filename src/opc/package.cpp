@@ -4,12 +4,14 @@
 #include <map>
 #include <optional>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 #include "base/format.h"
 #include "base/text.h"
 #include "base/utf8.h"
 #include "opc/part_name.h"
+#include "opc/xml_encoding.h"
 #include "opc/zip.h"
 
 namespace slides::opc {
@@ -163,7 +165,22 @@ PartBytes::PartBytes(std::string bytes) : bytes_(std::make_shared<const std::str
 PartBytes& PartBytes::operator=(std::string bytes) {
   bytes_ = std::make_shared<const std::string>(std::move(bytes));
   deferred_.reset();
+  stored_.reset();
+  rewritten_ = false;
   return *this;
+}
+
+PartBytes PartBytes::re_encoded(std::string text, std::string stored) {
+  PartBytes out(std::move(text));
+  out.stored_ = std::make_shared<const std::string>(std::move(stored));
+  return out;
+}
+
+PartBytes PartBytes::rewritten(std::string text) const {
+  PartBytes out(std::move(text));
+  out.stored_ = stored_;
+  out.rewritten_ = stored_ != nullptr;
+  return out;
 }
 
 PartBytes PartBytes::made_when_read(std::function<std::string()> make) {
@@ -365,13 +382,31 @@ zip::ReadLimits read_limits_of(const OpenLimits& limits) {
 // only those. Only the XML parts of a package that declares itself Strict are
 // touched: in any other part, or in a Transitional package, the same characters
 // are user text (a hyperlink, a quoted URI) and stay as they are.
+//
+// The parts are read as UTF-8 by then (see part_of_entry), so that a part
+// encoded in UTF-16 declares its package Strict, and is rewritten, as any
+// other does.
 void rewrite_strict_namespaces(Package& package) {
   if (!is_strict_package(package)) return;
   for (auto& [name, content] : package.parts) {
     if (is_xml_part_name(name) && contains_strict_prefix(content) && utf8::is_valid(content)) {
-      content = strict_namespace_rewrite(content);
+      content = content.rewritten(strict_namespace_rewrite(content));
     }
   }
+}
+
+// The part an entry's content gives: an XML part encoded in UTF-16 as its
+// UTF-8 text, with the bytes it was read from beside it; any other as it
+// stands. A part that is no UTF-16 after the start that says it is stays as
+// it stands, for the reader of its text to refuse (see part_text).
+PartBytes part_of_entry(std::string_view name, std::string content) {
+  if (is_xml_part_name(name)) {
+    Utf16Reading read = utf16_xml_as_utf8(content);
+    if (auto* text = std::get_if<std::string>(&read)) {
+      return PartBytes::re_encoded(std::move(*text), std::move(content));
+    }
+  }
+  return PartBytes(std::move(content));
 }
 
 }  // namespace
@@ -384,7 +419,8 @@ void store_entry(Package& package, PartNaming& naming, const std::string& entry_
   std::optional<std::string> name = naming.name_of(entry_name, replaced);
   if (!name) return;
   if (replaced) package.parts.erase(*replaced);
-  package.parts.insert_or_assign(std::move(*name), std::move(content));
+  PartBytes part = part_of_entry(*name, std::move(content));
+  package.parts.insert_or_assign(std::move(*name), std::move(part));
 }
 
 }  // namespace
@@ -457,7 +493,8 @@ PackageResult<PartlyOpenedPackage> open_package_partly(std::string_view bytes,
       [&](std::string_view entry_name) { return read(part_name_of_entry(entry_name)); },
       [&](std::string entry_name, std::string content) {
         if (std::optional<std::string> name = name_of(entry_name)) {
-          opened.package.parts.insert_or_assign(std::move(*name), std::move(content));
+          PartBytes part = part_of_entry(*name, std::move(content));
+          opened.package.parts.insert_or_assign(std::move(*name), std::move(part));
         }
       },
       [&](zip::ListedEntry entry) {
@@ -494,6 +531,11 @@ PackageResult<std::string_view> part_bytes(const Package& package, std::string_v
 PackageResult<std::string_view> part_text(const Package& package, std::string_view name) {
   std::string_view bytes = SLIDES_TRY(part_bytes(package, name));
   if (auto bad = utf8::validate(bytes)) {
+    // Bytes that begin as UTF-16 does and were left as they stand are no UTF-16 further on.
+    Utf16Reading read = utf16_xml_as_utf8(bytes);
+    if (auto* flaw = std::get_if<Utf16Flaw>(&read)) {
+      return err(PackageError::bad_part(std::string(name), flaw->message));
+    }
     return err(PackageError::bad_part(std::string(name), bad->message()));
   }
   return bytes;
@@ -606,25 +648,31 @@ PackageResult<std::string> package_to_zip(const Package& package, const OpenedFr
     if (!opened.ok()) return package_to_zip(package);
     zip = &opened_here.emplace(std::move(opened).value());
   }
-  // Whether the part holds the source's bytes under its name.
-  auto as_in_source = [&](const std::pair<const std::string, PartBytes>& part) {
-    if (source.changed != nullptr) {
-      return !std::binary_search(source.changed->begin(), source.changed->end(), part.first);
+  // The source's part when the part holds the source's bytes under its name; else null.
+  auto as_in_source = [&](const std::pair<const std::string, PartBytes>& part) -> const PartBytes* {
+    if (source.changed != nullptr &&
+        std::binary_search(source.changed->begin(), source.changed->end(), part.first)) {
+      return nullptr;
     }
     auto in_source = source.package.parts.find(part.first);
-    return in_source != source.package.parts.end() && in_source->second == part.second;
+    if (in_source == source.package.parts.end()) return nullptr;
+    return source.changed != nullptr || in_source->second == part.second ? &in_source->second : nullptr;
   };
   std::vector<zip::WriteEntry> entries;
   entries.reserve(package.parts.size());
   for (const auto* part : parts_in_zip_order(package)) {
     zip::WriteEntry entry{entry_name_of_part(part->first), part->second, std::nullopt};
-    // The part's bytes are the source's, and the entry's data is them,
-    // compressed or stored. Opening the source changes a part only to rewrite
-    // Strict namespaces, and every such rewrite makes the text longer: a part
-    // of its entry's size is the entry's content.
+    const PartBytes* in_source = as_in_source(*part);
+    // A part the source holds goes as the source read it: re-encoded, as its
+    // entry holds it.
+    if (in_source != nullptr) entry.content = in_source->saved_form();
+    // Those bytes are the entry's data, compressed or stored, where they are
+    // of its size: opening the source changes a part only to re-encode it,
+    // keeping what it was read from, or to rewrite Strict namespaces, which
+    // makes the text longer. Only a part it did both to is none of these.
     const zip::StoredEntry* stored = zip->entry_of(part->first);
-    if (stored != nullptr && (stored->deflated || stored->stored) && stored->size == part->second.size() &&
-        as_in_source(*part)) {
+    if (stored != nullptr && (stored->deflated || stored->stored) && in_source != nullptr &&
+        in_source->saved_form_may_be_entry() && stored->size == entry.content.size()) {
       entry.copy_of = stored->index;
     }
     entries.push_back(entry);

@@ -49,6 +49,11 @@ using PackageResult = Result<T, PackageError>;
 // that changes one long part many times over, such as the content types of a
 // deck gaining slides, leaves each version unmade unless something reads it,
 // and whatever reads it gets exactly the bytes the maker gives.
+//
+// A part that opening a package re-encoded (an XML part encoded in UTF-16,
+// read as UTF-8) keeps the bytes its archive entry holds beside its text, so
+// that a save that leaves it unchanged writes it as it was read. Equality
+// looks at the text alone.
 class PartBytes {
  public:
   PartBytes() = default;
@@ -56,6 +61,23 @@ class PartBytes {
   PartBytes& operator=(std::string bytes);
   // `make` runs at most once, when the bytes are first asked for; copies share what it made.
   static PartBytes made_when_read(std::function<std::string()> make);
+  // The text of a part whose archive entry holds `stored`, which reads as it.
+  static PartBytes re_encoded(std::string text, std::string stored);
+  // The same part with its text rewritten: a part that opening re-encoded
+  // stays so, but the bytes its entry holds no longer read as the text.
+  PartBytes rewritten(std::string text) const;
+
+  // Whether opening re-encoded the part: its text is not what its archive entry holds.
+  bool re_encoded() const { return stored_ != nullptr; }
+  // What a save writes for the part while it is unchanged: the bytes its
+  // archive entry holds, for a part that opening re-encoded from them and did
+  // not rewrite since; else the text.
+  std::string_view saved_form() const { return stored_ && !rewritten_ ? std::string_view(*stored_) : str(); }
+  // Whether saved_form() of the size of the part's archive entry is what the
+  // entry holds: so for every part but one that opening re-encoded and then
+  // rewrote, whose text is neither the entry's bytes nor what they read as.
+  // (Opening rewrites other parts only to lengthen them.)
+  bool saved_form_may_be_entry() const { return !(stored_ && rewritten_); }
 
   const std::string& str() const { return deferred_ ? deferred_->bytes() : bytes_ ? *bytes_ : empty_bytes(); }
   operator const std::string&() const { return str(); }
@@ -85,6 +107,10 @@ class PartBytes {
   static const std::string& empty_bytes();
   std::shared_ptr<const std::string> bytes_;
   std::shared_ptr<Deferred> deferred_;
+  // For a part that opening re-encoded: what its archive entry holds, and
+  // whether the text was rewritten after.
+  std::shared_ptr<const std::string> stored_;
+  bool rewritten_ = false;
 };
 
 // The part map. Names are compared byte for byte, so the map's order is the byte
@@ -204,6 +230,12 @@ class PackageEndScan {
 
 // Reads the bytes of a ZIP package within the limits. Every failure is NotZip.
 // The entries left out, in directory order, go to `left_out` when given.
+//
+// An XML part (the content types, and every part whose name ends with ".xml"
+// or ".rels") encoded in UTF-16 is read as its UTF-8 text, with the encoding
+// its declaration names given as UTF-8 (utf16_xml_as_utf8), and keeps the
+// bytes it was read from (PartBytes::re_encoded); the parts of a Strict
+// package then have their namespaces rewritten to the Transitional ones.
 PackageResult<Package> open_package(std::string_view bytes);
 PackageResult<Package> open_package(std::string_view bytes, const OpenLimits& limits,
                                     std::vector<LeftOutEntry>* left_out = nullptr);
@@ -223,7 +255,7 @@ struct PartlyOpenedPackage {
 
 // Reads the bytes as open_package does, within the same limits, but inflates
 // only the parts whose names `read` picks, and leaves Strict namespaces as
-// they are.
+// they are (parts encoded in UTF-16 are read as UTF-8 all the same).
 PackageResult<PartlyOpenedPackage> open_package_partly(std::string_view bytes,
                                                        const std::function<bool(std::string_view)>& read,
                                                        const OpenLimits& limits = {});
@@ -238,7 +270,9 @@ Package new_package();
 
 // The views borrow the package's storage until it next changes.
 PackageResult<std::string_view> part_bytes(const Package& package, std::string_view name);
-// The part's bytes as UTF-8 text; a byte-order mark is kept.
+// The part's bytes as UTF-8 text; a byte-order mark is kept. Bytes that begin
+// as UTF-16 text does but are no UTF-16 further on (which opening leaves as
+// they stand) are refused with the flaw.
 PackageResult<std::string_view> part_text(const Package& package, std::string_view name);
 bool has_part(const Package& package, std::string_view name);
 // Whether two packages hold the part alike: both lack it, or both hold the same bytes.
@@ -301,7 +335,9 @@ struct OpenedFrom {
 // source holds with the same bytes, and that the source's ZIP holds as a
 // Deflate or stored entry of the same part name and size, is copied as it
 // stands there (compressed, or stored uncompressed as the source has it)
-// instead of being compressed again. The same package and source always give
+// instead of being compressed again. A part that opening the source
+// re-encoded, held unchanged, is written as its entry holds it (its
+// saved_form), and so copied too. The same package and source always give
 // the same bytes.
 PackageResult<std::string> package_to_zip(const Package& package, const OpenedFrom& source);
 

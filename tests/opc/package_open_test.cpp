@@ -8,6 +8,7 @@
 #include "opc/package.h"
 #include "opc/zip.h"
 #include "support/allocation_probe.h"
+#include "support/utf16_bytes.h"
 #include "zip_builder.h"
 
 namespace slides::opc {
@@ -474,6 +475,110 @@ TEST(PackageOpen, TransitionalPackageKeepsUserTextThatLooksStrict) {
 
 // Opening with the archive kept gives what open_package gives, parts or
 // error, and keeps the record of the entry that gave each part.
+// An XML part encoded in UTF-16, in either byte order, with a byte order mark
+// or with a declaration that names UTF-16, is read as its UTF-8 text, its
+// declaration naming UTF-8, and keeps the bytes it was read from for a save.
+// Every open reads it so.
+TEST(PackageOpen, XmlPartsInUtf16AreReadAsUtf8) {
+  using slides::testing::ByteOrder;
+  using slides::testing::utf16_bytes;
+  const std::string body = "<p:sld>Привет, \xF0\x9F\x98\x80 &amp; 中文</p:sld>";
+  const struct {
+    const char* label;
+    std::string name;
+    std::string stored;
+    std::string text;
+  } cases[] = {
+      {"little endian, marked", "ppt/slides/slide1.xml",
+       utf16_bytes(R"(<?xml version="1.0" encoding="UTF-16" standalone="yes"?>)" + body, ByteOrder::Little),
+       R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)" + body},
+      {"big endian, marked, the name in lower case and quoted once", "ppt/slides/slide2.xml",
+       utf16_bytes("<?xml version='1.0' encoding = 'utf-16'?>\n" + body, ByteOrder::Big),
+       "<?xml version='1.0' encoding = 'UTF-8'?>\n" + body},
+      {"marked, no declaration", "ppt/slides/slide3.xml", utf16_bytes(body, ByteOrder::Big), body},
+      {"marked, a declaration without an encoding", "_rels/.rels",
+       utf16_bytes(R"(<?xml version="1.0"?><Relationships/>)", ByteOrder::Little),
+       R"(<?xml version="1.0"?><Relationships/>)"},
+      {"unmarked, declared UTF-16", "[Content_Types].xml",
+       utf16_bytes(R"(<?xml version="1.0" encoding="UTF-16"?><Types/>)", ByteOrder::Little, false),
+       R"(<?xml version="1.0" encoding="UTF-8"?><Types/>)"},
+      {"unmarked big endian, declared UTF-16BE", "ppt/slides/slide4.XML",
+       utf16_bytes(R"(<?xml version="1.0" encoding="UTF-16BE"?>)" + body, ByteOrder::Big, false),
+       R"(<?xml version="1.0" encoding="UTF-8"?>)" + body},
+  };
+  std::vector<RawEntry> entries;
+  for (const auto& c : cases) entries.push_back({c.name, c.stored});
+  const std::string zip = build_zip(entries);
+  auto opened = open_package(zip);
+  ASSERT_TRUE(opened.ok()) << display_package_error(opened.error());
+  auto with_zip = open_package_with_zip(zip);
+  ASSERT_TRUE(with_zip.ok());
+  auto partly = open_package_partly(zip, [](std::string_view) { return true; });
+  ASSERT_TRUE(partly.ok());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const PartBytes& part = opened->parts.at("/" + c.name);
+    EXPECT_EQ(part, c.text);
+    EXPECT_TRUE(part.re_encoded());
+    EXPECT_EQ(part.saved_form(), c.stored);
+    EXPECT_TRUE(with_zip->package.parts.at("/" + c.name) == part);
+    EXPECT_EQ(with_zip->package.parts.at("/" + c.name).saved_form(), c.stored);
+    EXPECT_TRUE(partly->package.parts.at("/" + c.name) == part);
+    auto text = part_text(opened.value(), "/" + c.name);
+    ASSERT_TRUE(text.ok());
+    EXPECT_EQ(text.value(), c.text);
+  }
+}
+
+// What is not an XML part in UTF-16 stays as it stands: a UTF-8 part with its
+// byte order mark, a part of another name, UTF-16 that no mark or declaration
+// says is UTF-16. A part whose start says UTF-16 but whose units are no
+// UTF-16 XML further on is refused as text, naming the flaw.
+TEST(PackageOpen, PartsThatAreNoXmlInUtf16StayAsTheyStand) {
+  using slides::testing::ByteOrder;
+  using slides::testing::utf16_bytes;
+  const std::string lone_surrogate = utf16_bytes("<a>", ByteOrder::Little) + std::string("\x00\xD8", 2) +
+                                     utf16_bytes("</a>", ByteOrder::Little, false);
+  const struct {
+    const char* label;
+    std::string name;
+    std::string bytes;
+    std::string refusal;  // what part_text says; empty when it gives the bytes
+  } cases[] = {
+      {"UTF-8 with its mark", "ppt/a.xml", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>é</a>", ""},
+      {"UTF-16 of no XML part", "ppt/media/note.txt", utf16_bytes("<a/>", ByteOrder::Little),
+       "invalid utf-8 sequence of 1 bytes from index 0"},
+      {"unmarked, declared UTF-8", "ppt/b.xml",
+       utf16_bytes(R"(<?xml version="1.0" encoding="UTF-8"?><b/>)", ByteOrder::Little, false), ""},
+      {"unmarked, declared UTF-16LE in big endian order", "ppt/c.xml",
+       utf16_bytes(R"(<?xml version="1.0" encoding="UTF-16LE"?><c/>)", ByteOrder::Big, false), ""},
+      {"an unpaired surrogate", "ppt/d.xml", lone_surrogate, "UTF-16 text with an unpaired surrogate at byte 8"},
+      {"U+0000, which no XML holds", "ppt/f.xml",
+       utf16_bytes("<f>", ByteOrder::Big) + std::string(2, '\0') + utf16_bytes("</f>", ByteOrder::Big, false),
+       "UTF-16 text holding U+0000 at byte 8"},
+      {"half a unit at the end", "ppt/e.xml", utf16_bytes("<e/>", ByteOrder::Big) + "x",
+       "UTF-16 text ending in half a unit at byte 10"},
+  };
+  std::vector<RawEntry> entries;
+  for (const auto& c : cases) entries.push_back({c.name, c.bytes});
+  auto opened = open_package(build_zip(entries));
+  ASSERT_TRUE(opened.ok()) << display_package_error(opened.error());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const PartBytes& part = opened->parts.at("/" + c.name);
+    EXPECT_EQ(part, c.bytes);
+    EXPECT_FALSE(part.re_encoded());
+    auto text = part_text(opened.value(), "/" + c.name);
+    if (c.refusal.empty()) {
+      ASSERT_TRUE(text.ok());
+      EXPECT_EQ(text.value(), c.bytes);
+    } else {
+      ASSERT_FALSE(text.ok());
+      EXPECT_EQ(text.error(), PackageError::bad_part("/" + c.name, c.refusal));
+    }
+  }
+}
+
 TEST(PackageOpenWithZip, GivesWhatOpenPackageGivesAndTheRecordOfEachPart) {
   RawEntry bad_crc{"ppt/slides/slide1.xml", "<p:sld/>"};
   bad_crc.crc = 0x12345678;

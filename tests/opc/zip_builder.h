@@ -5,11 +5,14 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "opc/zip.h"
 
 namespace slides::opc::testing {
 
@@ -214,6 +217,16 @@ inline Listing list_zip(std::string_view zip) {
     at += 46 + name_length + e.central_extra + comment_length;
   }
   return listing;
+}
+
+// The entries of an archive by name, inflated as they stand (no part read
+// as a package's opening reads it); none when the archive does not read.
+inline std::map<std::string, std::string> inflated_entries(std::string_view zip) {
+  std::map<std::string, std::string> entries;
+  auto read = zip::read_archive(zip, zip::ReadLimits{.max_total_bytes = UINT64_MAX},
+                                [&](std::string name, std::string content) { entries[name] = std::move(content); });
+  if (!read.ok()) entries.clear();
+  return entries;
 }
 
 }  // namespace slides::opc::testing
