@@ -286,7 +286,8 @@ std::vector<RefusalNote> refusal_notes() {
       {"save-failed",
        "the deck could not be written into a package that the reader takes back; the reason says why. A "
        "request that would change a part of the package the reader could not read is refused with it too, "
-       "and changes nothing"},
+       "and so is an edit after which a save tried for it fails (\"a save of the document would fail after "
+       "the request: …\"); either changes nothing"},
       {"stale-revision",
        "the request's `expectedRevision` is one the document has not reached, or what the request changes "
        "was changed since: take a new snapshot and send the request again"},
