@@ -172,6 +172,76 @@ model::LevelLooks context_level_looks(std::initializer_list<const model::LevelLo
   return drawn_level_looks(list, context.theme ? context.theme->fonts : no_fonts, *colors, mapping, major);
 }
 
+size_t LevelLooksMemo::context_of(const ReadContext& context) {
+  for (size_t i = 0; i < contexts_.size(); ++i) {
+    const Conditions& c = contexts_[i];
+    if (c.theme != context.theme || c.theme_colors != context.theme_colors ||
+        c.main_theme_colors != context.main_theme_colors || c.default_text_style != context.default_text_style ||
+        c.keep_slots != context.keep_slots || c.uses_main_theme != context.uses_main_theme ||
+        c.color_map.has_value() != (context.color_map != nullptr)) {
+      continue;
+    }
+    if (!c.color_map || *c.color_map == *context.color_map) return i;
+  }
+  Conditions conditions{context.theme,
+                        context.theme_colors,
+                        context.main_theme_colors,
+                        context.default_text_style,
+                        context.keep_slots,
+                        context.uses_main_theme,
+                        std::nullopt};
+  if (context.color_map != nullptr) conditions.color_map = *context.color_map;
+  contexts_.push_back(std::move(conditions));
+  return contexts_.size() - 1;
+}
+
+std::optional<LevelLooksMemo::Key> LevelLooksMemo::key_of(size_t context, Kind kind, bool major,
+                                                          std::span<const LevelList> lists) {
+  if (lists.size() > kMostLists) return std::nullopt;
+  Key key{context, kind, major, {}};
+  std::copy(lists.begin(), lists.end(), key.lists.begin());
+  return key;
+}
+
+const model::LevelLooks& LevelLooksMemo::stated_in(size_t index, const ReadContext& context,
+                                                   std::span<const LevelList> lists) {
+  const std::optional<Key> key = key_of(index, Kind::Stated, false, lists);
+  if (!key) return *unkept_.emplace_back(std::make_unique<model::LevelLooks>(stated_level_looks(context, lists)));
+  auto found = looks_.find(*key);
+  if (found == looks_.end()) found = looks_.emplace(*key, stated_level_looks(context, lists)).first;
+  return found->second;
+}
+
+const model::LevelLooks& LevelLooksMemo::beneath_in(size_t index, const ReadContext& context) {
+  const Key key{index, Kind::Beneath, false, {}};
+  auto found = looks_.find(key);
+  if (found == looks_.end()) found = looks_.emplace(key, default_level_looks(context)).first;
+  return found->second;
+}
+
+const model::LevelLooks& LevelLooksMemo::stated(const ReadContext& context, std::span<const LevelList> lists) {
+  return stated_in(context_of(context), context, lists);
+}
+
+const model::LevelLooks& LevelLooksMemo::beneath(const ReadContext& context) {
+  return beneath_in(context_of(context), context);
+}
+
+const model::LevelLooks& LevelLooksMemo::drawn(const ReadContext& context, std::span<const LevelList> lists,
+                                               bool major) {
+  const size_t index = context_of(context);
+  const auto work_out = [&] {
+    static const model::LevelLooks kNone;
+    const model::LevelLooks& binding = lists.empty() ? kNone : stated_in(index, context, lists);
+    return context_level_looks({&kNone, &binding, &beneath_in(index, context)}, context, major);
+  };
+  const std::optional<Key> key = key_of(index, Kind::Drawn, major, lists);
+  if (!key) return *unkept_.emplace_back(std::make_unique<model::LevelLooks>(work_out()));
+  auto found = looks_.find(*key);
+  if (found == looks_.end()) found = looks_.emplace(*key, work_out()).first;
+  return found->second;
+}
+
 bool same_size(const model::LevelLook& a, const model::LevelLook& b) { return a.size == b.size; }
 
 bool same_typeface(const model::LevelLook& a, const model::LevelLook& b) {

@@ -24,6 +24,25 @@ namespace slides::pptx {
 
 namespace {
 
+// What each level of a text draws for a run that states nothing of its own:
+// context_level_looks over the text's own looks, what `bound` states and the
+// default text style's looks. The looks of a chain are the read's to work out
+// once (its memo, where it keeps one), and a text whose own markup states
+// nothing draws them as they are.
+model::LevelLooks drawn_looks(const ReadContext& context, const model::LevelLooks& own,
+                              std::span<const LevelList> bound, bool major) {
+  static const model::LevelLooks kNone;
+  LevelLooksMemo* memo = context.level_looks;
+  if (memo != nullptr) {
+    if (own.empty()) return memo->drawn(context, bound, major);
+    return context_level_looks({&own, bound.empty() ? &kNone : &memo->stated(context, bound), &memo->beneath(context)},
+                               context, major);
+  }
+  const model::LevelLooks binding = bound.empty() ? model::LevelLooks{} : stated_level_looks(context, bound);
+  const model::LevelLooks beneath = default_level_looks(context);
+  return context_level_looks({&own, &binding, &beneath}, context, major);
+}
+
 using drawingml::CharacterProperties;
 
 model::Transform transform_of(const opc::Xfrm& x) { return model::Transform{x.x, x.y, x.cx, x.cy, x.rotation}; }
@@ -170,9 +189,8 @@ void read_text_box(const ReadContext& context, const Common& c, const std::optio
   InheritedRuns run_defaults = read_paragraph_run_defaults(context, c.body, lists, e.id, notes);
   e.provenance->ownLevels = own_level_looks(context, own_levels, font_ref);
   if (c.body) {
-    const model::LevelLooks beneath = default_level_looks(context);
-    take_level_looks(c.body, context_level_looks({&e.provenance->ownLevels, &beneath}, context, false),
-                     e.provenance->ownLevels, e.style, run_defaults);
+    take_level_looks(c.body, drawn_looks(context, e.provenance->ownLevels, {}, false), e.provenance->ownLevels, e.style,
+                     run_defaults);
     e.runs = read_text_runs(context, c.body, e.text, &e.style, run_defaults, &e.provenance->runsApart,
                             &e.provenance->statedLooks);
     keep_stated_looks_as_read(e);
@@ -268,12 +286,12 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
     // What the binding passes on at each level, as passed_on_look gives it
     // (nothing where it binds ambiguously), beneath the body's own list
     // style, over the default text style.
-    const model::LevelLooks binding = bound ? stated_level_looks(context, levels) : model::LevelLooks{};
-    const model::LevelLooks beneath = default_level_looks(context);
-    take_level_looks(c.body,
-                     context_level_looks({&e.provenance->ownLevels, &binding, &beneath}, context,
-                                         kind == model::PlaceholderKind::Title),
-                     e.provenance->ownLevels, e.style, run_defaults);
+    take_level_looks(
+        c.body,
+        drawn_looks(context, e.provenance->ownLevels,
+                    bound ? std::span<const LevelList>(levels.data(), levels.size()) : std::span<const LevelList>(),
+                    kind == model::PlaceholderKind::Title),
+        e.provenance->ownLevels, e.style, run_defaults);
   }
   if (c.body) {
     e.runs = read_text_runs(context, c.body, e.text, &e.style, run_defaults, &e.provenance->runsApart,
