@@ -112,6 +112,19 @@ inline uint32_t get16(std::string_view s, size_t at) {
 }
 inline uint32_t get32(std::string_view s, size_t at) { return get16(s, at) | (get16(s, at + 2) << 16); }
 
+// An end record without a comment, of a directory of `entries` records,
+// `directory_bytes` long, at `directory_offset`.
+inline void put_end_record(std::string& out, uint32_t entries, uint32_t directory_bytes, uint32_t directory_offset) {
+  put32(out, 0x06054b50);
+  put16(out, 0);
+  put16(out, 0);
+  put16(out, entries);
+  put16(out, entries);
+  put32(out, directory_bytes);
+  put32(out, directory_offset);
+  put16(out, 0);
+}
+
 inline std::string build_zip(const std::vector<RawEntry>& entries) {
   std::string out;
   std::string directory;
@@ -150,14 +163,8 @@ inline std::string build_zip(const std::vector<RawEntry>& entries) {
   }
   uint32_t directory_offset = static_cast<uint32_t>(out.size());
   out += directory;
-  put32(out, 0x06054b50);
-  put16(out, 0);
-  put16(out, 0);
-  put16(out, static_cast<uint32_t>(entries.size()));
-  put16(out, static_cast<uint32_t>(entries.size()));
-  put32(out, static_cast<uint32_t>(directory.size()));
-  put32(out, directory_offset);
-  put16(out, 0);
+  put_end_record(out, static_cast<uint32_t>(entries.size()), static_cast<uint32_t>(directory.size()),
+                 directory_offset);
   return out;
 }
 
