@@ -887,6 +887,8 @@ Result<SourceArchive, std::string> SourceArchive::open_and_read(std::string_view
   return SourceArchive(std::move(opened));
 }
 
+bool can_inflate(uint16_t method) { return zip_compression_method_supported(method, 0) != 0; }
+
 void settle_time_zone() {
   if (std::getenv("TZ") == nullptr) ::setenv("TZ", ":/etc/localtime", 0);
 }
