@@ -52,7 +52,8 @@ int command_protocol() {
 // no further than its first bytes, which the package reader then refuses as
 // it would the whole; one that runs on past where a reader finds the end of
 // the package it holds, or past where its records stop following one
-// another, is read no further either, and refused.
+// another (no record begins where one must, or an entry's data ends nowhere
+// a record can follow), is read no further either, and refused.
 Result<std::string, std::string> read_package_file(const std::string& path) {
   opc::PackageEndScan scan;
   const StreamEnd package_end{
@@ -62,6 +63,10 @@ Result<std::string, std::string> read_package_file(const std::string& path) {
       },
       [&scan] {
         if (const std::optional<uint64_t> broken = scan.records_broken_at()) {
+          if (!scan.broken_entry().empty()) {
+            return fill("the input holds no package past byte {}: the entry whose local header begins there {}",
+                        *broken, scan.broken_entry());
+          }
           return fill("the input holds no package past byte {}: no record of a ZIP archive begins there, where the "
                       "records before it lead",
                       *broken);

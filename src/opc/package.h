@@ -197,35 +197,79 @@ inline constexpr uint64_t END_RECORD_SEARCH_BYTES = 22 + 65535 + 20;
 // the one before ends (a local header and its data, the directory's records,
 // the end record): the scan follows them from the first byte, and the first
 // place where no record begins where one must ends the package the stream
-// can hold, whatever came before it. Where an entry's data is of a size its
-// local header does not give (it is followed by a data descriptor, or its
-// sizes are in a ZIP64 field), the records are followed no further and only
-// the end record bounds the stream.
+// can hold, whatever came before it. An entry's data ends where its local
+// header says (where it claims ZIP64 sizes, its ZIP64 field: a header that
+// claims them without the field is no record), or, where the header leaves
+// its size to a data descriptor after the data, where the data tells:
+// - Deflate data ends where it does, as it inflates (what it inflates to is
+//   counted, and no more is taken than an entry, and all entries together,
+//   may inflate to when a package is opened within the limits); the
+//   descriptor after it must give its compressed size;
+// - other data ends at the first place where a descriptor follows that gives
+//   the data's length and its CRC-32 (for no data at all, a descriptor that
+//   the signature of a record follows). Nothing else bounds such data but
+//   what an entry may hold (stored data is its content: as many bytes as an
+//   entry may inflate to; other data, as many as a package file holds), so
+//   an entry that no package can have ends the package at once instead: one
+//   without a name, an encrypted one, one compressed with a method the reader
+//   cannot inflate.
+// An entry that breaks the records so is named by where its local header
+// begins, with why.
 class PackageEndScan {
  public:
+  // `limits`: those of the open that the stream's package is for, or more.
+  explicit PackageEndScan(const OpenLimits& limits = {});
+  ~PackageEndScan();
+  PackageEndScan(PackageEndScan&&) noexcept;
+  PackageEndScan& operator=(PackageEndScan&&) noexcept;
+
   // The stream's next bytes.
   void feed(std::string_view more);
   // The most bytes the stream may hold for a reader to find the end record of
   // the package seen so far; none before any such record.
   std::optional<uint64_t> bound() const;
   // Where the stream's bytes stop being records of a package: the place where
-  // the next record should begin and no record does. None while they hold
-  // together, and once the records are followed no further.
+  // the next record should begin and no record does, or where the local
+  // header of an entry begins whose data ends nowhere a record can follow.
+  // None while they hold together, and once the end record is reached.
   std::optional<uint64_t> records_broken_at() const { return broken_at_; }
+  // For an entry that breaks the records, what is wrong with it, as the end
+  // of a sentence whose subject is the entry ("has no name"); empty where no
+  // record begins at all.
+  const std::string& broken_entry() const { return broken_entry_; }
 
  private:
+  struct Described;
   void look_at(std::string_view bytes, uint64_t at, size_t starts);
   void follow_records(std::string_view more, uint64_t at);
+  // Starts following the data of the entry whose local header `header_`
+  // holds whole, beginning at `at`.
+  void begin_entry(uint64_t at);
+  // Follows the data of the entry after a local header that leaves its
+  // size to a descriptor; the bytes of `more` it takes.
+  size_t follow_described(std::string_view more, uint64_t at);
+  size_t follow_deflated(std::string_view more);
+  size_t follow_descriptor(std::string_view more);
+  size_t follow_other(std::string_view more, uint64_t at);
+  void break_at_entry(std::string why);
+  OpenLimits limits_;
   uint64_t seen_ = 0;
   // The last bytes fed, for an end record that two pieces share.
   std::string tail_;
   std::optional<uint64_t> last_record_;
   // Following the records: where the next one begins, and the bytes of its
-  // header seen so far.
+  // header seen so far (for a local header whose size is not in its fixed
+  // fields, its name and extra field too).
   bool following_ = true;
   uint64_t next_record_ = 0;
+  uint64_t record_at_ = 0;  // where the record last read began
   std::string header_;
+  // The entry whose data is being followed, if its size is not known.
+  std::unique_ptr<Described> described_;
+  // What the Deflate data followed so far inflates to, all entries together.
+  uint64_t inflated_ = 0;
   std::optional<uint64_t> broken_at_;
+  std::string broken_entry_;
 };
 
 // Reads the bytes of a ZIP package within the limits. Every failure is NotZip.
