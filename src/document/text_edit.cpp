@@ -13,6 +13,7 @@
 #include "document/stated_looks.h"
 #include "document/level_looks.h"
 #include "document/opened_slides.h"
+#include "document/paragraph_formats.h"
 #include "document/paragraph_params.h"
 #include "document/shared.h"
 #include "document/text_case.h"
@@ -20,6 +21,7 @@
 #include "document/text_runs.h"
 #include "drawingml/preset_gallery.h"
 #include "model/json_write.h"
+#include "model/text_origins.h"
 #include "pptx/read/text_style.h"
 
 namespace slides::document {
@@ -143,16 +145,116 @@ std::string drop_last_units(const std::string& text, size_t count) {
 
 // ---- element texts ----------------------------------------------------------------
 
-void set_element_text(model::Element& element, const std::string& text) {
-  if (auto* shape = std::get_if<model::ShapeElement>(&element)) {
-    shape->runs = remap_runs(shape->text, shape->runs, text);
-    shape->text = text;
-  } else if (auto* text_element = std::get_if<model::TextElement>(&element)) {
-    text_element->paragraphs = remap_paragraph_formats(text_element->text, text_element->paragraphs, text);
-    text_element->runs = remap_runs(text_element->text, text_element->runs, text);
-    text_element->text = text;
-    hoist_element_paragraph_align(*text_element);
+namespace {
+
+// How many bytes two texts share at their start, ending between characters.
+size_t shared_head(std::string_view a, std::string_view b) {
+  size_t head = 0;
+  while (head < a.size() && head < b.size() && a[head] == b[head]) ++head;
+  while (head > 0 && head < a.size() && (static_cast<unsigned char>(a[head]) & 0xC0) == 0x80) --head;
+  while (head > 0 && head < b.size() && (static_cast<unsigned char>(b[head]) & 0xC0) == 0x80) --head;
+  return head;
+}
+
+// The same at their end, within the first `limit` bytes from it.
+size_t shared_tail(std::string_view a, std::string_view b, size_t limit) {
+  size_t tail = 0;
+  while (tail < limit && a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) ++tail;
+  // A tail that starts inside a character keeps that character's first byte out.
+  while (tail > 0 && (static_cast<unsigned char>(a[a.size() - tail]) & 0xC0) == 0x80) --tail;
+  return tail;
+}
+
+// A line that a line break the text as read holds goes on from the line
+// before it is of that line's paragraph, and takes its format: from the line
+// where a splice (of bytes [from, end) of the text as it is now) begins, where
+// it begins right after the break, to the first paragraph break after the
+// splice. A splice that joins a paragraph to the one before it thus joins the
+// lines its line breaks go on to as well, and one that begins right after a
+// line break stays in that break's paragraph; the writer keeps those line
+// breaks as they were.
+void follow_line_breaks(model::TextElement& element, size_t from, size_t end) {
+  const model::TextOrigins& origins = *std::as_const(element.provenance)->origins;
+  if (origins.lineBreaks.empty() || element.paragraphs.empty()) return;
+  const std::string& text = element.text;
+  std::vector<size_t> starts{0};
+  for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) starts.push_back(at + 1);
+  const size_t first = static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), from) - starts.begin()) - 1;
+  std::vector<model::ParagraphFormat> formats = paragraph_formats_for_text(text, element.paragraphs);
+  bool changed = false;
+  for (size_t line = std::max<size_t>(first, 1); line < starts.size() && line < formats.size(); ++line) {
+    if (line == first && starts[line] != from) continue;
+    if (model::is_read_line_break(origins, starts[line] - 1)) {
+      if (!(formats[line] == formats[line - 1])) {
+        formats[line] = formats[line - 1];
+        changed = true;
+      }
+    } else if (starts[line] > end) {
+      break;
+    }
   }
+  if (changed) element.paragraphs = normalize_paragraph_formats(text, std::move(formats));
+}
+
+// The text of a shape or text element with its runs and paragraph formats
+// carried over a splice of it: bytes [from, to) give way to `insert`, and the
+// record of where its characters stand in the text as read follows.
+template <class E>
+void splice_text(E& element, model::Provenance<model::TextOrigins>& origins, size_t from, size_t to,
+                 std::string_view insert) {
+  const std::string& text = element.text;
+  // What the splice puts back of what it takes out, at its start and then at
+  // its end, stays as it stands.
+  const std::string_view removed = std::string_view(text).substr(from, to - from);
+  const size_t head = shared_head(removed, insert);
+  const size_t tail = shared_tail(removed.substr(head), insert.substr(head),
+                                  std::min(removed.size(), insert.size()) - head);
+  from += head;
+  to -= tail;
+  insert = insert.substr(head, insert.size() - head - tail);
+  std::string next;
+  next.reserve(text.size() - (to - from) + insert.size());
+  next.append(text, 0, from).append(insert).append(text, to, std::string::npos);
+  const CarriedEnds ends{utf16::length(std::string_view(text).substr(0, from)),
+                         utf16::length(std::string_view(text).substr(to))};
+  if constexpr (std::is_same_v<E, model::TextElement>) {
+    element.paragraphs = remap_paragraph_formats(text, element.paragraphs, next, ends.head, ends.tail);
+  }
+  element.runs = remap_runs(text, element.runs, next, ends);
+  model::splice_origins(origins, text.size(), from, to, insert.size());
+  element.text = std::move(next);
+  if constexpr (std::is_same_v<E, model::TextElement>) {
+    follow_line_breaks(element, from, from + insert.size());
+    hoist_element_paragraph_align(element);
+  }
+}
+
+}  // namespace
+
+void splice_element_text(model::Element& element, size_t from, size_t to, std::string_view insert) {
+  if (auto* shape = std::get_if<model::ShapeElement>(&element)) {
+    if (from <= to && to <= shape->text.size()) splice_text(*shape, shape->provenance->origins, from, to, insert);
+  } else if (auto* text_element = std::get_if<model::TextElement>(&element)) {
+    if (from <= to && to <= text_element->text.size()) {
+      splice_text(*text_element, text_element->provenance->origins, from, to, insert);
+    }
+  }
+}
+
+void set_element_text(model::Element& element, const std::string& text) {
+  const std::string* current = element_text(element);
+  if (current == nullptr) return;
+  // The change lies between the longest ends the two texts share, as a
+  // splice of the text would put it.
+  const std::u16string o = utf16::from_utf8(*current);
+  const std::u16string n = utf16::from_utf8(text);
+  const CarriedEnds ends = carried_ends(o, n);
+  const std::optional<size_t> from = utf16::byte_offset(*current, ends.head);
+  const std::optional<size_t> to = utf16::byte_offset(*current, o.size() - ends.tail);
+  const std::optional<size_t> put_from = utf16::byte_offset(text, ends.head);
+  const std::optional<size_t> put_to = utf16::byte_offset(text, n.size() - ends.tail);
+  if (!from || !to || !put_from || !put_to) return;
+  splice_element_text(element, *from, *to, std::string_view(text).substr(*put_from, *put_to - *put_from));
 }
 
 // ---- text_splice ------------------------------------------------------------------
@@ -200,12 +302,9 @@ DocResult<json::Object> handle_text_splice(CoreDocument& document, const TextSpl
     return err(invalid(fill("the splice at {} removing {} is outside the text or splits a character", start, remove)));
   }
   std::string removed = text->substr(*from, *to - *from);
-  std::string new_text;
-  new_text.reserve(text->size() - removed.size() + insert.size());
-  new_text.append(*text, 0, *from).append(insert).append(*text, *to, std::string::npos);
 
   model::Element edited = element;
-  set_element_text(edited, new_text);
+  splice_element_text(edited, *from, *to, insert);
   show_new_shape_text_as_read(deck, slide, element, edited);
 
   // Typing that continues the author's last splice of this element joins its step.
@@ -308,11 +407,16 @@ DocResult<json::Object> handle_text_format(CoreDocument& document, const TextFor
   }
   if (result.text == text && result.runs == runs) return element_answer(deck.rev, element);
   model::Element edited = element;
+  // A change of case can change the text itself, character by character,
+  // which says nothing of where its line feeds went.
+  const bool text_changed = result.text != text;
   if (auto* shape = std::get_if<model::ShapeElement>(&edited)) {
+    if (text_changed) model::lose_origins(shape->provenance->origins);
     shape->text = std::move(result.text);
     shape->runs = std::move(result.runs);
   } else {
     auto& text_element = std::get<model::TextElement>(edited);
+    if (text_changed) model::lose_origins(text_element.provenance->origins);
     text_element.text = std::move(result.text);
     text_element.runs = std::move(result.runs);
     // A flag set on the whole text is the text's own: it stays when the
@@ -374,8 +478,14 @@ DocResult<json::Object> handle_field_insert(CoreDocument& document, const FieldI
                                           ? std::get<model::ShapeElement>(edited).runs
                                           : std::get<model::TextElement>(edited).runs;
   runs = normalize_runs(new_text, insert_field_run(runs_of_text(text, runs), caret_at, number, kFieldKinds));
-  if (auto* shape = std::get_if<model::ShapeElement>(&edited)) shape->text = std::move(new_text);
-  else std::get<model::TextElement>(edited).text = std::move(new_text);
+  if (auto* shape = std::get_if<model::ShapeElement>(&edited)) {
+    model::splice_origins(shape->provenance->origins, shape->text.size(), byte, byte, number.size());
+    shape->text = std::move(new_text);
+  } else {
+    auto& text_element = std::get<model::TextElement>(edited);
+    model::splice_origins(text_element.provenance->origins, text_element.text.size(), byte, byte, number.size());
+    text_element.text = std::move(new_text);
+  }
   show_new_shape_text_as_read(deck, deck.slides[at.slide], element, edited);
   const uint64_t rev = commit_element(document, at, edited);
   return element_answer(rev, edited);
