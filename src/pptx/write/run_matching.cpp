@@ -10,6 +10,7 @@
 #include "base/utf8.h"
 #include "document/paragraph_formats.h"
 #include "document/text_runs.h"
+#include "model/text_origins.h"
 #include "pptx/markup/markup_lists.h"
 #include "pptx/markup/markup_text.h"
 #include "pptx/read/run_props.h"
@@ -195,6 +196,38 @@ std::vector<std::optional<size_t>> old_characters(std::span<const markup::Charac
   return out;
 }
 
+// Per new character, the old one the origins say it is; none where they do
+// not describe the two texts (of `was_count` and `now_count` characters).
+std::optional<std::vector<std::optional<size_t>>> origin_characters(std::string_view was, std::string_view now,
+                                                                     size_t was_count, size_t now_count,
+                                                                     const model::TextOrigins& origins) {
+  const std::optional<std::vector<model::KeptBytes>> kept = model::kept_bytes(origins, was, now);
+  if (!kept || markup::scalar_count(was) != was_count || markup::scalar_count(now) != now_count) return std::nullopt;
+  std::vector<std::optional<size_t>> out(now_count);
+  // Both texts are walked once, each kept stretch after the one before.
+  size_t now_byte = 0;
+  size_t now_index = 0;
+  size_t was_byte = 0;
+  size_t was_index = 0;
+  const auto walk = [](std::string_view text, size_t& byte, size_t& index, size_t to) {
+    while (byte < to) {
+      utf8::decode_at(text, byte);
+      ++index;
+    }
+  };
+  for (const model::KeptBytes& stretch : *kept) {
+    walk(now, now_byte, now_index, stretch.at);
+    walk(was, was_byte, was_index, stretch.read_at);
+    const size_t end = stretch.at + stretch.length;
+    while (now_byte < end) {
+      utf8::decode_at(now, now_byte);
+      out[now_index++] = was_index++;
+    }
+    was_byte = stretch.read_at + stretch.length;
+  }
+  return out;
+}
+
 // Per new line, the old line whose paragraph properties it keeps.
 std::vector<size_t> carried_lines(std::span<const markup::CharacterFont> was,
                                   std::span<const markup::CharacterFont> now,
@@ -316,11 +349,18 @@ uint32_t differing_run_fields(const model::TextRun& a, const model::TextRun& b) 
   return out;
 }
 
-CharacterAlignment align_text_characters(const AlignedText& old_side, const AlignedText& new_side) {
+CharacterAlignment align_text_characters(const AlignedText& old_side, const AlignedText& new_side,
+                                         const model::TextOrigins* origins) {
   const std::vector<markup::CharacterFont> old_chars = characters_of(old_side);
   const std::vector<markup::CharacterFont> new_chars = characters_of(new_side);
-  const std::vector<std::optional<size_t>> old_of_new = old_characters(old_chars, new_chars);
+  std::optional<std::vector<std::optional<size_t>>> from_origins;
+  if (origins != nullptr) {
+    from_origins = origin_characters(old_side.text, new_side.text, old_chars.size(), new_chars.size(), *origins);
+  }
   CharacterAlignment out;
+  out.from_origins = from_origins.has_value();
+  const std::vector<std::optional<size_t>> old_of_new =
+      from_origins ? std::move(*from_origins) : old_characters(old_chars, new_chars);
   out.characters.reserve(new_chars.size());
   for (size_t i = 0; i < new_chars.size(); ++i) {
     markup::RunSourcePosition item;
