@@ -228,5 +228,18 @@ TEST(RunMatching, CharactersStandWhereTheirOriginsSay) {
   }
 }
 
+// Without origins, lines of the same text pair by position: a paragraph
+// edited before paragraphs that repeat its words pairs with the old one it
+// was, and they with their own.
+TEST(RunMatching, EqualLinesPairByPosition) {
+  const CharacterAlignment twins = align_text_characters({"T\nT\nT\nQ", {}, {}}, {"sT\nT\nT\nQs", {}, {}});
+  EXPECT_EQ(twins.lines, (std::vector<size_t>{0, 1, 2, 3}));
+  EXPECT_EQ(positions(twins)[3], std::optional<size_t>(2));  // the second T stands on the second
+  EXPECT_EQ(positions(twins)[5], std::optional<size_t>(4));
+  // The same lines typed after them pair with nothing old.
+  const CharacterAlignment more = align_text_characters({"T\nT\nQ", {}, {}}, {"T\nT\nQ\nT", {}, {}});
+  EXPECT_EQ(more.lines, (std::vector<size_t>{0, 1, 2, 2}));
+}
+
 }  // namespace
 }  // namespace slides::pptx
