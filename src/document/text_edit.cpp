@@ -200,8 +200,8 @@ void follow_line_breaks(model::TextElement& element, size_t from, size_t end) {
 // carried over a splice of it: bytes [from, to) give way to `insert`, and the
 // record of where its characters stand in the text as read follows.
 template <class E>
-void splice_text(E& element, model::Provenance<model::TextOrigins>& origins, size_t from, size_t to,
-                 std::string_view insert) {
+CarriedEnds splice_text(E& element, model::Provenance<model::TextOrigins>& origins, size_t from, size_t to,
+                        std::string_view insert) {
   const std::string& text = element.text;
   // What the splice puts back of what it takes out, at its start and then at
   // its end, stays as it stands.
@@ -227,18 +227,21 @@ void splice_text(E& element, model::Provenance<model::TextOrigins>& origins, siz
     follow_line_breaks(element, from, from + insert.size());
     hoist_element_paragraph_align(element);
   }
+  return ends;
 }
 
 }  // namespace
 
-void splice_element_text(model::Element& element, size_t from, size_t to, std::string_view insert) {
+std::optional<CarriedEnds> splice_element_text(model::Element& element, size_t from, size_t to,
+                                               std::string_view insert) {
   if (auto* shape = std::get_if<model::ShapeElement>(&element)) {
-    if (from <= to && to <= shape->text.size()) splice_text(*shape, shape->provenance->origins, from, to, insert);
+    if (from <= to && to <= shape->text.size()) return splice_text(*shape, shape->provenance->origins, from, to, insert);
   } else if (auto* text_element = std::get_if<model::TextElement>(&element)) {
     if (from <= to && to <= text_element->text.size()) {
-      splice_text(*text_element, text_element->provenance->origins, from, to, insert);
+      return splice_text(*text_element, text_element->provenance->origins, from, to, insert);
     }
   }
+  return std::nullopt;
 }
 
 void set_element_text(model::Element& element, const std::string& text) {
@@ -304,8 +307,8 @@ DocResult<json::Object> handle_text_splice(CoreDocument& document, const TextSpl
   std::string removed = text->substr(*from, *to - *from);
 
   model::Element edited = element;
-  splice_element_text(edited, *from, *to, insert);
-  show_new_shape_text_as_read(deck, slide, element, edited);
+  const std::optional<CarriedEnds> ends = splice_element_text(edited, *from, *to, insert);
+  show_new_shape_text_as_read(deck, slide, element, edited, ends ? &*ends : nullptr);
 
   // Typing that continues the author's last splice of this element joins its step.
   std::optional<size_t> joined;
