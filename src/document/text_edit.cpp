@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "base/sequence_diff.h"
+#include "base/utf8.h"
 #include "base/utf16.h"
 #include "document/element_ops.h"
 #include "document/history.h"
@@ -196,6 +198,64 @@ void follow_line_breaks(model::TextElement& element, size_t from, size_t end) {
   if (changed) element.paragraphs = normalize_paragraph_formats(text, std::move(formats));
 }
 
+// The most insertions and deletions within a replaced stretch past which
+// its letters are not paired (the work grows with their square).
+constexpr size_t kReplacedEdits = 600;
+
+// The origins of a text of `size` bytes once bytes [from, from +
+// removed.size()) of it gave way to `inserted`. Where the splice replaces
+// text with text, the letters it puts back among those it takes out stand as
+// they stood, paired by their longest common subsequence, as a save pairs the
+// letters between two edits: what a client sends as a stretch retyped keeps
+// the markup of its letters. Line feeds pair with nothing: the breaks a
+// splice takes out go, and those it puts in are new.
+void splice_replaced_origins(model::Provenance<model::TextOrigins>& origins, size_t size, size_t from,
+                             std::string_view removed, std::string_view inserted) {
+  if (removed.empty() || inserted.empty()) {
+    model::splice_origins(origins, size, from, from + removed.size(), inserted.size());
+    return;
+  }
+  struct Letters {
+    std::vector<char32_t> codes;
+    std::vector<size_t> starts;  // the byte of each, and the end after the last
+  };
+  // A line feed of either side is a value the other never holds.
+  const auto letters = [](std::string_view text, char32_t line_feed) {
+    Letters out;
+    for (size_t at = 0; at < text.size();) {
+      out.starts.push_back(at);
+      const char32_t code = utf8::decode_at(text, at);
+      out.codes.push_back(code == U'\n' ? line_feed : code);
+    }
+    out.starts.push_back(text.size());
+    return out;
+  };
+  const Letters was = letters(removed, 0x110000);
+  const Letters now = letters(inserted, 0x110001);
+  const diff::Alignment paired = diff::common_subsequence(was.codes, now.codes, kReplacedEdits);
+  // Each stretch between two pairs is a splice of its own, made from the last
+  // to the first, so that those before it stand where they stood.
+  std::vector<std::pair<size_t, size_t>> pairs;
+  for (size_t j = 0; j < paired.old_of_new.size(); ++j) {
+    if (paired.old_of_new[j]) pairs.emplace_back(*paired.old_of_new[j], j);
+  }
+  size_t was_end = was.codes.size();
+  size_t now_end = now.codes.size();
+  for (size_t k = pairs.size() + 1; k-- > 0;) {
+    const size_t was_start = k == 0 ? 0 : pairs[k - 1].first + 1;
+    const size_t now_start = k == 0 ? 0 : pairs[k - 1].second + 1;
+    const size_t taken_from = from + was.starts[was_start];
+    const size_t taken_to = from + was.starts[was_end];
+    const size_t put = now.starts[now_end] - now.starts[now_start];
+    model::splice_origins(origins, size, taken_from, taken_to, put);
+    size = size - (taken_to - taken_from) + put;
+    if (k > 0) {
+      was_end = pairs[k - 1].first;
+      now_end = pairs[k - 1].second;
+    }
+  }
+}
+
 // The text of a shape or text element with its runs and paragraph formats
 // carried over a splice of it: bytes [from, to) give way to `insert`, and the
 // record of where its characters stand in the text as read follows.
@@ -221,10 +281,10 @@ CarriedEnds splice_text(E& element, model::Provenance<model::TextOrigins>& origi
     element.paragraphs = remap_paragraph_formats(text, element.paragraphs, next, ends.head, ends.tail);
   }
   element.runs = remap_runs(text, element.runs, next, ends);
-  model::splice_origins(origins, text.size(), from, to, insert.size());
+  splice_replaced_origins(origins, text.size(), from, std::string_view(text).substr(from, to - from), insert);
   element.text = std::move(next);
   if constexpr (std::is_same_v<E, model::TextElement>) {
-    follow_line_breaks(element, from, from + insert.size());
+    if (from != to || !insert.empty()) follow_line_breaks(element, from, from + insert.size());
     hoist_element_paragraph_align(element);
   }
   return ends;

@@ -132,6 +132,14 @@ TEST(TextBreaks, ASpliceKeepsWhereTheCharactersStandInTheTextAsRead) {
   const auto again = model::kept_bytes(*text_of(document).provenance->origins, "Senior", text_of(document).text);
   ASSERT_TRUE(again.has_value());
   EXPECT_EQ(*again, (std::vector<model::KeptBytes>{{6, 0, 6}}));
+  // A stretch replaced by other text keeps the letters it puts back where
+  // they stood, line feeds aside: those it takes out go, those it puts in
+  // are new.
+  CoreDocument retyped = document_of("Senior\nA", {});
+  splice(retyped, R"("at":0,"remove":8,"insert":"Junior\nB")");
+  const auto letters = model::kept_bytes(*text_of(retyped).provenance->origins, "Senior\nA", text_of(retyped).text);
+  ASSERT_TRUE(letters.has_value());
+  EXPECT_EQ(*letters, (std::vector<model::KeptBytes>{{2, 2, 4}}));
   // An element update of the text is the splice between the ends both texts share.
   run(document, "element_update", R"({"slideId":"s1","elementId":"t","text":"Swept Senior!"})");
   const auto updated = model::kept_bytes(*text_of(document).provenance->origins, "Senior", text_of(document).text);
