@@ -7,6 +7,7 @@
 // its own first one leaves that letter's markup as it was.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,21 @@ const std::string kEmptiesBody = "<a:p>" + kEmpties[0] + run("Head") + "</a:p>" 
                                  "</a:p>" + "<a:p>" + kEmpties[2] + kEnd + "</a:p>" + "<a:p>" + kEmpties[3] + kEnd +
                                  "</a:p>" + "<a:p>" + kEmpties[4] + run("Foot") + "</a:p>";
 
+// A text box whose own list style sizes two levels: "Head", then empty
+// paragraphs at the second level, the first, the second and (the last) the
+// first with a bullet, each end sized smaller than its level.
+const std::string kLevelsList = R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="2000"/></a:lvl1pPr>)"
+                                R"(<a:lvl2pPr><a:defRPr sz="1600"/></a:lvl2pPr></a:lstStyle>)";
+const std::vector<std::string> kLevels = {
+    R"(<a:p><a:r><a:rPr lang="en-US" sz="1800"/><a:t>Head</a:t></a:r></a:p>)",
+    R"(<a:p><a:pPr lvl="1"/><a:endParaRPr lang="en-US" sz="1400" dirty="0"/></a:p>)",
+    R"(<a:p><a:pPr lvl="0"/><a:endParaRPr lang="en-US" sz="1800" dirty="0"><a:latin typeface="Cambria"/>)"
+    R"(</a:endParaRPr></a:p>)",
+    R"(<a:p><a:pPr lvl="1"/><a:endParaRPr lang="en-US" sz="1400" dirty="0"/></a:p>)",
+    R"(<a:p><a:pPr lvl="0"><a:buFont typeface="Arial"/><a:buChar char="&#8226;"/></a:pPr>)"
+    R"(<a:endParaRPr lang="en-US" sz="1800"/></a:p>)",
+};
+
 // Three paragraphs of the same words, each indented otherwise, then another.
 const std::vector<std::string> kTwins = {
     ppr(R"(marL="342900" indent="-342900")"),
@@ -83,18 +99,21 @@ const std::string kOwnRun = R"(<a:rPr lang="en-AU" sz="2800" b="0" kern="1200"><
 const std::string kTitleBody = R"(<a:p><a:pPr algn="r"/><a:r>)" + kOwnRun + "<a:t>Senior Deputy President</a:t></a:r>" +
                                R"(<a:endParaRPr lang="en-AU" sz="2800"/></a:p>)";
 
-std::string text_box(std::string_view id, std::string_view body) {
+std::string text_box(std::string_view id, std::string_view body, std::string_view list = "<a:lstStyle/>") {
   return "<p:sp><p:nvSpPr><p:cNvPr id=\"" + std::string(id) + "\" name=\"Text " + std::string(id) +
          "\"/><p:cNvSpPr txBox=\"1\"/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/>"
          "<a:ext cx=\"6000000\" cy=\"3000000\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>"
-         "<a:noFill/></p:spPr><p:txBody><a:bodyPr wrap=\"square\"/><a:lstStyle/>" +
-         std::string(body) + "</p:txBody></p:sp>";
+         "<a:noFill/></p:spPr><p:txBody><a:bodyPr wrap=\"square\"/>" +
+         std::string(list) + std::string(body) + "</p:txBody></p:sp>";
 }
 
 DeckFixture fixture() {
+  std::string levels;
+  for (const std::string& paragraph : kLevels) levels += paragraph;
   DeckFixture out;
-  out.parts[kSlidePart] = pptx::testing::slide_xml(text_box("2", kList) + text_box("3", kEmptiesBody) +
-                                                   text_box("4", kTwinsBody) + text_box("5", kTitleBody));
+  out.parts[kSlidePart] =
+      pptx::testing::slide_xml(text_box("2", kList) + text_box("3", kEmptiesBody) + text_box("4", kTwinsBody) +
+                               text_box("5", kTitleBody) + text_box("6", levels, kLevelsList));
   return out;
 }
 
@@ -226,6 +245,34 @@ TEST(TextBreaksSave, EmptyParagraphsInARowKeepTheirOwnProperties) {
        {{0, 0}, {0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}},
   };
   expect_breaks(cases, kEmpties);
+}
+
+// Empty paragraphs of two levels joined, or one typed between two: the
+// others, the last one too, are written as they stood, their ends sized as
+// before.
+TEST(TextBreaksSave, EmptyParagraphsOfOtherLevelsKeepTheirMarkup) {
+  // "Head\n\n\n\n": the second, third and fourth paragraphs end at 5, 6 and 7.
+  constexpr size_t kTyped = SIZE_MAX;
+  struct Join {
+    Edit edit;
+    std::vector<size_t> kept;  // the source paragraphs the saved ones are, in order
+  };
+  const Join joins[] = {
+      {{"an empty paragraph of the second level joined to one of the first", "6", {R"("at":5,"remove":1)"}},
+       {0, 2, 3, 4}},
+      {{"an empty paragraph joined to the last", "6", {R"("at":7,"remove":1)"}}, {0, 1, 2, 4}},
+      {{"a paragraph typed between two empty ones", "6", {R"("at":6,"insert":"\n")"}}, {0, 1, kTyped, 2, 3, 4}},
+  };
+  for (const Join& join : joins) {
+    Session session = roundtrip::session_of(fixture());
+    const std::vector<Paragraph> after = saved_paragraphs(saved_after(join.edit, session), "6");
+    ASSERT_EQ(after.size(), join.kept.size()) << join.edit.name;
+    for (size_t i = 0; i < after.size(); ++i) {
+      if (join.kept[i] != kTyped) {
+        EXPECT_EQ(after[i].markup, kLevels[join.kept[i]]) << join.edit.name << " " << i;
+      }
+    }
+  }
 }
 
 TEST(TextBreaksSave, ParagraphsOfTheSameWordsKeepTheirOwnMarkup) {

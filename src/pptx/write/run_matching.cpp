@@ -331,6 +331,10 @@ std::vector<size_t> carried_lines(std::span<const markup::CharacterFont> was,
     size_t line = 0;
     if (start < now.size() && old_of_new[start]) {
       line = line_of_old[*old_of_new[start]];
+    } else if (start == now.size()) {
+      // An empty last line: the text's end, which no edit takes out, ends
+      // the old last line, as the model carries it.
+      line = line_of_old[was.size()];
     } else {
       // Typed: the line it was split from, or, where it begins right after an
       // old paragraph end and runs on into text that stayed (or to the end),

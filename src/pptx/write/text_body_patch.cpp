@@ -735,11 +735,13 @@ std::vector<UntouchedParagraph> untouched_paragraphs(std::string_view source, op
     std::optional<size_t> start;
     if (length > 0) {
       start = kept_at(first);
-    } else if (j > 0) {
-      // An empty paragraph: where the line feed before it stands.
-      if (const std::optional<size_t> feed = kept_at(first - 1)) start = *feed + 1;
     } else if (!last) {
+      // An empty paragraph: where its own end stands (a line feed typed
+      // before it, beside the one before it, moves it on).
       if (const std::optional<size_t> feed = kept_at(first)) start = *feed;
+    } else if (j > 0) {
+      // The empty last one: where the line feed before it stands.
+      if (const std::optional<size_t> feed = kept_at(first - 1)) start = *feed + 1;
     }
     // The one paragraph of an empty text is never kept: it is the text's
     // paragraph end, whose look its runs give, and is written from them.
