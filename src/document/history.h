@@ -46,8 +46,8 @@ void set_element_text(model::Element& element, const std::string& text);
 // `insert`, its runs and paragraph formats carried over around the splice and
 // the record of where its characters stand in the text as read kept (the
 // break a splice removes or adds is the one at its place). The ends it left
-// as they were (UTF-16 units); none, and nothing changes, for a range outside
-// the text.
+// as they were (UTF-16 units), where it had runs or paragraph formats to carry
+// over; none for a range outside the text, which changes nothing.
 std::optional<CarriedEnds> splice_element_text(model::Element& element, size_t from, size_t to,
                                                std::string_view insert);
 

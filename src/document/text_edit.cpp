@@ -260,8 +260,8 @@ void splice_replaced_origins(model::Provenance<model::TextOrigins>& origins, siz
 // carried over a splice of it: bytes [from, to) give way to `insert`, and the
 // record of where its characters stand in the text as read follows.
 template <class E>
-CarriedEnds splice_text(E& element, model::Provenance<model::TextOrigins>& origins, size_t from, size_t to,
-                        std::string_view insert) {
+std::optional<CarriedEnds> splice_text(E& element, model::Provenance<model::TextOrigins>& origins, size_t from,
+                                       size_t to, std::string_view insert) {
   const std::string& text = element.text;
   // What the splice puts back of what it takes out, at its start and then at
   // its end, stays as it stands.
@@ -275,12 +275,19 @@ CarriedEnds splice_text(E& element, model::Provenance<model::TextOrigins>& origi
   std::string next;
   next.reserve(text.size() - (to - from) + insert.size());
   next.append(text, 0, from).append(insert).append(text, to, std::string::npos);
-  const CarriedEnds ends{utf16::length(std::string_view(text).substr(0, from)),
-                         utf16::length(std::string_view(text).substr(to))};
-  if constexpr (std::is_same_v<E, model::TextElement>) {
-    element.paragraphs = remap_paragraph_formats(text, element.paragraphs, next, ends.head, ends.tail);
+  // The ends in UTF-16 units, counted only for the runs and paragraph
+  // formats there are to carry over (a long text of one plain run has none).
+  std::optional<CarriedEnds> ends;
+  bool formats = false;
+  if constexpr (std::is_same_v<E, model::TextElement>) formats = !element.paragraphs.empty();
+  if (formats || !element.runs.empty()) {
+    ends = CarriedEnds{utf16::length(std::string_view(text).substr(0, from)),
+                       utf16::length(std::string_view(text).substr(to))};
   }
-  element.runs = remap_runs(text, element.runs, next, ends);
+  if constexpr (std::is_same_v<E, model::TextElement>) {
+    if (formats) element.paragraphs = remap_paragraph_formats(text, element.paragraphs, next, ends->head, ends->tail);
+  }
+  if (!element.runs.empty()) element.runs = remap_runs(text, element.runs, next, *ends);
   splice_replaced_origins(origins, text.size(), from, std::string_view(text).substr(from, to - from), insert);
   element.text = std::move(next);
   if constexpr (std::is_same_v<E, model::TextElement>) {
