@@ -302,7 +302,9 @@ std::optional<CarriedEnds> splice_text(E& element, model::Provenance<model::Text
 std::optional<CarriedEnds> splice_element_text(model::Element& element, size_t from, size_t to,
                                                std::string_view insert) {
   if (auto* shape = std::get_if<model::ShapeElement>(&element)) {
-    if (from <= to && to <= shape->text.size()) return splice_text(*shape, shape->provenance->origins, from, to, insert);
+    if (from <= to && to <= shape->text.size()) {
+      return splice_text(*shape, shape->provenance->origins, from, to, insert);
+    }
   } else if (auto* text_element = std::get_if<model::TextElement>(&element)) {
     if (from <= to && to <= text_element->text.size()) {
       return splice_text(*text_element, text_element->provenance->origins, from, to, insert);

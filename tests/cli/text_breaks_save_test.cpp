@@ -182,7 +182,8 @@ struct Edit {
 
 opc::Package saved_after(const Edit& edit, Session& session) {
   for (const std::string& splice : edit.splices) {
-    const std::string text = R"({"slideId":"slide1","elementId":"slide1-)" + std::string(edit.id) + "\"," + splice + "}";
+    const std::string text =
+        R"({"slideId":"slide1","elementId":"slide1-)" + std::string(edit.id) + "\"," + splice + "}";
     const json::Value answer = reply(session, request("text_splice", params(text)));
     EXPECT_TRUE(ok(answer)) << edit.name << ": " << json::to_compact(answer).substr(0, 400);
   }

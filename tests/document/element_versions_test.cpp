@@ -161,10 +161,12 @@ TEST(ElementVersions, EachStateGivesBackItsValueWhateverWasAskedBefore) {
       {"origins begun", versioned_shape("abc"), with_origins(versioned_shape("xabc"), {{1, 0, 3}})},
       {"origins grown", with_origins(versioned_text_box("abc"), {{1, 0, 3}}),
        with_origins(versioned_text_box("xab\nc"), {{1, 0, 2}, {1, 0, 1}})},
-      {"origins alone", with_origins(versioned_text_box("ab"), {{0, 1, 2}}), with_origins(versioned_text_box("ab"), {{2, 1, 0}})},
+      {"origins alone", with_origins(versioned_text_box("ab"), {{0, 1, 2}}),
+       with_origins(versioned_text_box("ab"), {{2, 1, 0}})},
       {"origins given up", with_origins(versioned_shape("abc", {}, "#FF0000"), {{0, 1, 3}}),
        with_origins(versioned_shape("abc", {}, "#00FF00"), {}, true)},
-      {"origins of another kind", with_origins(versioned_shape("abc"), {{0, 0, 1}, {2, 0, 2}}), versioned_text_box("abc")},
+      {"origins of another kind", with_origins(versioned_shape("abc"), {{0, 0, 1}, {2, 0, 2}}),
+       versioned_text_box("abc")},
       // Long texts whose common ends stop at, before and past whole blocks of
       // their comparison, or overlap in a run of one letter.
       {"long text, first byte", versioned_shape(varied(1000)), versioned_shape(replaced(varied(1000), 0))},

@@ -321,7 +321,8 @@ struct ParagraphsWriter {
   std::vector<std::string> paragraph_props() const {
     const std::vector<opc::XmlNode> props = source_line_props(body);
     const opc::XmlNode first = props.empty() ? opc::XmlNode() : props.front();
-    const std::optional<std::vector<opc::XmlNode>> carried = carried_line_props(props, alignment, text.text, source, body);
+    const std::optional<std::vector<opc::XmlNode>> carried =
+        carried_line_props(props, alignment, text.text, source, body);
     const std::span<const opc::XmlNode> sources = carried ? std::span<const opc::XmlNode>(*carried) : props;
     if (!text.formats) {
       if (!carried) return {kept_paragraph_props(source, nested, first, markup::align_override_at(change.align, 0))};
