@@ -418,11 +418,11 @@ void apply_text_splice(const change::TextSplice& splice, model::Deck& deck, bool
   const std::string& new_text = forward ? splice.inserted : splice.removed;
   size_t old_len = utf16::length(old_text);
   if (splice.start > current->size() * 2 + 2) return;
-  auto next = utf16::splice(*current, static_cast<size_t>(splice.start), static_cast<size_t>(splice.start) + old_len,
-                            new_text);
-  if (!next) return;
+  const std::optional<size_t> from = utf16::byte_offset(*current, static_cast<size_t>(splice.start));
+  const std::optional<size_t> to = utf16::byte_offset(*current, static_cast<size_t>(splice.start) + old_len);
+  if (!from || !to || *from > *to) return;
   model::Element edited = *element;
-  set_element_text(edited, *next);
+  splice_element_text(edited, *from, *to, new_text);
   *element = std::move(edited);
 }
 

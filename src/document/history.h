@@ -7,6 +7,7 @@
 
 #include "base/json/value.h"
 #include "document/core_document.h"
+#include "document/text_runs.h"
 
 namespace slides::document {
 
@@ -41,6 +42,14 @@ const std::string* element_text(const model::Element& element);
 // Puts a new text into a shape or text element, carrying its runs and paragraph
 // formats over to it (defined with the text operations).
 void set_element_text(model::Element& element, const std::string& text);
+// Splices the text of a shape or text element: bytes [from, to) give way to
+// `insert`, its runs and paragraph formats carried over around the splice and
+// the record of where its characters stand in the text as read kept (the
+// break a splice removes or adds is the one at its place). The ends it left
+// as they were (UTF-16 units), where it had runs or paragraph formats to carry
+// over; none for a range outside the text, which changes nothing.
+std::optional<CarriedEnds> splice_element_text(model::Element& element, size_t from, size_t to,
+                                               std::string_view insert);
 
 // Whether both slides hold an element with that id (the first of each) and the two are equal.
 bool element_unchanged(const model::Slide& a, const model::Slide& b, const std::string& id);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/binding.h"
+#include "document/text_runs.h"
 #include "model/deck.h"
 #include "model/element.h"
 
@@ -81,9 +82,11 @@ void follow_level_look_changes(model::TextElement& element, const std::vector<mo
 // (its unchanged beginning or end, or the look of the unit before the change
 // given to what is typed, as remap_runs carries them) show the size,
 // typeface, colour and flags their new level draws where they showed what the
-// old one drew. `before` is the text as it was.
+// old one drew. `before` is the text as it was; `ends`, where given, what the
+// edit left as it was (else the longest ends the two texts share).
 void follow_carried_levels(model::TextElement& element, const model::TextElement& before, const model::Deck& deck,
-                           std::string_view layout_id, const std::optional<model::ColorMapping>& slide_map);
+                           std::string_view layout_id, const std::optional<model::ColorMapping>& slide_map,
+                           const CarriedEnds* ends = nullptr);
 
 // Runs that state no look of their own (made bare, say) show the size,
 // typeface, colour and opacity their paragraph's level draws where that is

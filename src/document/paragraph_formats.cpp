@@ -92,15 +92,11 @@ void hoist_element_paragraph_align(model::TextElement& element) {
   if (hoisted.align) element.align = *hoisted.align;
 }
 
-std::vector<size_t> carried_paragraphs(std::string_view old_text, std::string_view new_text) {
-  const std::u16string o = utf16::from_utf8(old_text);
-  const std::u16string n = utf16::from_utf8(new_text);
+namespace {
+
+std::vector<size_t> carried_lines(std::u16string_view o, std::string_view new_text, size_t ln, size_t prefix,
+                                  size_t suffix) {
   const size_t lo = o.size();
-  const size_t ln = n.size();
-  size_t prefix = 0;
-  while (prefix < lo && prefix < ln && o[prefix] == n[prefix]) ++prefix;
-  size_t suffix = 0;
-  while (suffix < lo - prefix && suffix < ln - prefix && o[lo - 1 - suffix] == n[ln - 1 - suffix]) ++suffix;
 
   // Line feeds among the first q units of the old text, by prefix sums.
   std::vector<size_t> breaks_before(lo + 1, 0);
@@ -130,16 +126,55 @@ std::vector<size_t> carried_paragraphs(std::string_view old_text, std::string_vi
   return out;
 }
 
+}  // namespace
+
+std::vector<size_t> carried_paragraphs(std::string_view old_text, std::string_view new_text) {
+  const std::u16string o = utf16::from_utf8(old_text);
+  const std::u16string n = utf16::from_utf8(new_text);
+  const size_t lo = o.size();
+  const size_t ln = n.size();
+  size_t prefix = 0;
+  while (prefix < lo && prefix < ln && o[prefix] == n[prefix]) ++prefix;
+  size_t suffix = 0;
+  while (suffix < lo - prefix && suffix < ln - prefix && o[lo - 1 - suffix] == n[ln - 1 - suffix]) ++suffix;
+  return carried_lines(o, new_text, ln, prefix, suffix);
+}
+
+std::vector<size_t> carried_paragraphs(std::string_view old_text, std::string_view new_text, size_t head,
+                                       size_t tail) {
+  const std::u16string o = utf16::from_utf8(old_text);
+  const size_t ln = utf16::length(new_text);
+  if (head > std::min(o.size(), ln) || tail > std::min(o.size(), ln) - head) {
+    return carried_paragraphs(old_text, new_text);
+  }
+  return carried_lines(o, new_text, ln, head, tail);
+}
+
+namespace {
+
+std::vector<model::ParagraphFormat> carried_formats(std::string_view old_text,
+                                                    const std::vector<model::ParagraphFormat>& formats,
+                                                    std::string_view new_text, const std::vector<size_t>& carried) {
+  const std::vector<model::ParagraphFormat> fitted = paragraph_formats_for_text(old_text, formats);
+  std::vector<model::ParagraphFormat> out;
+  for (size_t index : carried) out.push_back(index < fitted.size() ? fitted[index] : model::ParagraphFormat{});
+  return normalize_paragraph_formats(new_text, out);
+}
+
+}  // namespace
+
 std::vector<model::ParagraphFormat> remap_paragraph_formats(std::string_view old_text,
                                                             const std::vector<model::ParagraphFormat>& formats,
                                                             std::string_view new_text) {
   if (formats.empty()) return {};
-  const std::vector<model::ParagraphFormat> fitted = paragraph_formats_for_text(old_text, formats);
-  std::vector<model::ParagraphFormat> out;
-  for (size_t index : carried_paragraphs(old_text, new_text)) {
-    out.push_back(index < fitted.size() ? fitted[index] : model::ParagraphFormat{});
-  }
-  return normalize_paragraph_formats(new_text, out);
+  return carried_formats(old_text, formats, new_text, carried_paragraphs(old_text, new_text));
+}
+
+std::vector<model::ParagraphFormat> remap_paragraph_formats(std::string_view old_text,
+                                                            const std::vector<model::ParagraphFormat>& formats,
+                                                            std::string_view new_text, size_t head, size_t tail) {
+  if (formats.empty()) return {};
+  return carried_formats(old_text, formats, new_text, carried_paragraphs(old_text, new_text, head, tail));
 }
 
 std::vector<size_t> paragraphs_in_range(std::string_view text, size_t start, size_t end) {

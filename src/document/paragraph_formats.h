@@ -63,11 +63,19 @@ void hoist_element_paragraph_align(model::TextElement& element);
 // unchanged end, the paragraph before for those a typed line feed ends). A
 // text emptied whole carries its first paragraph.
 std::vector<size_t> carried_paragraphs(std::string_view old_text, std::string_view new_text);
+// The same where the edit says what it left as it was (a splice): the first
+// `head` and the last `tail` UTF-16 units of each text.
+std::vector<size_t> carried_paragraphs(std::string_view old_text, std::string_view new_text, size_t head,
+                                       size_t tail);
 
 // The formats of `old_text` carried over to its edited form `new_text`.
 std::vector<model::ParagraphFormat> remap_paragraph_formats(std::string_view old_text,
                                                             const std::vector<model::ParagraphFormat>& formats,
                                                             std::string_view new_text);
+// The same with the edit's own ends (see carried_paragraphs).
+std::vector<model::ParagraphFormat> remap_paragraph_formats(std::string_view old_text,
+                                                            const std::vector<model::ParagraphFormat>& formats,
+                                                            std::string_view new_text, size_t head, size_t tail);
 
 // Indices of the paragraphs that the range [start, end) touches, or that hold the caret.
 std::vector<size_t> paragraphs_in_range(std::string_view text, size_t start, size_t end);

@@ -227,6 +227,10 @@ struct ShapeProvenance {
   // style's font reference, as a read of the saved shape gives them: read
   // where text is first put into the shape.
   TextRun newTextLook;
+  // Where the characters of its text stand in the text as read: kept by the
+  // edits of the text, read by the writer. Held apart, on the heap: a text
+  // never edited holds none.
+  Provenance<TextOrigins> origins;
   bool operator==(const ShapeProvenance&) const = default;
 };
 
@@ -273,6 +277,10 @@ struct TextProvenance {
   std::vector<StatedRunLook> statedLooks;
   std::string statedLooksText;
   std::vector<TextRun> statedLooksRuns;
+  // As a shape's, with the line breaks of the text as read (set by the
+  // reader), which the edits read to tell a line feed that goes on a
+  // paragraph from one that ends it.
+  Provenance<TextOrigins> origins;
   bool operator==(const TextProvenance&) const = default;
 };
 

@@ -31,6 +31,16 @@ Modes (each one session per deck, every text of the deck edited in it, one save)
   spliced at its start and saved again: the second save against the first outside the splices; and the first save
   against the original for what runs state themselves (a size, flags, a typeface or colour by value, a theme font or
   colour by its link), which a design keeps;
+- br-remove, join, empty-join: in every text where they stand, a line break beside a paragraph break removed; a
+  paragraph break beside a line break removed (the paragraphs, of one list level, join; the line break stays); in a
+  run of empty paragraphs, the end of one removed (two join);
+- break-add, enter-start, enter-end: a paragraph break typed between two line feeds (one a line break where there is
+  such a pair); at the start of a paragraph after a line break ending the one before (or beginning it, or of an
+  empty one after another); at the end of a paragraph that a paragraph holding only a line break (else nothing)
+  follows;
+- twins: in every text whose paragraphs repeat the same words, a splice at the start of its first paragraph and one
+  in the middle of its last, a paragraph of repeated words untouched between them (it keeps its own markup, not a
+  twin's);
 - read: the session's look of each character (a run's size, typeface and colour where it states one, else its
   element's style; bold, italic, underline, strike and capitals as the run shows them, which a read states against
   the paragraph's list level and the style wherever they part, else the style's) against the resolver's, on the
@@ -368,6 +378,8 @@ def middle(span, text):
 def plan(mode, texts):
     """The splices of a mode: [(slide index, slide id, element id, key, [(at, remove, insert)])], in request order
     per text (positions as each request sees the text)."""
+    if mode in BREAK_MODES:
+        return plan_breaks(mode, texts)
     out = []
     for i, sid, eid, text in texts:
         spans = paragraph_spans(text["text"])
@@ -385,6 +397,107 @@ def plan(mode, texts):
             edits = [(at + k, 0, ch) for k, ch in enumerate("abc")]
             edits += [(spans[-1][1] + 3 + k, 0, ch) for k, ch in enumerate("xyz")]
         out.append((i, sid, eid, text["key"], edits))
+    return out
+
+
+# ---------------------------------------------------------------------------
+# Breaks: splices that remove or add a line feed where line breaks and paragraph breaks stand side by side (the
+# resolver's units tell an a:br from a paragraph end), and splices in texts whose paragraphs repeat the same words.
+# The break a splice removes or adds is the one at its position: every other one stays what it was.
+
+BREAK_MODES = ["br-remove", "join", "empty-join", "break-add", "enter-start", "enter-end", "twins"]
+MODES.extend(BREAK_MODES)
+
+
+def break_kinds(text):
+    """Per line feed of a resolved text, (position in UTF-16 units, "br" or "p")."""
+    return [(j, u["kind"]) for j, u in enumerate(text["units"]) if u["kind"] in ("br", "p")]
+
+
+def paragraph_units(text):
+    """Per paragraph of a resolved text, the positions of its units (its end's last)."""
+    out = collections.defaultdict(list)
+    for j, u in enumerate(text["units"]):
+        out[u["p"]].append(j)
+    return [out[k] for k in sorted(out)]
+
+
+def break_edit(mode, text):
+    """The one splice a break mode makes in a text, or None where the text offers it no place."""
+    units = text["units"]
+    kinds = dict(break_kinds(text))
+    beside = [j for j in kinds if kinds.get(j - 1) or kinds.get(j + 1)]
+    if mode == "br-remove":
+        # a line break beside a paragraph break (before or after it)
+        at = next((j for j in beside if kinds[j] == "br" and "p" in (kinds.get(j - 1), kinds.get(j + 1))), None)
+        return None if at is None else (at, 1, "")
+    if mode == "join":
+        # a paragraph break beside a line break: the paragraphs join, the line break stays; paragraphs of one list
+        # level, as text joined to a paragraph of another level takes what that level draws
+        level = [para["lvl"] for para in text["paragraphs"]]
+        at = next((j for j in beside if kinds[j] == "p" and "br" in (kinds.get(j - 1), kinds.get(j + 1)) and
+                   level[units[j]["p"]] == level[units[j]["p"] + 1]), None)
+        return None if at is None else (at, 1, "")
+    paragraphs = paragraph_units(text)
+    empty = [len(p) == 1 for p in paragraphs]
+    if mode == "empty-join":
+        # in a run of empty paragraphs, the end of one that an empty one follows (not the run's first)
+        at = next((paragraphs[k][0] for k in range(1, len(paragraphs) - 1) if empty[k - 1] and empty[k] and
+                   empty[k + 1]), None)
+        if at is None:
+            at = next((paragraphs[k][0] for k in range(len(paragraphs) - 1) if empty[k] and empty[k + 1]), None)
+        # not the one line feed of a text: an emptied text keeps its first paragraph, which what is typed into it
+        # next takes, and no splice of it is a join
+        return None if at is None or utf16(text["text"]) == 1 else (at, 1, "")
+    if mode == "break-add":
+        # a paragraph break typed between two line feeds, one of them a line break where there is such a pair
+        pairs = [j for j in kinds if j - 1 in kinds]
+        at = next((j for j in pairs if "br" in (kinds[j], kinds[j - 1])), pairs[0] if pairs else None)
+        return None if at is None else (at, 0, "\n")
+    if mode == "enter-start":
+        # at the start of a paragraph after one that ends in a line break, or of one that begins with one, or of an
+        # empty one after another
+        starts = [p[0] for p in paragraphs[1:]]
+        at = next((j for j in starts if kinds.get(j - 2) == "br" or kinds.get(j) == "br"), None)
+        if at is None:
+            at = next((j for j in starts if kinds.get(j) == "p" and kinds.get(j - 2) == "p"), None)
+        return None if at is None else (at, 0, "\n")
+    if mode == "enter-end":
+        # at the end of a paragraph that a paragraph holding only a line break (or nothing) follows
+        ends = [(k, p[-1]) for k, p in enumerate(paragraphs[:-1])]
+        at = next((j for k, j in ends if len(paragraphs[k + 1]) == 2 and kinds.get(paragraphs[k + 1][0]) == "br"),
+                  None)
+        if at is None:
+            at = next((j for k, j in ends if empty[k + 1] and not empty[k]), None)
+        return None if at is None or units[at]["kind"] != "p" else (at, 0, "\n")
+    return None
+
+
+def twin_edits(text):
+    """In a text whose paragraphs repeat the same words, a splice at the start of its first paragraph with characters
+    and one in the middle of its last (as two-splices makes them, in request order), where a paragraph that repeats
+    another's words stands between them untouched; None elsewhere."""
+    lines = text["text"].split("\n")
+    counts = collections.Counter(line for line in lines if line.strip())
+    spans, at, repeated = [], 0, []
+    for line in lines:
+        n = utf16(line)
+        if line.strip():
+            spans.append((at, at + n))
+            repeated.append(counts[line] > 1)
+        at += n + 1
+    if len(spans) < 3 or not any(repeated[1:-1]):
+        return None
+    return [(spans[0][0], 0, "Swept "), (middle(spans[-1], text["text"]) + utf16("Swept "), 0, " swept ")]
+
+
+def plan_breaks(mode, texts):
+    """The splices of a break mode, as plan() gives them."""
+    out = []
+    for i, sid, eid, text in texts:
+        edits = twin_edits(text) if mode == "twins" else [e for e in [break_edit(mode, text)] if e]
+        if edits:
+            out.append((i, sid, eid, text["key"], edits))
     return out
 
 

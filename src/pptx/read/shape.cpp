@@ -162,6 +162,13 @@ void keep_stated_looks_as_read(model::TextElement& e) {
   e.provenance->statedLooksRuns = e.runs;
 }
 
+// Which line feeds of the text as read are line breaks within a paragraph,
+// for the edits that join or split paragraphs beside them.
+void keep_line_breaks_as_read(model::TextElement& e, opc::XmlNode body) {
+  std::vector<size_t> breaks = line_break_bytes(body);
+  if (!breaks.empty()) e.provenance->origins->lineBreaks = std::move(breaks);
+}
+
 void read_text_box(const ReadContext& context, const Common& c, const std::optional<std::string>& group_id,
                    std::vector<model::Element>& out, LoadNotes& notes) {
   model::TextElement e = text_element_base(c, group_id);
@@ -194,6 +201,7 @@ void read_text_box(const ReadContext& context, const Common& c, const std::optio
     e.runs = read_text_runs(context, c.body, e.text, &e.style, run_defaults, &e.provenance->runsApart,
                             &e.provenance->statedLooks);
     keep_stated_looks_as_read(e);
+    keep_line_breaks_as_read(e, c.body);
   }
 
   AnchorAndParagraphs text = read_text_anchor_and_paragraphs(c.body, e.text, context.default_align);
@@ -297,6 +305,7 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
     e.runs = read_text_runs(context, c.body, e.text, &e.style, run_defaults, &e.provenance->runsApart,
                             &e.provenance->statedLooks);
     keep_stated_looks_as_read(e);
+    keep_line_breaks_as_read(e, c.body);
   }
 
   // Alignment: the body's own level 1, the templates, the master style, left.

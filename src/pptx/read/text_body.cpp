@@ -109,6 +109,27 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
   return normalize_runs(text, std::move(runs));
 }
 
+std::vector<size_t> line_break_bytes(opc::XmlNode body) {
+  std::vector<size_t> out;
+  size_t at = 0;
+  bool first = true;
+  for (opc::XmlNode p : paragraph_nodes(body)) {
+    if (!first) ++at;
+    first = false;
+    // Counted as the plain text is made: by local name.
+    for (opc::XmlNode piece : p.element_children()) {
+      const std::string_view name = piece.local_name();
+      if (name == "r" || name == "fld") {
+        if (auto text = opc::element_text(opc::find_child(piece, opc::ns::kDrawingML, "t"))) at += text->size();
+      } else if (name == "br") {
+        out.push_back(at);
+        ++at;
+      }
+    }
+  }
+  return out;
+}
+
 bool shows_runs_apart(const model::TextElement& text) {
   const std::vector<model::TextRun>& apart = text.provenance->runsApart;
   return !apart.empty() && normalize_runs(text.text, apart) == text.runs;

@@ -28,6 +28,11 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
                                            std::vector<model::TextRun>* apart = nullptr,
                                            std::vector<model::TextProvenance::StatedRunLook>* stated_looks = nullptr);
 
+// The bytes of a text body's plain text (opc::plain_text) that hold the line
+// feed of a line break within a paragraph (an a:br), ascending; the other
+// line feeds end paragraphs.
+std::vector<size_t> line_break_bytes(opc::XmlNode body);
+
 // Whether a text keeps runs as read apart (the runsApart of its provenance) and still shows them:
 // they join into its runs.
 bool shows_runs_apart(const model::TextElement& text);

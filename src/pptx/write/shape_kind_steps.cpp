@@ -729,7 +729,8 @@ SaveResult<void> patch_shape_element(const KindStep& step, const model::ShapeEle
     if (auto inherited = step.input.writers.default_runs.find(n.id); inherited != step.input.writers.default_runs.end()) {
       runs = document::normalize_runs(n.text, markup::relative_runs(runs, inherited->second));
     }
-    const CharacterAlignment alignment = align_text_characters({b.text, b.runs, {}}, {n.text, n.runs, {}});
+    const CharacterAlignment alignment =
+        align_text_characters({b.text, b.runs, {}}, {n.text, n.runs, {}}, &*n.provenance->origins);
     patch_text_body(step.patch, step.prefixes, step.node, BodyText{n.text, runs, std::nullopt, nullptr}, step.change,
                     alignment);
   }
@@ -825,8 +826,9 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
       runs.front().colorTheme = n.style.colorTheme;
     }
     const CharacterAlignment alignment = with_level_moves(
-        align_text_characters({b.text, b.runs, b.style.fontFamily}, {n.text, written, n.style.fontFamily}), step, b,
-        n, looks);
+        align_text_characters({b.text, b.runs, b.style.fontFamily}, {n.text, written, n.style.fontFamily},
+                              &*n.provenance->origins),
+        step, b, n, looks);
     const std::optional<model::TextStyle> inherited =
         n.style.outline ? std::nullopt : inherited_text_style(step.input.writers.deck, step.input.layout_id, n);
     BodyText body{n.text, runs, n.paragraphs, &n.style, empty_color,

@@ -191,10 +191,14 @@ std::vector<opc::XmlNode> source_line_props(opc::XmlNode body) {
 
 // Per line of the new text, the pPr of the source paragraph that holds the old
 // line it keeps its paragraph properties from; none when the source's lines
-// are not the old text's.
+// are not the old text's. Where the characters stand where the edits put
+// them, a line that follows a line break the source holds goes on the
+// paragraph of the line before it, as the model carries it: the text after
+// the break may have been joined to it from another paragraph.
 std::optional<std::vector<opc::XmlNode>> carried_line_props(std::span<const opc::XmlNode> props,
                                                             const CharacterAlignment& alignment,
-                                                            std::string_view text) {
+                                                            std::string_view text, std::string_view source,
+                                                            opc::XmlNode body) {
   if (props.size() != alignment.old_lines || alignment.lines.size() != document::paragraph_count(text)) {
     return std::nullopt;
   }
@@ -203,6 +207,18 @@ std::optional<std::vector<opc::XmlNode>> carried_line_props(std::span<const opc:
   for (size_t line : alignment.lines) {
     if (line >= props.size()) return std::nullopt;
     out.push_back(props[line]);
+  }
+  if (!alignment.from_origins) return out;
+  const markup::BreakPositions breaks = markup::source_break_positions(source, body);
+  if (breaks.size() != alignment.old_count) return out;
+  size_t line = 0;
+  size_t index = 0;
+  for (size_t at = 0; at < text.size() && index < alignment.characters.size(); ++index) {
+    if (utf8::decode_at(text, at) != U'\n') continue;
+    ++line;
+    const markup::RunSourcePosition& item = alignment.characters[index];
+    if (item.keep[0] == markup::kNoSourcePosition || item.position >= breaks.size()) continue;
+    if (breaks[item.position] && line < out.size()) out[line] = out[line - 1];
   }
   return out;
 }
@@ -305,7 +321,8 @@ struct ParagraphsWriter {
   std::vector<std::string> paragraph_props() const {
     const std::vector<opc::XmlNode> props = source_line_props(body);
     const opc::XmlNode first = props.empty() ? opc::XmlNode() : props.front();
-    const std::optional<std::vector<opc::XmlNode>> carried = carried_line_props(props, alignment, text.text);
+    const std::optional<std::vector<opc::XmlNode>> carried =
+        carried_line_props(props, alignment, text.text, source, body);
     const std::span<const opc::XmlNode> sources = carried ? std::span<const opc::XmlNode>(*carried) : props;
     if (!text.formats) {
       if (!carried) return {kept_paragraph_props(source, nested, first, markup::align_override_at(change.align, 0))};
@@ -719,11 +736,13 @@ std::vector<UntouchedParagraph> untouched_paragraphs(std::string_view source, op
     std::optional<size_t> start;
     if (length > 0) {
       start = kept_at(first);
-    } else if (j > 0) {
-      // An empty paragraph: where the line feed before it stands.
-      if (const std::optional<size_t> feed = kept_at(first - 1)) start = *feed + 1;
     } else if (!last) {
+      // An empty paragraph: where its own end stands (a line feed typed
+      // before it, beside the one before it, moves it on).
       if (const std::optional<size_t> feed = kept_at(first)) start = *feed;
+    } else if (j > 0) {
+      // The empty last one: where the line feed before it stands.
+      if (const std::optional<size_t> feed = kept_at(first - 1)) start = *feed + 1;
     }
     // The one paragraph of an empty text is never kept: it is the text's
     // paragraph end, whose look its runs give, and is written from them.
