@@ -29,8 +29,17 @@ void push_break_run(const ReadContext& context, const model::TextStyle* style, c
 
 }  // namespace
 
+size_t paragraph_count(opc::XmlNode body) {
+  size_t count = 0;
+  for (opc::XmlNode child : body.element_children()) {
+    if (child.has_name(opc::ns::kDrawingML, "p")) ++count;
+  }
+  return count;
+}
+
 std::vector<opc::XmlNode> paragraph_nodes(opc::XmlNode body) {
   std::vector<opc::XmlNode> out;
+  out.reserve(paragraph_count(body));
   for (opc::XmlNode child : body.element_children()) {
     if (child.has_name(opc::ns::kDrawingML, "p")) out.push_back(child);
   }
