@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "catalogue/builtin_themes.h"
 #include "catalogue/theme_catalogue.h"
 #include "catalogue/theme_layouts.h"
 #include "pptx/write/interop_keep.h"
@@ -482,6 +483,68 @@ TEST(MasterBackgrounds, APictureComesFromThePackageOrFromTheMediaOfTheSave) {
         << package.parts.at(kMaster).str();
     EXPECT_EQ(package.parts.contains(fresh), picture == fresh);
     EXPECT_EQ(read_deck_of(saved.value().bytes).masters.at(0), deck.masters.at(0));
+  }
+}
+
+// A master's background is written as its colour, never as a reference to a
+// background style. Where a design's own style is one of 5 to 12, the style
+// draws the theme's second or third background fill in its colour: the save
+// notes the style only where that fill is not the plain colour written (a
+// gradient, a shade of the colour, a colour of its own, a fill the list
+// lacks). A style given to the master is noted whatever it draws: the
+// package cannot name it back.
+TEST(MasterBackgrounds, ABackgroundStyleIsNotedOnlyWhereItDrawsOtherThanTheColourWritten) {
+  // The fixture theme's background fills: two solid fills of the placeholder
+  // colour, then a gradient.
+  const std::string plain = R"(<a:solidFill><a:schemeClr val="phClr"/></a:solidFill>)";
+  const std::string second = plain + plain;
+  struct Case {
+    std::string label;
+    std::string design;
+    std::optional<uint8_t> given;
+    std::string second_fill;  // in place of the fixture's second fill; empty keeps it
+    std::vector<std::string> notes;
+  };
+  const std::vector<Case> cases = {
+      {"style 5 over a plain second fill", "droplet", std::nullopt, "", {}},
+      {"style 10 over a gradient", "wisp", std::nullopt, "", {"slideMaster1/10"}},
+      {"style 5 over a shade of the colour", "droplet", std::nullopt,
+       R"(<a:solidFill><a:schemeClr val="phClr"><a:shade val="50000"/></a:schemeClr></a:solidFill>)", {"slideMaster1/5"}},
+      {"style 5 over a colour of its own", "droplet", std::nullopt, R"(<a:solidFill><a:srgbClr val="FF0000"/></a:solidFill>)",
+       {"slideMaster1/5"}},
+      {"style 5 over a list of one fill", "droplet", std::nullopt, "-", {"slideMaster1/5"}},
+      {"a style given to the master, over a plain fill", "droplet", 5, "", {"slideMaster1/5"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    DeckFixture fixture;
+    if (c.second_fill == "-") {
+      fixture.replace(kTheme, "<a:bgFillStyleLst>" + second, "<a:bgFillStyleLst>" + plain);
+      const size_t gradient = fixture.parts.at(kTheme).find("<a:gradFill>", fixture.parts.at(kTheme).find("<a:bgFillStyleLst>"));
+      fixture.parts.at(kTheme).erase(gradient, fixture.parts.at(kTheme).find("</a:bgFillStyleLst>") - gradient);
+    } else if (!c.second_fill.empty()) {
+      fixture.replace(kTheme, "<a:bgFillStyleLst>" + second, "<a:bgFillStyleLst>" + plain + c.second_fill);
+    }
+    const catalogue::ThemeDesign& design = *catalogue::find_theme_design(c.design);
+    testing::Saved saved = save_with(fixture, [&](model::Deck& deck) {
+      deck.theme = catalogue::build_theme_variant(design, 1).value();
+      for (model::Master& master : deck.masters) {
+        master.themeId = deck.theme.id;
+        master.background = std::string(design.look.background_slot);
+        master.backgroundStyle = c.given;
+      }
+    });
+    ASSERT_FALSE(saved.outcome.bytes.empty());
+    std::vector<std::string> notes;
+    for (const LoadNote& note : saved.outcome.unsaved) {
+      if (note.kind == "background-style") notes.push_back(note.location + "/" + note.name);
+    }
+    EXPECT_EQ(notes, c.notes);
+    // The master shows its colour as a fill of its own, and the theme keeps its background fills.
+    EXPECT_NE(saved.part(kMaster).find("<p:bg><p:bgPr><a:solidFill><a:schemeClr val="), std::string::npos)
+        << saved.part(kMaster);
+    const std::string theme = saved.part("/ppt/theme/" + std::string(design.id) + ".xml");
+    EXPECT_EQ(theme_background_fills(theme), theme_background_fills(fixture.parts.at(kTheme))) << theme;
   }
 }
 
