@@ -494,37 +494,35 @@ TEST(MasterBackgrounds, APictureComesFromThePackageOrFromTheMediaOfTheSave) {
 // lacks). A style given to the master is noted whatever it draws: the
 // package cannot name it back.
 TEST(MasterBackgrounds, ABackgroundStyleIsNotedOnlyWhereItDrawsOtherThanTheColourWritten) {
-  // The fixture theme's background fills: two solid fills of the placeholder
-  // colour, then a gradient.
   const std::string plain = R"(<a:solidFill><a:schemeClr val="phClr"/></a:solidFill>)";
-  const std::string second = plain + plain;
+  const std::string shaded =
+      R"(<a:solidFill><a:schemeClr val="phClr"><a:shade val="50000"/></a:schemeClr></a:solidFill>)";
+  const std::string red = R"(<a:solidFill><a:srgbClr val="FF0000"/></a:solidFill>)";
+  const std::string gradient =
+      R"(<a:gradFill><a:gsLst><a:gs pos="0"><a:schemeClr val="phClr"/></a:gs><a:gs pos="100000">)"
+      R"(<a:srgbClr val="000000"/></a:gs></a:gsLst><a:lin ang="5400000" scaled="0"/></a:gradFill>)";
   struct Case {
     std::string label;
     std::string design;
     std::optional<uint8_t> given;
-    std::string second_fill;  // in place of the fixture's second fill; empty keeps it
+    std::string fills;  // the theme's background fill styles
     std::vector<std::string> notes;
   };
   const std::vector<Case> cases = {
-      {"style 5 over a plain second fill", "droplet", std::nullopt, "", {}},
-      {"style 10 over a gradient", "wisp", std::nullopt, "", {"slideMaster1/10"}},
-      {"style 5 over a shade of the colour", "droplet", std::nullopt,
-       R"(<a:solidFill><a:schemeClr val="phClr"><a:shade val="50000"/></a:schemeClr></a:solidFill>)", {"slideMaster1/5"}},
-      {"style 5 over a colour of its own", "droplet", std::nullopt, R"(<a:solidFill><a:srgbClr val="FF0000"/></a:solidFill>)",
-       {"slideMaster1/5"}},
-      {"style 5 over a list of one fill", "droplet", std::nullopt, "-", {"slideMaster1/5"}},
-      {"a style given to the master, over a plain fill", "droplet", 5, "", {"slideMaster1/5"}},
+      {"style 5 over a plain second fill", "droplet", std::nullopt, plain + plain + gradient, {}},
+      {"style 10 over a gradient", "wisp", std::nullopt, plain + plain + gradient, {"slideMaster1/10"}},
+      {"style 10 over a plain third fill", "wisp", std::nullopt, plain + gradient + plain, {}},
+      {"style 5 over a shade of the colour", "droplet", std::nullopt, plain + shaded + plain, {"slideMaster1/5"}},
+      {"style 5 over a colour of its own", "droplet", std::nullopt, plain + red + plain, {"slideMaster1/5"}},
+      {"style 5 over a list of one fill", "droplet", std::nullopt, plain, {"slideMaster1/5"}},
+      {"a style given to the master, over a plain fill", "droplet", 5, plain + plain + plain, {"slideMaster1/5"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     DeckFixture fixture;
-    if (c.second_fill == "-") {
-      fixture.replace(kTheme, "<a:bgFillStyleLst>" + second, "<a:bgFillStyleLst>" + plain);
-      const size_t gradient = fixture.parts.at(kTheme).find("<a:gradFill>", fixture.parts.at(kTheme).find("<a:bgFillStyleLst>"));
-      fixture.parts.at(kTheme).erase(gradient, fixture.parts.at(kTheme).find("</a:bgFillStyleLst>") - gradient);
-    } else if (!c.second_fill.empty()) {
-      fixture.replace(kTheme, "<a:bgFillStyleLst>" + second, "<a:bgFillStyleLst>" + plain + c.second_fill);
-    }
+    std::string& theme_part = fixture.parts.at(kTheme);
+    const size_t list = theme_part.find("<a:bgFillStyleLst>") + std::string_view("<a:bgFillStyleLst>").size();
+    theme_part.replace(list, theme_part.find("</a:bgFillStyleLst>") - list, c.fills);
     const catalogue::ThemeDesign& design = *catalogue::find_theme_design(c.design);
     testing::Saved saved = save_with(fixture, [&](model::Deck& deck) {
       deck.theme = catalogue::build_theme_variant(design, 1).value();
@@ -544,7 +542,7 @@ TEST(MasterBackgrounds, ABackgroundStyleIsNotedOnlyWhereItDrawsOtherThanTheColou
     EXPECT_NE(saved.part(kMaster).find("<p:bg><p:bgPr><a:solidFill><a:schemeClr val="), std::string::npos)
         << saved.part(kMaster);
     const std::string theme = saved.part("/ppt/theme/" + std::string(design.id) + ".xml");
-    EXPECT_EQ(theme_background_fills(theme), theme_background_fills(fixture.parts.at(kTheme))) << theme;
+    EXPECT_EQ(theme_background_fills(theme), theme_background_fills(theme_part)) << theme;
   }
 }
 
