@@ -63,6 +63,7 @@ import json
 import multiprocessing
 import os
 import random
+import subprocess
 import sys
 import time
 import zipfile
@@ -829,9 +830,39 @@ def run_read_mode(session, path, original):
     return [out.record("")]
 
 
+DECK_EXTENSIONS = (".pptx", ".pptm", ".potx", ".potm", ".ppsx", ".ppsm")
+
+
+def is_package(path):
+    """Whether the file is a ZIP archive at all (a deck the resolver can read)."""
+    try:
+        with zipfile.ZipFile(path):
+            return True
+    except (zipfile.BadZipFile, OSError):
+        return False
+
+
+def refused_at_open(path, program, timeout):
+    """A file that is no package: the program must refuse it at open, with a reason; a record of what it said."""
+    out = Findings(os.path.basename(path), "open")
+    try:
+        done = subprocess.run([program, "snapshot", path], capture_output=True, text=True, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        out.add({}, "no package", "the program did not answer", drawn=True)
+        return [out.record("")]
+    reason = done.stderr.strip()
+    if done.returncode == 0 or not reason:
+        out.add({}, "no package", "opened, or refused without a reason: " + (reason or "exit 0"), drawn=True)
+    record = out.record("")
+    record["refused"] = reason
+    return [record]
+
+
 def sweep_deck(job):
     path, modes, program, timeout, paste_sources, designs = job
     records = []
+    if not is_package(path):
+        return refused_at_open(path, program, timeout)
     original = drawn_looks.resolve(open(path, "rb").read())
     session = Session(program, timeout)
     try:
@@ -1130,7 +1161,7 @@ def main():
     decks = []
     for d in args.decks:
         if os.path.isdir(d):
-            decks += sorted(os.path.join(d, f) for f in os.listdir(d) if f.lower().endswith((".pptx", ".pptm")))
+            decks += sorted(os.path.join(d, f) for f in os.listdir(d) if f.lower().endswith(DECK_EXTENSIONS))
         elif os.path.exists(d):
             decks.append(d)
     if not decks and args.skip_missing:
@@ -1144,7 +1175,7 @@ def main():
         ap.error(f"unknown modes {unknown}")
     os.makedirs(args.out, exist_ok=True)
     decks = [os.path.abspath(d) for d in decks]
-    sources = choose_paste_sources(decks, args.paste_sources)
+    sources = choose_paste_sources([d for d in decks if is_package(d)], args.paste_sources)
     jobs = [(d, modes, os.path.abspath(args.program), args.timeout, sources.get(d, []), args.designs) for d in decks]
     records = []
     with multiprocessing.Pool(args.jobs) as pool, open(os.path.join(args.out, "results.jsonl"), "w") as log:
