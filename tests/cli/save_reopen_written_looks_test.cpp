@@ -67,7 +67,7 @@ TEST(WrittenLooksSaveReopen, RunsStatingAColourByValueKeepItThroughAStyleOfThatC
   expect_save_keeps_deck(session, "shape_style 50");
 }
 
-// Runs in the text colour tx1 on body levels drawn in grey: a link given to
+// Runs in the text colour tx1 on body levels drawn in grey and orange: a link given to
 // the whole text, or text typed at its end, leaves every run naming tx1 as
 // the source did (none turns into the colour by value, the second level's
 // runs included, which state it over their level's grey), so that a design
@@ -76,10 +76,11 @@ TEST(WrittenLooksSaveReopen, RunsInTheTextColourKeepNamingItWhenRewritten) {
   const std::string body = placeholder_sp(
       "3", R"(<p:ph idx="1"/>)",
       R"(<a:lstStyle><a:lvl1pPr><a:defRPr><a:solidFill><a:srgbClr val="5D5F64"/></a:solidFill></a:defRPr></a:lvl1pPr>)"
-      R"(<a:lvl2pPr><a:defRPr><a:solidFill><a:srgbClr val="5D5F64"/></a:solidFill></a:defRPr></a:lvl2pPr>)"
+      R"(<a:lvl2pPr><a:defRPr><a:solidFill><a:srgbClr val="F89728"/></a:solidFill></a:defRPr></a:lvl2pPr>)"
       R"(</a:lstStyle><a:p><a:endParaRPr/></a:p>)",
       kBodyBox);
-  const std::string run = R"(<a:rPr lang="en-US"><a:solidFill><a:schemeClr val="tx1"/></a:solidFill></a:rPr>)";
+  const std::string run =
+      R"(<a:rPr lang="en-US" sz="2400"><a:solidFill><a:schemeClr val="tx1"/></a:solidFill></a:rPr>)";
   // An empty first paragraph whose end states the text colour darkened.
   const std::string darkened_end =
       R"(<a:p><a:endParaRPr lang="en-US" sz="1700"><a:solidFill><a:schemeClr val="tx1"><a:lumMod val="90000"/>)"
