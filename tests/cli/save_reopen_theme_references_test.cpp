@@ -17,7 +17,6 @@ namespace {
 
 using pptx::testing::DeckFixture;
 using roundtrip::expect_save_keeps_deck;
-using roundtrip::session_of;
 using roundtrip::snapshot_deck;
 using roundtrip::take;
 
@@ -54,7 +53,7 @@ TEST(ThemeReferencesSaveReopen, GradientStopsNamedThroughTheColourMapFollowANewM
                                                 "</a:schemeClr></a:gs></a:gsLst><a:lin ang=\"5400000\" scaled=\"0\"/>"
                                                 "</a:gradFill>",
                                                 ""));
-  Session session = session_of(fixture);
+  Session session = roundtrip::session_of(fixture);
   const std::string read = element_field(snapshot_deck(session), "slide1-2", "gradient");
   EXPECT_NE(read.find(R"("color":"lt1")"), std::string::npos) << read;
   EXPECT_NE(read.find(R"("color":"dk2")"), std::string::npos) << read;
@@ -88,7 +87,7 @@ TEST(ThemeReferencesSaveReopen, LineReferencesTheThemeReadDrawsNoneOfDrawTheNewD
       R"(</a:effectRef><a:fontRef idx="minor"><a:schemeClr val="lt1"/></a:fontRef></p:style>)";
   fixture.replace("/ppt/slides/slide1.xml", "<p:grpSpPr/>",
                   "<p:grpSpPr/>" + styled_shape("2", "", style));
-  Session session = session_of(fixture);
+  Session session = roundtrip::session_of(fixture);
   const json::Value read = snapshot_deck(session);
   EXPECT_EQ(element_field(read, "slide1-2", "line"), "-");
   take(session, "theme_apply", R"({"themeId":"circuit"})");
@@ -117,7 +116,7 @@ TEST(ThemeReferencesSaveReopen, ALineStatingItsColourFollowsThatColourNotItsRefe
                        R"(</a:lnRef><a:fillRef idx="1">)"
                        R"(<a:schemeClr val="accent1"/></a:fillRef><a:effectRef idx="0"><a:schemeClr val="accent1"/>)"
                        R"(</a:effectRef><a:fontRef idx="minor"><a:schemeClr val="lt1"/></a:fontRef></p:style>)"));
-  Session session = session_of(fixture);
+  Session session = roundtrip::session_of(fixture);
   // No link to the reference's dk1 is shown: the line follows its own tx1.
   EXPECT_EQ(element_field(snapshot_deck(session), "slide1-2", "lineTheme"), "-");
   take(session, "theme_apply", R"({"themeId":"berlin"})");
