@@ -1,11 +1,14 @@
 #include "pptx/read/shape.h"
 
+#include <algorithm>
+
 #include "drawingml/character.h"
 #include "drawingml/fill.h"
 #include "drawingml/geometry_read.h"
 #include "drawingml/preset_geometry.h"
 #include "pptx/read/body_props.h"
 #include "pptx/read/hyperlink.h"
+#include "pptx/read/level_looks.h"
 #include "pptx/read/list_style.h"
 #include "pptx/read/node_helpers.h"
 #include "pptx/read/nv_props.h"
@@ -13,7 +16,6 @@
 #include "pptx/read/placeholders.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/shape_fill.h"
-#include "pptx/read/level_looks.h"
 #include "pptx/read/shape_text_defaults.h"
 #include "pptx/read/shape_tree_parts.h"
 #include "pptx/read/style_sources.h"
@@ -29,18 +31,20 @@ namespace {
 // default text style's looks. The looks of a chain are the read's to work out
 // once (its memo, where it keeps one), and a text whose own markup states
 // nothing draws them as they are.
-model::LevelLooks drawn_looks(const ReadContext& context, const model::LevelLooks& own,
-                              std::span<const LevelList> bound, bool major) {
+const model::LevelLooks& drawn_looks(const ReadContext& context, const model::LevelLooks& own,
+                                     std::span<const LevelList> bound, bool major, model::LevelLooks& worked_out) {
   static const model::LevelLooks kNone;
   LevelLooksMemo* memo = context.level_looks;
   if (memo != nullptr) {
     if (own.empty()) return memo->drawn(context, bound, major);
-    return context_level_looks({&own, bound.empty() ? &kNone : &memo->stated(context, bound), &memo->beneath(context)},
-                               context, major);
+    worked_out = context_level_looks(
+        {&own, bound.empty() ? &kNone : &memo->stated(context, bound), &memo->beneath(context)}, context, major);
+    return worked_out;
   }
   const model::LevelLooks binding = bound.empty() ? model::LevelLooks{} : stated_level_looks(context, bound);
   const model::LevelLooks beneath = default_level_looks(context);
-  return context_level_looks({&own, &binding, &beneath}, context, major);
+  worked_out = context_level_looks({&own, &binding, &beneath}, context, major);
+  return worked_out;
 }
 
 using drawingml::CharacterProperties;
@@ -165,6 +169,9 @@ void keep_stated_looks_as_read(model::TextElement& e) {
 // Which line feeds of the text as read are line breaks within a paragraph,
 // for the edits that join or split paragraphs beside them.
 void keep_line_breaks_as_read(model::TextElement& e, opc::XmlNode body) {
+  // A text of as many line feeds as it has paragraph breaks has no line break.
+  const size_t feeds = static_cast<size_t>(std::count(e.text.begin(), e.text.end(), '\n'));
+  if (feeds + 1 == paragraph_count(body)) return;
   std::vector<size_t> breaks = line_break_bytes(body);
   if (!breaks.empty()) e.provenance->origins->lineBreaks = std::move(breaks);
 }
@@ -196,8 +203,9 @@ void read_text_box(const ReadContext& context, const Common& c, const std::optio
   InheritedRuns run_defaults = read_paragraph_run_defaults(context, c.body, lists, e.id, notes);
   e.provenance->ownLevels = own_level_looks(context, own_levels, font_ref);
   if (c.body) {
-    take_level_looks(c.body, drawn_looks(context, e.provenance->ownLevels, {}, false), e.provenance->ownLevels, e.style,
-                     run_defaults);
+    model::LevelLooks worked_out;
+    take_level_looks(c.body, drawn_looks(context, e.provenance->ownLevels, {}, false, worked_out),
+                     e.provenance->ownLevels, e.style, run_defaults);
     e.runs = read_text_runs(context, c.body, e.text, &e.style, run_defaults, &e.provenance->runsApart,
                             &e.provenance->statedLooks);
     keep_stated_looks_as_read(e);
@@ -294,11 +302,12 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
     // What the binding passes on at each level, as passed_on_look gives it
     // (nothing where it binds ambiguously), beneath the body's own list
     // style, over the default text style.
+    model::LevelLooks worked_out;
     take_level_looks(
         c.body,
         drawn_looks(context, e.provenance->ownLevels,
                     bound ? std::span<const LevelList>(levels.data(), levels.size()) : std::span<const LevelList>(),
-                    kind == model::PlaceholderKind::Title),
+                    kind == model::PlaceholderKind::Title, worked_out),
         e.provenance->ownLevels, e.style, run_defaults);
   }
   if (c.body) {

@@ -17,6 +17,8 @@ namespace slides::pptx {
 
 // The DrawingML a:p children of a text body, in order.
 std::vector<opc::XmlNode> paragraph_nodes(opc::XmlNode body);
+// How many paragraphs the body holds.
+size_t paragraph_count(opc::XmlNode body);
 
 // The normalised runs of a text body. `text` is the body's plain text,
 // `style` the element's text style (none for table cells and frames),
