@@ -40,13 +40,14 @@ bool stated_by_value(const ReadContext& context, const drawingml::Color& color, 
 // no letter comes before it. A colour it states by value is the run's even where the style
 // shows the same (black beside a text colour that this theme draws black):
 // the end keeps it where a design moves the style's. The opacity a level
-// draws its letters with is no look of a text that has none to draw.
+// draws its letters with is no look of a text that has none to draw. Where
+// the style took its colour from the end (`color_leads`) it is left to it.
 model::TextRun end_look(const ReadContext& context, const model::TextStyle* style, const InheritedRuns& inherited,
-                        opc::XmlNode end, size_t paragraph) {
+                        opc::XmlNode end, size_t paragraph, bool color_leads) {
   model::TextRun run = read_run(context, style, inherited, end, paragraph);
   const drawingml::CharacterProperties own = drawingml::read_character_properties(end);
   if (!own.color) run.colorAlpha.reset();
-  if (style != nullptr && !run.color && own.color && own.color->scheme() == nullptr &&
+  if (style != nullptr && !color_leads && !run.color && own.color && own.color->scheme() == nullptr &&
       stated_by_value(context, *own.color, *style)) {
     run.color = style->color;
   }
@@ -75,7 +76,8 @@ std::vector<opc::XmlNode> paragraph_nodes(opc::XmlNode body) {
 std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlNode body, std::string_view text,
                                            const model::TextStyle* style, const InheritedRuns& inherited,
                                            std::vector<model::TextRun>* apart,
-                                           std::vector<model::TextProvenance::StatedRunLook>* stated_looks) {
+                                           std::vector<model::TextProvenance::StatedRunLook>* stated_looks,
+                                           bool end_color_leads) {
   std::vector<opc::XmlNode> paragraphs = paragraph_nodes(body);
   std::vector<model::TextRun> runs;
   size_t offset = 0;
@@ -87,7 +89,7 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
     if (i > 0) {
       opc::XmlNode end = opc::find_child(paragraphs[i - 1], opc::ns::kDrawingML, "endParaRPr");
       if (letterless && end) {
-        model::TextRun run = end_look(context, style, inherited, end, i - 1);
+        model::TextRun run = end_look(context, style, inherited, end, i - 1, end_color_leads);
         run.text.assign(1, '\n');
         runs.push_back(std::move(run));
       } else {
@@ -138,7 +140,7 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
         if (runs.empty()) mark = opc::find_child(child, opc::ns::kDrawingML, "rPr");
         if (!mark && letterless) mark = opc::find_child(paragraphs[i], opc::ns::kDrawingML, "endParaRPr");
         if (mark) {
-          model::TextRun run = end_look(context, style, inherited, mark, i);
+          model::TextRun run = end_look(context, style, inherited, mark, i, end_color_leads);
           run.text.assign(1, '\n');
           runs.push_back(std::move(run));
         } else {
@@ -150,7 +152,7 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
   }
   if (text.empty() && !paragraphs.empty()) {
     opc::XmlNode end = opc::find_child(paragraphs.back(), opc::ns::kDrawingML, "endParaRPr");
-    if (end) runs.push_back(end_look(context, style, inherited, end, paragraphs.size() - 1));
+    if (end) runs.push_back(end_look(context, style, inherited, end, paragraphs.size() - 1, end_color_leads));
   }
   if (apart != nullptr && !text.empty()) {
     const auto named = [](const model::TextRun& run) { return run.provenance->sameFontTheme; };
