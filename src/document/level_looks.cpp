@@ -4,6 +4,7 @@
 
 #include "base/utf16.h"
 #include "catalogue/color_maps.h"
+#include "document/follow.h"
 #include "document/paragraph_formats.h"
 #include "document/passed_on_look.h"
 #include "document/run_level_flags.h"
@@ -35,7 +36,6 @@ model::LevelLooks default_looks(const model::Deck& deck, const Under& in) {
 
 // What a run shows of one look: its own, else the style's.
 struct Shown {
-  double size = 0;
   std::string font;
   std::optional<model::ThemeFontSlot> slot;
   std::string color;
@@ -44,15 +44,12 @@ struct Shown {
 
 Shown shown_by(const model::TextRun& run, const model::TextStyle& style) {
   Shown out;
-  out.size = run.size.value_or(style.fontSize);
   out.font = run.font.value_or(style.fontFamily);
   out.slot = run.font ? run.fontTheme : std::as_const(run.provenance)->sameFontTheme;
   out.color = run.color.value_or(style.color);
   out.link = run.color ? run.colorTheme : style.colorTheme;
   return out;
 }
-
-bool shows_size(const Shown& shown, const model::LevelLook& look) { return look.size && shown.size == *look.size; }
 
 bool shows_font(const Shown& shown, const model::LevelLook& look) {
   return look.font && shown.font == *look.font && (!shown.slot || shown.slot == look.fontTheme);
@@ -63,16 +60,8 @@ bool shows_color(const Shown& shown, const model::LevelLook& look) {
          pptx::style_color_link(shown.link) == pptx::style_color_link(look.colorTheme);
 }
 
-// The run shows the look's size, typeface or colour, left to the style where
-// the style shows it.
-void take_size(model::TextRun& run, const model::LevelLook& look, const model::TextStyle& style) {
-  if (*look.size == style.fontSize) {
-    run.size.reset();
-  } else {
-    run.size = look.size;
-  }
-}
-
+// The run shows the look's typeface or colour, left to the style where the
+// style shows it.
 void take_font(model::TextRun& run, const model::LevelLook& look, const model::TextStyle& style) {
   pptx::place_run_typeface(run, *look.font, look.fontTheme, &style.fontFamily);
 }
@@ -87,18 +76,29 @@ void take_color(model::TextRun& run, const model::LevelLook& look, const model::
   }
 }
 
+// What the list levels give a paragraph's runs of flags, before and after a
+// change, and which flags the element states (those stay).
+struct FlagsChange {
+  model::TextRun from;
+  model::TextRun to;
+  model::StatedLookBits stated;
+};
+
 // One piece of a run that shows what the level `from` drew (under the
 // style then, `old_style`) takes what `to` draws, left to the style `style`
-// where that shows it; one showing another keeps it.
+// where that shows it; one showing another keeps it. Its flags follow alike
+// where what the levels give of them is given (`flags`).
 void follow_piece_look(model::TextRun& piece, const model::LevelLook& from, const model::LevelLook& to,
-                       const model::TextStyle& old_style, const model::TextStyle& style) {
+                       const model::TextStyle& old_style, const model::TextStyle& style,
+                       const FlagsChange* flags = nullptr) {
   const Shown shown = shown_by(piece, old_style);
-  if (to.size && shows_size(shown, from)) take_size(piece, to, style);
+  if (from.size && to.size) follow_shown(piece.size, old_style.fontSize, style.fontSize, *from.size, *to.size);
   if (to.font && shows_font(shown, from)) take_font(piece, to, style);
   // The opacity the old level gave, on a colour the old level gave, is the new level's.
   const bool shows_level_ink = !piece.color || (from.color && shows_color(shown, from));
   if (!piece.fillNone && shows_level_ink && piece.colorAlpha == from.colorAlpha) piece.colorAlpha = to.colorAlpha;
   if (to.color && !piece.fillNone && shows_color(shown, from)) take_color(piece, to, style);
+  if (flags != nullptr) follow_level_flags(piece, flags->from, flags->to, old_style, style, flags->stated);
 }
 
 // The list level of the paragraph each UTF-16 unit of the text lies in (a
@@ -242,11 +242,10 @@ void follow_carried_levels(model::TextElement& element, const model::TextElement
     if (from[a] != now[a]) {
       const model::LevelLook was_look = pptx::shown_level_look(drawn, own, from[a], before.style);
       const model::LevelLook now_look = pptx::shown_level_look(drawn, own, now[a], element.style);
+      std::optional<FlagsChange> change;
+      if (from[a] < flags.size() && now[a] < flags.size()) change = FlagsChange{flags[from[a]], flags[now[a]], stated};
       for (size_t k = first; k < out.size(); ++k) {
-        follow_piece_look(out[k], was_look, now_look, before.style, element.style);
-        if (from[a] < flags.size() && now[a] < flags.size()) {
-          follow_level_flags(out[k], flags[from[a]], flags[now[a]], element.style, stated);
-        }
+        follow_piece_look(out[k], was_look, now_look, before.style, element.style, change ? &*change : nullptr);
       }
     }
     a = b;
@@ -257,13 +256,36 @@ void follow_carried_levels(model::TextElement& element, const model::TextElement
 void follow_level_look_changes(model::TextElement& element, const std::vector<model::ParagraphFormat>& old_paragraphs,
                                const model::Deck& deck, std::string_view layout_id,
                                const std::optional<model::ColorMapping>& slide_map) {
+  const std::vector<model::ParagraphFormat> was = paragraph_formats_for_text(element.text, old_paragraphs);
+  const std::vector<model::ParagraphFormat> now = paragraph_formats_for_text(element.text, element.paragraphs);
+  const auto moved = [&](size_t paragraph) {
+    return paragraph < was.size() && paragraph < now.size() && was[paragraph].level != now[paragraph].level;
+  };
+  bool any = false;
+  for (size_t paragraph = 0; paragraph < was.size() && !any; ++paragraph) any = moved(paragraph);
+  if (!any) return;
   const model::LevelLooks levels = element_level_looks(element, deck, layout_id, slide_map);
   const model::LevelLooks& own = element.provenance->ownLevels;
-  const std::vector<model::LevelLook> was = shown_level_looks(levels, own, element.text, old_paragraphs, element.style);
-  const std::vector<model::LevelLook> now =
-      shown_level_looks(levels, own, element.text, element.paragraphs, element.style);
-  if (was == now) return;
-  follow_level_looks(element, was, now, element.style);
+  const PlaceholderRef ref{layout_id, element.placeholderIdx.value_or(kNoIdx), element.placeholder};
+  const std::vector<model::TextRun> flags = level_run_defaults(element, deck, ref);
+  // A flag the element's runs state (by its record) is their own, whatever
+  // level gives the same.
+  const model::StatedLookBits stated = stated_looks(element);
+  const model::TextStyle style = element.style;
+  // Only the paragraphs put on another level move; an empty text's paragraph
+  // end, which shows no letters, takes the new level's flags alone.
+  edit_runs_by_paragraph(element, [&](model::TextRun& piece, size_t paragraph) {
+    if (!moved(paragraph)) return;
+    const size_t from = std::min<size_t>(was[paragraph].level, flags.size() - 1);
+    const size_t to = std::min<size_t>(now[paragraph].level, flags.size() - 1);
+    const FlagsChange change{flags[from], flags[to], stated};
+    if (element.text.empty()) {
+      follow_level_flags(piece, change.from, change.to, style, style, stated);
+      return;
+    }
+    follow_piece_look(piece, pptx::shown_level_look(levels, own, was[paragraph].level, style),
+                      pptx::shown_level_look(levels, own, now[paragraph].level, style), style, style, &change);
+  });
 }
 
 void show_level_looks(model::TextElement& element, const model::Deck& deck, std::string_view layout_id,

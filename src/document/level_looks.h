@@ -73,7 +73,8 @@ void follow_level_looks(model::TextElement& element, const std::vector<model::Le
 
 // The runs of paragraphs whose list level changed from the one
 // `old_paragraphs` gives them take what the new level draws where they showed
-// what the old one drew.
+// what the old one drew, and so do their bold, italic, capitals and
+// underline (follow_level_flags): a flag the runs state stays.
 void follow_level_look_changes(model::TextElement& element, const std::vector<model::ParagraphFormat>& old_paragraphs,
                                const model::Deck& deck, std::string_view layout_id,
                                const std::optional<model::ColorMapping>& slide_map);

@@ -196,54 +196,45 @@ std::vector<model::TextRun> level_run_defaults(const model::TextElement& element
 }
 
 void follow_level_flags(model::TextRun& piece, const model::TextRun& from, const model::TextRun& to,
-                        const model::TextStyle& style, const model::StatedLookBits& stated) {
+                        const model::TextStyle& old_style, const model::TextStyle& style,
+                        const model::StatedLookBits& stated) {
   // A run that shows what its old level gives (however it says so: pinned as
   // a read pins it, or left to the style that shows it) follows to what the
-  // new one gives; a text whose style turns a flag off keeps it off, as its
-  // saved runs do.
+  // new one gives, as its size does; a flag its runs state stays. Only a flag
+  // the two levels give otherwise moves.
   const auto follow = [](std::optional<bool>& value, std::optional<bool> was, std::optional<bool> now,
-                         std::optional<bool> style_flag) {
-    if (style_flag == false || (was == true) == (now == true) || value.value_or(style_flag == true) != (was == true)) {
-      return;
-    }
-    value = shown_flag(now, style_flag);
+                         std::optional<bool> old_flag, std::optional<bool> flag) {
+    if ((was == true) == (now == true)) return;
+    follow_shown(value, old_flag == true, flag == true, was == true, now == true);
   };
-  const auto drawn_cap = [](std::optional<model::TextCap> cap) {
-    return shows_capitals(cap) ? *cap : model::TextCap::None;
-  };
-  if (!stated.has(model::StatedLook::Bold)) follow(piece.bold, from.bold, to.bold, style.bold);
-  if (!stated.has(model::StatedLook::Italic)) follow(piece.italic, from.italic, to.italic, style.italic);
+  if (!stated.has(model::StatedLook::Bold)) follow(piece.bold, from.bold, to.bold, old_style.bold, style.bold);
+  if (!stated.has(model::StatedLook::Italic)) {
+    follow(piece.italic, from.italic, to.italic, old_style.italic, style.italic);
+  }
   if (!stated.has(model::StatedLook::Underline)) {
     // The kind of line goes with the underline the old level gave.
     const bool shows_from = piece.underline.value_or(false) == (from.underline == true) &&
                             (from.underline != true || piece.underlineStyle == from.underlineStyle);
-    follow(piece.underline, from.underline, to.underline, std::nullopt);
+    follow(piece.underline, from.underline, to.underline, std::nullopt, std::nullopt);
     if (shows_from && piece.underline == true && to.underline == true) {
       piece.underlineStyle = to.underlineStyle;
     } else if (shows_from && from.underline == true && piece.underline != true) {
       piece.underlineStyle.reset();
     }
   }
-  const model::TextCap shown = piece.cap.value_or(style.caps == true ? model::TextCap::All : model::TextCap::None);
-  if (!stated.has(model::StatedLook::Caps) && style.caps != false && drawn_cap(from.cap) != drawn_cap(to.cap) &&
-      drawn_cap(shown) == drawn_cap(from.cap)) {
-    piece.cap = shown_cap(to.cap, style.caps);
+  // Capitals as drawn: all or small, else none.
+  const auto drawn = [](std::optional<model::TextCap> cap) {
+    return shows_capitals(cap) ? *cap : model::TextCap::None;
+  };
+  const auto style_cap = [](const model::TextStyle& of) {
+    return of.caps == true ? model::TextCap::All : model::TextCap::None;
+  };
+  if (!stated.has(model::StatedLook::Caps) && drawn(from.cap) != drawn(to.cap)) {
+    const std::optional<model::TextCap> was = piece.cap ? std::optional(drawn(piece.cap)) : std::nullopt;
+    std::optional<model::TextCap> cap = was;
+    follow_shown(cap, style_cap(old_style), style_cap(style), drawn(from.cap), drawn(to.cap));
+    if (cap != was) piece.cap = cap;
   }
-}
-
-void follow_paragraph_levels(model::TextElement& element, const std::vector<model::ParagraphFormat>& old_paragraphs,
-                             const model::Deck& deck, const PlaceholderRef& ref) {
-  const std::vector<size_t> was = paragraph_levels(element.text, old_paragraphs);
-  const std::vector<size_t> now = paragraph_levels(element.text, element.paragraphs);
-  if (was == now) return;
-  const BindingFlags flags = element_level_flags(element, deck, ref);
-  // A flag the element's runs state (by its record) is their own, whatever
-  // level gives the same.
-  const model::StatedLookBits stated = stated_looks(element);
-  edit_runs_by_paragraph(element, [&](model::TextRun& piece, size_t paragraph) {
-    if (paragraph >= was.size() || paragraph >= now.size() || was[paragraph] == now[paragraph]) return;
-    follow_level_flags(piece, flags[was[paragraph]], flags[now[paragraph]], element.style, stated);
-  });
 }
 
 void pin_level_flags(model::TextElement& element, const model::Deck& deck, const PlaceholderRef& ref) {

@@ -53,22 +53,20 @@ void pin_recoloured_paragraph_end(model::TextElement& element, const model::Text
 // level gives, whatever the style shows, as a read of the end gives it.
 void pin_level_flags(model::TextElement& element, const model::Deck& deck, const PlaceholderRef& ref);
 
-// The runs of paragraphs whose list level changed from the one `old_paragraphs`
-// gives them (the text unchanged): bold, italic, capitals and underline that
-// the old level pinned on runs stating none of their own become what the new
-// level gives, as a read of the saved text takes them. A level gives what the
+// One piece of a run whose paragraph's list level (or what the level gives)
+// changed: the bold, italic, capitals and underline it showed of what the
+// level it showed gave (`from`, as level_run_defaults gives a level, under
+// the element's style then, `old_style`) become what `to` gives, under the
+// element's style `style`, left to the style where that shows them, as a
+// read of the saved text takes them (follow_shown, the rule its size, typeface
+// and colour follow by); a flag its runs state (`stated`) stays.
+void follow_level_flags(model::TextRun& piece, const model::TextRun& from, const model::TextRun& to,
+                        const model::TextStyle& old_style, const model::TextStyle& style,
+                        const model::StatedLookBits& stated);
+// What each of the nine list levels gives the element's runs that state no
+// bold, italic, capitals or underline of their own (level 1 first): what the
 // element's read found there (the levelFlags of its provenance), then for a
 // placeholder what its binding's level styles give.
-void follow_paragraph_levels(model::TextElement& element, const std::vector<model::ParagraphFormat>& old_paragraphs,
-                             const model::Deck& deck, const PlaceholderRef& ref);
-// One piece of such a run: what the level it showed (`from`, as
-// level_run_defaults gives a level) gave becomes what `to` gives, under the
-// element's style `style`; a flag its runs state (`stated`) stays.
-void follow_level_flags(model::TextRun& piece, const model::TextRun& from, const model::TextRun& to,
-                        const model::TextStyle& style, const model::StatedLookBits& stated);
-// What each of the nine list levels gives the element's runs that state no
-// bold, italic, capitals or underline of their own (level 1 first), taken as
-// `follow_paragraph_levels` takes it.
 std::vector<model::TextRun> level_run_defaults(const model::TextElement& element, const model::Deck& deck,
                                                const PlaceholderRef& ref);
 

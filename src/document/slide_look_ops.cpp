@@ -187,11 +187,16 @@ DocResult<json::Object> handle_slide_apply_layout(CoreDocument& document, const 
       model::TextElement kept = *text;
       const model::TextStyle bound_now = resolve_text_style(deck, now_ref);
       keep_own_style_color_link(deck, *text, now_ref, bound_now, slide_map, kept.style);
-      // So does its typeface, where it showed the old binding's.
+      // So does its typeface, where it showed the old binding's, and so do
+      // the bold, italic and capitals it does not state, as its runs' flags
+      // follow the new binding's levels.
       const PlaceholderRef old_ref{old_layout, own_idx, kind};
-      if (text->style.fontFamily == resolve_text_style(deck, old_ref).fontFamily) {
+      const model::TextStyle bound_was = resolve_text_style(deck, old_ref);
+      if (text->style.fontFamily == bound_was.fontFamily) {
         kept.style.fontFamily = keep_own_font_family(deck, *text, layout_id, bound_now.fontFamily);
       }
+      follow_letter_flags(kept.style, text->style, bound_was, bound_now, stated_looks(*text), !text->text.empty());
+      rebase_pinned_run_flags(kept, text->style, deck, old_ref, deck, now_ref);
       follow_rebound_levels(kept, *text, deck, old_ref, now_ref, slide_map);
       if (auto box = inherited_placeholder_box(deck, layout_id, text->placeholderIdx.value_or(kNoIdx), kind);
           box && text->inherited) {

@@ -113,21 +113,36 @@ void rebase_visual(model::TextElement& element, const std::optional<model::Passe
   model::show_visual(element, now && now->drawn ? *now->drawn : model::PlaceholderVisual{});
 }
 
+namespace {
+
+// One look of the style as follow_letter_looks takes it: the element's own
+// (`own`) where it states it or shows other than `was`, else `now`.
+template <class Field>
+void follow_letter_look(model::TextStyle& out, const model::TextStyle& own, const model::TextStyle& was,
+                        const model::TextStyle& now, Field field, bool states) {
+  auto value = own.*field;
+  follow_unstated(value, was.*field, now.*field, states);
+  out.*field = std::move(value);
+}
+
+}  // namespace
+
+void follow_letter_flags(model::TextStyle& out, const model::TextStyle& own, const model::TextStyle& was,
+                         const model::TextStyle& now, const model::StatedLookBits& stated, bool letters) {
+  using L = model::StatedLook;
+  follow_letter_look(out, own, was, now, &model::TextStyle::bold, letters && stated.has(L::Bold));
+  follow_letter_look(out, own, was, now, &model::TextStyle::italic, letters && stated.has(L::Italic));
+  follow_letter_look(out, own, was, now, &model::TextStyle::caps, letters && stated.has(L::Caps));
+}
+
 void follow_letter_looks(model::TextStyle& out, const model::TextStyle& own, const model::TextStyle& was,
                          const model::TextStyle& now, const model::StatedLookBits& stated, bool letters) {
   using L = model::StatedLook;
-  const auto follow = [&](auto model::TextStyle::*field, bool states) {
-    auto value = own.*field;
-    follow_unstated(value, was.*field, now.*field, states);
-    out.*field = std::move(value);
-  };
-  follow(&model::TextStyle::fontSize, stated.has(L::Size));
-  follow(&model::TextStyle::bold, letters && stated.has(L::Bold));
-  follow(&model::TextStyle::italic, letters && stated.has(L::Italic));
-  follow(&model::TextStyle::caps, letters && stated.has(L::Caps));
-  follow(&model::TextStyle::gradient, stated.has(L::Gradient));
-  follow(&model::TextStyle::outline, stated.has(L::Outline));
-  follow(&model::TextStyle::effects, stated.has(L::Effects));
+  follow_letter_look(out, own, was, now, &model::TextStyle::fontSize, stated.has(L::Size));
+  follow_letter_flags(out, own, was, now, stated, letters);
+  follow_letter_look(out, own, was, now, &model::TextStyle::gradient, stated.has(L::Gradient));
+  follow_letter_look(out, own, was, now, &model::TextStyle::outline, stated.has(L::Outline));
+  follow_letter_look(out, own, was, now, &model::TextStyle::effects, stated.has(L::Effects));
 }
 
 void record_stated_look(model::TextElement& element, model::StatedLook look, bool stated) {

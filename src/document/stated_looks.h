@@ -39,6 +39,11 @@ void follow_unstated(T& value, const T& was, const T& now, bool stated) {
 // none (`letters` is false).
 void follow_letter_looks(model::TextStyle& out, const model::TextStyle& own, const model::TextStyle& was,
                          const model::TextStyle& now, const model::StatedLookBits& stated, bool letters);
+// Its bold, italic and capitals alone, so: for a placeholder of a kind a
+// relayout keeps as it stands (a slide number, date or footer), whose size
+// stays.
+void follow_letter_flags(model::TextStyle& out, const model::TextStyle& own, const model::TextStyle& was,
+                         const model::TextStyle& now, const model::StatedLookBits& stated, bool letters);
 
 // A placeholder's body properties when its binding passes on `now` instead of
 // `was`: each property its markup states (by its record, `stated`) stays, and

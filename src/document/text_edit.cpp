@@ -621,8 +621,6 @@ DocResult<json::Object> handle_paragraph_format(CoreDocument& document, const Pa
   model::TextElement edited = current;
   if (!patch->empty()) {
     edited.paragraphs = apply_paragraph_patch(edited.text, edited.paragraphs, range, *patch);
-    follow_paragraph_levels(edited, current.paragraphs, deck,
-                            PlaceholderRef{slide.layoutId, current.placeholderIdx.value_or(0), current.placeholder});
     follow_level_look_changes(edited, current.paragraphs, deck, slide.layoutId, slide.colorMap);
   }
   if (align) {

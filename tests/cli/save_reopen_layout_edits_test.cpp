@@ -68,6 +68,47 @@ TEST(SaveReopen, ALayoutInsertedOrRenamedWithAnEmptyNameKeepsItEmpty) {
   EXPECT_EQ(named_by_id, 2u);
 }
 
+// A layout inserted beside ones whose title and body state colours of their
+// own (yellow, orange) is saved as a copy of one of them, its shapes being a
+// part of the new one's: a slide added on it shows its master's colours, and
+// so does the saved slide, the copy stating none of the colours its template
+// did. With the four placeholders a new layout holds, and with a body added.
+TEST(SaveReopen, ASlideOnAnInsertedLayoutShowsItsMastersColoursInTheFile) {
+  using pptx::testing::placeholder_sp;
+  const auto coloured = [](const std::string& id, const std::string& ph, const std::string& color) {
+    return placeholder_sp(id, ph,
+                          R"(<a:lstStyle><a:lvl1pPr><a:defRPr><a:solidFill><a:srgbClr val=")" + color +
+                              R"("/></a:solidFill></a:defRPr></a:lvl1pPr></a:lstStyle><a:p><a:endParaRPr/></a:p>)");
+  };
+  const std::string title = coloured("2", R"(<p:ph type="title"/>)", "FFFF00");
+  const std::string bytes = layout_reopen::deck_of(
+      {{"Coloured body", title + coloured("3", R"(<p:ph idx="1"/>)", "F89728")}, {"Coloured", title}},
+      placeholder_sp("2", R"(<p:ph type="title"/>)", layout_reopen::text_body("Title")));
+  // Layouts of no type, as the new one is, so that they serve as its source.
+  auto package = opc::open_package(bytes);
+  ASSERT_TRUE(package.ok());
+  for (const std::string part : {"/ppt/slideLayouts/slideLayout1.xml", "/ppt/slideLayouts/slideLayout2.xml"}) {
+    std::string xml(package.value().parts.at(part).str());
+    xml.replace(xml.find(R"( type="title")"), 13, "");
+    opc::put_part(package.value(), part, xml);
+  }
+  auto untyped = opc::package_to_zip(package.value());
+  ASSERT_TRUE(untyped.ok());
+  for (const bool with_body : {false, true}) {
+    Session session = layout_reopen::open(untyped.value());
+    const json::Value made = take(session, "layout_insert", "{}");
+    const std::string layout = made.get("layout")->get("id")->as_string();
+    if (with_body) take(session, "placeholder_insert", R"({"layoutId":")" + layout + R"(","kind":"body"})");
+    take(session, "slide_add", R"({"layoutId":")" + layout + R"("})");
+    const json::Value shown = snapshot_deck(session);
+    for (size_t element = 0; element < (with_body ? 2u : 1u); ++element) {
+      EXPECT_NE(layout_reopen::field(shown, 1, element, "style").find(R"("color":"#000000")"), std::string::npos)
+          << with_body << " " << element << " " << layout_reopen::field(shown, 1, element, "style");
+    }
+    expect_save_keeps_deck(session, with_body ? "a new layout given a body" : "a new layout");
+  }
+}
+
 // A layout a design keeps (renamed, with a slide on it) goes after the
 // design's own; with the design's twin of it removed, the master has the
 // layouts it was read with, in another order: the saved master lists them

@@ -94,6 +94,43 @@ TEST(LayoutSaveReopen, LooksTheOldLayoutGaveFollowTheNewOneInTheFile) {
   expect_save_keeps_deck(session, "back to the section layout");
 }
 
+// A slide number, which a relayout keeps as it stands, moved onto a layout
+// whose slide number gives its text bold and italic: it shows them, as the
+// file reads back, its size staying its own; back on its layout it shows
+// neither. One whose runs turn bold off keeps it off.
+TEST(LayoutSaveReopen, ASlideNumberTakesTheFlagsItsNewLayoutGives) {
+  const std::string number_ph = R"(<p:ph type="sldNum" sz="quarter" idx="12"/>)";
+  const std::string master_tree = placeholder_sp("2", R"(<p:ph type="title"/>)", "", kTitleBox) +
+                                  placeholder_sp("4", number_ph, "<a:lstStyle/><a:p><a:endParaRPr/></a:p>",
+                                                 box(8610600, 6356350, 2743200, 365125));
+  const std::string flagged = placeholder_sp(
+      "4", number_ph,
+      R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="1400" b="1" i="1"/></a:lvl1pPr></a:lstStyle><a:p><a:endParaRPr/></a:p>)");
+  const auto number = [&](const std::string& run_props) {
+    return placeholder_sp("4", number_ph,
+                          R"(<a:lstStyle/><a:p><a:fld id="{B6F15528-21DE-4FAA-801E-634DDDAF4B2B}" type="slidenum">)" +
+                              run_props + "<a:t>1</a:t></a:fld></a:p>");
+  };
+  for (const auto& [run_props, style] : std::vector<std::pair<std::string, std::string>>{
+           {R"(<a:rPr lang="en-US"/>)", R"({"bold":true,"color":"#000000","fontFamily":"Calibri","fontSize":18.0,)"
+                                        R"("italic":true})"},
+           {R"(<a:rPr lang="en-US" b="0"/>)",
+            R"({"color":"#000000","fontFamily":"Calibri","fontSize":18.0,"italic":true})"}}) {
+    const std::string bytes =
+        deck_of({{"Plain", placeholder_sp("4", number_ph, "<a:lstStyle/><a:p><a:endParaRPr/></a:p>")},
+                 {"Flagged", flagged}},
+                number(run_props), "<p:titleStyle/><p:bodyStyle/><p:otherStyle/>", master_tree);
+    Session session = open(bytes);
+    const json::Value before = snapshot_deck(session);
+    take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":")" + layout_id(before, 1) + R"("})");
+    EXPECT_EQ(field(snapshot_deck(session), 0, 0, "style"), style) << run_props;
+    expect_save_keeps_deck(session, "onto the flagged layout " + run_props);
+    take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":")" + layout_id(before, 0) + R"("})");
+    EXPECT_EQ(field(snapshot_deck(session), 0, 0, "style"), field(before, 0, 0, "style")) << run_props;
+    expect_save_keeps_deck(session, "back onto the plain layout " + run_props);
+  }
+}
+
 // A slide number whose size and alignment come from its master's, moved onto
 // a layout made here whose slide number states the size and alignment of the
 // master's other text: it keeps its own, in the session as in the file.

@@ -102,6 +102,36 @@ TEST(ParagraphLevelsSave, AParagraphOnAnotherLevelShowsWhatThatLevelGives) {
   }
 }
 
+// The body's first level turns bold and italic off (b="0", i="0"), its second
+// turns bold on and its third italic: a paragraph put on either shows what
+// that level gives, its style turning the flag off notwithstanding, as a read
+// of the saved text gives it; back on the first level it shows neither.
+TEST(ParagraphLevelsSave, AFlagTheFirstLevelTurnsOffShowsOnALevelThatTurnsItOn) {
+  pptx::testing::DeckFixture fixture;
+  fixture.parts["/ppt/slideMasters/slideMaster1.xml"] =
+      pptx::testing::master_xml(placeholder_sp("2", R"(<p:ph type="title"/>)", "", kTitleBox) +
+                                placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "", kBodyBox));
+  fixture.replace("/ppt/slideMasters/slideMaster1.xml", "<p:bodyStyle/>",
+                  R"(<p:bodyStyle><a:lvl1pPr><a:defRPr b="0" i="0"/></a:lvl1pPr><a:lvl2pPr><a:defRPr b="1"/>)"
+                  R"(</a:lvl2pPr><a:lvl3pPr><a:defRPr i="1"/></a:lvl3pPr></p:bodyStyle>)");
+  fixture.parts["/ppt/slideLayouts/slideLayout1.xml"] =
+      pptx::testing::layout_xml("Content", placeholder_sp("3", R"(<p:ph idx="1"/>)"));
+  fixture.parts["/ppt/slides/slide1.xml"] =
+      pptx::testing::slide_xml(placeholder_sp("3", R"(<p:ph idx="1"/>)", "<a:lstStyle/>" + paragraphs(1)));
+  auto zip = opc::package_to_zip(fixture.package());
+  ASSERT_TRUE(zip.ok());
+  for (const auto& [level, runs] : std::vector<std::pair<std::string, std::string>>{
+           {"1", R"([{"bold":true,"text":"Level 1"}])"}, {"2", R"([{"italic":true,"text":"Level 1"}])"}}) {
+    Session session = open(zip.value());
+    take(session, "paragraph_format", R"({"slideId":"slide1","elementId":"slide1-3","level":)" + level + "}");
+    EXPECT_EQ(field(snapshot_deck(session), 0, 0, "runs"), runs) << "level " << level;
+    expect_save_keeps_deck(session, "paragraph_format level " + level);
+    take(session, "paragraph_format", R"({"slideId":"slide1","elementId":"slide1-3","level":0})");
+    EXPECT_EQ(field(snapshot_deck(session), 0, 0, "runs"), "-") << "back from level " << level;
+    expect_save_keeps_deck(session, "paragraph_format back from level " + level);
+  }
+}
+
 // A placeholder whose own list style centres its first level: its alignment
 // set back to the inherited one (the layout's, left) shows left, and the saved
 // paragraph states it, as the list style would otherwise centre it again. A

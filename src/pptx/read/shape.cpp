@@ -319,7 +319,7 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
   }
   if (c.body) {
     e.runs = read_text_runs(context, c.body, e.text, &e.style, run_defaults, &e.provenance->runsApart,
-                            &e.provenance->statedLooks);
+                            &e.provenance->statedLooks, true);
     keep_stated_looks_as_read(e);
     keep_line_breaks_as_read(e, c.body);
   }

@@ -36,6 +36,24 @@ bool stated_by_value(const ReadContext& context, const drawingml::Color& color, 
   return resolved.ok() && resolved.value() == style.color;
 }
 
+// The look a paragraph end or a line break gives the letter typed next where
+// no letter comes before it. A colour it states by value is the run's even where the style
+// shows the same (black beside a text colour that this theme draws black):
+// the end keeps it where a design moves the style's. The opacity a level
+// draws its letters with is no look of a text that has none to draw. Where
+// the style took its colour from the end (`color_leads`) it is left to it.
+model::TextRun end_look(const ReadContext& context, const model::TextStyle* style, const InheritedRuns& inherited,
+                        opc::XmlNode end, size_t paragraph, bool color_leads) {
+  model::TextRun run = read_run(context, style, inherited, end, paragraph);
+  const drawingml::CharacterProperties own = drawingml::read_character_properties(end);
+  if (!own.color) run.colorAlpha.reset();
+  if (style != nullptr && !color_leads && !run.color && own.color && own.color->scheme() == nullptr &&
+      stated_by_value(context, *own.color, *style)) {
+    run.color = style->color;
+  }
+  return run;
+}
+
 }  // namespace
 
 size_t paragraph_count(opc::XmlNode body) {
@@ -58,17 +76,25 @@ std::vector<opc::XmlNode> paragraph_nodes(opc::XmlNode body) {
 std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlNode body, std::string_view text,
                                            const model::TextStyle* style, const InheritedRuns& inherited,
                                            std::vector<model::TextRun>* apart,
-                                           std::vector<model::TextProvenance::StatedRunLook>* stated_looks) {
+                                           std::vector<model::TextProvenance::StatedRunLook>* stated_looks,
+                                           bool end_color_leads) {
   std::vector<opc::XmlNode> paragraphs = paragraph_nodes(body);
   std::vector<model::TextRun> runs;
   size_t offset = 0;
   std::vector<model::TextProvenance::StatedRunLook> stated;
+  const bool letterless = text.find_first_not_of('\n') == std::string_view::npos;
   for (size_t i = 0; i < paragraphs.size(); ++i) {
     // However few bytes a paragraph's or a run's markup takes, its run takes hundreds.
     if (!room_to_read_on()) return {};
     if (i > 0) {
       opc::XmlNode end = opc::find_child(paragraphs[i - 1], opc::ns::kDrawingML, "endParaRPr");
-      push_break_run(context, style, inherited, runs, end, i - 1);
+      if (letterless && end) {
+        model::TextRun run = end_look(context, style, inherited, end, i - 1, end_color_leads);
+        run.text.assign(1, '\n');
+        runs.push_back(std::move(run));
+      } else {
+        push_break_run(context, style, inherited, runs, end, i - 1);
+      }
       ++offset;
     }
     for (opc::XmlNode child : paragraphs[i].element_children()) {
@@ -106,20 +132,27 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
         offset += run.text.size();
         runs.push_back(std::move(run));
       } else if (name == "br") {
-        push_break_run(context, style, inherited, runs, opc::XmlNode(), i);
+        // A line break with no run before it shows the look its own
+        // properties give the letter typed next, else, in a text without
+        // letters, its paragraph's end's (where the writers put the look of
+        // the letters an edit took out); any other shows the run's before it.
+        opc::XmlNode mark;
+        if (runs.empty()) mark = opc::find_child(child, opc::ns::kDrawingML, "rPr");
+        if (!mark && letterless) mark = opc::find_child(paragraphs[i], opc::ns::kDrawingML, "endParaRPr");
+        if (mark) {
+          model::TextRun run = end_look(context, style, inherited, mark, i, end_color_leads);
+          run.text.assign(1, '\n');
+          runs.push_back(std::move(run));
+        } else {
+          push_break_run(context, style, inherited, runs, opc::XmlNode(), i);
+        }
         ++offset;
       }
     }
   }
   if (text.empty() && !paragraphs.empty()) {
     opc::XmlNode end = opc::find_child(paragraphs.back(), opc::ns::kDrawingML, "endParaRPr");
-    if (end) {
-      model::TextRun run = read_run(context, style, inherited, end, paragraphs.size() - 1);
-      // The opacity a level draws its letters with is no look of an empty
-      // text's, which has none to draw.
-      if (!drawingml::read_character_properties(end).color) run.colorAlpha.reset();
-      runs.push_back(std::move(run));
-    }
+    if (end) runs.push_back(end_look(context, style, inherited, end, paragraphs.size() - 1, end_color_leads));
   }
   if (apart != nullptr && !text.empty()) {
     const auto named = [](const model::TextRun& run) { return run.provenance->sameFontTheme; };

@@ -696,10 +696,15 @@ SaveResult<void> add_new_layouts(Run& run) {
       if (document::layout_own_color_map(template_deck, *source.layout) != own_map) {
         SLIDES_TRY(patch_color_map(run, part, own_map));
       }
-      if (!(source.layout->placeholders == layout.placeholders)) {
+      // A placeholder the session made on the new layout passes on what its
+      // master gives, not the look the template's shape passed on: that
+      // shape's list style and body properties are written anew, as those of
+      // a layout written whole are (the template's look read is dropped, as
+      // a design's placeholders made anew drop theirs).
+      if (!placeholders_unchanged_in_part(source.layout->placeholders, layout.placeholders, true)) {
         SLIDES_TRY(patch_placeholder_shapes(run.context, part, std::nullopt, source.layout->placeholders,
                                             document::placeholders_as_saved(run.deck, layout), layout.id,
-                                            added_looks(run.deck, layout)));
+                                            added_looks(run.deck, layout), true));
       }
     } else {
       SLIDES_TRY(store_layout(run, part, layout));

@@ -788,6 +788,12 @@ SaveResult<void> patch_shape_element(const KindStep& step, const model::ShapeEle
     if (auto inherited = step.input.writers.default_runs.find(n.id); inherited != step.input.writers.default_runs.end()) {
       runs = document::normalize_runs(n.text, markup::relative_runs(runs, inherited->second));
     }
+    // A shape's runs state every look its markup gives: where the text had
+    // runs and now has none, it shows none of them, and a letter typed on no
+    // source letter takes no size, typeface or colour of the source's first
+    // run (a text retyped whole would draw its new letters in the old runs'
+    // look between those the edit paired with old ones).
+    if (runs.empty() && !b.runs.empty() && !n.text.empty()) runs = document::runs_of_text(n.text, {});
     const CharacterAlignment alignment =
         align_text_characters({b.text, b.runs, {}}, {n.text, n.runs, {}}, &*n.provenance->origins);
     patch_text_body(step.patch, step.prefixes, step.node, BodyText{n.text, runs, std::nullopt, nullptr}, step.change,

@@ -557,6 +557,51 @@ TEST(TextRuns, PlainBodiesGiveNoRunsAndEmptyBodiesKeepTheirFormatting) {
   EXPECT_EQ(empty[0].size, 40.0);
 }
 
+// A text without letters shows at each line break the look its paragraph's
+// end gives the letter typed next, and a line break that opens a text its
+// own; a colour its end states by value stays the run's beside a style of the
+// same colour, where a design may move the style's.
+TEST(TextRuns, ALetterlessTextShowsWhatItsMarksGiveTheLetterTypedNext) {
+  ShapeContext c;
+  model::TextStyle style;
+  style.fontSize = 18;
+  style.fontFamily = "Calibri";
+  style.color = "#000000";
+  const std::string big = R"(sz="6000" b="1"><a:latin typeface="Arial"/>)";
+  struct LetterlessCase {
+    std::string name;
+    std::string body;
+    std::string text;  // of the first run
+    std::optional<double> size;
+    std::optional<std::string> font;
+    std::optional<bool> bold;
+    std::optional<std::string> color;
+  };
+  const LetterlessCase cases[] = {
+      {"a line break and the end", "<a:p><a:br><a:rPr " + big + "</a:rPr></a:br><a:endParaRPr " + big +
+                                       "</a:endParaRPr></a:p>",
+       "\n", 60.0, "Arial", true, std::nullopt},
+      {"a bare line break", "<a:p><a:br/><a:endParaRPr " + big + "</a:endParaRPr></a:p>", "\n", 60.0, "Arial", true,
+       std::nullopt},
+      {"paragraphs", "<a:p><a:endParaRPr sz=\"2200\"><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill>"
+                     "</a:endParaRPr></a:p><a:p><a:endParaRPr sz=\"2200\"/></a:p>",
+       "\n", 22.0, std::nullopt, std::nullopt, "#000000"},
+      {"an empty text's colour by value", R"(<a:p><a:endParaRPr><a:solidFill><a:prstClr val="black"/></a:solidFill></a:endParaRPr></a:p>)",
+       "", std::nullopt, std::nullopt, std::nullopt, "#000000"},
+      {"a line break opening letters", "<a:p><a:br><a:rPr " + big + "</a:rPr></a:br><a:r><a:t>x</a:t></a:r></a:p>",
+       "\n", 60.0, "Arial", true, std::nullopt},
+  };
+  for (const LetterlessCase& k : cases) {
+    const std::vector<model::TextRun> runs = runs_of(c, k.body, &style);
+    ASSERT_FALSE(runs.empty()) << k.name;
+    EXPECT_EQ(runs[0].text, k.text) << k.name;
+    EXPECT_EQ(runs[0].size, k.size) << k.name;
+    EXPECT_EQ(runs[0].font, k.font) << k.name;
+    EXPECT_EQ(runs[0].bold, k.bold) << k.name;
+    EXPECT_EQ(runs[0].color, k.color) << k.name;
+  }
+}
+
 // A field's text is only the value a viewer last showed, so a field whose
 // text is empty or missing is still a field; a plain run without text is not.
 // Each field stands apart from its neighbours, alike as they may look.

@@ -323,6 +323,9 @@ std::vector<TextCase> text_cases() {
   empty_box.text = "";
   empty_box.runs.resize(1);
   empty_box.runs[0].size = 24;
+  // A text box written whole states its style's colour by value, which its
+  // paragraph end keeps for the letter typed next whatever a design does.
+  empty_box.runs[0].color = empty_box.style.color;
   empty_box.style.outline = model::ShapeLine{std::string("#00FF00"), 12700, "dash"};
   out.push_back({"empty text box with an outline", empty_box});
   empty_box.style.outline = model::ShapeLine{std::string("dk2"), 12700, "solid"};

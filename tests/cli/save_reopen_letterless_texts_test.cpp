@@ -1,0 +1,56 @@
+// Texts an edit leaves without letters, and texts retyped whole: the look the
+// session shows for the letters to come, or for the new letters, is what the
+// saved package reads back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cli/layout_reopen_fixtures.h"
+#include "cli/save_roundtrip_harness.h"
+#include "cli/session.h"
+
+namespace slides::cli {
+namespace {
+
+using layout_reopen::deck_of;
+using layout_reopen::open;
+using roundtrip::expect_save_keeps_deck;
+using roundtrip::take;
+
+const std::string kBigBold = R"(lang="en-AU" sz="6000" b="1"><a:latin typeface="Arial"/>)";
+
+// A text box of one letter and two line breaks in 60 pt bold Arial, emptied
+// to a line break: the break and the paragraph end keep the letters' look,
+// which the session shows and a read of the saved box takes.
+TEST(LetterlessTextSaveReopen, AnEmptiedTextShowsWhatItsBreaksAndEndKeep) {
+  const std::string tree = R"(<p:sp><p:nvSpPr><p:cNvPr id="5" name="TextBox 4"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>)"
+                           R"(<p:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="900000" cy="500000"/></a:xfrm>)"
+                           R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr/><a:lstStyle/>)"
+                           "<a:p><a:r><a:rPr " + kBigBold + "</a:rPr><a:t> </a:t></a:r><a:br><a:rPr " + kBigBold +
+                           "</a:rPr></a:br><a:br><a:rPr " + kBigBold + "</a:rPr></a:br><a:endParaRPr " + kBigBold +
+                           "</a:endParaRPr></a:p></p:txBody></p:sp>";
+  Session session = open(deck_of({{"Plain", ""}}, tree));
+  take(session, "text_splice", R"({"slideId":"slide1","elementId":"slide1-5","at":0,"remove":2})");
+  expect_save_keeps_deck(session, "emptied to a line break");
+}
+
+// A shape whose first paragraph is empty and whose letters state 28 pt Times,
+// its text replaced whole: the session shows the new letters plain, and so do
+// the saved ones, whether the edit paired them with old letters or not.
+TEST(LetterlessTextSaveReopen, AShapeRetypedWholeShowsItsNewLettersAsTheSessionDoes) {
+  const std::string times = R"(<a:rPr lang="en-US" sz="2800"><a:solidFill><a:srgbClr val="000000"/></a:solidFill>)"
+                            R"(<a:latin typeface="Times New Roman"/></a:rPr>)";
+  const std::string tree = R"(<p:sp><p:nvSpPr><p:cNvPr id="6" name="Shape 5"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr>)"
+                           R"(<p:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="900000" cy="500000"/></a:xfrm>)"
+                           R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val="DDDDDD"/></a:solidFill>)"
+                           R"(</p:spPr><p:txBody><a:bodyPr/><a:p><a:endParaRPr/></a:p><a:p><a:r>)" +
+                           times + "<a:t>Rosemary will most likely not be the only user</a:t></a:r></a:p><a:p><a:r>" +
+                           times + "<a:t>Safety</a:t></a:r></a:p></p:txBody></p:sp>";
+  Session session = open(deck_of({{"Plain", ""}}, tree));
+  take(session, "element_update",
+       R"({"slideId":"slide1","elementId":"slide1-6","text":"Swept title\nSecond swept line"})");
+  expect_save_keeps_deck(session, "retyped whole");
+}
+
+}  // namespace
+}  // namespace slides::cli
