@@ -1,6 +1,7 @@
 #include "cli/rebase.h"
 
 #include <algorithm>
+#include <new>
 #include <string_view>
 #include <unordered_map>
 
@@ -459,6 +460,12 @@ void record_change_keys(ChangeHistory& history, const json::Value& changed, uint
         for (auto it = olds.rbegin(); it != olds.rend(); ++it) {
           if (it->second) map.insert_or_assign(it->first, *it->second);
           else map.erase(it->first);
+        }
+        // A request that put many keys and is taken back leaves no room for
+        // them behind (a rehash that finds no room keeps the table as it is).
+        try {
+          if (map.bucket_count() > 4 * map.size() + 64) map.rehash(0);
+        } catch (const std::bad_alloc&) {
         }
       };
       put_back(history.keys, kept->first);

@@ -1,6 +1,8 @@
 #include "cli/save_weights.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string_view>
 
@@ -121,7 +123,17 @@ SaveWeights source_weights(const opc::Package& package, uint64_t package_bytes,
 }
 
 void weigh_changes(SaveWeights& weights, const document::CoreDocument& document, const opc::Package* source,
-                   const json::Object& changed) {
+                   const json::Object& changed, UndoLog* log) {
+  using Elements = std::unordered_map<std::string, uint64_t>;
+  if (log != nullptr) {
+    log->add([&weights, shared = weights.shared_dirty, sum = weights.dirty_sum, largest = weights.dirty_largest,
+              growth = weights.dirty_growth] {
+      weights.shared_dirty = shared;
+      weights.dirty_sum = sum;
+      weights.dirty_largest = largest;
+      weights.dirty_growth = growth;
+    });
+  }
   if (const json::Value* fields = changed.find("deck"); fields != nullptr && !fields->is_null()) {
     weights.shared_dirty = std::max(weights.shared_dirty, markup_bytes(*fields));
   }
@@ -134,16 +146,53 @@ void weigh_changes(SaveWeights& weights, const document::CoreDocument& document,
   };
   // The slide's record, made as the source holds it where it is first touched.
   const auto record = [&](const std::string& id) -> SaveWeights::DirtySlide& {
-    auto [entry, fresh] = weights.dirty.try_emplace(id);
-    if (fresh) entry->second.base = source_bytes(id);
-    return entry->second;
+    auto found = weights.dirty.find(id);
+    if (found == weights.dirty.end()) {
+      if (log != nullptr) log->add([&weights, id] { weights.dirty.erase(id); });
+      found = weights.dirty.try_emplace(id).first;
+      found->second.base = source_bytes(id);
+    } else if (log != nullptr) {
+      const SaveWeights::DirtySlide& was = found->second;
+      log->add([&weights, id, weight = was.weight, base = was.base, sum = was.elements_sum] {
+        if (auto slide = weights.dirty.find(id); slide != weights.dirty.end()) {
+          slide->second.weight = weight;
+          slide->second.base = base;
+          slide->second.elements_sum = sum;
+        }
+      });
+    }
+    return found->second;
+  };
+  // An element's weight in the slide's record (none: taken out), the old one
+  // logged first.
+  const auto weigh_element = [&](const std::string& slide_id, SaveWeights::DirtySlide& slide, const std::string& id,
+                                 std::optional<uint64_t> bytes) {
+    auto found = slide.elements.find(id);
+    const std::optional<uint64_t> was =
+        found != slide.elements.end() ? std::optional<uint64_t>(found->second) : std::nullopt;
+    if (!was && !bytes) return;
+    if (log != nullptr) {
+      log->add([&weights, slide_id, id, was] {
+        auto entry = weights.dirty.find(slide_id);
+        if (entry == weights.dirty.end()) return;
+        if (was)
+          entry->second.elements.insert_or_assign(id, *was);
+        else
+          entry->second.elements.erase(id);
+      });
+    }
+    slide.elements_sum -= was.value_or(0);
+    if (bytes) {
+      slide.elements_sum += *bytes;
+      slide.elements.insert_or_assign(id, *bytes);
+    } else {
+      slide.elements.erase(found);
+    }
   };
   // What a slide's record weighs now, into the sums.
   const auto settle = [&](const std::string& id, SaveWeights::DirtySlide& slide) {
-    uint64_t weight = slide.base;
-    for (const auto& [element, bytes] : slide.elements) weight = saturating_sum(weight, bytes);
     const uint64_t in_source = source_bytes(id);
-    weight = std::max(weight, in_source);
+    const uint64_t weight = std::max(saturating_sum(slide.base, slide.elements_sum), in_source);
     const uint64_t was = slide.weight;
     weights.dirty_sum = weights.dirty_sum - was + weight;
     weights.dirty_growth = weights.dirty_growth - (was - std::min(was, in_source)) + (weight - in_source);
@@ -156,7 +205,18 @@ void weigh_changes(SaveWeights& weights, const document::CoreDocument& document,
       const json::Value* id = slide.get("id");
       if (id == nullptr || !id->is_string()) continue;
       SaveWeights::DirtySlide& entry = record(id->as_string());
-      entry.elements.clear();
+      if (!entry.elements.empty()) {
+        auto kept = std::make_shared<Elements>();
+        if (log != nullptr) {
+          log->add([&weights, id = id->as_string(), kept] {
+            if (auto slide = weights.dirty.find(id); slide != weights.dirty.end()) {
+              slide->second.elements = std::move(*kept);
+            }
+          });
+        }
+        kept->swap(entry.elements);
+      }
+      entry.elements_sum = 0;
       entry.base = markup_bytes(slide);
       if (const json::Value* elements = slide.get("elements"); elements != nullptr && elements->is_array()) {
         for (const json::Value& element : elements->as_array())
@@ -176,12 +236,13 @@ void weigh_changes(SaveWeights& weights, const document::CoreDocument& document,
         for (const json::Value& element : put->as_array()) {
           const json::Value* element_id = element.get("id");
           if (element_id == nullptr || !element_id->is_string()) continue;
-          entry.elements[element_id->as_string()] = saturating_sum(markup_bytes(element), carried(element));
+          weigh_element(id->as_string(), entry, element_id->as_string(),
+                        saturating_sum(markup_bytes(element), carried(element)));
         }
       }
       if (const json::Value* removed = list.get("removed"); removed != nullptr && removed->is_array()) {
         for (const json::Value& element_id : removed->as_array()) {
-          if (element_id.is_string()) entry.elements.erase(element_id.as_string());
+          if (element_id.is_string()) weigh_element(id->as_string(), entry, element_id.as_string(), std::nullopt);
         }
       }
       settle(id->as_string(), entry);

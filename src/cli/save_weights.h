@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "base/json/value.h"
+#include "base/undo_log.h"
 #include "document/core_document.h"
 #include "opc/package.h"
 
@@ -39,6 +40,7 @@ struct SaveWeights {
     uint64_t weight = 0;
     uint64_t base = 0;
     std::unordered_map<std::string, uint64_t> elements;
+    uint64_t elements_sum = 0;  // what `elements` weigh together
   };
   std::unordered_map<std::string, DirtySlide> dirty;
   uint64_t dirty_sum = 0;
@@ -66,9 +68,11 @@ SaveWeights source_weights(const opc::Package& package, uint64_t package_bytes,
 // Weighs what a request changed, as its reply's "changed" report lists it (the
 // slides whose revision rose, those put whole, those whose elements changed,
 // and the deck's own parts), in the document as the request left it, opened
-// from `source` (none for a new document).
+// from `source` (none for a new document). With a log, each change to the
+// weights first adds to it what puts it back, so that a request refused after
+// all leaves them (and the memory they take) as they were.
 void weigh_changes(SaveWeights& weights, const document::CoreDocument& document, const opc::Package* source,
-                   const json::Object& changed);
+                   const json::Object& changed, UndoLog* log);
 
 // The estimate for the weights, with `new_media` bytes of media the session
 // added.

@@ -306,7 +306,8 @@ Result<std::optional<std::string>, Refusal> room_to_save(Session& session, uint6
   if (!session.document.deck) return std::optional<std::string>();
   SaveRoom& last = session.save_room;
   if (changed != nullptr) {
-    weigh_changes(last.weights, session.document, session.source ? &session.source->package : nullptr, *changed);
+    weigh_changes(last.weights, session.document, session.source ? &session.source->package : nullptr, *changed,
+                  session.document.undo_log.get());
   }
   const uint64_t budget = memory_budget();
   // The redo entries the request let go are the request's to hold, as its

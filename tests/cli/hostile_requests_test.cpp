@@ -15,6 +15,7 @@
 #include "base/format.h"
 #include "base/json/parse.h"
 #include "base/json/write.h"
+#include "base/memory_budget.h"
 #include "cli/envelope.h"
 #include "document/request.h"
 #include "opc/package.h"
@@ -631,6 +632,9 @@ uint64_t resident_bytes() {
 TEST(HostileRequests, ARequestRefusedForTheBudgetGivesItsMemoryBackToTheSystem) {
   if (!testing::MemoryBudgetRoom::counted()) GTEST_SKIP() << "the heap is not counted in this build";
   if (resident_bytes() == 0) GTEST_SKIP() << "the system does not say what the process holds";
+#ifdef SLIDES_SANITIZER_HEAP
+  GTEST_SKIP() << "AddressSanitizer's allocator holds on to what is freed and gives nothing back to the system";
+#endif
   PastingSession s;
   const std::string paste = PastingSession::paste(20000);
   const uint64_t before = resident_bytes();

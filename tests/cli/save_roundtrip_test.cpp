@@ -28,7 +28,16 @@
 namespace slides::cli {
 namespace {
 
-using namespace roundtrip;
+using roundtrip::boundaries;
+using roundtrip::corpus_or_nothing;
+using roundtrip::deck_test_name;
+using roundtrip::editable_text;
+using roundtrip::expect_save_keeps_deck;
+using roundtrip::ok;
+using roundtrip::params;
+using roundtrip::reply;
+using roundtrip::request;
+using roundtrip::snapshot_deck;
 
 class Editor {
  public:
@@ -270,7 +279,7 @@ TEST_P(CorpusEdits, TheSavedDeckIsTheDeckShown) {
   std::optional<slides::testing::ReadBackChecksOff> known;
   if (GetParam().ends_with("/test_slides.pptx")) known.emplace();
   const std::string bytes = slides::testing::read_file(GetParam());
-  const size_t total = rounds();
+  const size_t total = roundtrip::rounds();
   for (size_t round = 0; round < total; ++round) {
     auto opened = open_session(bytes, "corpus", std::nullopt);
     ASSERT_TRUE(opened.ok());

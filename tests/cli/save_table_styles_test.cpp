@@ -16,13 +16,12 @@ namespace {
 
 using saving::code_of;
 using saving::open_fixture;
-using saving::reply;
 
 const std::string kPart = "/ppt/tableStyles.xml";
 const std::string kAccent1 = "{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}";
 
-opc::Package saved_package(Session& session) {
-  const json::Value saved = reply(session, R"({"op":"deck_save"})");
+opc::Package saved_deck_package(Session& session) {
+  const json::Value saved = saving::reply(session, R"({"op":"deck_save"})");
   EXPECT_EQ(code_of(saved), "ok") << json::to_compact(saved);
   const json::Value* data = saved.get("data");
   auto bytes = base64::decode(data != nullptr ? data->as_string() : "");
@@ -35,9 +34,10 @@ opc::Package saved_package(Session& session) {
 // saved, with the definitions taken out again.
 std::string naming_without_defining() {
   Session made = new_session();
-  EXPECT_EQ(code_of(reply(made, R"({"op":"deck_new"})")), "ok");
-  EXPECT_EQ(code_of(reply(made, R"({"op":"table_insert","params":{"slideId":"slide2","rows":2,"columns":2}})")), "ok");
-  opc::Package package = saved_package(made);
+  EXPECT_EQ(code_of(saving::reply(made, R"({"op":"deck_new"})")), "ok");
+  EXPECT_EQ(code_of(saving::reply(made, R"({"op":"table_insert","params":{"slideId":"slide2","rows":2,"columns":2}})")),
+            "ok");
+  opc::Package package = saved_deck_package(made);
   EXPECT_TRUE(package.parts.contains(kPart));
   package.parts.erase(kPart);
   for (const auto& [part, mark] :
@@ -57,7 +57,7 @@ std::string naming_without_defining() {
 }
 
 std::string shown_styles(Session& session) {
-  const json::Value snapshot = reply(session, R"({"op":"deck_snapshot"})");
+  const json::Value snapshot = saving::reply(session, R"({"op":"deck_snapshot"})");
   const json::Value* styles = snapshot.get("deck") != nullptr ? snapshot.get("deck")->get("tableStyles") : nullptr;
   std::string out;
   if (styles == nullptr) return out;
@@ -71,20 +71,20 @@ TEST(SaveTableStyles, ASessionDefinesTheStylesOfTheTablesItMade) {
   Session session = open_fixture(source);
   // As read, and after an edit elsewhere, nothing is defined: every part saves as it was read.
   EXPECT_EQ(shown_styles(session), "");
-  EXPECT_TRUE(saved_package(session).parts == read.parts);
-  ASSERT_EQ(code_of(reply(session, R"({"op":"slide_add","params":{"layoutId":"title-only"}})")), "ok");
+  EXPECT_TRUE(saved_deck_package(session).parts == read.parts);
+  ASSERT_EQ(code_of(saving::reply(session, R"({"op":"slide_add","params":{"layoutId":"title-only"}})")), "ok");
   EXPECT_EQ(shown_styles(session), "");
-  EXPECT_FALSE(saved_package(session).parts.contains(kPart));
+  EXPECT_FALSE(saved_deck_package(session).parts.contains(kPart));
   // A copy of the table's slide is a table the session made.
-  ASSERT_EQ(code_of(reply(session, R"({"op":"slide_duplicate","params":{"slideId":"slide2"}})")), "ok");
+  ASSERT_EQ(code_of(saving::reply(session, R"({"op":"slide_duplicate","params":{"slideId":"slide2"}})")), "ok");
   EXPECT_EQ(shown_styles(session), kAccent1 + ";");
-  EXPECT_TRUE(saved_package(session).parts.contains(kPart));
+  EXPECT_TRUE(saved_deck_package(session).parts.contains(kPart));
   // Undone, and undone again to the deck as read: nothing is defined again.
-  ASSERT_EQ(code_of(reply(session, R"({"op":"history_undo"})")), "ok");
+  ASSERT_EQ(code_of(saving::reply(session, R"({"op":"history_undo"})")), "ok");
   EXPECT_EQ(shown_styles(session), "");
-  EXPECT_FALSE(saved_package(session).parts.contains(kPart));
-  ASSERT_EQ(code_of(reply(session, R"({"op":"history_undo"})")), "ok");
-  EXPECT_TRUE(saved_package(session).parts == read.parts);
+  EXPECT_FALSE(saved_deck_package(session).parts.contains(kPart));
+  ASSERT_EQ(code_of(saving::reply(session, R"({"op":"history_undo"})")), "ok");
+  EXPECT_TRUE(saved_deck_package(session).parts == read.parts);
 }
 
 }  // namespace
