@@ -70,9 +70,20 @@ OutlineReading read_outline(const ReadContext& context, opc::XmlNode sp_pr, opc:
     if (fill && std::holds_alternative<drawingml::NoFill>(*fill)) {
       no_fill = true;
     } else if (!fill) {
-      if (!has_reference || (!theme_failed && !theme_line)) return out;
-      if (theme_failed) {
-        record_fidelity_note(notes, context.owner_id, "outline-style", name);
+      if (!has_reference) return out;
+      if (theme_failed || !theme_line) {
+        // The reference draws no line under the theme read (or none the
+        // reader can draw): where it names a line style the outline is
+        // still its, so that a theme whose line style draws one gives it
+        // the line it names (its colour, and its width and dash where the
+        // outline states none).
+        if (theme_failed) record_fidelity_note(notes, context.owner_id, "outline-style", name);
+        if (reference->idx < 1) return out;
+        out.source = reference;
+        out.color_from_source = true;
+        out.width_from_source = !opc::i64_attribute(ln, "w").has_value();
+        out.dash_from_source = !opc::find_child(ln, opc::ns::kDrawingML, "prstDash") &&
+                               !opc::find_child(ln, opc::ns::kDrawingML, "custDash");
         return out;
       }
       line.color = theme_line->color;

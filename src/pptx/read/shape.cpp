@@ -88,18 +88,23 @@ void take_stated_frame(const BodyProperties& own, bool drawn, model::StatedLookB
   out.set(L::Drawn, drawn);
 }
 
-// Whether the element's markup states a colour value of its own, not a theme
-// colour, for its fill (`fill`) or its outline.
-bool states_colour_value(opc::XmlNode sp_pr, bool fill) {
+// Whether the element's markup states a colour of its own for its fill
+// (`fill`) or its outline other than the one its style reference names: a
+// colour value, or a theme colour that is not the reference's (tx1 darkened
+// where the reference names dk1 darkened: the two draw alike under one colour
+// map, and part under another).
+bool states_own_colour(opc::XmlNode sp_pr, bool fill, const std::optional<drawingml::Color>& reference) {
   const opc::XmlNode holder = fill ? group_fill_source(sp_pr) : opc::find_child(sp_pr, opc::ns::kDrawingML, "ln");
   const opc::XmlNode solid = drawingml::first_fill_child(holder);
   if (!solid.has_name(opc::ns::kDrawingML, "solidFill")) return false;
   const opc::XmlNode color = solid.first_element_child();
-  return color && !color.has_name(opc::ns::kDrawingML, "schemeClr");
+  if (!color) return false;
+  if (!color.has_name(opc::ns::kDrawingML, "schemeClr")) return true;
+  return !reference || !(drawingml::read_color(color) == *reference);
 }
 
 // fillTheme and lineTheme: the style references' colours, kept only when they
-// reproduce the element's own colours and the element states no colour value
+// reproduce the element's own colours and the element states no other colour
 // of its own there (LibreOffice writes the colour a reference gives beside it,
 // which paints the element whatever theme comes); then the hidden links of the
 // colours the element's own fill and outline were written as.
@@ -107,12 +112,14 @@ template <class E>
 void theme_refs(const ReadContext& context, const Common& c, E& e) {
   const std::optional<std::string> line = e.line ? e.line->color : std::nullopt;
   opc::XmlNode fill_ref = opc::find_child(c.style, opc::ns::kDrawingML, "fillRef");
-  if (fill_ref && !states_colour_value(c.sp_pr, true)) {
-    e.fillTheme = theme_color_of(context, drawingml::read_style_ref(fill_ref).color, e.fill);
+  if (fill_ref) {
+    const std::optional<drawingml::Color> named = drawingml::read_style_ref(fill_ref).color;
+    if (!states_own_colour(c.sp_pr, true, named)) e.fillTheme = theme_color_of(context, named, e.fill);
   }
   opc::XmlNode line_ref = opc::find_child(c.style, opc::ns::kDrawingML, "lnRef");
-  if (line_ref && !states_colour_value(c.sp_pr, false)) {
-    e.lineTheme = theme_color_of(context, drawingml::read_style_ref(line_ref).color, line);
+  if (line_ref) {
+    const std::optional<drawingml::Color> named = drawingml::read_style_ref(line_ref).color;
+    if (!states_own_colour(c.sp_pr, false, named)) e.lineTheme = theme_color_of(context, named, line);
   }
   record_own_theme_colors(context, c.sp_pr, c.style, e.fill, line, e.fillTheme.has_value(), e.lineTheme.has_value(),
                           e.provenance->themeLooks);

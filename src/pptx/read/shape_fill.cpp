@@ -80,7 +80,9 @@ std::optional<model::BackgroundGradient> resolve_gradient(const ReadContext& con
       return std::nullopt;
     }
     model::GradientStop resolved{static_cast<double>(stop.pos) / 1000.0, std::move(color).value(), split.alpha, {}};
-    if (auto theme = theme_color_of(context, stop.color, resolved.color)) resolved.provenance->colorTheme = std::move(theme);
+    // A stop a slide keeps as a slot name keeps the scheme name it was
+    // written as (bg1 say), which a new colour map moves to another slot.
+    if (auto theme = own_theme_color(context, stop.color, resolved.color)) resolved.provenance->colorTheme = std::move(theme);
     out.gradient.stops.push_back(std::move(resolved));
   }
   std::stable_sort(out.gradient.stops.begin(), out.gradient.stops.end(),

@@ -255,7 +255,9 @@ model::ThemeLookSources theme_look_sources(const ShapeFillReading* fill, const O
                                            const std::optional<drawingml::StyleRef>& effects) {
   model::ThemeLookSources out;
   if (fill != nullptr && fill->source) out.fill = model_style_reference(*fill->source);
-  if (outline.source && outline.line) {
+  // A reference that draws no line under the theme read is kept where the
+  // outline states none of its own (read_outline gives it then).
+  if (outline.source && (outline.line || outline.color_from_source)) {
     out.line = model_style_reference(*outline.source);
     out.lineColor = out.line && outline.color_from_source;
     out.lineWidth = out.line && outline.width_from_source;

@@ -8,6 +8,7 @@
 
 #include "document/binding.h"
 #include "document/passed_on_look.h"
+#include "document/placeholder_ink.h"
 #include "document/resolved_style.h"
 #include "document/paragraph_formats.h"
 #include "document/text_runs.h"
@@ -133,11 +134,18 @@ std::vector<model::TextRun> runs_with_flags_off(const model::TextElement& elemen
 }
 
 std::optional<model::TextStyle> inherited_text_style(const model::Deck* deck, std::string_view layout_id,
-                                                     const model::TextElement& element) {
+                                                     const model::TextElement& element,
+                                                     const std::optional<model::ColorMapping>& slide_map) {
   if (deck == nullptr) return std::nullopt;
-  if (!element.placeholder) return document::text_box_style(*deck, layout_id, std::nullopt);
-  return document::resolve_text_style(
-      *deck, document::PlaceholderRef{layout_id, element.placeholderIdx.value_or(0), element.placeholder});
+  if (!element.placeholder) return document::text_box_style(*deck, layout_id, slide_map);
+  const document::PlaceholderRef ref{layout_id, element.placeholderIdx.value_or(0), element.placeholder};
+  model::TextStyle style = document::resolve_text_style(*deck, ref);
+  if (slide_map) {
+    document::TextInk ink = document::inherited_ink(*deck, ref, style, slide_map);
+    style.color = std::move(ink.color);
+    style.colorTheme = std::move(ink.colorTheme);
+  }
+  return style;
 }
 
 std::optional<std::string> list_font_to_state(const model::TextElement& element, std::string_view given) {
@@ -161,8 +169,9 @@ std::optional<std::string> list_font_to_state(const model::TextElement& element,
 }
 
 std::optional<InheritedColor> inherited_color(const model::Deck* deck, std::string_view layout_id,
-                                              const model::TextElement& element) {
-  std::optional<model::TextStyle> shown = inherited_text_style(deck, layout_id, element);
+                                              const model::TextElement& element,
+                                              const std::optional<model::ColorMapping>& slide_map) {
+  std::optional<model::TextStyle> shown = inherited_text_style(deck, layout_id, element, slide_map);
   if (!shown) return std::nullopt;
   return InheritedColor{std::move(shown->color), std::move(shown->colorTheme)};
 }

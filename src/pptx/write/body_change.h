@@ -50,9 +50,11 @@ std::vector<model::TextRun> runs_with_flags_off(const model::TextElement& elemen
                                                 FlagsOff off);
 
 // The text style that a text of the element's kind shows on a slide of the
-// layout with nothing of its own; none without the deck.
+// layout with nothing of its own, its colour through the slide's own colour
+// map `slide_map` where it has one; none without the deck.
 std::optional<model::TextStyle> inherited_text_style(const model::Deck* deck, std::string_view layout_id,
-                                                     const model::TextElement& element);
+                                                     const model::TextElement& element,
+                                                     const std::optional<model::ColorMapping>& slide_map = {});
 
 // The typeface a text box's list style is to state at its first level: its
 // style's, where its runs name several typefaces (a read then gives the style
@@ -61,14 +63,16 @@ std::optional<model::TextStyle> inherited_text_style(const model::Deck* deck, st
 std::optional<std::string> list_font_to_state(const model::TextElement& element, std::string_view given);
 
 // The colour, theme link and all, that a text of the element's kind shows on a
-// slide of the layout without a colour of its own; none without the deck.
+// slide of the layout without a colour of its own (through the slide's own
+// colour map `slide_map` where it has one); none without the deck.
 struct InheritedColor {
   std::string color;
   std::optional<model::ThemeColorRef> colorTheme;
   bool operator==(const InheritedColor&) const = default;
 };
 std::optional<InheritedColor> inherited_color(const model::Deck* deck, std::string_view layout_id,
-                                              const model::TextElement& element);
+                                              const model::TextElement& element,
+                                              const std::optional<model::ColorMapping>& slide_map = {});
 
 // Whether a text element shows the colour, theme link and all, that a text of
 // its kind shows on a slide of the layout without a colour of its own; true

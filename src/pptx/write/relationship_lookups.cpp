@@ -1,5 +1,6 @@
 #include "pptx/write/relationship_lookups.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "base/format.h"
@@ -110,23 +111,64 @@ const std::vector<std::string>* UnusedImageRelationships::of(std::string_view sl
   return found == by_part_.end() ? nullptr : &found->second;
 }
 
-SaveResult<void> drop_unused_image_relationships(SaveContext& context, std::string_view part_name) {
-  if (!opc::has_part(context.output, part_name)) return {};
-  std::vector<std::string> unused;
-  if (const std::vector<std::string>* as_read = unused_images_as_read(context, part_name)) {
-    unused = *as_read;
+namespace {
+
+// The part's image relationships that the source's markup of it already left
+// unnamed, as they stand in the source: none for a part the source lacks or
+// cannot parse.
+std::vector<opc::Relationship> unused_in_source(const SaveContext& context, std::string_view part_name,
+                                                const std::string& image_type) {
+  if (!opc::has_part(context.source, part_name)) return {};
+  auto relationships = opc::read_relationships_of_type(context.source, part_name,
+                                                       [&](std::string_view type) { return type == image_type; });
+  if (!relationships.ok() || relationships->empty()) return {};
+  std::vector<std::string> ids;
+  if (const std::vector<std::string>* as_read =
+          context.unused_images != nullptr ? context.unused_images->of(part_name) : nullptr) {
+    ids = *as_read;
   } else {
-    const std::string& image_type = image_relationship_type();
-    auto relationships = SLIDES_TRY(package_step(opc::read_relationships_of_type(
-        context.output, part_name, [&](std::string_view type) { return type == image_type; })));
-    if (relationships.empty()) return {};
-    auto text = opc::part_text(context.output, part_name);
+    auto text = opc::part_text(context.source, part_name);
     if (!text.ok()) return {};
     auto document = opc::parse_xml(*text);
     if (!document.ok()) return {};
-    unused = unreferenced_relationship_ids(relationships, image_type, *document);
+    ids = unreferenced_relationship_ids(*relationships, image_type, *document);
   }
-  const std::vector<std::string_view> ids(unused.begin(), unused.end());
+  std::vector<opc::Relationship> out;
+  for (const std::string& id : ids) {
+    if (const opc::Relationship* r = find_relationship_by_id(*relationships, id)) out.push_back(*r);
+  }
+  return out;
+}
+
+}  // namespace
+
+SaveResult<void> drop_unused_image_relationships(SaveContext& context, std::string_view part_name) {
+  if (!opc::has_part(context.output, part_name)) return {};
+  // A part and relationships the save left as the source holds them keep
+  // every relationship, named or not.
+  if (unused_images_as_read(context, part_name) != nullptr) return {};
+  const std::string& image_type = image_relationship_type();
+  auto relationships = SLIDES_TRY(package_step(opc::read_relationships_of_type(
+      context.output, part_name, [&](std::string_view type) { return type == image_type; })));
+  if (relationships.empty()) return {};
+  auto text = opc::part_text(context.output, part_name);
+  if (!text.ok()) return {};
+  auto document = opc::parse_xml(*text);
+  if (!document.ok()) return {};
+  std::vector<std::string> unused = unreferenced_relationship_ids(relationships, image_type, *document);
+  if (unused.empty()) return {};
+  // Only what an edit made unused goes: a relationship the source's markup of
+  // the part already left unnamed stays as the source has it (a save with no
+  // edits writes the part's relationships as read).
+  const std::vector<opc::Relationship> unused_before = unused_in_source(context, part_name, image_type);
+  std::vector<std::string_view> ids;
+  for (const std::string& id : unused) {
+    const opc::Relationship* now = find_relationship_by_id(relationships, id);
+    const bool was_unused =
+        now != nullptr && std::find(unused_before.begin(), unused_before.end(), *now) != unused_before.end();
+    if (!was_unused) ids.push_back(id);
+  }
+  if (ids.empty()) return {};
   if (SLIDES_TRY(package_step(opc::remove_relationships(context.output, part_name, ids))) > 0) {
     claim_part(context, opc::rels_part_name(part_name));
   }

@@ -109,7 +109,9 @@ class UnusedImageRelationships {
 // claims the relationships part when one went. A part that is missing, or whose
 // text does not parse, keeps all its relationships. A part whose markup and
 // relationships are the source's, of which the context holds what the read
-// found (SaveContext::unused_images), is not parsed again.
+// found (SaveContext::unused_images), is not parsed again and keeps them all;
+// so does, in any part, a relationship that the source's markup of the part
+// already left unnamed: only what an edit made unused goes.
 SaveResult<void> drop_unused_image_relationships(SaveContext& context, std::string_view part_name);
 
 }  // namespace slides::pptx

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 
+#include "base/text.h"
 #include "opc/xml_patch.h"
 #include "pptx/markup/markup_color.h"
 #include "pptx/markup/markup_frame.h"
@@ -102,6 +103,19 @@ std::optional<Ink> ink_to_state(const RunLookToWrite& look) {
     return std::nullopt;
   }
   return shown;
+}
+
+// Whether the run properties fill their characters with the colour `color`
+// stated by value (a solid fill of that colour, no modifiers).
+bool fill_states_value(opc::XmlNode properties, std::string_view color) {
+  for (opc::XmlNode child : properties.element_children()) {
+    if (!child.has_name(kDrawingML, child.local_name()) || !markup::is_fill_child(child.local_name())) continue;
+    if (child.local_name() != "solidFill") return false;
+    const opc::XmlNode value = child.first_element_child();
+    if (!value || !value.has_name(kDrawingML, "srgbClr") || value.first_element_child()) return false;
+    return text::ascii_iequals(value.attribute("val").value_or(""), markup::upper_hex(color));
+  }
+  return false;
 }
 
 // Puts the fragment in place of the children named `names` (the empty
@@ -231,11 +245,18 @@ std::string patch_run_properties(std::string_view source, opc::XmlNode propertie
   if (fields & (kRunColor | kRunFillNone)) {
     static constexpr std::string_view kFills[] = {"noFill", "solidFill", "gradFill", "blipFill", "pattFill", "grpFill"};
     const std::optional<Ink> ink = ink_to_state(look);
-    const std::string fill =
-        markup::run_fill_markup(a, ink ? std::optional<std::string>(ink->color) : std::nullopt,
-                                ink ? ink->theme : std::nullopt, ink ? ink->alpha : std::nullopt,
-                                run.fillNone.value_or(false));
-    set_child(patch, properties, kFills, "solidFill", fill);
+    // A colour by value the run is given that its markup states already
+    // stays stated: the text's style may show it only because its runs state
+    // it, and without it the run would draw what its level passes on.
+    const bool kept = !ink && run.color && !run.colorTheme && !run.colorAlpha && !run.fillNone.value_or(false) &&
+                      fill_states_value(properties, *run.color);
+    if (!kept) {
+      const std::string fill =
+          markup::run_fill_markup(a, ink ? std::optional<std::string>(ink->color) : std::nullopt,
+                                  ink ? ink->theme : std::nullopt, ink ? ink->alpha : std::nullopt,
+                                  run.fillNone.value_or(false));
+      set_child(patch, properties, kFills, "solidFill", fill);
+    }
   }
   if (fields & kRunHighlight) {
     static constexpr std::string_view kNames[] = {"highlight"};

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <span>
 
+#include "base/text.h"
 #include "catalogue/color_maps.h"
 #include "document/binding.h"
 #include "document/passed_on_look.h"
@@ -184,7 +185,16 @@ bool style_color_to_state(const KindStep& step, const model::TextElement& b, con
   // (the runs were reset, say) is stated.
   if (n.placeholder && font_reference_colors(step.node)) return changed || !(b.runs == n.runs);
   const std::optional<InheritedColor> now = inherited_color(writers.deck, step.input.layout_id, n);
-  if (!now || (now->color == n.style.color && now->colorTheme == n.style.colorTheme)) return false;
+  if (!now) return false;
+  // On a slide with a colour map of its own, what it inherits shows through
+  // that map, as a read resolves it: a colour set since that the map does
+  // not give is stated (a dark title given a style's black text).
+  if (changed && step.input.slide_map) {
+    const std::optional<InheritedColor> through =
+        inherited_color(writers.deck, step.input.layout_id, n, step.input.slide_map);
+    if (through && through->color != n.style.color) return true;
+  }
+  if (now->color == n.style.color && now->colorTheme == n.style.colorTheme) return false;
   return changed || inherited_color(writers.base_deck, step.input.base_layout_id, b) != now;
 }
 
@@ -416,17 +426,38 @@ std::vector<model::TextRun> with_languages_cleared(const model::TextElement& b, 
   return runs;
 }
 
+// The text's style as runs that state it write it: its colour named by the
+// theme colour the text's markup states it by, where the style keeps no link
+// for that one (the plain text colour tx1, which a style leaves unlinked) and
+// it still gives the colour on the saved slide. A run stating it then names
+// tx1 as its source did rather than the colour by value, and a design moves
+// it in the file as it moves the text in the session.
+model::TextStyle style_as_stated(const KindStep& step, const model::TextElement& n) {
+  model::TextStyle style = n.style;
+  const model::Deck* deck = step.input.writers.deck;
+  const model::StatedTextLooks& stated = std::as_const(n.provenance)->statedText;
+  if (deck == nullptr || style.colorTheme || style.gradient || stated.colorByValue || !stated.themeColor) return style;
+  const model::ColorMapping mapping = catalogue::effective_color_map(*deck, step.input.layout_id, step.input.slide_map);
+  model::ThemeColorRef link = pptx::mapped_ref(*stated.themeColor, mapping);
+  const std::optional<std::string> given =
+      pptx::resolve_theme_color_ref(link, model::theme_of_layout(*deck, step.input.layout_id).colors);
+  if (given && text::ascii_iequals(*given, style.color)) style.colorTheme = std::move(link);
+  return style;
+}
+
 // The runs to write: with a style colour to state, every run without a colour
-// of its own states the style's; with a style font to state, every run
-// without a font of its own states the style's.
-std::vector<model::TextRun> runs_to_write(const model::TextElement& n, bool state_color, bool state_font) {
+// of its own states the style's (`style`, as style_as_stated gives it); with
+// a style font to state, every run without a font of its own states the
+// style's.
+std::vector<model::TextRun> runs_to_write(const model::TextElement& n, const model::TextStyle& style,
+                                          bool state_color, bool state_font) {
   if (!state_color && !state_font) return n.runs;
   std::vector<model::TextRun> runs = document::runs_of_text(n.text, n.runs);
   for (model::TextRun& run : runs) {
-    if (state_font && !run.font) run.font = n.style.fontFamily;
+    if (state_font && !run.font) run.font = style.fontFamily;
     if (!state_color || run.color || run.colorTheme) continue;
-    run.color = n.style.color;
-    run.colorTheme = n.style.colorTheme;
+    run.color = style.color;
+    run.colorTheme = style.colorTheme;
   }
   return document::normalize_runs(n.text, std::move(runs));
 }
@@ -828,7 +859,9 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
       patch_text_properties(step.context, step.patch, step.prefixes, step.node, step.change, step.target());
     }
   } else {
-    const std::vector<model::TextRun> written = runs_to_write(n, state_color, style_font_to_state(step, b, n));
+    const model::TextStyle stated_style = style_as_stated(step, n);
+    const std::vector<model::TextRun> written =
+        runs_to_write(n, stated_style, state_color, style_font_to_state(step, b, n));
     const BaseRunTable defaults = run_defaults(step, b, n);
     // What each line's list level draws on the saved slide: a run that shows
     // the style's size, typeface or colour where its level draws another
@@ -839,7 +872,7 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
                                                                         step.input.layout_id, step.input.slide_map),
                                           n, n.style)
             : std::vector<model::LevelLook>{};
-    const std::vector<model::TextRun> stated = document::with_style_looks_stated(n.text, written, n.style, looks);
+    const std::vector<model::TextRun> stated = document::with_style_looks_stated(n.text, written, stated_style, looks);
     // Bound to a placeholder shape the deck does not list, bold or italic
     // that shape gives on and the text shows off are stated off.
     std::vector<model::TextRun> runs = runs_with_flags_off(

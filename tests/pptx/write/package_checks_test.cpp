@@ -8,12 +8,13 @@
 
 #include "base/base64.h"
 #include "opc/part_name.h"
-#include "opc/zip.h"
 #include "opc/relationships.h"
+#include "opc/zip.h"
 #include "pptx/read/presentation.h"
 #include "pptx/write/relationship_lookups.h"
 #include "pptx/write/verify.h"
 #include "save_fixture.h"
+#include "slide_save_support.h"
 #include "support/package_faults.h"
 #include "support/run_folder.h"
 #include "support/save_checks.h"
@@ -156,7 +157,10 @@ TEST(ImageRelationships, KeptWhenAnAttributeNamesThemWhateverTheQuotes) {
       {"", false},
   };
   for (const Case& c : cases) {
-    SaveContext context = context_of(with_pictures(c.tree).package());
+    // The source's slide names the picture; an edit left the tree.
+    SaveContext context =
+        context_of(with_pictures(R"(<p:pic><p:blipFill><a:blip r:embed="rId7"/></p:blipFill></p:pic>)").package());
+    opc::put_part(context.output, std::string(kSlide), testing::slide_xml(c.tree));
     ASSERT_TRUE(drop_unused_image_relationships(context, kSlide).ok());
     std::vector<std::string> ids = relationship_ids(context.output, kSlide);
     const bool kept = std::find(ids.begin(), ids.end(), "rId7") != ids.end();
@@ -167,10 +171,11 @@ TEST(ImageRelationships, KeptWhenAnAttributeNamesThemWhateverTheQuotes) {
   }
 }
 
-// The unused image relationships of a part go together, each element's own
+// The image relationships an edit made unused go together, each element's own
 // bytes only: the whitespace between elements and every relationship kept stay
-// as they were, wherever the unused ones stand.
-TEST(ImageRelationships, AllUnusedGoAndNothingElse) {
+// as they were, wherever the unused ones stand. One the source's markup
+// already left unnamed (the last) stays.
+TEST(ImageRelationships, AllAnEditMadeUnusedGoAndNothingElse) {
   const std::string image = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
   auto element = [&](const std::string& id, const std::string& type) {
     return "<Relationship Id=\"" + id + "\" Type=\"" + type + "\" Target=\"../media/image1.png\"/>";
@@ -182,13 +187,16 @@ TEST(ImageRelationships, AllUnusedGoAndNothingElse) {
       {true, true, true, true, true, false},      {true, true, true, true, true, true},
   };
   for (const std::vector<bool>& used : cases) {
-    std::string tree, all, left;
+    std::string tree, source_tree, all, left;
     for (size_t i = 0; i < used.size(); ++i) {
       const std::string id = "rIdI" + std::to_string(i);
       const std::string space = i % 2 == 0 ? "\n  " : "";
+      const bool unused_in_source = i + 1 == used.size();
       all += space + element(id, image);
-      left += space + (used[i] ? element(id, image) : "");
-      if (used[i]) tree += R"(<p:pic><p:blipFill><a:blip r:embed=")" + id + R"("/></p:blipFill></p:pic>)";
+      left += space + (used[i] || unused_in_source ? element(id, image) : "");
+      const std::string picture = R"(<p:pic><p:blipFill><a:blip r:embed=")" + id + R"("/></p:blipFill></p:pic>)";
+      if (used[i]) tree += picture;
+      if (!unused_in_source) source_tree += picture;
     }
     const std::string layout =
         R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/)"
@@ -198,9 +206,10 @@ TEST(ImageRelationships, AllUnusedGoAndNothingElse) {
              R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)" + images +
              "\n  " + layout + "\n</Relationships>";
     };
-    DeckFixture fixture = with_pictures(tree);
+    DeckFixture fixture = with_pictures(source_tree);
     fixture.parts[std::string(kSlideRels)] = rels(all);
     SaveContext context = context_of(fixture.package());
+    opc::put_part(context.output, std::string(kSlide), testing::slide_xml(tree));
     ASSERT_TRUE(drop_unused_image_relationships(context, kSlide).ok());
     EXPECT_EQ(std::string(opc::part_bytes(context.output, kSlideRels).value()), rels(left));
   }
@@ -223,8 +232,10 @@ TEST(ImageRelationships, PartsWithoutImagesOrThatDoNotParseAreLeftAlone) {
 }
 
 // What a read finds of a slide part's image relationships, as it parses the
-// part, prunes as a parse in the save would while the part and its
-// relationships are the source's; a part changed since is parsed again.
+// part, stands for a parse in the save while the part and its relationships
+// are the source's; a part changed since is parsed again. A relationship goes
+// only where an edit left unnamed what the source named: a save of the
+// source's part, or of a part whose source already left it unnamed, keeps it.
 TEST(ImageRelationships, WhatTheReadFoundStandsForTheSourcesPartsOnly) {
   const std::string named = R"(<p:pic><p:blipFill><a:blip r:embed="rId7"/></p:blipFill></p:pic>)";
   const std::string unnamed = R"(<p:pic><p:blipFill><a:blip r:embed="rId70"/></p:blipFill></p:pic>)";
@@ -252,9 +263,39 @@ TEST(ImageRelationships, WhatTheReadFoundStandsForTheSourcesPartsOnly) {
       EXPECT_EQ(taken.output, parsed.output);
       EXPECT_EQ(taken.claimed, parsed.claimed);
       const std::vector<std::string> ids = relationship_ids(taken.output, kSlide);
-      EXPECT_EQ(std::find(ids.begin(), ids.end(), "rId7") != ids.end(), now == named);
+      EXPECT_EQ(std::find(ids.begin(), ids.end(), "rId7") != ids.end(), now == named || tree == unnamed);
     }
   }
+}
+
+// A slide that relates a picture its markup does not name (its background
+// changed to a style reference by another program, say) saves it as read:
+// with no edit the package is the source's, and an edit to its box leaves the
+// relationship and the picture where they were; a picture an edit takes away
+// takes its relationship with it.
+TEST(ImageRelationships, OnesTheSourceLeftUnnamedStayThroughSaves) {
+  const std::string box = testing::text_box("2", "Hello", testing::xfrm_of(0, 0, 914400, 914400));
+  const std::string picture =
+      std::string(R"(<p:pic><p:nvPicPr><p:cNvPr id="3" name="P"/><p:cNvPicPr/><p:nvPr/></p:nvPicPr>)") +
+      R"(<p:blipFill><a:blip r:embed="rId9"/></p:blipFill><p:spPr>)" + testing::xfrm_of(0, 0, 914400, 914400) +
+      "</p:spPr></p:pic>";
+  DeckFixture fixture = with_pictures(box + picture);
+  fixture.add_rels(std::string(kSlideRels), {{"rId9", "image", "../media/image2.png"}});
+  fixture.parts["/ppt/media/image2.png"] = "png2";
+  const testing::Saved unedited = testing::save_with(fixture.package(), [](model::Deck&) {});
+  EXPECT_TRUE(unedited.outcome.touched.empty()) << unedited.outcome.touched.front();
+  EXPECT_EQ(unedited.package, fixture.package());
+
+  const testing::Saved edited = testing::save_with(fixture.package(), [](model::Deck& deck) {
+    model::Slide& slide = deck.slides.at(0);
+    testing::element_of<model::TextElement>(slide, "slide1-2").transform.x = 12700;
+    ASSERT_EQ(slide.elements.size(), 2u);
+    slide.elements.pop_back();
+  });
+  const std::vector<std::string> ids = relationship_ids(edited.package, kSlide);
+  EXPECT_EQ(ids, (std::vector<std::string>{"rId1", "rId7", "rId8"}));
+  EXPECT_EQ(edited.part("/ppt/media/image1.png"), "png");
+  EXPECT_NE(edited.part(std::string(kSlide)).find(R"(<a:off x="12700")"), std::string::npos);
 }
 
 TEST(RelationshipLookups, FindByTypeIdAndMasterTargets) {

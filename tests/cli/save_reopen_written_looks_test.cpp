@@ -1,0 +1,113 @@
+// What the writer states of a text's colour and typeface: every look an edit
+// sets, nothing it did not. A gallery style's text colour on a slide with a
+// colour map of its own and over runs that state a colour by value, runs that
+// state a typeface by value on a duplicated slide, and runs in the text
+// colour tx1 given a link: each saved package must read back what the
+// session shows.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/json/write.h"
+#include "cli/layout_reopen_fixtures.h"
+#include "cli/save_roundtrip_harness.h"
+#include "cli/session.h"
+#include "opc/package.h"
+#include "pptx/read/fixture.h"
+
+namespace slides::cli {
+namespace {
+
+using pptx::testing::placeholder_sp;
+using roundtrip::expect_save_keeps_deck;
+using roundtrip::take;
+using layout_reopen::deck_of;
+using layout_reopen::kContentTree;
+using layout_reopen::kTitleBox;
+using layout_reopen::kBodyBox;
+using layout_reopen::open;
+using layout_reopen::open_on_dark_slide;
+using layout_reopen::saved_part;
+using layout_reopen::text_body;
+
+// A gallery style given to a title on a slide mapping light text on dark:
+// the style's text colour is the title's own from then on, stated in the
+// file, where a read would otherwise show the light text colour the title
+// inherits through the slide's map.
+TEST(WrittenLooksSaveReopen, AStylesTextColourOnASlideWithAMapOfItsOwnIsStated) {
+  const std::string bytes =
+      deck_of({{"Title and Content", kContentTree}},
+              placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Dark title")));
+  for (const char* style : {"1", "7"}) {
+    Session session = open_on_dark_slide(bytes);
+    take(session, "shape_style",
+         std::string(R"({"slideId":"slide1","elementIds":["slide1-2"],"style":)") + style + "}");
+    expect_save_keeps_deck(session, std::string("shape_style ") + style);
+  }
+}
+
+// Runs stating by value a colour and a typeface other than those the layout's
+// title gives: a gallery style whose text colour is the runs' own keeps them
+// stated (the text's style shows it only because they state it).
+TEST(WrittenLooksSaveReopen, RunsStatingAColourByValueKeepItThroughAStyleOfThatColour) {
+  const std::string title = placeholder_sp(
+      "2", R"(<p:ph type="title"/>)",
+      R"(<a:lstStyle><a:lvl1pPr><a:defRPr><a:solidFill><a:srgbClr val="424242"/></a:solidFill></a:defRPr></a:lvl1pPr>)"
+      R"(</a:lstStyle><a:p><a:endParaRPr/></a:p>)",
+      kTitleBox);
+  const std::string stated = R"(<a:rPr lang="en-US"><a:solidFill><a:srgbClr val="000000"/></a:solidFill>)"
+                             R"(<a:latin typeface="Arial"/></a:rPr>)";
+  const std::string bytes =
+      deck_of({{"Title and Content", title + placeholder_sp("3", R"(<p:ph idx="1"/>)", "", kBodyBox)}},
+              placeholder_sp("2", R"(<p:ph type="title"/>)",
+                             R"(<a:lstStyle/><a:p><a:r>)" + stated + R"(<a:t>First line</a:t></a:r></a:p><a:p><a:r>)" +
+                                 stated + R"(<a:t>Second line</a:t></a:r></a:p>)"));
+  Session session = open(bytes);
+  take(session, "shape_style", R"({"slideId":"slide1","elementIds":["slide1-2"],"style":50})");
+  expect_save_keeps_deck(session, "shape_style 50");
+}
+
+// Runs in the text colour tx1 on body levels drawn in grey and orange: a link given to
+// the whole text, or text typed at its end, leaves every run naming tx1 as
+// the source did (none turns into the colour by value, the second level's
+// runs included, which state it over their level's grey), so that a design
+// read from the file moves them as it moves them in the session.
+TEST(WrittenLooksSaveReopen, RunsInTheTextColourKeepNamingItWhenRewritten) {
+  const std::string body = placeholder_sp(
+      "3", R"(<p:ph idx="1"/>)",
+      R"(<a:lstStyle><a:lvl1pPr><a:defRPr><a:solidFill><a:srgbClr val="5D5F64"/></a:solidFill></a:defRPr></a:lvl1pPr>)"
+      R"(<a:lvl2pPr><a:defRPr><a:solidFill><a:srgbClr val="F89728"/></a:solidFill></a:defRPr></a:lvl2pPr>)"
+      R"(</a:lstStyle><a:p><a:endParaRPr/></a:p>)",
+      kBodyBox);
+  const std::string run =
+      R"(<a:rPr lang="en-US" sz="2400"><a:solidFill><a:schemeClr val="tx1"/></a:solidFill></a:rPr>)";
+  // An empty first paragraph whose end states the text colour darkened.
+  const std::string darkened_end =
+      R"(<a:p><a:endParaRPr lang="en-US" sz="1700"><a:solidFill><a:schemeClr val="tx1"><a:lumMod val="90000"/>)"
+      R"(<a:lumOff val="10000"/></a:schemeClr></a:solidFill></a:endParaRPr></a:p>)";
+  const std::string bytes = deck_of(
+      {{"Title and Content", placeholder_sp("2", R"(<p:ph type="title"/>)", "", kTitleBox) + body}},
+      placeholder_sp("3", R"(<p:ph idx="1"/>)",
+                     "<a:lstStyle/>" + darkened_end + "<a:p><a:r>" + run +
+                         R"(<a:t>The issues are:</a:t></a:r></a:p><a:p><a:pPr lvl="1"/><a:r>)" +
+                         run + R"(<a:t>leave</a:t></a:r></a:p><a:p><a:pPr lvl="1"/><a:r>)" + run +
+                         "<a:t>holidays</a:t></a:r></a:p>"));
+  const struct {
+    const char* op;
+    const char* params;
+  } edits[] = {
+      {"text_format", R"({"slideId":"slide1","elementId":"slide1-3","format":{"link":{"kind":"url","url":"https://example.com/"}}})"},
+      {"text_splice", R"({"slideId":"slide1","elementId":"slide1-3","at":31,"insert":" swept"})"},
+  };
+  for (const auto& edit : edits) {
+    Session session = open(bytes);
+    take(session, edit.op, edit.params);
+    const std::string slide = saved_part(session, "/ppt/slides/slide1.xml");
+    EXPECT_EQ(slide.find("srgbClr"), std::string::npos) << edit.op << "\n" << slide;
+    take(session, "theme_apply", R"({"themeId":"berlin"})");
+    expect_save_keeps_deck(session, std::string(edit.op) + "; theme_apply berlin");
+  }
+}
+
+}  // namespace
+}  // namespace slides::cli
