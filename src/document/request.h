@@ -27,6 +27,8 @@ std::vector<ParamKey> request_mode_keys(std::string_view op);
 // Routes one operation by name through the operation table; no bookkeeping of
 // revisions or changes.
 DocResult<json::Object> dispatch_operation(CoreDocument& document, std::string_view op, const json::Value& params);
+// The flags of an operation the document's contract holds; none for another.
+std::optional<OperationFlags> operation_flags(const CoreDocument& document, std::string_view op);
 
 // The most steps one history_batch runs: far above what a host groups into one
 // undoable action; a longer list is refused before any step runs.

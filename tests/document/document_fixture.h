@@ -6,12 +6,14 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/format.h"
 #include "base/json/parse.h"
 #include "base/json/write.h"
 #include "document/core_document.h"
 #include "document/request.h"
+#include "model/json_write.h"
 
 namespace slides::document::testing {
 
@@ -117,6 +119,11 @@ inline void drop_reader_looks(model::Deck& deck) {
 }
 
 inline std::string compact(const json::Value* value) { return value ? json::to_compact(*value) : "<missing>"; }
+
+// Runs as their compact JSON, to compare whole lists of runs in one line.
+inline std::string runs_json(const std::vector<model::TextRun>& runs) {
+  return json::to_compact(model::to_json(runs));
+}
 
 // A fresh deck of `count` slides: slide2 on the title layout, then slide3 and on
 // from slide_add; the history starts empty.

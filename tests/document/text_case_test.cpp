@@ -13,7 +13,7 @@ namespace {
 
 using testing::parse;
 
-std::string show(const std::vector<model::TextRun>& runs) { return json::to_compact(model::to_json(runs)); }
+using testing::runs_json;
 
 RunFormat read_format(std::string_view text) {
   json::Value v = parse(text);
@@ -68,15 +68,15 @@ TEST(FormatOneRun, AppliesEachPropertyWithItsCompanions) {
 
 TEST(FormatRunRange, CutsRunsAtTheRangeAndNormalizes) {
   const RunFormat bold = read_format(R"({"bold":true})");
-  EXPECT_EQ(show(format_run_range("Hello world", {}, 0, 5, bold, 18)), R"([{"bold":true,"text":"Hello"},{"text":" world"}])");
-  EXPECT_EQ(show(format_run_range("Hello world", {}, 0, 11, bold, 18)), R"([{"bold":true,"text":"Hello world"}])");
-  EXPECT_EQ(show(format_run_range("Hello world", {}, 3, 3, bold, 18)), "[]");
+  EXPECT_EQ(runs_json(format_run_range("Hello world", {}, 0, 5, bold, 18)), R"([{"bold":true,"text":"Hello"},{"text":" world"}])");
+  EXPECT_EQ(runs_json(format_run_range("Hello world", {}, 0, 11, bold, 18)), R"([{"bold":true,"text":"Hello world"}])");
+  EXPECT_EQ(runs_json(format_run_range("Hello world", {}, 3, 3, bold, 18)), "[]");
   // A surrogate pair is never cut: the range ends sit between characters.
-  EXPECT_EQ(show(format_run_range("a😀b", {}, 1, 3, bold, 18)), R"([{"text":"a"},{"bold":true,"text":"😀"},{"text":"b"}])");
+  EXPECT_EQ(runs_json(format_run_range("a😀b", {}, 1, 3, bold, 18)), R"([{"text":"a"},{"bold":true,"text":"😀"},{"text":"b"}])");
   // An empty text keeps the format as its one empty run, until it is cleared.
   auto empty = format_run_range("", {}, 0, 0, bold, 18);
-  EXPECT_EQ(show(empty), R"([{"bold":true,"text":""}])");
-  EXPECT_EQ(show(format_run_range("", empty, 0, 0, read_format(R"({"bold":null})"), 18)), "[]");
+  EXPECT_EQ(runs_json(empty), R"([{"bold":true,"text":""}])");
+  EXPECT_EQ(runs_json(format_run_range("", empty, 0, 0, read_format(R"({"bold":null})"), 18)), "[]");
 }
 
 std::string cased(std::string_view text, std::string_view which, size_t start = 0, size_t end = 1000) {
@@ -138,15 +138,15 @@ TEST(ApplyTextFormat, ChangesCaseAndLaysTheRunsOverTheNewText) {
   const std::vector<model::TextRun> runs = {model::TextRun{.text = "ab", .bold = true}, model::TextRun{.text = "cd"}};
   FormattedText out = apply_text_format("abcd", runs, 1, 3, read_format(R"({"case":"upper"})"), 18);
   EXPECT_EQ(out.text, "aBCd");
-  EXPECT_EQ(show(out.runs), R"([{"bold":true,"text":"aB"},{"text":"Cd"}])");
+  EXPECT_EQ(runs_json(out.runs), R"([{"bold":true,"text":"aB"},{"text":"Cd"}])");
   out = apply_text_format("abcd", runs, 1, 3, read_format(R"({"case":"upper","italic":true})"), 18);
-  EXPECT_EQ(show(out.runs),
+  EXPECT_EQ(runs_json(out.runs),
             R"([{"bold":true,"text":"a"},{"bold":true,"italic":true,"text":"B"},{"italic":true,"text":"C"},{"text":"d"}])");
   // A case change alone still merges runs it leaves alike.
   const std::vector<model::TextRun> alike = {model::TextRun{.text = "ab", .bold = true},
                                              model::TextRun{.text = "cd", .bold = true}};
   out = apply_text_format("abcd", alike, 0, 4, read_format(R"({"case":"lower"})"), 18);
-  EXPECT_EQ(show(out.runs), R"([{"bold":true,"text":"abcd"}])");
+  EXPECT_EQ(runs_json(out.runs), R"([{"bold":true,"text":"abcd"}])");
 }
 
 // ---- date and time fields ------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "base/json/write.h"
 #include "document/paragraph_params.h"
 #include "document/text_runs.h"
+#include "document_fixture.h"
 #include "model/json_write.h"
 
 namespace slides::document {
@@ -30,7 +31,7 @@ model::TextRun with_field(model::TextRun r, std::string field) {
   return r;
 }
 
-std::string show(const std::vector<model::TextRun>& runs) { return json::to_compact(model::to_json(runs)); }
+using testing::runs_json;
 
 TEST(NormalizeRuns, KeepsTheFewestRunsThatSayTheFormat) {
   model::TextRun dbl = plain("x");
@@ -68,9 +69,9 @@ TEST(NormalizeRuns, KeepsTheFewestRunsThatSayTheFormat) {
       {"an empty text with a plain first run keeps nothing", "", {plain(""), bold("")}, "[]"},
       {"an empty text without runs keeps nothing", "", {}, "[]"},
   };
-  for (const Case& c : cases) EXPECT_EQ(show(normalize_runs(c.text, c.runs)), c.expected) << c.name;
-  EXPECT_EQ(show(runs_of_text("abc", {})), R"([{"text":"abc"}])");
-  EXPECT_EQ(show(normalize_runs("abc", runs_of_text("abc", {}))), "[]");
+  for (const Case& c : cases) EXPECT_EQ(runs_json(normalize_runs(c.text, c.runs)), c.expected) << c.name;
+  EXPECT_EQ(runs_json(runs_of_text("abc", {})), R"([{"text":"abc"}])");
+  EXPECT_EQ(runs_json(normalize_runs("abc", runs_of_text("abc", {}))), "[]");
 }
 
 TEST(RemapRuns, CarriesRunsOverAnEdit) {
@@ -102,18 +103,18 @@ TEST(RemapRuns, CarriesRunsOverAnEdit) {
       {"typing into an empty text takes the format it kept", "", {bold("")}, "abc", R"([{"bold":true,"text":"abc"}])"},
       {"no runs give no runs", "abc", {}, "abcd", "[]"},
   };
-  for (const Case& c : cases) EXPECT_EQ(show(remap_runs(c.old_text, c.runs, c.new_text)), c.expected) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(runs_json(remap_runs(c.old_text, c.runs, c.new_text)), c.expected) << c.name;
 }
 
 TEST(InsertFieldRun, SplitsTheRunAtThePosition) {
   const std::vector<model::TextRun> runs = {italic("abcd")};
-  EXPECT_EQ(show(insert_field_run(runs, 2, "7", "slidenum")),
+  EXPECT_EQ(runs_json(insert_field_run(runs, 2, "7", "slidenum")),
             R"([{"italic":true,"text":"ab"},{"field":"slidenum","italic":true,"text":"7"},{"italic":true,"text":"cd"}])");
-  EXPECT_EQ(show(insert_field_run({bold("ab"), plain("cd")}, 0, "7", "slidenum")),
+  EXPECT_EQ(runs_json(insert_field_run({bold("ab"), plain("cd")}, 0, "7", "slidenum")),
             R"([{"bold":true,"field":"slidenum","text":"7"},{"bold":true,"text":"ab"},{"text":"cd"}])");
-  EXPECT_EQ(show(insert_field_run({plain("ab"), bold("cd"), italic("")}, 4, "7", "slidenum")),
+  EXPECT_EQ(runs_json(insert_field_run({plain("ab"), bold("cd"), italic("")}, 4, "7", "slidenum")),
             R"([{"text":"ab"},{"bold":true,"text":"cd"},{"italic":true,"text":""},{"bold":true,"field":"slidenum","text":"7"}])");
-  EXPECT_EQ(show(insert_field_run({}, 0, "7", "slidenum")), R"([{"field":"slidenum","text":"7"}])");
+  EXPECT_EQ(runs_json(insert_field_run({}, 0, "7", "slidenum")), R"([{"field":"slidenum","text":"7"}])");
 }
 
 // ---- paragraph formats ------------------------------------------------------------

@@ -1,0 +1,318 @@
+#include "document/request_report.h"
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "base/fatal.h"
+#include "base/json/write.h"
+#include "document/element_index.h"
+#include "document/opened_slides.h"
+#include "document/request.h"
+#include "document/request_log.h"
+#include "document/request_revisions.h"
+#include "document/shown_table_styles.h"
+#include "document/slide_stand_ins.h"
+#include "document/slide_values.h"
+#include "model/json_write.h"
+
+namespace slides::document {
+
+namespace {
+
+// How many ids two lists share at their start and, after that, at their end.
+std::pair<size_t, size_t> common_ends(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  size_t head = 0;
+  while (head < a.size() && head < b.size() && same_slide_id(a[head], b[head])) ++head;
+  size_t tail = 0;
+  while (tail < a.size() - head && tail < b.size() - head &&
+         same_slide_id(a[a.size() - 1 - tail], b[b.size() - 1 - tail])) {
+    ++tail;
+  }
+  return {head, tail};
+}
+
+// The positions of ids in a list, for `asked` ids: searched along the list
+// for a few, by a table of the list's ids for more.
+class IdPositions {
+ public:
+  IdPositions(const std::vector<std::string>& ids, size_t asked) : ids_(ids) {
+    if (asked <= kFew) return;
+    at_.reserve(ids.size());
+    for (size_t i = 0; i < ids.size(); ++i) at_[ids[i]].push_back(i);
+  }
+
+  // Calls `visit` with each position of `id` in the list, in order.
+  template <class F>
+  void for_each(const std::string& id, const F& visit) const {
+    if (at_.empty()) {
+      for (size_t i = 0; i < ids_.size(); ++i) {
+        if (same_slide_id(ids_[i], id)) visit(i);
+      }
+      return;
+    }
+    auto found = at_.find(id);
+    if (found == at_.end()) return;
+    for (size_t i : found->second) visit(i);
+  }
+
+ private:
+  static constexpr size_t kFew = 8;
+  const std::vector<std::string>& ids_;
+  std::unordered_map<std::string_view, std::vector<size_t>> at_;
+};
+
+// The touched slides' values on either side of a request, by id.
+struct TouchedValues {
+  std::map<std::string, json::Value> old_values;
+  std::map<std::string, json::Value> new_values;
+  // The touched slides whose values were never made: they are compared as
+  // records below rather than made, with the slide as opened.
+  std::map<std::string, const model::Slide*> unmade;
+  std::map<std::string, const model::Slide*> now_slides;
+  // Whether the revision inputs of some slides changed, known without their
+  // texts: those made from their values before by the request's step, and
+  // those whose values before were never made (below).
+  std::map<std::string, bool> unmade_changes;
+};
+
+// Takes the touched slides' values out of the document's, as the request found them.
+void take_values_before(CoreDocument& document, const std::set<std::string>& touched, TouchedValues& values) {
+  const model::Deck& deck = *document.deck;
+  std::map<std::string, json::Value>& old_values = values.old_values;
+  std::map<std::string, const model::Slide*>& unmade = values.unmade;
+  const OpenedSlides* opened = document.openedSlides.get();
+  for (const std::string& id : touched) {
+    auto cached = document.slideValues->find(id);
+    if (cached == document.slideValues->end()) continue;
+    const model::Slide* was = cached->second.is_null() && opened != nullptr ? opened->find(id, deck) : nullptr;
+    if (was != nullptr) unmade.emplace(id, was);
+    else old_values.insert_or_assign(id, std::move(resolved_slide_value(document, id, cached->second)));
+    document.slideValues->erase(cached);
+  }
+}
+
+// Adds to the touched slides those of `after_ids` that the deck did not hold
+// before: they are new whatever the history says; the slides the lists share
+// at their ends were there (the cache holds every one).
+void add_new_slides(const CoreDocument& document, const std::vector<std::string>& before_ids,
+                    const std::vector<std::string>& after_ids, const TouchedValues& values,
+                    std::set<std::string>& touched) {
+  const std::map<std::string, json::Value>& old_values = values.old_values;
+  const auto [head, tail] = common_ends(before_ids, after_ids);
+  for (size_t i = head; i < after_ids.size() - tail; ++i) {
+    const std::string& id = after_ids[i];
+    if (document.slideValues->count(id) == 0 && old_values.count(id) == 0) touched.insert(id);
+  }
+}
+
+// Makes the value after the request of each touched slide the deck holds:
+// from its value before by the request's step where that can, else whole.
+void make_values_after(CoreDocument& document, const BeforeRequest& before, const IdPositions& in_after,
+                       TouchedValues& values) {
+  model::Deck& deck = *document.deck;
+  std::map<std::string, json::Value>& old_values = values.old_values;
+  std::map<std::string, json::Value>& new_values = values.new_values;
+  std::map<std::string, const model::Slide*>& now_slides = values.now_slides;
+  std::map<std::string, bool>& unmade_changes = values.unmade_changes;
+  const AppliedStep step = applied_step(document, before);
+  for (const std::string& id : before.touched.ids) {
+    in_after.for_each(id, [&](size_t i) {
+      auto was = old_values.find(id);
+      std::optional<json::Value> stepped =
+          was != old_values.end() ? value_after_step(deck.slides[i], was->second, step) : std::nullopt;
+      if (stepped) unmade_changes.insert_or_assign(id, !same_revision_input(was->second, *stepped));
+#ifdef SLIDES_CHECK_OPENED_SLIDES
+      // The checking build makes the value whole as well and compares.
+      if (stepped) {
+        RevisionState x;
+        RevisionState y;
+        complete_revision_text(x, id, was->second);
+        complete_revision_text(y, id, *stepped);
+        if (json::to_compact(*stepped) != json::to_compact(slide_value(deck.slides[i])) ||
+            (x.snapshot.slides != y.snapshot.slides) != unmade_changes.at(id)) {
+          fatal("значение слайда после шага разошлось со значением");
+        }
+      }
+#endif
+      new_values.insert_or_assign(id, stepped ? std::move(*stepped) : slide_value(deck.slides[i]));
+      now_slides.insert_or_assign(id, &deck.slides[i]);
+    });
+  }
+}
+
+// Gives each touched slide whose value before was never made a value before:
+// a stand-in made from the two records, its id for a slide the deck no longer
+// holds, the value itself where ids repeat.
+void stand_in_unmade(TouchedValues& values) {
+  std::map<std::string, json::Value>& old_values = values.old_values;
+  const std::map<std::string, json::Value>& new_values = values.new_values;
+  const std::map<std::string, const model::Slide*>& unmade = values.unmade;
+  const std::map<std::string, const model::Slide*>& now_slides = values.now_slides;
+  std::map<std::string, bool>& unmade_changes = values.unmade_changes;
+  for (const auto& [id, was] : unmade) {
+    auto now = new_values.find(id);
+    std::optional<BeforeStandIn> made =
+        now != new_values.end() ? stand_in_before(*was, *now_slides.at(id), now->second) : std::nullopt;
+    if (now == new_values.end()) {
+      // Gone from the deck: only its id is asked for.
+      old_values.insert_or_assign(id, stand_in(id));
+      unmade_changes.emplace(id, true);
+      continue;
+    }
+    if (!made) {
+      // Of repeated ids: the value before itself.
+      old_values.insert_or_assign(id, slide_value(*was));
+      continue;
+    }
+#ifdef SLIDES_CHECK_OPENED_SLIDES
+    check_stand_in(*was, now->second, *made);
+#endif
+    old_values.insert_or_assign(id, std::move(made->value));
+    unmade_changes.emplace(id, made->revision_changed);
+  }
+}
+
+// Points each slide of a side at its value among `values`, by id.
+void place_values(const std::map<std::string, json::Value>& values, const IdPositions& at, SlideValues& side) {
+  for (const auto& entry : values) {
+    at.for_each(entry.first, [&](size_t i) { side.values[i] = &entry.second; });
+  }
+}
+
+// The element ids of each slide the request touched, as the slide holds
+// them now, where the index tells that none stands twice: the report reads
+// them from there rather than out of the slide's value.
+void add_known_element_ids(CoreDocument& document, const TouchedValues& values, SlideValues& after_list,
+                           std::vector<KnownElementIds>& known_ids) {
+  const model::Deck& deck = *document.deck;
+  const std::vector<std::string>& after_ids = after_list.ids;
+  const std::map<std::string, json::Value>& new_values = values.new_values;
+  const std::map<std::string, const model::Slide*>& now_slides = values.now_slides;
+  if (ElementIndex* index = element_index_of(document)) {
+    known_ids.reserve(now_slides.size());
+    for (const auto& entry : now_slides) {
+      const model::Slide* slide = entry.second;
+      const size_t i = static_cast<size_t>(slide - deck.slides.data());
+      auto value = new_values.find(entry.first);
+      if (i >= after_ids.size() || value == new_values.end() || after_list.values[i] != &value->second ||
+          index->has_repeated_ids(*slide)) {
+        continue;
+      }
+      KnownElementIds& known = known_ids.emplace_back();
+      known.ids.reserve(slide->elements.size());
+      for (const model::Element& element : slide->elements) known.ids.push_back(model::element_id(element));
+      known.position = [index, slide](std::string_view id) { return index->find(*slide, id); };
+      if (after_list.known.empty()) after_list.known.assign(after_ids.size(), nullptr);
+      after_list.known[i] = &known;
+    }
+  }
+}
+
+// Puts the report of the two sides in the answer, with the deck's fields
+// where they changed; the document keeps a copy of the fields as they are now.
+void report_changed(CoreDocument& document, const DeckFieldsCopy& fields, const SlideValues& before_list,
+                    const SlideValues& after_list, json::Object delta, json::Object& answer) {
+  model::Deck& deck = *document.deck;
+  // Deck fields that did not change are reported from their revision alone.
+  json::Value before_fields;
+  json::Value after_fields;
+  if (fields.unchanged_in(deck)) {
+    json::Object rev_only;
+    rev_only.insert_or_assign("rev", json::Value(fields.rev()));
+    before_fields = json::Value(std::move(rev_only));
+    document.deckFields = fields.fields();
+  } else {
+    before_fields = fields.value();
+    after_fields = deck_fields_value(deck);
+    document.deckFields = copy_deck_fields(deck);
+  }
+  static const json::Object kNone;
+  const json::Object* before_object = before_fields.if_object();
+  const json::Object* after_object = after_fields.is_null() ? before_object : after_fields.if_object();
+  if (auto changed = changed_report(before_object ? *before_object : kNone, after_object ? *after_object : kNone,
+                                    before_list, after_list, std::move(delta))) {
+    answer.insert_or_assign("changed", std::move(*changed));
+  }
+}
+
+}  // namespace
+
+void report_touched_slides(CoreDocument& document, BeforeRequest& before, json::Object& answer) {
+  model::Deck& deck = *document.deck;
+  TouchedValues values;
+  take_values_before(document, before.touched.ids, values);
+  // The ids after the request: the list from before unless a change may have altered it.
+  const std::vector<std::string>& before_ids = before.slideIds;
+  std::vector<std::string> listed_after;
+  const bool same_list = !before.touched.listChanged && before_ids.size() == deck.slides.size();
+  if (!same_list) listed_after = slide_ids_of(deck.slides);
+  const std::vector<std::string>& after_ids = same_list ? before_ids : listed_after;
+  add_new_slides(document, before_ids, after_ids, values, before.touched.ids);
+  const IdPositions in_after(after_ids, before.touched.ids.size());
+  make_values_after(document, before, in_after, values);
+  stand_in_unmade(values);
+  SlideValues before_list{before_ids, std::vector<const json::Value*>(before_ids.size(), nullptr)};
+  place_values(values.old_values, IdPositions(before_ids, values.old_values.size()), before_list);
+  SlideValues after_list{after_ids, std::vector<const json::Value*>(after_ids.size(), nullptr)};
+  place_values(values.new_values, in_after, after_list);
+  std::vector<KnownElementIds> known_ids;
+  add_known_element_ids(document, values, after_list, known_ids);
+  json::Object delta = update_touched_slide_revisions(document, before.touched.ids, before_ids, after_ids,
+                                                      values.old_values, values.new_values, values.unmade_changes);
+  report_changed(document, before.fields, before_list, after_list, std::move(delta), answer);
+  for (auto& [id, value] : values.new_values) document.slideValues->insert_or_assign(id, std::move(value));
+  document.slideIds = same_list ? std::move(before.slideIds) : std::move(listed_after);
+  if (json::Value* value = answer.find("deck")) {
+    if (value->is_null()) *value = deck_value_from(document, deck, *document.slideValues);
+    add_slide_revisions(*document.revisions, deck, *value);
+  }
+}
+
+void report_whole_deck(CoreDocument& document, std::string_view op, bool tracked, std::optional<json::Value>& before,
+                       BeforeRequest* partial, json::Object& answer) {
+  document.deckFields.reset();
+  if (partial) {
+    before = partial_deck_value(document, partial->fields.value(), partial->slideIds, *document.slideValues,
+                                json::Value(revisions_of(*document.revisions, partial->slideIds)));
+    // Every slide's revision text before the request, for the update below.
+    for (auto& [id, value] : *document.slideValues) complete_revision_text(*document.revisions, id, value);
+  }
+  // The deck's value after the request, made once where the report or the
+  // answer asks for it: the slides' revision texts come from it too.
+  json::Value* deck_answer = answer.find("deck");
+  std::optional<json::Value> after;
+  if (before || (deck_answer != nullptr && deck_answer->is_null())) after = deck_shown_value(document);
+  if (op == "deck_new") {
+    reset_revisions(*document.revisions, *document.deck);
+  } else if (tracked) {
+    note_revisions(document, nullptr);
+    update_revisions(*document.revisions, *document.deck, after ? &*after : nullptr);
+  }
+  if (after) {
+    add_slide_revisions(*document.revisions, *document.deck, *after);
+    if (before) after = json::Value::shared(std::move(*after));
+  }
+  if (deck_answer != nullptr) {
+    if (deck_answer->is_null()) {
+      *deck_answer = before ? *after : std::move(*after);
+    } else {
+      add_slide_revisions(*document.revisions, *document.deck, *deck_answer);
+    }
+  }
+  if (before) {
+    if (auto changed = changed_parts_reply(*before, *after)) answer.insert_or_assign("changed", std::move(*changed));
+    if (partial) {
+      if (!document.slideValues) document.slideValues.emplace();
+      fill_slide_values(*document.slideValues, *after);
+      document.slideIds = slide_ids_of(document.deck->slides);
+    }
+  }
+}
+
+}  // namespace slides::document

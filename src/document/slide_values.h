@@ -1,0 +1,80 @@
+// The values of the slides (as model::to_json gives them) that the document
+// keeps from one writing request to the next, and the deck's fields beside
+// them: a request makes again only the values of the slides it touched,
+// compares and reports those, and makes a whole deck's value from the rest.
+// A value still pending (null) is made from the slide as opened.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/json/value.h"
+#include "document/core_document.h"
+#include "document/touched_slides.h"
+
+namespace slides::document {
+
+// The deck's value without its slides: the deck-wide fields, layouts, masters and theme.
+json::Value deck_fields_value(model::Deck& deck);
+
+// A copy of the deck's fields, its slides left out.
+std::shared_ptr<const model::Deck> copy_deck_fields(model::Deck& deck);
+
+// The deck's fields as a request found them: the document's copy of them,
+// which the last writing request left equal to them, or a copy made now. Most
+// requests leave them alone: comparing records then spares serialising them
+// before and after, and copying them again.
+class DeckFieldsCopy {
+ public:
+  DeckFieldsCopy() = default;
+  explicit DeckFieldsCopy(CoreDocument& document);
+
+  // Whether the deck's fields still equal the copy, the revision aside.
+  bool unchanged_in(model::Deck& deck) const;
+
+  json::Value value() const;
+  uint64_t rev() const { return rev_; }
+  const std::shared_ptr<const model::Deck>& fields() const { return fields_; }
+
+ private:
+  std::shared_ptr<const model::Deck> fields_;
+  uint64_t rev_ = 0;
+};
+
+// A slide's value as model::to_json gives it, its elements each held as a
+// shared tree: a value made from it for the slide changed since, where an
+// element stayed as it was, takes that element's tree without a copy, and
+// comparing the two passes over it at the cost of a count.
+json::Value slide_value(const model::Slide& slide);
+
+// The value the cache holds for a slide, made from its namesake among the
+// opened slides when it is still pending (null).
+json::Value& resolved_slide_value(const CoreDocument& document, const std::string& id, json::Value& value);
+
+// The deck's value as a request reports it: its slides with their revisions.
+json::Value tracked_deck_value(const CoreDocument& document);
+
+// The deck's value with each slide's value taken from `values` (by id), as
+// model::to_json gives it; serialised whole when the values do not cover every
+// slide exactly once.
+json::Value deck_value_from(const CoreDocument& document, model::Deck& deck, SlideValueMap& values);
+
+// Puts in `values` the value of each slide of a deck's value, by id.
+void fill_slide_values(SlideValueMap& values, const json::Value& deck);
+
+// The deck value with the given slides in full and the others as stand-ins,
+// plus the revisions given.
+json::Value partial_deck_value(const CoreDocument& document, json::Value fields, const std::vector<std::string>& ids,
+                               SlideValueMap& values, json::Value revisions);
+
+// The value of a slide after an element step of the request that put one
+// element in place of the one of its id, added one at the end or took the
+// last one away, made from its value before: the other elements keep their
+// trees and only the one the step brought is made, with the slide's own
+// fields. None for other steps, or where the value before does not fit the
+// step as the slide shows it now (it is then made whole).
+std::optional<json::Value> value_after_step(model::Slide& now, const json::Value& before, const AppliedStep& step);
+
+}  // namespace slides::document
