@@ -422,7 +422,10 @@ void apply_text_splice(const change::TextSplice& splice, model::Deck& deck, bool
                             new_text);
   if (!next) return;
   model::Element edited = *element;
-  set_element_text(edited, *next);
+  const size_t start = static_cast<size_t>(splice.start);
+  const size_t length = utf16::length(*current);
+  const CarriedEnds kept{start, length >= start + old_len ? length - start - old_len : 0};
+  set_element_text(edited, *next, kept);
   *element = std::move(edited);
 }
 

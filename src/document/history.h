@@ -7,6 +7,7 @@
 
 #include "base/json/value.h"
 #include "document/core_document.h"
+#include "document/text_runs.h"
 
 namespace slides::document {
 
@@ -38,9 +39,12 @@ json::Object reply_with_rev(uint64_t rev, json::Value answer);
 
 // The text of a shape or text element; none for other kinds.
 const std::string* element_text(const model::Element& element);
-// Puts a new text into a shape or text element, carrying its runs and paragraph
-// formats over to it (defined with the text operations).
-void set_element_text(model::Element& element, const std::string& text);
+// Puts a new text into a shape or text element, carrying its runs, paragraph
+// formats and line breaks over to it (defined with the text operations).
+// `ends`: the UTF-16 units the edit left alone at either end, where the edit
+// knows them (a splice).
+void set_element_text(model::Element& element, const std::string& text,
+                      std::optional<CarriedEnds> ends = std::nullopt);
 
 // Whether both slides hold an element with that id (the first of each) and the two are equal.
 bool element_unchanged(const model::Slide& a, const model::Slide& b, const std::string& id);

@@ -142,13 +142,60 @@ std::vector<model::ParagraphFormat> remap_paragraph_formats(std::string_view old
   return normalize_paragraph_formats(new_text, out);
 }
 
-std::vector<size_t> paragraphs_in_range(std::string_view text, size_t start, size_t end) {
-  std::vector<size_t> out;
+std::vector<uint32_t> carried_line_breaks(std::string_view old_text, std::span<const uint32_t> breaks,
+                                          std::string_view new_text, std::optional<CarriedEnds> ends) {
+  if (breaks.empty()) return {};
+  const std::u16string o = utf16::from_utf8(old_text);
+  const std::u16string n = utf16::from_utf8(new_text);
+  const CarriedEnds kept = ends ? *ends : carried_ends(o, n);
+  const size_t head = std::min({kept.head, o.size(), n.size()});
+  const size_t tail = std::min({kept.tail, o.size() - head, n.size() - head});
+  // The line each old line feed ends, and whether the line after it goes on
+  // the paragraph.
+  std::vector<uint32_t> old_line_of(o.size(), 0);
+  uint32_t line = 0;
+  for (size_t i = 0; i < o.size(); ++i) {
+    old_line_of[i] = line;
+    if (o[i] == u'\n') ++line;
+  }
+  const auto goes_on = [&](size_t old_unit) {
+    return std::binary_search(breaks.begin(), breaks.end(), old_line_of[old_unit] + 1);
+  };
+  std::vector<uint32_t> out;
+  uint32_t new_line = 0;
+  for (size_t i = 0; i < n.size(); ++i) {
+    if (n[i] != u'\n') continue;
+    ++new_line;
+    std::optional<size_t> origin;
+    if (i < head) origin = i;
+    if (i >= n.size() - tail) origin = i + o.size() - n.size();
+    if (origin && o[*origin] == u'\n' && goes_on(*origin)) out.push_back(new_line);
+  }
+  return out;
+}
+
+std::vector<size_t> paragraphs_in_range(std::string_view text, size_t start, size_t end,
+                                        std::span<const uint32_t> line_breaks) {
   const auto spans = paragraph_spans(text);
+  const auto goes_on = [&](size_t piece) {
+    return std::binary_search(line_breaks.begin(), line_breaks.end(), static_cast<uint32_t>(piece));
+  };
+  std::vector<bool> picked(spans.size(), false);
   for (size_t p = 0; p < spans.size(); ++p) {
     const auto [a, e] = spans[p];
     const bool touched = start < end ? (a < end && e >= start) : (a <= end && e >= start);
-    if (touched) out.push_back(p);
+    if (!touched) continue;
+    // The whole paragraph the piece is in: back to the piece that starts it,
+    // on over those its line breaks start.
+    size_t first = p;
+    while (first > 0 && goes_on(first)) --first;
+    size_t last = p;
+    while (last + 1 < spans.size() && goes_on(last + 1)) ++last;
+    for (size_t q = first; q <= last; ++q) picked[q] = true;
+  }
+  std::vector<size_t> out;
+  for (size_t p = 0; p < picked.size(); ++p) {
+    if (picked[p]) out.push_back(p);
   }
   return out;
 }
@@ -163,19 +210,21 @@ std::vector<model::ParagraphFormat> clear_paragraph_aligns(std::string_view text
 std::vector<model::ParagraphFormat> set_paragraph_align_in_range(std::string_view text,
                                                                  const std::vector<model::ParagraphFormat>& formats,
                                                                  size_t start, size_t end,
-                                                                 std::optional<model::ParagraphAlign> align) {
+                                                                 std::optional<model::ParagraphAlign> align,
+                                                                 std::span<const uint32_t> line_breaks) {
   std::vector<model::ParagraphFormat> fitted = paragraph_formats_for_text(text, formats);
-  for (size_t p : paragraphs_in_range(text, start, end)) fitted[p].align = align;
+  for (size_t p : paragraphs_in_range(text, start, end, line_breaks)) fitted[p].align = align;
   return drop_if_default(std::move(fitted));
 }
 
 std::vector<model::ParagraphFormat> apply_paragraph_patch(std::string_view text,
                                                           const std::vector<model::ParagraphFormat>& formats,
                                                           std::optional<std::pair<size_t, size_t>> range,
-                                                          const ParagraphPatch& patch) {
+                                                          const ParagraphPatch& patch,
+                                                          std::span<const uint32_t> line_breaks) {
   std::vector<model::ParagraphFormat> fitted = paragraph_formats_for_text(text, formats);
   if (range) {
-    for (size_t p : paragraphs_in_range(text, range->first, range->second)) {
+    for (size_t p : paragraphs_in_range(text, range->first, range->second, line_breaks)) {
       fitted[p] = patch_paragraph_format(fitted[p], patch);
     }
   } else {

@@ -1,16 +1,20 @@
-// Paragraph formats beside a text: one per "\n"-separated paragraph or none at
-// all, how they follow edits, how alignment moves between an element and its
-// paragraphs, and the paragraph_format changes applied to a range of paragraphs
-// (their request parameters: paragraph_params.h).
+// Paragraph formats beside a text: one per "\n"-separated piece or none at
+// all (the pieces of a paragraph that holds line breaks alike), how they and
+// the line breaks follow edits, how alignment moves between an element and
+// its paragraphs, and the paragraph_format changes applied to a range of
+// paragraphs (their request parameters: paragraph_params.h).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "document/text_runs.h"
 #include "model/element.h"
 #include "model/text.h"
 
@@ -69,19 +73,33 @@ std::vector<model::ParagraphFormat> remap_paragraph_formats(std::string_view old
                                                             const std::vector<model::ParagraphFormat>& formats,
                                                             std::string_view new_text);
 
-// Indices of the paragraphs that the range [start, end) touches, or that hold the caret.
-std::vector<size_t> paragraphs_in_range(std::string_view text, size_t start, size_t end);
+// The line breaks (model::TextProvenance::lineBreaks) of `old_text` carried
+// over to its edited form `new_text`: a line feed in what the edit left alone
+// stays what it was, one the edit put in is a paragraph break. `ends` are the
+// UTF-16 units the edit left alone at either end, where the edit knows them
+// (a splice); without them, carried_ends of the two texts.
+std::vector<uint32_t> carried_line_breaks(std::string_view old_text, std::span<const uint32_t> breaks,
+                                          std::string_view new_text, std::optional<CarriedEnds> ends = std::nullopt);
+
+// Indices of the "\n"-separated pieces that the range [start, end) touches, or
+// that hold the caret, with the other pieces of the paragraphs they are in:
+// `line_breaks` (ascending) are the pieces that a line break within a
+// paragraph starts, which go on the paragraph before them.
+std::vector<size_t> paragraphs_in_range(std::string_view text, size_t start, size_t end,
+                                        std::span<const uint32_t> line_breaks = {});
 
 std::vector<model::ParagraphFormat> clear_paragraph_aligns(std::string_view text,
                                                            const std::vector<model::ParagraphFormat>& formats);
 std::vector<model::ParagraphFormat> set_paragraph_align_in_range(std::string_view text,
                                                                  const std::vector<model::ParagraphFormat>& formats,
                                                                  size_t start, size_t end,
-                                                                 std::optional<model::ParagraphAlign> align);
+                                                                 std::optional<model::ParagraphAlign> align,
+                                                                 std::span<const uint32_t> line_breaks = {});
 std::vector<model::ParagraphFormat> apply_paragraph_patch(std::string_view text,
                                                           const std::vector<model::ParagraphFormat>& formats,
                                                           std::optional<std::pair<size_t, size_t>> range,
-                                                          const ParagraphPatch& patch);
+                                                          const ParagraphPatch& patch,
+                                                          std::span<const uint32_t> line_breaks = {});
 model::ParagraphFormat patch_paragraph_format(const model::ParagraphFormat& format, const ParagraphPatch& patch);
 
 }  // namespace slides::document

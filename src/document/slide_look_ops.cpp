@@ -86,6 +86,7 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
     result = std::get<model::TextElement>(std::move(*fresh));
     result.runs = element.runs;
     result.paragraphs = element.paragraphs;
+    result.provenance->lineBreaks = element.provenance->lineBreaks;
     // Its list style and style reference of its own stay with it, as in its
     // saved part.
     result.provenance->levelFlags = element.provenance->levelFlags;

@@ -143,11 +143,14 @@ std::string drop_last_units(const std::string& text, size_t count) {
 
 // ---- element texts ----------------------------------------------------------------
 
-void set_element_text(model::Element& element, const std::string& text) {
+void set_element_text(model::Element& element, const std::string& text, std::optional<CarriedEnds> ends) {
   if (auto* shape = std::get_if<model::ShapeElement>(&element)) {
     shape->runs = remap_runs(shape->text, shape->runs, text);
     shape->text = text;
   } else if (auto* text_element = std::get_if<model::TextElement>(&element)) {
+    if (const std::vector<uint32_t>& breaks = std::as_const(text_element->provenance)->lineBreaks; !breaks.empty()) {
+      text_element->provenance->lineBreaks = carried_line_breaks(text_element->text, breaks, text, ends);
+    }
     text_element->paragraphs = remap_paragraph_formats(text_element->text, text_element->paragraphs, text);
     text_element->runs = remap_runs(text_element->text, text_element->runs, text);
     text_element->text = text;
@@ -205,7 +208,9 @@ DocResult<json::Object> handle_text_splice(CoreDocument& document, const TextSpl
   new_text.append(*text, 0, *from).append(insert).append(*text, *to, std::string::npos);
 
   model::Element edited = element;
-  set_element_text(edited, new_text);
+  // What the splice leaves alone: the units before it and after what it removes.
+  const CarriedEnds kept{static_cast<size_t>(start), static_cast<size_t>(length - start - remove)};
+  set_element_text(edited, new_text, kept);
   show_new_shape_text_as_read(deck, slide, element, edited);
 
   // Typing that continues the author's last splice of this element joins its step.
@@ -437,15 +442,18 @@ DocResult<json::Object> handle_paragraph_format(CoreDocument& document, const Pa
   }
 
   model::TextElement edited = current;
+  // A range picks whole paragraphs: a line break within one is no boundary.
+  const std::vector<uint32_t>& line_breaks = std::as_const(current.provenance)->lineBreaks;
   if (!patch->empty()) {
-    edited.paragraphs = apply_paragraph_patch(edited.text, edited.paragraphs, range, *patch);
+    edited.paragraphs = apply_paragraph_patch(edited.text, edited.paragraphs, range, *patch, line_breaks);
     follow_paragraph_levels(edited, current.paragraphs, deck,
                             PlaceholderRef{slide.layoutId, current.placeholderIdx.value_or(0), current.placeholder});
     follow_level_look_changes(edited, current.paragraphs, deck, slide.layoutId, slide.colorMap);
   }
   if (align) {
     if (range) {
-      edited.paragraphs = set_paragraph_align_in_range(edited.text, edited.paragraphs, range->first, range->second, align);
+      edited.paragraphs =
+          set_paragraph_align_in_range(edited.text, edited.paragraphs, range->first, range->second, align, line_breaks);
     } else {
       edited.align = *align;
       edited.paragraphs = clear_paragraph_aligns(edited.text, edited.paragraphs);

@@ -273,6 +273,12 @@ struct TextProvenance {
   std::vector<StatedRunLook> statedLooks;
   std::string statedLooksText;
   std::vector<TextRun> statedLooksRuns;
+  // The lines of the text (its "\n"-separated pieces, the first 0) that a
+  // line break within a paragraph starts, ascending; every other line starts
+  // a paragraph of its own. Carried through edits of the text (a line feed
+  // typed is a paragraph break); read where paragraphs are picked by position,
+  // so that a paragraph holding a line break is picked whole.
+  std::vector<uint32_t> lineBreaks;
   bool operator==(const TextProvenance&) const = default;
 };
 

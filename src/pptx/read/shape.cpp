@@ -143,6 +143,13 @@ void keep_stated_looks_as_read(model::TextElement& e) {
   e.provenance->statedLooksRuns = e.runs;
 }
 
+// Which lines of the text a line break within a paragraph starts, where any does.
+void keep_line_breaks(model::TextElement& e, opc::XmlNode body) {
+  if (!body) return;
+  std::vector<uint32_t> breaks = read_line_breaks(e.text, body);
+  if (!breaks.empty()) e.provenance->lineBreaks = std::move(breaks);
+}
+
 void read_text_box(const ReadContext& context, const Common& c, const std::optional<std::string>& group_id,
                    std::vector<model::Element>& out, LoadNotes& notes) {
   model::TextElement e = text_element_base(c, group_id);
@@ -182,6 +189,7 @@ void read_text_box(const ReadContext& context, const Common& c, const std::optio
   e.anchor = text.anchor;
   e.align = text.align;
   e.paragraphs = std::move(text.paragraphs);
+  keep_line_breaks(e, c.body);
 
   ShapeFillReading fill = read_text_element_fill(context, c.sp_pr, c.style, c.nv.name, notes);
   e.provenance->themeLooks = theme_look_sources(&fill, outline, effect_style_source(c.sp_pr, c.style));
@@ -300,6 +308,7 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
       hoist_paragraph_align(e.text, std::move(formats), align.value_or(model::ParagraphAlign::Left));
   e.align = hoisted.align;
   e.paragraphs = std::move(hoisted.paragraphs);
+  keep_line_breaks(e, c.body);
 
   ShapeFillReading fill = read_text_element_fill(context, c.sp_pr, c.style, c.nv.name, notes);
   const bool fill_read = fill.fill || fill.gradient || fill.pictureFill;

@@ -130,6 +130,18 @@ TEST(ParagraphFormats, OnePerLineOfTheText) {
   EXPECT_TRUE(read_paragraph_formats("", dist.node()).empty());
 }
 
+// The lines a line break starts go on their paragraph; the others start one.
+// A text cut short (fewer pieces than the markup's lines) names none past it.
+TEST(ParagraphFormats, LinesThatALineBreakStarts) {
+  auto body = markup(
+      R"(<p:txBody><a:bodyPr/><a:p><a:r><a:t>a</a:t></a:r><a:br/><a:r><a:t>b</a:t></a:r><a:br/></a:p>)"
+      R"(<a:p><a:r><a:t>c</a:t></a:r></a:p><a:p><a:br/><a:r><a:t>d</a:t></a:r></a:p></p:txBody>)");
+  EXPECT_EQ(read_line_breaks("a\nb\n\nc\n\nd", body.node()), (std::vector<uint32_t>{1, 2, 5}));
+  EXPECT_EQ(read_line_breaks("a\nb", body.node()), (std::vector<uint32_t>{1}));
+  auto plain = markup(R"(<p:txBody><a:p><a:r><a:t>a</a:t></a:r></a:p><a:p/></p:txBody>)");
+  EXPECT_TRUE(read_line_breaks("a\n", plain.node()).empty());
+}
+
 TEST(HoistParagraphAlign, FirstParagraphGivesTheElementAlignment) {
   std::vector<model::ParagraphFormat> formats(2);
   formats[0].align = model::ParagraphAlign::Right;
