@@ -251,16 +251,23 @@ void follow_carried_levels(model::TextElement& element, const model::TextElement
   element.runs = normalize_runs(element.text, std::move(out));
 }
 
-void follow_level_look_changes(model::TextElement& element, const std::vector<model::ParagraphFormat>& old_paragraphs,
+void follow_level_look_changes(model::TextElement& element, const model::TextElement& before,
                                const model::Deck& deck, std::string_view layout_id,
                                const std::optional<model::ColorMapping>& slide_map) {
   const model::LevelLooks levels = element_level_looks(element, deck, layout_id, slide_map);
   const model::LevelLooks& own = element.provenance->ownLevels;
-  const std::vector<model::LevelLook> was = shown_level_looks(levels, own, element.text, old_paragraphs, element.style);
-  const std::vector<model::LevelLook> now =
-      shown_level_looks(levels, own, element.text, element.paragraphs, element.style);
+  const std::vector<model::LevelLook> was = with_looks_the_runs_state(
+      shown_level_looks(levels, own, element.text, before.paragraphs, element.style), element);
+  const std::vector<model::LevelLook> now = with_looks_the_runs_state(
+      shown_level_looks(levels, own, element.text, element.paragraphs, element.style), element);
   if (was == now) return;
   follow_level_looks(element, was, now, element.style);
+  // Runs as read that state the size or typeface their style shows keep it,
+  // and still show what they were read with.
+  if (shows_stated_looks_as_read(before) && element.text == before.text) {
+    keep_stated_run_looks(element);
+    element.provenance->statedLooksRuns = element.runs;
+  }
 }
 
 void show_level_looks(model::TextElement& element, const model::Deck& deck, std::string_view layout_id,
@@ -344,6 +351,32 @@ void keep_stated_run_looks(model::TextElement& element) {
     at = end;
   }
   element.runs = normalize_runs(element.text, std::move(out));
+}
+
+std::vector<model::LevelLook> with_looks_the_runs_state(std::vector<model::LevelLook> looks,
+                                                       const model::TextElement& element) {
+  const model::StatedLookBits stated = stated_looks(element);
+  const model::TextStyle& style = element.style;
+  for (model::LevelLook& look : looks) {
+    if (stated.has(model::StatedLook::Size)) look.size = style.fontSize;
+    if (stated.has(model::StatedLook::RunsTypeface)) {
+      look.font = style.fontFamily;
+      look.fontTheme.reset();
+    }
+    if (stated.has(model::StatedLook::RunsColor)) {
+      look.color = style.color;
+      look.colorTheme = style.colorTheme;
+      look.colorAlpha.reset();
+    }
+  }
+  return looks;
+}
+
+std::vector<model::LevelLook> shown_run_looks(const model::TextElement& element, const model::Deck& deck,
+                                              std::string_view layout_id,
+                                              const std::optional<model::ColorMapping>& slide_map) {
+  return with_looks_the_runs_state(
+      shown_level_looks(element_level_looks(element, deck, layout_id, slide_map), element, element.style), element);
 }
 
 std::vector<model::TextRun> with_style_looks_stated(std::string_view text, std::vector<model::TextRun> runs,

@@ -331,6 +331,12 @@ DocResult<json::Object> handle_text_format(CoreDocument& document, const TextFor
       record(format->cap, model::StatedLook::Caps);
       record(format->underline, model::StatedLook::Underline);
     }
+    // Runs given a typeface or colour of their own, or made to state none, no
+    // longer all state the one the markup read.
+    if (format->font) record_stated_look(text_element, model::StatedLook::RunsTypeface, false);
+    if (format->color || format->fillNone || format->colorAlpha) {
+      record_stated_look(text_element, model::StatedLook::RunsColor, false);
+    }
   }
   const uint64_t rev = commit_element(document, at, edited);
   return element_answer(rev, edited);
@@ -448,7 +454,7 @@ DocResult<json::Object> handle_paragraph_format(CoreDocument& document, const Pa
     edited.paragraphs = apply_paragraph_patch(edited.text, edited.paragraphs, range, *patch, line_breaks);
     follow_paragraph_levels(edited, current.paragraphs, deck,
                             PlaceholderRef{slide.layoutId, current.placeholderIdx.value_or(0), current.placeholder});
-    follow_level_look_changes(edited, current.paragraphs, deck, slide.layoutId, slide.colorMap);
+    follow_level_look_changes(edited, current, deck, slide.layoutId, slide.colorMap);
   }
   if (align) {
     if (range) {
