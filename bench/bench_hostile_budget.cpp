@@ -21,6 +21,8 @@
 // - snapshot of a deck whose one text holds Arg empty runs;
 // - snapshot of a deck whose chart part holds Arg bare nodes that no reader
 //   models (a part whose tree takes a hundred bytes for each six of markup);
+// - snapshot of a deck whose table-styles part holds Arg empty styles (each
+//   some seventy bytes of markup, and a record of some nine kilobytes);
 // - snapshot of a package of Arg entries whose directory records each hold 64
 //   KB of empty extra fields (a record of libzip's each);
 // - snapshot of a package whose directory holds Arg records;
@@ -38,6 +40,7 @@
 //   VELLUMARK_MEMORY_BUDGET=2G prlimit --as=4000000000 bench/bench_hostile_budget
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -219,6 +222,22 @@ void BM_ChartPartOfManyBareNodes(benchmark::State& state) {
                           "</c:ext></c:extLst>")}));
 }
 BENCHMARK(BM_ChartPartOfManyBareNodes)->Arg(4000000)->Arg(16000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_TableStylesPartOfEmptyStyles(benchmark::State& state) {
+  std::string styles;
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    char id[40];
+    std::snprintf(id, sizeof id, "{%08X-0000-0000-0000-000000000000}", static_cast<unsigned>(i));
+    styles += std::string(R"(<a:tblStyle styleId=")") + id + R"(" styleName="x"/>)";
+  }
+  pptx::testing::DeckFixture deck;
+  deck.add_rels("/ppt/_rels/presentation.xml.rels", {{"rId9", "tableStyles", "tableStyles.xml"}});
+  deck.parts["/ppt/tableStyles.xml"] =
+      R"(<a:tblStyleLst xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main">)" + styles +
+      "</a:tblStyleLst>";
+  snapshot(state, deck);
+}
+BENCHMARK(BM_TableStylesPartOfEmptyStyles)->Arg(50000)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The deck's parts, then the entries: a package written byte by byte.
 std::string package_with(const pptx::testing::DeckFixture& deck, std::vector<opc::testing::RawEntry> more) {

@@ -1,5 +1,9 @@
 #include "base/memory_budget.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <charconv>
 #include <system_error>
 
@@ -30,6 +34,12 @@ std::optional<uint64_t> parse_memory_budget(std::string_view text) {
   if (error != std::errc() || stop != end) return std::nullopt;
   if (value == 0 || value > (UINT64_MAX >> shift)) return std::nullopt;
   return value << shift;
+}
+
+void give_back_free_memory() noexcept {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 }  // namespace slides

@@ -229,6 +229,12 @@ inline void count_memory_budget_stop(uint64_t would_hold) noexcept {
   g_memory_budget_stops.store(memory_budget_stops() + 1, std::memory_order_relaxed);
 }
 
+// Hands the free memory the C library's allocator keeps at hand back to the
+// system, where it keeps any: after a piece of work that took much and let it
+// go (a refused request, a save tried), the process then holds about what the
+// heap's count says rather than its peak.
+void give_back_free_memory() noexcept;
+
 // The budget a setting's text gives: a whole number of bytes, or of KiB, MiB
 // or GiB when the letter K, M or G follows the digits; none for any other text,
 // for zero and for a number past 64 bits.

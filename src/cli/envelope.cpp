@@ -139,7 +139,9 @@ json::Object serve_request_line(std::string_view text, Session& session, std::op
   if (!reply.contains("warnings")) reply.insert_or_assign("warnings", json::Array{});
   // What an edit made must still be saved.
   if (!session.way_out && !session.replaced_document && reply.contains("changed")) {
-    auto room = room_to_save(session, text.size() + json::held_bytes(reply));
+    const json::Value* changed = reply.find("changed");
+    auto room = room_to_save(session, text.size() + json::held_bytes(reply),
+                             changed != nullptr ? changed->if_object() : nullptr);
     if (!room.ok()) {
       session.refused_after_change = room.error();
       return refusal_to_reply(request_id, room.error());
@@ -202,6 +204,11 @@ uint64_t held_for_the_document(const Session& session) {
 // it: with a part of the source that does not read (which a save keeps as it
 // is) to write into. A refused request has changed nothing and keeps its own
 // refusal.
+// How much a refused request must have taken at its most for what it let go
+// to be handed back to the system at once: a refusal of a small request is
+// not worth the walk over the allocator's free memory.
+constexpr uint64_t kRoomGivenBackAfter = uint64_t{16} << 20;
+
 template <class Work, class Refused>
 void undoable(Session& session, const Work& work, const Refused& refused) {
   UndoLog log;
@@ -226,19 +233,22 @@ void undoable(Session& session, const Work& work, const Refused& refused) {
     refusal = fill(texts::kRequestPastBudget, memory_budget(), texts::kMemoryBudgetVariable);
     reason = refusal;
   };
+  // What the request took at its most, beyond what the program held before it.
+  HeapPeak peak;
+  bool served = false;
   try {
-    const bool succeeded = work(request_id);
+    served = work(request_id);
     if (session.refused_after_change) {
       refusal = session.refused_after_change->reason;
       reason = refusal;
       refused_code = session.refused_after_change->code;
       code = refused_code;
     } else if (const uint64_t held = held_for_the_document(session);
-               succeeded && !session.way_out && held > memory_budget() && held > held_before &&
+               served && !session.way_out && held > memory_budget() && held > held_before &&
                !session.replaced_document) {
       refusal = fill(texts::kRequestOverBudget, held, memory_budget(), texts::kMemoryBudgetVariable);
       reason = refusal;
-    } else if (succeeded && !session.replaced_document && session.source && session.source->read &&
+    } else if (served && !session.replaced_document && session.source && session.source->read &&
                session.document.deck) {
       if (auto unsaved = written_into_unreadable_part(session.source->unreadable, session.source->read->deck,
                                                       *session.document.deck)) {
@@ -271,6 +281,8 @@ void undoable(Session& session, const Work& work, const Refused& refused) {
   }
   session.document.redoLetGo = 0;
   session.document.undo_log.set(nullptr);
+  // What a refused request took and let go goes back to the system.
+  if (failed || (!served && peak.rise() > kRoomGivenBackAfter)) give_back_free_memory();
   if (failed) refused(request_id, code, reason);
 }
 

@@ -19,7 +19,6 @@
 #include "cli/load_report.h"
 #include "cli/saving.h"
 #include "cli/session.h"
-#include "document/shown_table_styles.h"
 #include "opc/package.h"
 #include "opc/zip.h"
 #include "pptx/read/presentation.h"
@@ -53,7 +52,8 @@ int command_protocol() {
 // no further than its first bytes, which the package reader then refuses as
 // it would the whole; one that runs on past where a reader finds the end of
 // the package it holds, or past where its records stop following one
-// another, is read no further either, and refused.
+// another (no record begins where one must, or an entry's data ends nowhere
+// a record can follow), is read no further either, and refused.
 Result<std::string, std::string> read_package_file(const std::string& path) {
   opc::PackageEndScan scan;
   const StreamEnd package_end{
@@ -63,6 +63,10 @@ Result<std::string, std::string> read_package_file(const std::string& path) {
       },
       [&scan] {
         if (const std::optional<uint64_t> broken = scan.records_broken_at()) {
+          if (!scan.broken_entry().empty()) {
+            return fill("the input holds no package past byte {}: the entry whose local header begins there {}",
+                        *broken, scan.broken_entry());
+          }
           return fill("the input holds no package past byte {}: no record of a ZIP archive begins there, where the "
                       "records before it lead",
                       *broken);
@@ -95,8 +99,6 @@ int command_snapshot(const std::string& path) {
     print_line(STDERR_FILENO, fill("{}: {}", path, pptx::display_read_error(result.error())));
     return 1;
   }
-  // The deck shows the table styles a save gives its package, as a session does.
-  document::add_table_styles_a_save_adds(result.value().deck);
   // The report goes out as it is written; after a failed write nothing more is.
   FdSink out(STDOUT_FILENO);
   bool written = true;

@@ -226,7 +226,8 @@ constexpr std::string_view kInflatedTooLarge =
 constexpr std::string_view kInflatedNearLimit =
     "the parts of the saved package now hold {} bytes, of the {} a session opens: an edit that would take them past "
     "is refused";
-constexpr std::string_view kSaveWouldFail = "a save of the document would fail: {}";
+constexpr std::string_view kSaveWouldFail =
+    "a save of the document would fail after the request: {}; it was undone and the document is as it was before it";
 
 uint64_t sum_of(uint64_t a, uint64_t b) { return b > UINT64_MAX - a ? UINT64_MAX : a + b; }
 
@@ -260,8 +261,16 @@ SaveTrial try_save(const Session& session, uint64_t transient) {
   HeapPeak peak;
   const uint64_t stops = memory_budget_stops();
   {
-    // What the request holds for itself is not the save's to fit beside.
-    AllocationLine line(sum_of(memory_budget(), transient));
+    // What the request holds for itself is not the save's to fit beside: not
+    // beside its line, nor beside the budget the save's own checks ask (a
+    // part's tree, say).
+    const uint64_t budget = memory_budget();
+    AllocationLine line(sum_of(budget, transient));
+    struct BudgetBack {
+      uint64_t kept;
+      ~BudgetBack() { set_memory_budget(kept); }
+    } budget_back{budget};
+    set_memory_budget(sum_of(budget, transient));
     try {
       auto saved = save_session_deck(session, limits);
       if (saved.ok()) {
@@ -279,17 +288,26 @@ SaveTrial try_save(const Session& session, uint64_t transient) {
   }
   if (memory_budget_stops() != stops) trial.outcome = SaveTrial::Outcome::OutOfRoom;
   trial.room = std::max(peak.rise(), reply_room(trial.package));
+  // The save was let go: what it took goes back to the system.
+  give_back_free_memory();
   return trial;
 }
 
 }  // namespace
 
-SaveRoom unedited_save_room(uint64_t package, uint64_t inflated) {
-  return SaveRoom{heap_bytes_held(), reply_room(package), package, inflated, false};
+SaveRoom unedited_save_room(SaveWeights weights) {
+  const SaveEstimate estimate = estimate_save(weights, 0);
+  return SaveRoom{heap_bytes_held(),  estimate.room, estimate.package, estimate.inflated, false,
+                  std::move(weights), std::nullopt};
 }
 
-Result<std::optional<std::string>, Refusal> room_to_save(Session& session, uint64_t transient) {
+Result<std::optional<std::string>, Refusal> room_to_save(Session& session, uint64_t transient,
+                                                         const json::Object* changed) {
   if (!session.document.deck) return std::optional<std::string>();
+  SaveRoom& last = session.save_room;
+  if (changed != nullptr) {
+    weigh_changes(last.weights, session.document, session.source ? &session.source->package : nullptr, *changed);
+  }
   const uint64_t budget = memory_budget();
   // The redo entries the request let go are the request's to hold, as its
   // line and reply are.
@@ -299,14 +317,17 @@ Result<std::optional<std::string>, Refusal> room_to_save(Session& session, uint6
   // A session past its budget is judged by what it holds (a request that
   // holds more is refused for that; one that lets memory go passes).
   if (held > budget) return std::optional<std::string>();
-  SaveRoom& last = session.save_room;
-  // What the session grew by since the save last tried is taken to add twice
-  // as much to what a save takes (a slide of many shapes read back takes
-  // about that), and as much to the package and to what its parts hold.
-  const uint64_t grown = held > last.held ? held - last.held : 0;
-  const uint64_t room_guess = sum_of(last.room, sum_of(grown, grown));
-  const uint64_t package_guess = sum_of(last.package, grown);
-  const uint64_t inflated_guess = sum_of(last.inflated, grown);
+  // What a save will write is estimated from the parts the edits made dirty:
+  // before a save was tried, whole; after, as what a save took then and as
+  // much more as the estimate asks now beyond what it asked then.
+  const SaveEstimate estimate = estimate_save(last.weights, new_media_bytes(session.document));
+  const auto beyond_tried = [&last](uint64_t measured, uint64_t estimated, uint64_t estimated_then) {
+    if (!last.tried) return estimated;
+    return sum_of(measured, estimated - std::min(estimated, estimated_then));
+  };
+  const uint64_t room_guess = beyond_tried(last.room, estimate.room, last.tried ? last.tried->room : 0);
+  const uint64_t package_guess = beyond_tried(last.package, estimate.package, last.tried ? last.tried->package : 0);
+  const uint64_t inflated_guess = beyond_tried(last.inflated, estimate.inflated, last.tried ? last.tried->inflated : 0);
   const bool may_not_fit = !fits(held, room_guess, 1, budget) || package_guess > session.size_limit ||
                            inflated_guess > session.inflated_limit;
   const bool may_be_near = !fits(held, room_guess, 2, budget) || package_guess > session.size_limit / 4 * 3 ||
@@ -321,10 +342,10 @@ Result<std::optional<std::string>, Refusal> room_to_save(Session& session, uint6
                                fill(kNoRoomToSave, budget - std::min(budget, held), budget,
                                     texts::kMemoryBudgetVariable, held)));
   }
+  // An edit after which the document cannot be saved is refused, as one
+  // after which a save would not fit is: it would be lost with the session.
   if (trial.outcome == SaveTrial::Outcome::Failed) {
-    const bool first = !last.warned;
-    last.warned = true;
-    return first ? std::optional<std::string>(fill(kSaveWouldFail, trial.failure)) : std::nullopt;
+    return err(session_refusal("save-failed", fill(kSaveWouldFail, trial.failure)));
   }
   // A package past the limit already (a source larger than it) may not grow.
   if (trial.package > session.size_limit && (last.package <= session.size_limit || trial.package > last.package)) {
@@ -340,7 +361,7 @@ Result<std::optional<std::string>, Refusal> room_to_save(Session& session, uint6
   const bool large_inflated = trial.inflated > session.inflated_limit / 4 * 3;
   const bool near = little_room || large_package || large_inflated;
   const bool warn = near && !last.warned;
-  last = SaveRoom{held, trial.room, trial.package, trial.inflated, near};
+  last = SaveRoom{held, trial.room, trial.package, trial.inflated, near, std::move(last.weights), estimate};
   if (!warn) return std::optional<std::string>();
   if (little_room) {
     return std::optional<std::string>(

@@ -37,26 +37,29 @@ Result<json::Object, Refusal> save_deck_reply(const Session& session);
 Result<pptx::SaveOutcome, std::string> replay_conversation(std::string source, std::string_view name_hint,
                                                            std::string_view conversation);
 
-// What a save of a document just put in place (opened from a package of
-// `package` bytes whose parts hold `inflated`, or new) is taken to need until
-// one is tried: the room of its reply beside what the program holds now.
-SaveRoom unedited_save_room(uint64_t package, uint64_t inflated);
+// What a save of a document just put in place (opened from the package of
+// `weights`, or new) is taken to need until one is tried: as the estimate of
+// what it will write has it.
+SaveRoom unedited_save_room(SaveWeights weights);
 
 // Whether the document that a request has just made can still be saved: a
 // save of it, its reply included, must fit in the memory budget beside what
 // the session holds, and give a package of at most the session's size limit
 // whose parts inflate to no more than a session opens.
-// While the edits since the last save tried (Session::save_room) leave that
-// clearly in reach, nothing is tried; near the line a save is tried as
-// deck_save would make it (held to the budget as it goes, and measured), and
-// its measure kept. A save that would not fit refuses the request
-// (kOutOfMemoryCode or "save-too-large", naming what it would need); one that
-// fits with less than as much again to spare, or fails for another reason,
-// gives the request a warning, once as the session reaches that point.
-// `transient` is what the program holds only for the request (its line and
-// its reply), which the judgement leaves out, as it leaves out the redo
-// entries the request let go (CoreDocument::redoLetGo).
-Result<std::optional<std::string>, Refusal> room_to_save(Session& session, uint64_t transient);
+// What a save will write is weighed from what the request changed (its
+// reply's `changed` report) and the edits before it (Session::save_room): the
+// parts they made dirty and their sizes. While that leaves a save clearly in
+// reach, nothing is tried; near the line a save is tried as deck_save would
+// make it (held to the budget as it goes, and measured), and its measure kept.
+// A save that would not fit refuses the request (kOutOfMemoryCode or
+// "save-too-large", naming what it would need), and so does one that fails
+// for another reason ("save-failed", with its reason); one that fits with less
+// than as much again to spare gives the request a warning, once as the
+// session reaches that point. `transient` is what the program holds only for
+// the request (its line and its reply), which the judgement leaves out, as it
+// leaves out the redo entries the request let go (CoreDocument::redoLetGo).
+Result<std::optional<std::string>, Refusal> room_to_save(Session& session, uint64_t transient,
+                                                         const json::Object* changed);
 
 // {"removed", "touched", "unsaved"} of a save, as the save command prints it.
 json::Value save_report(const pptx::SaveOutcome& outcome);

@@ -326,6 +326,10 @@ Result<Session, pptx::ReadError> open_session(std::string bytes, std::string_vie
   // the read found and a copy of the deck without its slides; the document
   // keeps those as read, each copied before its first change.
   model::Deck edited = std::move(deck.result.deck);
+  // The read slides' ids, in the order of the parts they were read from.
+  std::vector<std::string> read_slide_ids;
+  read_slide_ids.reserve(edited.slides.size());
+  for (const model::Slide& slide : edited.slides) read_slide_ids.push_back(slide.id);
   deck.result.deck = document::without_slides(edited, [](const model::Deck& fields) { return fields; });
   auto read = std::make_shared<const pptx::LoadResult>(std::move(deck.result));
   auto opened_slides = std::make_shared<document::OpenedSlides>(edited);
@@ -368,7 +372,8 @@ Result<Session, pptx::ReadError> open_session(std::string bytes, std::string_vie
   // What the document keeps beside the deck as read (the slides as opened,
   // their values) counts against the budget as the read did.
   if (!within_memory_budget()) return err(pptx::ReadError::over_budget());
-  session.save_room = unedited_save_room(session.source->bytes.size(), held_inflated_bytes(session));
+  session.save_room = unedited_save_room(source_weights(session.source->package, session.source->bytes.size(),
+                                                        read_slide_ids, session.source->read->slide_parts));
   return session;
 }
 
@@ -426,7 +431,7 @@ Result<json::Object, Refusal> serve_operation(Session& session, std::string_view
       session.source.reset();
       session.load_warnings.clear();
       session.document_key = std::move(key);
-      session.save_room = unedited_save_room(0, 0);
+      session.save_room = unedited_save_room({});
       replaced = true;
     }
     return answer;

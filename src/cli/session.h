@@ -12,6 +12,7 @@
 #include "base/result.h"
 #include "cli/macro_project.h"
 #include "cli/rebase.h"
+#include "cli/save_weights.h"
 #include "cli/unreadable_parts.h"
 #include "document/core_document.h"
 #include "document/date_fields.h"
@@ -90,7 +91,9 @@ struct MacroRunLimits {
 // (see room_to_save in cli/saving.h), from which a later edit is judged
 // without trying one while it leaves a save clearly in reach: the heap the
 // session held then, the room a save took beyond it (its reply included),
-// the bytes of the package it gave and what its parts inflate to.
+// the bytes of the package it gave and what its parts inflate to; with what
+// the save will write as the edits made it dirty, and what that was estimated
+// to take when the save was tried (none before one was).
 struct SaveRoom {
   uint64_t held = 0;
   uint64_t room = 0;
@@ -98,6 +101,8 @@ struct SaveRoom {
   uint64_t inflated = 0;
   // An edit's reply has warned that a save now takes most of what is left.
   bool warned = false;
+  SaveWeights weights;
+  std::optional<SaveEstimate> tried;
 };
 
 struct Session {

@@ -55,6 +55,9 @@ struct Delta {
   ListPatch<model::ShapeElement> shapes;
   bool chart_changed = false;
   model::Box<model::ChartView> chart;
+  // Where the characters of the text stand in the text as read: each edit of
+  // the text changes its pieces about the place it edited.
+  ListPatch<model::TextOrigin> origins;
   // The other state's fields besides its long ones, when they differ (the
   // long ones left empty).
   std::unique_ptr<model::Element> frame;
@@ -131,6 +134,45 @@ LongFields long_fields(model::Element& element) {
   }
   return f;
 }
+
+// The pieces of an element's record of where its text's characters stand in
+// the text as read, where it holds some; none otherwise, and nothing is made
+// to hold them.
+std::vector<model::TextOrigin>* held_origins(model::Element& element) {
+  const auto held = [](auto& e) -> std::vector<model::TextOrigin>* {
+    if (std::as_const(e.provenance)->origins->pieces.empty()) return nullptr;
+    return &e.provenance->origins->pieces;
+  };
+  if (auto* e = std::get_if<model::ShapeElement>(&element)) return held(*e);
+  if (auto* e = std::get_if<model::TextElement>(&element)) return held(*e);
+  return nullptr;
+}
+
+// The same pieces, made to be held where the element has a text; none for
+// other kinds.
+std::vector<model::TextOrigin>* origins_to_write(model::Element& element) {
+  if (auto* e = std::get_if<model::ShapeElement>(&element)) return &e->provenance->origins->pieces;
+  if (auto* e = std::get_if<model::TextElement>(&element)) return &e->provenance->origins->pieces;
+  return nullptr;
+}
+
+// Sets the pieces of an element's origins aside (swapped with empty ones)
+// for the guard's life, as LongFieldsAside does the long fields.
+class OriginsAside {
+ public:
+  explicit OriginsAside(model::Element& element) : held_(held_origins(element)) {
+    if (held_ != nullptr) held_->swap(saved_);
+  }
+  ~OriginsAside() {
+    if (held_ != nullptr) held_->swap(saved_);
+  }
+  OriginsAside(const OriginsAside&) = delete;
+  OriginsAside& operator=(const OriginsAside&) = delete;
+
+ private:
+  std::vector<model::TextOrigin>* held_;
+  std::vector<model::TextOrigin> saved_;
+};
 
 template <class T>
 void swap_if(T* a, T* b) {
@@ -329,7 +371,15 @@ Delta delta_between(model::Element& from, model::Element& to) {
     delta.chart_changed = true;
     delta.chart = *b.chart;
   }
+  {
+    static const std::vector<model::TextOrigin> kNone;
+    const std::vector<model::TextOrigin>* was = held_origins(from);
+    const std::vector<model::TextOrigin>* now = held_origins(to);
+    delta.origins = list_patch(was != nullptr ? *was : kNone, now != nullptr ? *now : kNone);
+  }
   LongFieldsAside aside(from, to);
+  OriginsAside from_origins(from);
+  OriginsAside to_origins(to);
   if (!(from == to)) delta.frame = std::make_unique<model::Element>(to);
   return delta;
 }
@@ -342,7 +392,16 @@ model::Element applied(const Delta& delta, const model::Element& from) {
     model::Element frame = *delta.frame;
     if (frame.index() != out.index()) fatal("рамка правки другого рода, чем элемент");
     swap_long_fields(long_fields(frame), long_fields(out));
+    // The frame holds no pieces of the origins: those of `from` go on.
+    std::vector<model::TextOrigin> origins;
+    if (std::vector<model::TextOrigin>* held = held_origins(out)) origins.swap(*held);
     out = std::move(frame);
+    if (!origins.empty()) origins_to_write(out)->swap(origins);
+  }
+  if (!changes_nothing(delta.origins)) {
+    std::vector<model::TextOrigin>* origins = origins_to_write(out);
+    if (origins == nullptr) fatal("правка происхождения текста у элемента без текста");
+    apply_patch(*origins, delta.origins);
   }
   const LongFields fields = long_fields(out);
   if (fields.text != nullptr) {

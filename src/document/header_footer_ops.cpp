@@ -16,6 +16,7 @@
 #include "document/shared.h"
 #include "model/deck_lookups.h"
 #include "model/json_write.h"
+#include "model/text_origins.h"
 #include "pptx/read/notes_masters.h"
 
 namespace slides::document {
@@ -301,6 +302,8 @@ void show(model::TextElement& element, const Plan& plan) {
     styled.field = std::move(run.field);
     run = std::move(styled);
   }
+  // The text is set whole: none of its characters is one of the text before.
+  model::splice_origins(element.provenance->origins, element.text.size(), 0, element.text.size(), plan.text.size());
   element.text = plan.text;
   element.runs = std::move(runs);
   element.paragraphs.clear();

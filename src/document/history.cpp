@@ -418,14 +418,11 @@ void apply_text_splice(const change::TextSplice& splice, model::Deck& deck, bool
   const std::string& new_text = forward ? splice.inserted : splice.removed;
   size_t old_len = utf16::length(old_text);
   if (splice.start > current->size() * 2 + 2) return;
-  auto next = utf16::splice(*current, static_cast<size_t>(splice.start), static_cast<size_t>(splice.start) + old_len,
-                            new_text);
-  if (!next) return;
+  const std::optional<size_t> from = utf16::byte_offset(*current, static_cast<size_t>(splice.start));
+  const std::optional<size_t> to = utf16::byte_offset(*current, static_cast<size_t>(splice.start) + old_len);
+  if (!from || !to || *from > *to) return;
   model::Element edited = *element;
-  const size_t start = static_cast<size_t>(splice.start);
-  const size_t length = utf16::length(*current);
-  const CarriedEnds kept{start, length >= start + old_len ? length - start - old_len : 0};
-  set_element_text(edited, *next, kept);
+  splice_element_text(edited, *from, *to, new_text);
   *element = std::move(edited);
 }
 
@@ -1035,7 +1032,7 @@ DocResult<json::Object> undo_redo(CoreDocument& document, bool undo) {
   deck.rev += 1;
   other.push_back(std::move(moved));
   json::Object answer;
-  answer.insert_or_assign("deck", document.deckAnswerDeferred ? json::Value() : deck_shown_value(deck));
+  answer.insert_or_assign("deck", document.deckAnswerDeferred ? json::Value() : deck_shown_value(document));
   answer.insert_or_assign("history", history_state_object(document));
   return reply_with_rev(deck.rev, json::Value(std::move(answer)));
 }

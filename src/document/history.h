@@ -39,12 +39,17 @@ json::Object reply_with_rev(uint64_t rev, json::Value answer);
 
 // The text of a shape or text element; none for other kinds.
 const std::string* element_text(const model::Element& element);
-// Puts a new text into a shape or text element, carrying its runs, paragraph
-// formats and line breaks over to it (defined with the text operations).
-// `ends`: the UTF-16 units the edit left alone at either end, where the edit
-// knows them (a splice).
-void set_element_text(model::Element& element, const std::string& text,
-                      std::optional<CarriedEnds> ends = std::nullopt);
+// Puts a new text into a shape or text element, carrying its runs and paragraph
+// formats over to it (defined with the text operations).
+void set_element_text(model::Element& element, const std::string& text);
+// Splices the text of a shape or text element: bytes [from, to) give way to
+// `insert`, its runs and paragraph formats carried over around the splice and
+// the record of where its characters stand in the text as read kept (the
+// break a splice removes or adds is the one at its place). The ends it left
+// as they were (UTF-16 units), where it had runs or paragraph formats to carry
+// over; none for a range outside the text, which changes nothing.
+std::optional<CarriedEnds> splice_element_text(model::Element& element, size_t from, size_t to,
+                                               std::string_view insert);
 
 // Whether both slides hold an element with that id (the first of each) and the two are equal.
 bool element_unchanged(const model::Slide& a, const model::Slide& b, const std::string& id);

@@ -202,13 +202,16 @@ void follow_level_looks(model::TextElement& element, const std::vector<model::Le
 }
 
 void follow_carried_levels(model::TextElement& element, const model::TextElement& before, const model::Deck& deck,
-                           std::string_view layout_id, const std::optional<model::ColorMapping>& slide_map) {
+                           std::string_view layout_id, const std::optional<model::ColorMapping>& slide_map,
+                           const CarriedEnds* given) {
   if (element.runs.empty() || element.text.empty() || before.text.empty()) return;
   // Typing into a text of one level moves no run to another.
   if (!has_deeper_levels(before.paragraphs) && !has_deeper_levels(element.paragraphs)) return;
   const std::u16string o = utf16::from_utf8(before.text);
   const std::u16string n = utf16::from_utf8(element.text);
-  const CarriedEnds ends = carried_ends(o, n);
+  const bool fits = given != nullptr && given->head <= std::min(o.size(), n.size()) &&
+                    given->tail <= std::min(o.size(), n.size()) - given->head;
+  const CarriedEnds ends = fits ? *given : carried_ends(o, n);
   const std::vector<uint8_t> was = unit_levels(o, before.text, before.paragraphs);
   const std::vector<uint8_t> now = unit_levels(n, element.text, element.paragraphs);
   // The level each unit's run came from: its own in the unchanged ends, that
@@ -343,6 +346,16 @@ void keep_stated_run_looks(model::TextElement& element) {
           piece.font.reset();
         } else {
           piece.font = inside->font;
+        }
+      }
+      // A colour by value is the style's only where the style shows it by
+      // value too.
+      if (inside != nullptr && inside->color) {
+        piece.colorTheme.reset();
+        if (*inside->color == shown.color && !shown.colorTheme) {
+          piece.color.reset();
+        } else {
+          piece.color = inside->color;
         }
       }
       out.push_back(std::move(piece));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/binding.h"
+#include "document/text_runs.h"
 #include "model/deck.h"
 #include "model/element.h"
 
@@ -83,9 +84,11 @@ void follow_level_look_changes(model::TextElement& element, const model::TextEle
 // (its unchanged beginning or end, or the look of the unit before the change
 // given to what is typed, as remap_runs carries them) show the size,
 // typeface, colour and flags their new level draws where they showed what the
-// old one drew. `before` is the text as it was.
+// old one drew. `before` is the text as it was; `ends`, where given, what the
+// edit left as it was (else the longest ends the two texts share).
 void follow_carried_levels(model::TextElement& element, const model::TextElement& before, const model::Deck& deck,
-                           std::string_view layout_id, const std::optional<model::ColorMapping>& slide_map);
+                           std::string_view layout_id, const std::optional<model::ColorMapping>& slide_map,
+                           const CarriedEnds* ends = nullptr);
 
 // Runs that state no look of their own (made bare, say) show the size,
 // typeface, colour and opacity their paragraph's level draws where that is
@@ -99,12 +102,12 @@ void show_level_opacity(model::TextElement& element, const model::Deck& deck, st
                         const std::optional<model::ColorMapping>& slide_map);
 
 // Whether the text and its runs are as read where some of its runs stated
-// the size or, by value, the typeface its style showed (the statedLooks of
-// its provenance).
+// the size or, by value, the typeface or colour its style showed (the
+// statedLooks of its provenance).
 bool shows_stated_looks_as_read(const model::TextElement& element);
-// Those runs keep that size and typeface, whatever the style and their level
-// show now (its new binding's or theme's, say); for a text that showed them
-// as read before the change (shows_stated_looks_as_read).
+// Those runs keep that size, typeface and colour, whatever the style and
+// their level show now (its new binding's or theme's, say); for a text that
+// showed them as read before the change (shows_stated_looks_as_read).
 void keep_stated_run_looks(model::TextElement& element);
 
 // The looks given (what a run stating nothing shows in each paragraph, as

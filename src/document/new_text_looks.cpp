@@ -34,7 +34,7 @@ model::TextRun new_text_look(const model::Deck& deck, const model::Slide& slide,
 }  // namespace
 
 void show_new_shape_text_as_read(const model::Deck& deck, const model::Slide& slide, const model::Element& before,
-                                 model::Element& after) {
+                                 model::Element& after, const CarriedEnds* ends) {
   const auto* was_text = std::get_if<model::TextElement>(&before);
   auto* now_text = std::get_if<model::TextElement>(&after);
   if (was_text != nullptr && now_text != nullptr) {
@@ -48,7 +48,7 @@ void show_new_shape_text_as_read(const model::Deck& deck, const model::Slide& sl
       show_level_opacity(*now_text, deck, slide.layoutId, slide.colorMap);
     }
     if (was_text->text != now_text->text) {
-      follow_carried_levels(*now_text, *was_text, deck, slide.layoutId, slide.colorMap);
+      follow_carried_levels(*now_text, *was_text, deck, slide.layoutId, slide.colorMap, ends);
     }
     // An emptied text has no letters to draw with the opacity their level
     // gave them: its paragraph end keeps one only with a colour of its own.

@@ -2,6 +2,7 @@
 // of the saved shape gives it.
 #pragma once
 
+#include "document/text_runs.h"
 #include "model/deck.h"
 
 namespace slides::document {
@@ -15,10 +16,11 @@ namespace slides::document {
 // placeholder without a run takes the bold, italic, capitals and underline
 // its binding's level styles give (`pin_level_flags`), as a read of the saved
 // text pins them. Runs an edit carried into a paragraph of another list
-// level show what that level draws (follow_carried_levels). `before` is the
-// element as it was; anything else is left as it is.
+// level show what that level draws (follow_carried_levels; `ends`, where
+// given, what the edit left as it was). `before` is the element as it was;
+// anything else is left as it is.
 void show_new_shape_text_as_read(const model::Deck& deck, const model::Slide& slide, const model::Element& before,
-                                 model::Element& after);
+                                 model::Element& after, const CarriedEnds* ends = nullptr);
 // A drawn shape without text or a text body that takes body settings is
 // saved with an empty text body, whose paragraph a read gives the look text
 // typed into it would take (its font reference's): it shows that look as its

@@ -44,6 +44,10 @@ class OpenedSlides {
   // an opened slide's element no longer in the deck show as it was read.
   bool draws_as_opened(const model::Deck& deck) const;
 
+  // The deck as opened with its slides left out: its own fields, themes,
+  // masters, layouts and table styles.
+  const model::Deck& drawn_with() const { return *drawn_with_; }
+
   // Whether the deck as opened held each of its ids once.
   bool ids_unique() const { return unique_; }
   // Whether the slide of this id was copied, and whether any was.

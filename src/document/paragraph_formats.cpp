@@ -92,15 +92,11 @@ void hoist_element_paragraph_align(model::TextElement& element) {
   if (hoisted.align) element.align = *hoisted.align;
 }
 
-std::vector<size_t> carried_paragraphs(std::string_view old_text, std::string_view new_text) {
-  const std::u16string o = utf16::from_utf8(old_text);
-  const std::u16string n = utf16::from_utf8(new_text);
+namespace {
+
+std::vector<size_t> carried_lines(std::u16string_view o, std::string_view new_text, size_t ln, size_t prefix,
+                                  size_t suffix) {
   const size_t lo = o.size();
-  const size_t ln = n.size();
-  size_t prefix = 0;
-  while (prefix < lo && prefix < ln && o[prefix] == n[prefix]) ++prefix;
-  size_t suffix = 0;
-  while (suffix < lo - prefix && suffix < ln - prefix && o[lo - 1 - suffix] == n[ln - 1 - suffix]) ++suffix;
 
   // Line feeds among the first q units of the old text, by prefix sums.
   std::vector<size_t> breaks_before(lo + 1, 0);
@@ -130,48 +126,55 @@ std::vector<size_t> carried_paragraphs(std::string_view old_text, std::string_vi
   return out;
 }
 
+}  // namespace
+
+std::vector<size_t> carried_paragraphs(std::string_view old_text, std::string_view new_text) {
+  const std::u16string o = utf16::from_utf8(old_text);
+  const std::u16string n = utf16::from_utf8(new_text);
+  const size_t lo = o.size();
+  const size_t ln = n.size();
+  size_t prefix = 0;
+  while (prefix < lo && prefix < ln && o[prefix] == n[prefix]) ++prefix;
+  size_t suffix = 0;
+  while (suffix < lo - prefix && suffix < ln - prefix && o[lo - 1 - suffix] == n[ln - 1 - suffix]) ++suffix;
+  return carried_lines(o, new_text, ln, prefix, suffix);
+}
+
+std::vector<size_t> carried_paragraphs(std::string_view old_text, std::string_view new_text, size_t head,
+                                       size_t tail) {
+  const std::u16string o = utf16::from_utf8(old_text);
+  const size_t ln = utf16::length(new_text);
+  if (head > std::min(o.size(), ln) || tail > std::min(o.size(), ln) - head) {
+    return carried_paragraphs(old_text, new_text);
+  }
+  return carried_lines(o, new_text, ln, head, tail);
+}
+
+namespace {
+
+std::vector<model::ParagraphFormat> carried_formats(std::string_view old_text,
+                                                    const std::vector<model::ParagraphFormat>& formats,
+                                                    std::string_view new_text, const std::vector<size_t>& carried) {
+  const std::vector<model::ParagraphFormat> fitted = paragraph_formats_for_text(old_text, formats);
+  std::vector<model::ParagraphFormat> out;
+  for (size_t index : carried) out.push_back(index < fitted.size() ? fitted[index] : model::ParagraphFormat{});
+  return normalize_paragraph_formats(new_text, out);
+}
+
+}  // namespace
+
 std::vector<model::ParagraphFormat> remap_paragraph_formats(std::string_view old_text,
                                                             const std::vector<model::ParagraphFormat>& formats,
                                                             std::string_view new_text) {
   if (formats.empty()) return {};
-  const std::vector<model::ParagraphFormat> fitted = paragraph_formats_for_text(old_text, formats);
-  std::vector<model::ParagraphFormat> out;
-  for (size_t index : carried_paragraphs(old_text, new_text)) {
-    out.push_back(index < fitted.size() ? fitted[index] : model::ParagraphFormat{});
-  }
-  return normalize_paragraph_formats(new_text, out);
+  return carried_formats(old_text, formats, new_text, carried_paragraphs(old_text, new_text));
 }
 
-std::vector<uint32_t> carried_line_breaks(std::string_view old_text, std::span<const uint32_t> breaks,
-                                          std::string_view new_text, std::optional<CarriedEnds> ends) {
-  if (breaks.empty()) return {};
-  const std::u16string o = utf16::from_utf8(old_text);
-  const std::u16string n = utf16::from_utf8(new_text);
-  const CarriedEnds kept = ends ? *ends : carried_ends(o, n);
-  const size_t head = std::min({kept.head, o.size(), n.size()});
-  const size_t tail = std::min({kept.tail, o.size() - head, n.size() - head});
-  // The line each old line feed ends, and whether the line after it goes on
-  // the paragraph.
-  std::vector<uint32_t> old_line_of(o.size(), 0);
-  uint32_t line = 0;
-  for (size_t i = 0; i < o.size(); ++i) {
-    old_line_of[i] = line;
-    if (o[i] == u'\n') ++line;
-  }
-  const auto goes_on = [&](size_t old_unit) {
-    return std::binary_search(breaks.begin(), breaks.end(), old_line_of[old_unit] + 1);
-  };
-  std::vector<uint32_t> out;
-  uint32_t new_line = 0;
-  for (size_t i = 0; i < n.size(); ++i) {
-    if (n[i] != u'\n') continue;
-    ++new_line;
-    std::optional<size_t> origin;
-    if (i < head) origin = i;
-    if (i >= n.size() - tail) origin = i + o.size() - n.size();
-    if (origin && o[*origin] == u'\n' && goes_on(*origin)) out.push_back(new_line);
-  }
-  return out;
+std::vector<model::ParagraphFormat> remap_paragraph_formats(std::string_view old_text,
+                                                            const std::vector<model::ParagraphFormat>& formats,
+                                                            std::string_view new_text, size_t head, size_t tail) {
+  if (formats.empty()) return {};
+  return carried_formats(old_text, formats, new_text, carried_paragraphs(old_text, new_text, head, tail));
 }
 
 std::vector<size_t> paragraphs_in_range(std::string_view text, size_t start, size_t end,

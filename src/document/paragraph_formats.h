@@ -1,8 +1,8 @@
 // Paragraph formats beside a text: one per "\n"-separated piece or none at
-// all (the pieces of a paragraph that holds line breaks alike), how they and
-// the line breaks follow edits, how alignment moves between an element and
-// its paragraphs, and the paragraph_format changes applied to a range of
-// paragraphs (their request parameters: paragraph_params.h).
+// all (the pieces of a paragraph that holds line breaks alike), how they
+// follow edits, how alignment moves between an element and its paragraphs,
+// and the paragraph_format changes applied to a range of paragraphs (their
+// request parameters: paragraph_params.h).
 #pragma once
 
 #include <cstddef>
@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "document/text_runs.h"
 #include "model/element.h"
 #include "model/text.h"
 
@@ -67,24 +66,25 @@ void hoist_element_paragraph_align(model::TextElement& element);
 // unchanged end, the paragraph before for those a typed line feed ends). A
 // text emptied whole carries its first paragraph.
 std::vector<size_t> carried_paragraphs(std::string_view old_text, std::string_view new_text);
+// The same where the edit says what it left as it was (a splice): the first
+// `head` and the last `tail` UTF-16 units of each text.
+std::vector<size_t> carried_paragraphs(std::string_view old_text, std::string_view new_text, size_t head,
+                                       size_t tail);
 
 // The formats of `old_text` carried over to its edited form `new_text`.
 std::vector<model::ParagraphFormat> remap_paragraph_formats(std::string_view old_text,
                                                             const std::vector<model::ParagraphFormat>& formats,
                                                             std::string_view new_text);
-
-// The line breaks (model::TextProvenance::lineBreaks) of `old_text` carried
-// over to its edited form `new_text`: a line feed in what the edit left alone
-// stays what it was, one the edit put in is a paragraph break. `ends` are the
-// UTF-16 units the edit left alone at either end, where the edit knows them
-// (a splice); without them, carried_ends of the two texts.
-std::vector<uint32_t> carried_line_breaks(std::string_view old_text, std::span<const uint32_t> breaks,
-                                          std::string_view new_text, std::optional<CarriedEnds> ends = std::nullopt);
+// The same with the edit's own ends (see carried_paragraphs).
+std::vector<model::ParagraphFormat> remap_paragraph_formats(std::string_view old_text,
+                                                            const std::vector<model::ParagraphFormat>& formats,
+                                                            std::string_view new_text, size_t head, size_t tail);
 
 // Indices of the "\n"-separated pieces that the range [start, end) touches, or
 // that hold the caret, with the other pieces of the paragraphs they are in:
 // `line_breaks` (ascending) are the pieces that a line break within a
-// paragraph starts, which go on the paragraph before them.
+// paragraph starts, which go on the paragraph before them (as
+// model::line_break_lines gives them).
 std::vector<size_t> paragraphs_in_range(std::string_view text, size_t start, size_t end,
                                         std::span<const uint32_t> line_breaks = {});
 

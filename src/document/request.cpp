@@ -38,7 +38,7 @@ std::optional<OperationFlags> lookup(const CoreDocument& document, std::string_v
   return document.operations(op);
 }
 
-json::Value deck_value(const model::Deck& deck) { return deck_shown_value(deck); }
+json::Value deck_value(const CoreDocument& document) { return deck_shown_value(document); }
 
 json::Object single(std::string key, json::Value value) {
   json::Object out;
@@ -120,7 +120,7 @@ DocResult<json::Object> handle_animation_list(CoreDocument& document, const Slid
 
 DocResult<json::Object> handle_deck_snapshot(CoreDocument& document, const NoParams&) {
   const model::Deck& deck = open_deck(document);
-  return reply_with_rev(deck.rev, single("deck", deck_value(deck)));
+  return reply_with_rev(deck.rev, single("deck", deck_value(document)));
 }
 
 DocResult<json::Object> handle_history_state(CoreDocument& document, const NoParams&) {
@@ -289,7 +289,7 @@ void shift_offsets(CoreDocument& document, const std::vector<SpliceTarget>& targ
 }
 
 json::Value tracked_deck_value(const CoreDocument& document) {
-  json::Value value = deck_value(*document.deck);
+  json::Value value = deck_value(document);
   if (document.revisions) add_slide_revisions(*document.revisions, *document.deck, value);
   return value;
 }
@@ -571,17 +571,17 @@ void check_stand_in(const model::Slide& was, const json::Value& now_value, const
 // model::to_json gives it; serialised whole when the values do not cover every
 // slide exactly once.
 json::Value deck_value_from(const CoreDocument& document, model::Deck& deck, SlideValueMap& values) {
-  if (values.size() != deck.slides.size()) return deck_value(deck);
+  if (values.size() != deck.slides.size()) return deck_value(document);
   json::Array slides;
   slides.reserve(deck.slides.size());
   for (const model::Slide& slide : deck.slides) {
     auto found = values.find(slide.id);
-    if (found == values.end()) return deck_value(deck);
+    if (found == values.end()) return deck_value(document);
     slides.push_back(resolved(document, found->first, found->second));
   }
   json::Value value = deck_fields_value(deck);
   if (json::Object* object = value.if_object()) object->insert_or_assign("slides", json::Value(std::move(slides)));
-  show_table_styles_a_save_adds(deck, value);
+  show_table_styles_a_save_adds(deck, tables_as_opened(document), value);
   return value;
 }
 
@@ -1187,7 +1187,7 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
     // answer asks for it: the slides' revision texts come from it too.
     json::Value* deck_answer = answer.find("deck");
     std::optional<json::Value> after;
-    if (before || (deck_answer != nullptr && deck_answer->is_null())) after = deck_value(*document.deck);
+    if (before || (deck_answer != nullptr && deck_answer->is_null())) after = deck_value(document);
     if (op == "deck_new") {
       reset_revisions(*document.revisions, *document.deck);
     } else if (tracked) {

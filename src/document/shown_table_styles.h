@@ -11,6 +11,8 @@
 
 namespace slides::document {
 
+struct CoreDocument;
+
 // The theme and colour map a deck's table styles are read under: the first
 // master's, as a package read resolves them.
 struct TableStylesLook {
@@ -19,15 +21,21 @@ struct TableStylesLook {
 };
 TableStylesLook table_styles_look(const model::Deck& deck);
 
-// The built-in styles a table of the deck names and the deck does not
-// define, in their catalogue order, as a read of the saved package gives them.
-std::vector<model::TableStyle> table_styles_a_save_adds(const model::Deck& deck);
+// Which of the document's tables it holds as the package it was opened from
+// held them (by their part's id and their own, naming the same style); none
+// for a document opened from no package, whose every table an edit made.
+model::TableAsRead tables_as_opened(const CoreDocument& document);
 
-// The deck's JSON form with those styles shown after its own.
-json::Value deck_shown_value(const model::Deck& deck);
+// The built-in styles a table of the deck names and the deck does not
+// define, in their catalogue order, as a read of the saved package gives them:
+// those of the tables an edit made or restyled (every table but those
+// `as_read` takes for ones the package held).
+std::vector<model::TableStyle> table_styles_a_save_adds(const model::Deck& deck, const model::TableAsRead& as_read);
+
+// The document's deck in its JSON form with those styles shown after its own.
+json::Value deck_shown_value(const CoreDocument& document);
+json::Value deck_shown_value(const model::Deck& deck, const model::TableAsRead& as_read);
 // Adds them to a JSON form of the deck (`value`) made without them.
-void show_table_styles_a_save_adds(const model::Deck& deck, json::Value& value);
-// Adds them to the deck's own styles, for a deck only shown.
-void add_table_styles_a_save_adds(model::Deck& deck);
+void show_table_styles_a_save_adds(const model::Deck& deck, const model::TableAsRead& as_read, json::Value& value);
 
 }  // namespace slides::document

@@ -224,7 +224,7 @@ DocResult<json::Object> create_deck(CoreDocument& document, const DeckNewParams&
   name_theme_fonts(*document.deck);
   if (design != nullptr) apply_design(*document.deck, *design);
   json::Object answer;
-  answer.insert_or_assign("deck", deck_shown_value(*document.deck));
+  answer.insert_or_assign("deck", deck_shown_value(document));
   return reply_with_rev(document.deck->rev, json::Value(std::move(answer)));
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "base/sequence_diff.h"
+#include "base/utf8.h"
 #include "base/utf16.h"
 #include "document/element_ops.h"
 #include "document/history.h"
@@ -13,6 +15,7 @@
 #include "document/stated_looks.h"
 #include "document/level_looks.h"
 #include "document/opened_slides.h"
+#include "document/paragraph_formats.h"
 #include "document/paragraph_params.h"
 #include "document/shared.h"
 #include "document/text_case.h"
@@ -20,6 +23,7 @@
 #include "document/text_runs.h"
 #include "drawingml/preset_gallery.h"
 #include "model/json_write.h"
+#include "model/text_origins.h"
 #include "pptx/read/text_style.h"
 
 namespace slides::document {
@@ -143,19 +147,186 @@ std::string drop_last_units(const std::string& text, size_t count) {
 
 // ---- element texts ----------------------------------------------------------------
 
-void set_element_text(model::Element& element, const std::string& text, std::optional<CarriedEnds> ends) {
-  if (auto* shape = std::get_if<model::ShapeElement>(&element)) {
-    shape->runs = remap_runs(shape->text, shape->runs, text);
-    shape->text = text;
-  } else if (auto* text_element = std::get_if<model::TextElement>(&element)) {
-    if (const std::vector<uint32_t>& breaks = std::as_const(text_element->provenance)->lineBreaks; !breaks.empty()) {
-      text_element->provenance->lineBreaks = carried_line_breaks(text_element->text, breaks, text, ends);
+namespace {
+
+// How many bytes two texts share at their start, ending between characters.
+size_t shared_head(std::string_view a, std::string_view b) {
+  size_t head = 0;
+  while (head < a.size() && head < b.size() && a[head] == b[head]) ++head;
+  while (head > 0 && head < a.size() && (static_cast<unsigned char>(a[head]) & 0xC0) == 0x80) --head;
+  while (head > 0 && head < b.size() && (static_cast<unsigned char>(b[head]) & 0xC0) == 0x80) --head;
+  return head;
+}
+
+// The same at their end, within the first `limit` bytes from it.
+size_t shared_tail(std::string_view a, std::string_view b, size_t limit) {
+  size_t tail = 0;
+  while (tail < limit && a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) ++tail;
+  // A tail that starts inside a character keeps that character's first byte out.
+  while (tail > 0 && (static_cast<unsigned char>(a[a.size() - tail]) & 0xC0) == 0x80) --tail;
+  return tail;
+}
+
+// A line that a line break the text as read holds goes on from the line
+// before it is of that line's paragraph, and takes its format: from the line
+// where a splice (of bytes [from, end) of the text as it is now) begins, where
+// it begins right after the break, to the first paragraph break after the
+// splice. A splice that joins a paragraph to the one before it thus joins the
+// lines its line breaks go on to as well, and one that begins right after a
+// line break stays in that break's paragraph; the writer keeps those line
+// breaks as they were.
+void follow_line_breaks(model::TextElement& element, size_t from, size_t end) {
+  const model::TextOrigins& origins = *std::as_const(element.provenance)->origins;
+  if (origins.lineBreaks.empty() || element.paragraphs.empty()) return;
+  const std::string& text = element.text;
+  std::vector<size_t> starts{0};
+  for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) starts.push_back(at + 1);
+  const size_t first = static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), from) - starts.begin()) - 1;
+  std::vector<model::ParagraphFormat> formats = paragraph_formats_for_text(text, element.paragraphs);
+  bool changed = false;
+  for (size_t line = std::max<size_t>(first, 1); line < starts.size() && line < formats.size(); ++line) {
+    if (line == first && starts[line] != from) continue;
+    if (model::is_read_line_break(origins, starts[line] - 1)) {
+      if (!(formats[line] == formats[line - 1])) {
+        formats[line] = formats[line - 1];
+        changed = true;
+      }
+    } else if (starts[line] > end) {
+      break;
     }
-    text_element->paragraphs = remap_paragraph_formats(text_element->text, text_element->paragraphs, text);
-    text_element->runs = remap_runs(text_element->text, text_element->runs, text);
-    text_element->text = text;
-    hoist_element_paragraph_align(*text_element);
   }
+  if (changed) element.paragraphs = normalize_paragraph_formats(text, std::move(formats));
+}
+
+// The most insertions and deletions within a replaced stretch past which
+// its letters are not paired (the work grows with their square).
+constexpr size_t kReplacedEdits = 600;
+
+// The origins of a text of `size` bytes once bytes [from, from +
+// removed.size()) of it gave way to `inserted`. Where the splice replaces
+// text with text, the letters it puts back among those it takes out stand as
+// they stood, paired by their longest common subsequence, as a save pairs the
+// letters between two edits: what a client sends as a stretch retyped keeps
+// the markup of its letters. Line feeds pair with nothing: the breaks a
+// splice takes out go, and those it puts in are new.
+void splice_replaced_origins(model::Provenance<model::TextOrigins>& origins, size_t size, size_t from,
+                             std::string_view removed, std::string_view inserted) {
+  if (removed.empty() || inserted.empty()) {
+    model::splice_origins(origins, size, from, from + removed.size(), inserted.size());
+    return;
+  }
+  struct Letters {
+    std::vector<char32_t> codes;
+    std::vector<size_t> starts;  // the byte of each, and the end after the last
+  };
+  // A line feed of either side is a value the other never holds.
+  const auto letters = [](std::string_view text, char32_t line_feed) {
+    Letters out;
+    for (size_t at = 0; at < text.size();) {
+      out.starts.push_back(at);
+      const char32_t code = utf8::decode_at(text, at);
+      out.codes.push_back(code == U'\n' ? line_feed : code);
+    }
+    out.starts.push_back(text.size());
+    return out;
+  };
+  const Letters was = letters(removed, 0x110000);
+  const Letters now = letters(inserted, 0x110001);
+  const diff::Alignment paired = diff::common_subsequence(was.codes, now.codes, kReplacedEdits);
+  // Each stretch between two pairs is a splice of its own, made from the last
+  // to the first, so that those before it stand where they stood.
+  std::vector<std::pair<size_t, size_t>> pairs;
+  for (size_t j = 0; j < paired.old_of_new.size(); ++j) {
+    if (paired.old_of_new[j]) pairs.emplace_back(*paired.old_of_new[j], j);
+  }
+  size_t was_end = was.codes.size();
+  size_t now_end = now.codes.size();
+  for (size_t k = pairs.size() + 1; k-- > 0;) {
+    const size_t was_start = k == 0 ? 0 : pairs[k - 1].first + 1;
+    const size_t now_start = k == 0 ? 0 : pairs[k - 1].second + 1;
+    const size_t taken_from = from + was.starts[was_start];
+    const size_t taken_to = from + was.starts[was_end];
+    const size_t put = now.starts[now_end] - now.starts[now_start];
+    model::splice_origins(origins, size, taken_from, taken_to, put);
+    size = size - (taken_to - taken_from) + put;
+    if (k > 0) {
+      was_end = pairs[k - 1].first;
+      now_end = pairs[k - 1].second;
+    }
+  }
+}
+
+// The text of a shape or text element with its runs and paragraph formats
+// carried over a splice of it: bytes [from, to) give way to `insert`, and the
+// record of where its characters stand in the text as read follows.
+template <class E>
+std::optional<CarriedEnds> splice_text(E& element, model::Provenance<model::TextOrigins>& origins, size_t from,
+                                       size_t to, std::string_view insert) {
+  const std::string& text = element.text;
+  // What the splice puts back of what it takes out, at its start and then at
+  // its end, stays as it stands.
+  const std::string_view removed = std::string_view(text).substr(from, to - from);
+  const size_t head = shared_head(removed, insert);
+  const size_t tail = shared_tail(removed.substr(head), insert.substr(head),
+                                  std::min(removed.size(), insert.size()) - head);
+  from += head;
+  to -= tail;
+  insert = insert.substr(head, insert.size() - head - tail);
+  std::string next;
+  next.reserve(text.size() - (to - from) + insert.size());
+  next.append(text, 0, from).append(insert).append(text, to, std::string::npos);
+  // The ends in UTF-16 units, counted only for the runs and paragraph
+  // formats there are to carry over (a long text of one plain run has none).
+  std::optional<CarriedEnds> ends;
+  bool formats = false;
+  if constexpr (std::is_same_v<E, model::TextElement>) formats = !element.paragraphs.empty();
+  if (formats || !element.runs.empty()) {
+    ends = CarriedEnds{utf16::length(std::string_view(text).substr(0, from)),
+                       utf16::length(std::string_view(text).substr(to))};
+  }
+  if constexpr (std::is_same_v<E, model::TextElement>) {
+    if (formats) element.paragraphs = remap_paragraph_formats(text, element.paragraphs, next, ends->head, ends->tail);
+  }
+  if (!element.runs.empty()) element.runs = remap_runs(text, element.runs, next, *ends);
+  splice_replaced_origins(origins, text.size(), from, std::string_view(text).substr(from, to - from), insert);
+  element.text = std::move(next);
+  if constexpr (std::is_same_v<E, model::TextElement>) {
+    if (from != to || !insert.empty()) follow_line_breaks(element, from, from + insert.size());
+    hoist_element_paragraph_align(element);
+  }
+  return ends;
+}
+
+}  // namespace
+
+std::optional<CarriedEnds> splice_element_text(model::Element& element, size_t from, size_t to,
+                                               std::string_view insert) {
+  if (auto* shape = std::get_if<model::ShapeElement>(&element)) {
+    if (from <= to && to <= shape->text.size()) {
+      return splice_text(*shape, shape->provenance->origins, from, to, insert);
+    }
+  } else if (auto* text_element = std::get_if<model::TextElement>(&element)) {
+    if (from <= to && to <= text_element->text.size()) {
+      return splice_text(*text_element, text_element->provenance->origins, from, to, insert);
+    }
+  }
+  return std::nullopt;
+}
+
+void set_element_text(model::Element& element, const std::string& text) {
+  const std::string* current = element_text(element);
+  if (current == nullptr) return;
+  // The change lies between the longest ends the two texts share, as a
+  // splice of the text would put it.
+  const std::u16string o = utf16::from_utf8(*current);
+  const std::u16string n = utf16::from_utf8(text);
+  const CarriedEnds ends = carried_ends(o, n);
+  const std::optional<size_t> from = utf16::byte_offset(*current, ends.head);
+  const std::optional<size_t> to = utf16::byte_offset(*current, o.size() - ends.tail);
+  const std::optional<size_t> put_from = utf16::byte_offset(text, ends.head);
+  const std::optional<size_t> put_to = utf16::byte_offset(text, n.size() - ends.tail);
+  if (!from || !to || !put_from || !put_to) return;
+  splice_element_text(element, *from, *to, std::string_view(text).substr(*put_from, *put_to - *put_from));
 }
 
 // ---- text_splice ------------------------------------------------------------------
@@ -203,15 +374,10 @@ DocResult<json::Object> handle_text_splice(CoreDocument& document, const TextSpl
     return err(invalid(fill("the splice at {} removing {} is outside the text or splits a character", start, remove)));
   }
   std::string removed = text->substr(*from, *to - *from);
-  std::string new_text;
-  new_text.reserve(text->size() - removed.size() + insert.size());
-  new_text.append(*text, 0, *from).append(insert).append(*text, *to, std::string::npos);
 
   model::Element edited = element;
-  // What the splice leaves alone: the units before it and after what it removes.
-  const CarriedEnds kept{static_cast<size_t>(start), static_cast<size_t>(length - start - remove)};
-  set_element_text(edited, new_text, kept);
-  show_new_shape_text_as_read(deck, slide, element, edited);
+  const std::optional<CarriedEnds> ends = splice_element_text(edited, *from, *to, insert);
+  show_new_shape_text_as_read(deck, slide, element, edited, ends ? &*ends : nullptr);
 
   // Typing that continues the author's last splice of this element joins its step.
   std::optional<size_t> joined;
@@ -313,11 +479,16 @@ DocResult<json::Object> handle_text_format(CoreDocument& document, const TextFor
   }
   if (result.text == text && result.runs == runs) return element_answer(deck.rev, element);
   model::Element edited = element;
+  // A change of case can change the text itself, character by character,
+  // which says nothing of where its line feeds went.
+  const bool text_changed = result.text != text;
   if (auto* shape = std::get_if<model::ShapeElement>(&edited)) {
+    if (text_changed) model::lose_origins(shape->provenance->origins);
     shape->text = std::move(result.text);
     shape->runs = std::move(result.runs);
   } else {
     auto& text_element = std::get<model::TextElement>(edited);
+    if (text_changed) model::lose_origins(text_element.provenance->origins);
     text_element.text = std::move(result.text);
     text_element.runs = std::move(result.runs);
     // A flag set on the whole text is the text's own: it stays when the
@@ -385,8 +556,14 @@ DocResult<json::Object> handle_field_insert(CoreDocument& document, const FieldI
                                           ? std::get<model::ShapeElement>(edited).runs
                                           : std::get<model::TextElement>(edited).runs;
   runs = normalize_runs(new_text, insert_field_run(runs_of_text(text, runs), caret_at, number, kFieldKinds));
-  if (auto* shape = std::get_if<model::ShapeElement>(&edited)) shape->text = std::move(new_text);
-  else std::get<model::TextElement>(edited).text = std::move(new_text);
+  if (auto* shape = std::get_if<model::ShapeElement>(&edited)) {
+    model::splice_origins(shape->provenance->origins, shape->text.size(), byte, byte, number.size());
+    shape->text = std::move(new_text);
+  } else {
+    auto& text_element = std::get<model::TextElement>(edited);
+    model::splice_origins(text_element.provenance->origins, text_element.text.size(), byte, byte, number.size());
+    text_element.text = std::move(new_text);
+  }
   show_new_shape_text_as_read(deck, deck.slides[at.slide], element, edited);
   const uint64_t rev = commit_element(document, at, edited);
   return element_answer(rev, edited);
@@ -449,7 +626,8 @@ DocResult<json::Object> handle_paragraph_format(CoreDocument& document, const Pa
 
   model::TextElement edited = current;
   // A range picks whole paragraphs: a line break within one is no boundary.
-  const std::vector<uint32_t>& line_breaks = std::as_const(current.provenance)->lineBreaks;
+  const std::vector<uint32_t> line_breaks = model::line_break_lines(*std::as_const(current.provenance)->origins,
+                                                                    current.text);
   if (!patch->empty()) {
     edited.paragraphs = apply_paragraph_patch(edited.text, edited.paragraphs, range, *patch, line_breaks);
     follow_paragraph_levels(edited, current.paragraphs, deck,

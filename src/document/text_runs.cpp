@@ -102,14 +102,15 @@ CarriedEnds carried_ends(std::u16string_view o, std::u16string_view n) {
   return {p, s};
 }
 
-std::vector<model::TextRun> remap_runs(std::string_view old_text, const std::vector<model::TextRun>& runs,
-                                       std::string_view new_text) {
-  if (runs.empty()) return {};
-  const std::u16string o = utf16::from_utf8(old_text);
-  const std::u16string n = utf16::from_utf8(new_text);
+namespace {
+
+// The runs carried over from the old text's units `o` to the new text's `n`
+// (`new_text`), the ends `ends` left as they were.
+std::vector<model::TextRun> remapped_runs(const std::vector<model::TextRun>& runs, std::string_view new_text,
+                                          std::u16string_view o, std::u16string_view n, CarriedEnds ends) {
   const size_t lo = o.size();
   const size_t ln = n.size();
-  const auto [p, s] = carried_ends(o, n);
+  const auto [p, s] = ends;
 
   // The run holding the unit before the change gives the format of the new middle.
   const size_t q = p > 0 ? p - 1 : 0;
@@ -135,6 +136,28 @@ std::vector<model::TextRun> remap_runs(std::string_view old_text, const std::vec
   append_typed_run(std::move(middle), out);
   append_run_pieces(runs, lo - s, lo, out);
   return normalize_runs(new_text, std::move(out));
+}
+
+}  // namespace
+
+std::vector<model::TextRun> remap_runs(std::string_view old_text, const std::vector<model::TextRun>& runs,
+                                       std::string_view new_text) {
+  if (runs.empty()) return {};
+  const std::u16string o = utf16::from_utf8(old_text);
+  const std::u16string n = utf16::from_utf8(new_text);
+  return remapped_runs(runs, new_text, o, n, carried_ends(o, n));
+}
+
+std::vector<model::TextRun> remap_runs(std::string_view old_text, const std::vector<model::TextRun>& runs,
+                                       std::string_view new_text, CarriedEnds ends) {
+  if (runs.empty()) return {};
+  const std::u16string o = utf16::from_utf8(old_text);
+  const std::u16string n = utf16::from_utf8(new_text);
+  // Ends that do not fit the texts are the longest ones they share.
+  if (ends.head > std::min(o.size(), n.size()) || ends.tail > std::min(o.size(), n.size()) - ends.head) {
+    ends = carried_ends(o, n);
+  }
+  return remapped_runs(runs, new_text, o, n, ends);
 }
 
 std::vector<model::TextRun> insert_field_run(const std::vector<model::TextRun>& runs, size_t position,

@@ -90,6 +90,11 @@ CarriedEnds carried_ends(std::u16string_view old_units, std::u16string_view new_
 // their runs, the changed middle takes the format of the unit just before it.
 std::vector<model::TextRun> remap_runs(std::string_view old_text, const std::vector<model::TextRun>& runs,
                                        std::string_view new_text);
+// The same, the ends the edit left as they were given by the edit, which
+// knows where it replaced (a splice), rather than the longest ones the texts
+// share.
+std::vector<model::TextRun> remap_runs(std::string_view old_text, const std::vector<model::TextRun>& runs,
+                                       std::string_view new_text, CarriedEnds ends);
 
 // Splits the run that holds `position` and puts a field run there with the format
 // of the last non-empty run before it. Not normalized.

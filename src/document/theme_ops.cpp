@@ -35,7 +35,7 @@ namespace {
 // The deck as the edit left it; where the request's slide values are kept,
 // made from them once the request is done (null here).
 json::Value deck_answer(const CoreDocument& document) {
-  return document.deckAnswerDeferred ? json::Value() : deck_shown_value(open_deck(document));
+  return document.deckAnswerDeferred ? json::Value() : deck_shown_value(document);
 }
 
 json::Object theme_answer(const CoreDocument& document, uint64_t rev) {

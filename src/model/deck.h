@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/describe.h"
@@ -214,8 +216,23 @@ inline auto describe(Tag<Deck>) {
 bool names_undefined_table_style(const Deck& deck, const TableElement& table);
 
 struct BuiltinTableStyle;
+// Where a table stands: on a slide, a layout or a master, named by its id.
+enum class TableOwner : uint8_t { Slide, Layout, Master };
+// Whether the table, on the part of that kind and id, is one the deck's
+// package held there under its id, naming the style it names now.
+using TableAsRead = std::function<bool(TableOwner owner, std::string_view owner_id, const TableElement& table)>;
 // The built-in styles (in their catalogue order) that a table of the deck's
-// slides, layouts or masters names.
-std::vector<const BuiltinTableStyle*> builtin_table_styles_named(const Deck& deck);
+// slides, layouts or masters names, leaving out the tables `as_read` takes for
+// ones the package held as they are (none left out without it): the styles a
+// save defines are those of the tables an edit made or restyled, so that a
+// table the package held draws as it drew.
+std::vector<const BuiltinTableStyle*> builtin_table_styles_named(const Deck& deck, const TableAsRead& as_read = {});
+// What TableAsRead asks, of a deck's parts as read: whether the part of that
+// kind and id held a table of the table's id naming the style it names. The
+// layouts and masters are those of `read`; the slide of the id as read is
+// `read_slide` (none where there is none), since a reader may hold the
+// slides as read apart from the rest of the deck.
+bool holds_table_as_read(const Deck& read, const Slide* read_slide, TableOwner owner, std::string_view id,
+                         const TableElement& table);
 
 }  // namespace slides::model

@@ -232,6 +232,10 @@ struct ShapeProvenance {
   // style's font reference, as a read of the saved shape gives them: read
   // where text is first put into the shape.
   TextRun newTextLook;
+  // Where the characters of its text stand in the text as read: kept by the
+  // edits of the text, read by the writer. Held apart, on the heap: a text
+  // never edited holds none.
+  Provenance<TextOrigins> origins;
   bool operator==(const ShapeProvenance&) const = default;
 };
 
@@ -262,28 +266,27 @@ struct TextProvenance {
   // presentation's default text style) gives there. Read where paragraphs
   // change list level or the text is bound anew. Empty where it states none.
   LevelLooks ownLevels;
-  // Where runs state the size or, by value, the typeface the text's style
-  // shows, so that the runs as read leave it to the style: the text and the
-  // runs as read, and the byte ranges of the text whose markup states a size
-  // or typeface, with what it states. Read where the style's size or
-  // typeface follows a new binding or theme while the text is as read: those
-  // ranges keep theirs.
+  // Where runs state the size or, by value, the typeface or colour the
+  // text's style shows, so that the runs as read leave it to the style: the
+  // text and the runs as read, and the byte ranges of the text whose markup
+  // states a size, typeface or colour, with what it states. Read where the
+  // style's looks, or those the runs' levels draw, follow a new binding or
+  // theme while the text shows them as read: those ranges keep theirs.
   struct StatedRunLook {
     size_t start = 0;
     size_t end = 0;
     std::optional<double> size;
     std::optional<std::string> font;
+    std::optional<std::string> color;
     bool operator==(const StatedRunLook&) const = default;
   };
   std::vector<StatedRunLook> statedLooks;
   std::string statedLooksText;
   std::vector<TextRun> statedLooksRuns;
-  // The lines of the text (its "\n"-separated pieces, the first 0) that a
-  // line break within a paragraph starts, ascending; every other line starts
-  // a paragraph of its own. Carried through edits of the text (a line feed
-  // typed is a paragraph break); read where paragraphs are picked by position,
-  // so that a paragraph holding a line break is picked whole.
-  std::vector<uint32_t> lineBreaks;
+  // As a shape's, with the line breaks of the text as read (set by the
+  // reader), which the edits read to tell a line feed that goes on a
+  // paragraph from one that ends it.
+  Provenance<TextOrigins> origins;
   bool operator==(const TextProvenance&) const = default;
 };
 

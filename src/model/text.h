@@ -91,6 +91,36 @@ struct TextRun {
   bool operator==(const TextRun&) const = default;
 };
 
+// Where the characters of a text stand in the text as read from its package.
+// A text is one string in which a paragraph break and a line break are both
+// "\n": an alignment of the text as read with the text as it is now cannot
+// tell two of them apart, nor two paragraphs of the same words, but the edits
+// that changed it know what each replaced. They keep this record, and a save
+// carries each character's markup over from the character of the text as
+// read that it is.
+//
+// In bytes of the UTF-8 texts, the pieces in order, each: `inserted` bytes
+// the session put in, then `removed` bytes of the text as read that it took
+// out, then `kept` bytes that stand as read. No pieces with `unknown` unset:
+// the text is the text as read (or an element's the session made, which has
+// none). `unknown`: an edit changed the text without saying where, and
+// nothing is known of where its characters came from.
+struct TextOrigin {
+  size_t inserted = 0;
+  size_t removed = 0;
+  size_t kept = 0;
+  bool operator==(const TextOrigin&) const = default;
+};
+struct TextOrigins {
+  std::vector<TextOrigin> pieces;
+  bool unknown = false;
+  // The bytes of the text as read that hold a line feed standing for a line
+  // break within a paragraph (an a:br), ascending; every other line feed of
+  // it ends a paragraph. Set by the reader.
+  std::vector<size_t> lineBreaks;
+  bool operator==(const TextOrigins&) const = default;
+};
+
 // What one list level of a text style states of its letters' size, typeface
 // and colour, each where it states one: the typeface as named (a theme font
 // with its slot, to follow the theme), the colour with the theme colour it is

@@ -1,15 +1,22 @@
 #include "opc/package.h"
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <map>
+#include <new>
 #include <optional>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 #include "base/format.h"
 #include "base/text.h"
 #include "base/utf8.h"
 #include "opc/part_name.h"
+#include "opc/xml_encoding.h"
 #include "opc/zip.h"
 
 namespace slides::opc {
@@ -23,6 +30,10 @@ constexpr std::string_view CFB_REFUSAL =
     "97–2003";
 
 constexpr std::string_view PACKAGE_RELATIONSHIPS_PART = "/_rels/.rels";
+// Why a part name cannot go into an archive.
+constexpr std::string_view kNameAgainstRules = "имя части против правил пакета";
+constexpr std::string_view kNameUnderPart = "имя лежит под частью {}";
+constexpr std::string_view kPartUnderName = "под этим именем лежит часть {}";
 
 constexpr std::string_view NEW_CONTENT_TYPES =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
@@ -159,7 +170,22 @@ PartBytes::PartBytes(std::string bytes) : bytes_(std::make_shared<const std::str
 PartBytes& PartBytes::operator=(std::string bytes) {
   bytes_ = std::make_shared<const std::string>(std::move(bytes));
   deferred_.reset();
+  stored_.reset();
+  rewritten_ = false;
   return *this;
+}
+
+PartBytes PartBytes::re_encoded(std::string text, std::string stored) {
+  PartBytes out(std::move(text));
+  out.stored_ = std::make_shared<const std::string>(std::move(stored));
+  return out;
+}
+
+PartBytes PartBytes::rewritten(std::string text) const {
+  PartBytes out(std::move(text));
+  out.stored_ = stored_;
+  out.rewritten_ = stored_ != nullptr;
+  return out;
 }
 
 PartBytes PartBytes::made_when_read(std::function<std::string()> make) {
@@ -235,6 +261,14 @@ constexpr uint32_t kZip64Locator = 0x07064b50;
 constexpr uint32_t kDigitalSignature = 0x05054b50;
 constexpr uint32_t kArchiveExtraData = 0x08064b50;
 
+constexpr size_t kLocalHeaderBytes = 30;
+constexpr uint64_t kWideSize = 0xFFFFFFFF;  // a size that a ZIP64 field gives
+constexpr uint64_t kEncryptedFlag = 0x0001;
+constexpr uint64_t kDescribedFlag = 0x0008;  // a data descriptor follows the data
+constexpr uint16_t kStoredMethod = 0;
+constexpr uint16_t kDeflateMethod = 8;
+constexpr std::string_view kDescriptorSignature{"PK\x07\x08", 4};
+
 // The bytes of a record's header that give its length; 0 for no record.
 size_t header_bytes(uint32_t signature) {
   switch (signature) {
@@ -257,36 +291,349 @@ size_t header_bytes(uint32_t signature) {
   }
 }
 
+// Whether a local header leaves its data's size to more than its fixed
+// fields: to a ZIP64 field after them, or to a descriptor after the data.
+bool sized_past_fixed_fields(std::string_view header) {
+  return (little_endian(header, 6, 2) & kDescribedFlag) != 0 || little_endian(header, 18, 4) == kWideSize;
+}
+
+// How many bytes of a record's header the scan reads before it knows the
+// record's length: for a local header whose size is not in its fixed fields,
+// its name and extra field too. 0 for no record.
+size_t header_wanted(std::string_view header) {
+  if (header.size() < 4) return 4;
+  const auto signature = static_cast<uint32_t>(little_endian(header, 0, 4));
+  const size_t fixed = header_bytes(signature);
+  if (signature == kLocalHeader && header.size() >= fixed && sized_past_fixed_fields(header)) {
+    return fixed + little_endian(header, 26, 2) + little_endian(header, 28, 2);
+  }
+  return fixed;
+}
+
+// The data of the ZIP64 field among a local header's extra fields, if it has one.
+std::optional<std::string_view> zip64_field(std::string_view extra) {
+  constexpr uint64_t kZip64Field = 0x0001;
+  for (size_t at = 0; extra.size() - at >= 4;) {
+    const size_t size = little_endian(extra, at + 2, 2);
+    if (size > extra.size() - at - 4) break;
+    if (little_endian(extra, at, 2) == kZip64Field) return extra.substr(at + 4, size);
+    at += 4 + size;
+  }
+  return std::nullopt;
+}
+
+// The little-endian number of 4 or 8 bytes there.
+uint64_t load_le32(const char* bytes) {
+  uint32_t value = 0;
+  std::memcpy(&value, bytes, sizeof value);
+  if constexpr (std::endian::native == std::endian::big) value = __builtin_bswap32(value);
+  return value;
+}
+uint64_t load_le64(const char* bytes) {
+  uint64_t value = 0;
+  std::memcpy(&value, bytes, sizeof value);
+  if constexpr (std::endian::native == std::endian::big) value = __builtin_bswap64(value);
+  return value;
+}
+
+// Deflate data is inflated into this much room at a time, and what it
+// inflates to dropped.
+constexpr size_t kInflateRoom = size_t{32} << 10;
+
 }  // namespace
+
+// An entry whose local header leaves the size of its data to a descriptor
+// after the data.
+struct PackageEndScan::Described {
+  Described() = default;
+  Described(const Described&) = delete;
+  Described& operator=(const Described&) = delete;
+  ~Described() {
+    if (inflating) inflateEnd(&stream);
+  }
+  uint64_t data_at = 0;
+  // The bytes of each size its descriptor gives: 8 where its header has a ZIP64 field.
+  size_t size_bytes = 4;
+  // The lengths of its descriptor: without the signature, and with it.
+  size_t unsigned_bytes() const { return 4 + 2 * size_bytes; }
+  size_t signed_bytes() const { return 8 + 2 * size_bytes; }
+
+  // Deflate data, as it inflates: its compressed size once it has ended,
+  // then the bytes of the descriptor seen so far.
+  bool inflating = false;
+  z_stream stream{};
+  std::unique_ptr<unsigned char[]> room;
+  uint64_t inflated = 0;
+  std::optional<uint64_t> compressed;
+  std::string descriptor;
+
+  // Other data: the CRC-32 of its bytes before `crc_to`, the bytes fed from
+  // there on (as many as a descriptor and the first bytes of the record
+  // after it, ending at the next byte, may take) and the most bytes it may
+  // hold.
+  uLong crc = 0;
+  uint64_t crc_to = 0;
+  std::string held;
+  uint64_t most_bytes = 0;
+};
+
+PackageEndScan::PackageEndScan(const OpenLimits& limits) : limits_(limits) {}
+PackageEndScan::~PackageEndScan() = default;
+PackageEndScan::PackageEndScan(PackageEndScan&&) noexcept = default;
+PackageEndScan& PackageEndScan::operator=(PackageEndScan&&) noexcept = default;
+
+void PackageEndScan::break_at_entry(std::string why) {
+  broken_at_ = record_at_;
+  broken_entry_ = std::move(why);
+  following_ = false;
+  described_.reset();
+}
+
+void PackageEndScan::begin_entry(uint64_t at) {
+  const uint64_t flags = little_endian(header_, 6, 2);
+  const auto method = static_cast<uint16_t>(little_endian(header_, 8, 2));
+  const size_t name_bytes = little_endian(header_, 26, 2);
+  const std::optional<std::string_view> zip64 =
+      zip64_field(std::string_view(header_).substr(kLocalHeaderBytes + name_bytes));
+  // The field gives the uncompressed size first, then the compressed one.
+  std::optional<uint64_t> zip64_compressed;
+  if (zip64 && zip64->size() >= 16) zip64_compressed = little_endian(*zip64, 8, 8);
+  if (little_endian(header_, 18, 4) == kWideSize && !zip64_compressed) {
+    return break_at_entry("gives ZIP64 sizes without the ZIP64 field that holds them");
+  }
+  if ((flags & kDescribedFlag) == 0) {
+    if (*zip64_compressed > UINT64_MAX - at) following_ = false;
+    else next_record_ = at + *zip64_compressed;
+    return;
+  }
+  auto described = std::make_unique<Described>();
+  described->data_at = at;
+  described->size_bytes = zip64 ? 8 : 4;
+  if (method == kDeflateMethod) {
+    if (inflateInit2(&described->stream, -MAX_WBITS) != Z_OK) throw std::bad_alloc();
+    described->inflating = true;
+    described->room = std::make_unique<unsigned char[]>(kInflateRoom);
+  } else {
+    // Data that only a descriptor ends may run on as long as an entry may
+    // hold: an entry that no package can have ends the package here.
+    if (name_bytes == 0) return break_at_entry("has no name");
+    if ((flags & kEncryptedFlag) != 0) return break_at_entry("is encrypted");
+    if (!zip::can_inflate(method)) {
+      return break_at_entry(fill("is compressed with method {}, which the reader cannot inflate", method));
+    }
+    described->crc = crc32_z(0L, Z_NULL, 0);
+    described->crc_to = at;
+    // Stored data is the entry's content; other data is bounded by the file.
+    described->most_bytes = method == kStoredMethod ? limits_.max_entry_bytes : MAX_PACKAGE_FILE_BYTES;
+  }
+  described_ = std::move(described);
+}
+
+size_t PackageEndScan::follow_described(std::string_view more, uint64_t at) {
+  if (!described_->inflating) return follow_other(more, at);
+  if (!described_->compressed) return follow_deflated(more);
+  return follow_descriptor(more);
+}
+
+size_t PackageEndScan::follow_deflated(std::string_view more) {
+  Described& entry = *described_;
+  z_stream& stream = entry.stream;
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(more.data()));
+  stream.avail_in = static_cast<uInt>(std::min<size_t>(more.size(), UINT32_MAX));
+  const uInt given = stream.avail_in;
+  for (;;) {
+    stream.next_out = entry.room.get();
+    stream.avail_out = kInflateRoom;
+    const int inflated = inflate(&stream, Z_NO_FLUSH);
+    const uint64_t made = kInflateRoom - stream.avail_out;
+    entry.inflated += made;
+    inflated_ += made;
+    if (inflated != Z_OK && inflated != Z_STREAM_END && inflated != Z_BUF_ERROR) {
+      break_at_entry(fill("holds Deflate data that does not inflate ({})",
+                          stream.msg != nullptr ? stream.msg : "zlib error " + std::to_string(inflated)));
+      return more.size();
+    }
+    if (entry.inflated > limits_.max_entry_bytes) {
+      break_at_entry(fill("inflates past the {} bytes an entry may hold", limits_.max_entry_bytes));
+      return more.size();
+    }
+    if (inflated_ > limits_.max_inflated_bytes) {
+      break_at_entry(fill("inflates, with the entries before it, past the {} bytes all entries of a package may hold",
+                          limits_.max_inflated_bytes));
+      return more.size();
+    }
+    if (inflated == Z_STREAM_END) {
+      entry.compressed = stream.total_in;
+      break;
+    }
+    // Z_BUF_ERROR: nothing more comes of the bytes given.
+    if (inflated == Z_BUF_ERROR || (stream.avail_in == 0 && stream.avail_out != 0)) break;
+  }
+  return given - stream.avail_in;
+}
+
+size_t PackageEndScan::follow_descriptor(std::string_view more) {
+  Described& entry = *described_;
+  // Enough to tell a descriptor with its signature from one without, and no
+  // more than the shorter holds.
+  const size_t telling = std::max(entry.unsigned_bytes(), 8 + entry.size_bytes);
+  const size_t take = std::min(telling - entry.descriptor.size(), more.size());
+  entry.descriptor.append(more.substr(0, take));
+  if (entry.descriptor.size() < telling) return take;
+  const std::string_view descriptor = entry.descriptor;
+  const uint64_t compressed = *entry.compressed;
+  uint64_t length = 0;
+  if (descriptor.substr(0, 4) == kDescriptorSignature && little_endian(descriptor, 8, entry.size_bytes) == compressed) {
+    length = entry.signed_bytes();
+  } else if (little_endian(descriptor, 4, entry.size_bytes) == compressed) {
+    length = entry.unsigned_bytes();
+  } else {
+    break_at_entry("has no data descriptor after its Deflate data that gives the data's compressed size");
+    return take;
+  }
+  next_record_ = entry.data_at + compressed + length;
+  described_.reset();
+  return take;
+}
+
+// The data ends at the first byte where a descriptor ends that gives the
+// data before it, by its length and its CRC-32. An empty entry's descriptor
+// is zeros (but for its signature) where the first bytes of a content may
+// be zeros too: it ends the data only where the signature of the next record
+// follows. Every byte is looked at as one of the four after a descriptor of
+// either length (the next record's first four, taken for its header); the
+// CRC-32 is worked out only where the descriptor's length matches, and
+// carried along so that no byte is taken into it twice.
+size_t PackageEndScan::follow_other(std::string_view more, uint64_t at) {
+  Described& entry = *described_;
+  const uint64_t shorter = entry.unsigned_bytes();
+  const uint64_t longer = entry.signed_bytes();
+  const uint64_t longest = longer + 4;  // with the next record's first bytes
+  // Whether the bytes of `bytes` (which begin at `bytes_at`) that end 4
+  // bytes before `end` are a descriptor of `length` bytes of the data before
+  // them by its length...
+  auto sized_by = [&](std::string_view bytes, uint64_t bytes_at, uint64_t end, uint64_t length) {
+    if (end - entry.data_at < length + 4) return false;
+    const uint64_t start = end - 4 - length;
+    auto fields = static_cast<size_t>(start - bytes_at);
+    if (length == longer) {
+      if (bytes.substr(fields, 4) != kDescriptorSignature) return false;
+      fields += 4;
+    }
+    if (little_endian(bytes, fields + 4, entry.size_bytes) != start - entry.data_at) return false;
+    const size_t next = static_cast<size_t>(end - 4 - bytes_at);
+    return start != entry.data_at || header_bytes(static_cast<uint32_t>(little_endian(bytes, next, 4))) != 0;
+  };
+  // ... and by its CRC-32, given that of the data before `crc_to`.
+  auto crc_matches = [&](std::string_view bytes, uint64_t bytes_at, uint64_t end, uint64_t length, uLong crc,
+                         uint64_t crc_to) {
+    const uint64_t start = end - 4 - length;
+    const uLong data_crc = crc32_z(crc, reinterpret_cast<const Bytef*>(bytes.data() + (crc_to - bytes_at)),
+                                   static_cast<size_t>(start - crc_to));
+    const size_t fields = static_cast<size_t>(start - bytes_at) + (length == longer ? 4 : 0);
+    return data_crc == little_endian(bytes, fields, 4);
+  };
+  // The data ends 4 bytes before `end`, where the next record begins.
+  auto ends_before = [&](std::string_view bytes, uint64_t bytes_at, uint64_t end) {
+    next_record_ = end - 4;
+    header_.assign(bytes.substr(static_cast<size_t>(end - 4 - bytes_at), 4));
+    described_.reset();
+    return static_cast<size_t>(end - at);
+  };
+  // What ends in the first bytes of `more` may begin in those held from before.
+  const uint64_t held_at = entry.crc_to;
+  const std::string joined = entry.held + std::string(more.substr(0, std::min<size_t>(more.size(), longest - 1)));
+  for (uint64_t end = at + 1; end <= at + std::min<uint64_t>(more.size(), longest - 1); ++end) {
+    for (uint64_t length : {shorter, longer}) {
+      if (sized_by(joined, held_at, end, length) && crc_matches(joined, held_at, end, length, entry.crc, held_at)) {
+        return ends_before(joined, held_at, end);
+      }
+    }
+  }
+  // The CRC-32 of the data before `crc_to`, carried on through what is held, then `more`.
+  uLong crc = entry.crc;
+  uint64_t crc_to = held_at;
+  auto carry_to = [&](uint64_t to) {
+    if (crc_to < at) {
+      const uint64_t upto = std::min(to, at);
+      crc = crc32_z(crc, reinterpret_cast<const Bytef*>(entry.held.data() + (crc_to - held_at)),
+                    static_cast<size_t>(upto - crc_to));
+      crc_to = upto;
+    }
+    if (to > crc_to) {
+      crc = crc32_z(crc, reinterpret_cast<const Bytef*>(more.data() + (crc_to - at)), static_cast<size_t>(to - crc_to));
+      crc_to = to;
+    }
+  };
+  // Past them all of it lies in `more`. Either descriptor gives the
+  // compressed size at the same place before its end: the length it gives
+  // the data tells which one it could be, if either.
+  const size_t size_back = 4 + 2 * entry.size_bytes;
+  for (uint64_t end = at + longest; end <= at + more.size(); ++end) {
+    const char* size_field = more.data() + (end - at - size_back);
+    const uint64_t size = entry.size_bytes == 8 ? load_le64(size_field) : load_le32(size_field);
+    const uint64_t length = (end - 4 - entry.data_at) - size;
+    if ((length != shorter && length != longer) || !sized_by(more, at, end, length)) continue;
+    carry_to(end - longest);
+    if (crc_matches(more, at, end, length, crc, crc_to)) return ends_before(more, at, end);
+  }
+  // Nothing ends in these bytes: what may begin something that ends later is
+  // held, the rest taken into the CRC-32.
+  const uint64_t fed_to = at + more.size();
+  const uint64_t keep_from = std::max(crc_to, fed_to - std::min<uint64_t>(fed_to, longest - 1));
+  carry_to(keep_from);
+  if (keep_from >= at) {
+    entry.held.assign(more.substr(static_cast<size_t>(keep_from - at)));
+  } else {
+    entry.held.erase(0, static_cast<size_t>(keep_from - held_at));
+    entry.held.append(more);
+  }
+  entry.crc = crc;
+  entry.crc_to = keep_from;
+  if (fed_to - entry.data_at > entry.most_bytes + longest) {
+    break_at_entry(fill("has no data descriptor within the {} bytes its data may hold", entry.most_bytes));
+  }
+  return more.size();
+}
 
 void PackageEndScan::follow_records(std::string_view more, uint64_t at) {
   size_t i = 0;
   while (following_ && i < more.size()) {
+    if (described_) {
+      i += follow_described(more.substr(i), at + i);
+      continue;
+    }
     if (at + i < next_record_) {
       i += static_cast<size_t>(std::min<uint64_t>(next_record_ - (at + i), more.size() - i));
       continue;
     }
-    const size_t wanted = header_.size() < 4 ? 4 : header_bytes(static_cast<uint32_t>(little_endian(header_, 0, 4)));
+    size_t wanted = header_wanted(header_);
+    while (wanted != 0 && header_.size() < wanted && i < more.size()) {
+      const size_t take = std::min(wanted - header_.size(), more.size() - i);
+      header_.append(more.substr(i, take));
+      i += take;
+      wanted = header_wanted(header_);
+    }
     if (wanted == 0) {
       broken_at_ = next_record_;
       following_ = false;
       break;
     }
-    const size_t take = std::min(wanted - header_.size(), more.size() - i);
-    header_.append(more.substr(i, take));
-    i += take;
-    if (header_.size() < wanted || wanted == 4) continue;
+    if (header_.size() < wanted) continue;
+    record_at_ = next_record_;
     const auto signature = static_cast<uint32_t>(little_endian(header_, 0, 4));
     uint64_t length = 0;
     switch (signature) {
-      case kLocalHeader: {
-        const uint64_t flags = little_endian(header_, 6, 2);
-        const uint64_t compressed = little_endian(header_, 18, 4);
-        // Data of a size only a descriptor after it, or a ZIP64 field, gives.
-        if ((flags & 0x08) != 0 || compressed == 0xFFFFFFFF) following_ = false;
-        length = 30 + little_endian(header_, 26, 2) + little_endian(header_, 28, 2) + compressed;
+      case kLocalHeader:
+        if (sized_past_fixed_fields(header_)) {
+          // The data's size is in the fields, or its data tells.
+          next_record_ += header_.size();
+          begin_entry(next_record_);
+          header_.clear();
+          continue;
+        }
+        length = 30 + little_endian(header_, 26, 2) + little_endian(header_, 28, 2) + little_endian(header_, 18, 4);
         break;
-      }
       case kDirectoryRecord:
         length = 46 + little_endian(header_, 28, 2) + little_endian(header_, 30, 2) + little_endian(header_, 32, 2);
         break;
@@ -361,13 +708,31 @@ zip::ReadLimits read_limits_of(const OpenLimits& limits) {
 // only those. Only the XML parts of a package that declares itself Strict are
 // touched: in any other part, or in a Transitional package, the same characters
 // are user text (a hyperlink, a quoted URI) and stay as they are.
+//
+// The parts are read as UTF-8 by then (see part_of_entry), so that a part
+// encoded in UTF-16 declares its package Strict, and is rewritten, as any
+// other does.
 void rewrite_strict_namespaces(Package& package) {
   if (!is_strict_package(package)) return;
   for (auto& [name, content] : package.parts) {
     if (is_xml_part_name(name) && contains_strict_prefix(content) && utf8::is_valid(content)) {
-      content = strict_namespace_rewrite(content);
+      content = content.rewritten(strict_namespace_rewrite(content));
     }
   }
+}
+
+// The part an entry's content gives: an XML part encoded in UTF-16 as its
+// UTF-8 text, with the bytes it was read from beside it; any other as it
+// stands. A part that is no UTF-16 after the start that says it is stays as
+// it stands, for the reader of its text to refuse (see part_text).
+PartBytes part_of_entry(std::string_view name, std::string content) {
+  if (is_xml_part_name(name)) {
+    Utf16Reading read = utf16_xml_as_utf8(content);
+    if (auto* text = std::get_if<std::string>(&read)) {
+      return PartBytes::re_encoded(std::move(*text), std::move(content));
+    }
+  }
+  return PartBytes(std::move(content));
 }
 
 }  // namespace
@@ -380,7 +745,8 @@ void store_entry(Package& package, PartNaming& naming, const std::string& entry_
   std::optional<std::string> name = naming.name_of(entry_name, replaced);
   if (!name) return;
   if (replaced) package.parts.erase(*replaced);
-  package.parts.insert_or_assign(std::move(*name), std::move(content));
+  PartBytes part = part_of_entry(*name, std::move(content));
+  package.parts.insert_or_assign(std::move(*name), std::move(part));
 }
 
 }  // namespace
@@ -453,7 +819,8 @@ PackageResult<PartlyOpenedPackage> open_package_partly(std::string_view bytes,
       [&](std::string_view entry_name) { return read(part_name_of_entry(entry_name)); },
       [&](std::string entry_name, std::string content) {
         if (std::optional<std::string> name = name_of(entry_name)) {
-          opened.package.parts.insert_or_assign(std::move(*name), std::move(content));
+          PartBytes part = part_of_entry(*name, std::move(content));
+          opened.package.parts.insert_or_assign(std::move(*name), std::move(part));
         }
       },
       [&](zip::ListedEntry entry) {
@@ -490,6 +857,11 @@ PackageResult<std::string_view> part_bytes(const Package& package, std::string_v
 PackageResult<std::string_view> part_text(const Package& package, std::string_view name) {
   std::string_view bytes = SLIDES_TRY(part_bytes(package, name));
   if (auto bad = utf8::validate(bytes)) {
+    // Bytes that begin as UTF-16 does and were left as they stand are no UTF-16 further on.
+    Utf16Reading read = utf16_xml_as_utf8(bytes);
+    if (auto* flaw = std::get_if<Utf16Flaw>(&read)) {
+      return err(PackageError::bad_part(std::string(name), flaw->message));
+    }
     return err(PackageError::bad_part(std::string(name), bad->message()));
   }
   return bytes;
@@ -539,6 +911,41 @@ std::string_view entry_name_of_part(std::string_view name) {
   return first == std::string_view::npos ? std::string_view() : name.substr(first);
 }
 
+// Whether a part name is one a ZIP reader can give back as a part: it keeps
+// the naming rules, holds no control character, and no part of the package
+// stands where it would be a folder (a name under another part's, or one that
+// another part's name lies under), which no archive can unpack.
+std::optional<PackageError> unpackable_name(const Package& package, std::string_view name) {
+  const bool control =
+      std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+  if (control || breaks_part_name_rules(name))
+    return PackageError::bad_part(std::string(name), std::string(kNameAgainstRules));
+  for (size_t slash = name.find('/', 1); slash != std::string_view::npos; slash = name.find('/', slash + 1)) {
+    if (package.parts.contains(name.substr(0, slash))) {
+      return PackageError::bad_part(std::string(name), fill(kNameUnderPart, name.substr(0, slash)));
+    }
+  }
+  std::string folder = std::string(name) + "/";
+  if (auto under = package.parts.lower_bound(folder);
+      under != package.parts.end() && under->first.starts_with(folder)) {
+    return PackageError::bad_part(std::string(name), fill(kPartUnderName, under->first));
+  }
+  return std::nullopt;
+}
+
+// The parts of the package that `source` lacks (every part, without one) have
+// names a ZIP reader gives back: a part the input named no part a package can
+// hold would leave the archive unreadable, or unpack elsewhere.
+PackageResult<void> check_new_part_names(const Package& package, const Package* source) {
+  for (const auto& [name, bytes] : package.parts) {
+    if (source != nullptr && source->parts.contains(name)) continue;
+    // The name as a read gives it back: the entry's name, every leading "/" dropped.
+    const std::string read_back = "/" + std::string(entry_name_of_part(name));
+    if (std::optional<PackageError> bad = unpackable_name(package, read_back)) return err(std::move(*bad));
+  }
+  return {};
+}
+
 PackageResult<std::string> write_zip(const std::vector<zip::WriteEntry>& entries,
                                      const zip::SourceArchive* source) {
   // What the package holds must open again within the limits every open holds it to.
@@ -550,6 +957,7 @@ PackageResult<std::string> write_zip(const std::vector<zip::WriteEntry>& entries
 }  // namespace
 
 PackageResult<std::string> package_to_zip(const Package& package) {
+  SLIDES_TRY(check_new_part_names(package, nullptr));
   std::vector<zip::WriteEntry> entries;
   for (const auto* part : parts_in_zip_order(package)) {
     entries.push_back({entry_name_of_part(part->first), part->second, std::nullopt});
@@ -558,6 +966,7 @@ PackageResult<std::string> package_to_zip(const Package& package) {
 }
 
 PackageResult<std::string> package_to_zip(const Package& package, const OpenedFrom& source) {
+  SLIDES_TRY(check_new_part_names(package, &source.package));
   std::optional<PackageZip> opened_here;
   const PackageZip* zip = source.opened;
   if (zip == nullptr) {
@@ -565,25 +974,31 @@ PackageResult<std::string> package_to_zip(const Package& package, const OpenedFr
     if (!opened.ok()) return package_to_zip(package);
     zip = &opened_here.emplace(std::move(opened).value());
   }
-  // Whether the part holds the source's bytes under its name.
-  auto as_in_source = [&](const std::pair<const std::string, PartBytes>& part) {
-    if (source.changed != nullptr) {
-      return !std::binary_search(source.changed->begin(), source.changed->end(), part.first);
+  // The source's part when the part holds the source's bytes under its name; else null.
+  auto as_in_source = [&](const std::pair<const std::string, PartBytes>& part) -> const PartBytes* {
+    if (source.changed != nullptr &&
+        std::binary_search(source.changed->begin(), source.changed->end(), part.first)) {
+      return nullptr;
     }
     auto in_source = source.package.parts.find(part.first);
-    return in_source != source.package.parts.end() && in_source->second == part.second;
+    if (in_source == source.package.parts.end()) return nullptr;
+    return source.changed != nullptr || in_source->second == part.second ? &in_source->second : nullptr;
   };
   std::vector<zip::WriteEntry> entries;
   entries.reserve(package.parts.size());
   for (const auto* part : parts_in_zip_order(package)) {
     zip::WriteEntry entry{entry_name_of_part(part->first), part->second, std::nullopt};
-    // The part's bytes are the source's, and the entry's data is them,
-    // compressed or stored. Opening the source changes a part only to rewrite
-    // Strict namespaces, and every such rewrite makes the text longer: a part
-    // of its entry's size is the entry's content.
+    const PartBytes* in_source = as_in_source(*part);
+    // A part the source holds goes as the source read it: re-encoded, as its
+    // entry holds it.
+    if (in_source != nullptr) entry.content = in_source->saved_form();
+    // Those bytes are the entry's data, compressed or stored, where they are
+    // of its size: opening the source changes a part only to re-encode it,
+    // keeping what it was read from, or to rewrite Strict namespaces, which
+    // makes the text longer. Only a part it did both to is none of these.
     const zip::StoredEntry* stored = zip->entry_of(part->first);
-    if (stored != nullptr && (stored->deflated || stored->stored) && stored->size == part->second.size() &&
-        as_in_source(*part)) {
+    if (stored != nullptr && (stored->deflated || stored->stored) && in_source != nullptr &&
+        in_source->saved_form_may_be_entry() && stored->size == entry.content.size()) {
       entry.copy_of = stored->index;
     }
     entries.push_back(entry);

@@ -49,6 +49,11 @@ using PackageResult = Result<T, PackageError>;
 // that changes one long part many times over, such as the content types of a
 // deck gaining slides, leaves each version unmade unless something reads it,
 // and whatever reads it gets exactly the bytes the maker gives.
+//
+// A part that opening a package re-encoded (an XML part encoded in UTF-16,
+// read as UTF-8) keeps the bytes its archive entry holds beside its text, so
+// that a save that leaves it unchanged writes it as it was read. Equality
+// looks at the text alone.
 class PartBytes {
  public:
   PartBytes() = default;
@@ -56,6 +61,23 @@ class PartBytes {
   PartBytes& operator=(std::string bytes);
   // `make` runs at most once, when the bytes are first asked for; copies share what it made.
   static PartBytes made_when_read(std::function<std::string()> make);
+  // The text of a part whose archive entry holds `stored`, which reads as it.
+  static PartBytes re_encoded(std::string text, std::string stored);
+  // The same part with its text rewritten: a part that opening re-encoded
+  // stays so, but the bytes its entry holds no longer read as the text.
+  PartBytes rewritten(std::string text) const;
+
+  // Whether opening re-encoded the part: its text is not what its archive entry holds.
+  bool re_encoded() const { return stored_ != nullptr; }
+  // What a save writes for the part while it is unchanged: the bytes its
+  // archive entry holds, for a part that opening re-encoded from them and did
+  // not rewrite since; else the text.
+  std::string_view saved_form() const { return stored_ && !rewritten_ ? std::string_view(*stored_) : str(); }
+  // Whether saved_form() of the size of the part's archive entry is what the
+  // entry holds: so for every part but one that opening re-encoded and then
+  // rewrote, whose text is neither the entry's bytes nor what they read as.
+  // (Opening rewrites other parts only to lengthen them.)
+  bool saved_form_may_be_entry() const { return !(stored_ && rewritten_); }
 
   const std::string& str() const { return deferred_ ? deferred_->bytes() : bytes_ ? *bytes_ : empty_bytes(); }
   operator const std::string&() const { return str(); }
@@ -85,6 +107,10 @@ class PartBytes {
   static const std::string& empty_bytes();
   std::shared_ptr<const std::string> bytes_;
   std::shared_ptr<Deferred> deferred_;
+  // For a part that opening re-encoded: what its archive entry holds, and
+  // whether the text was rewritten after.
+  std::shared_ptr<const std::string> stored_;
+  bool rewritten_ = false;
 };
 
 // The part map. Names are compared byte for byte, so the map's order is the byte
@@ -171,39 +197,89 @@ inline constexpr uint64_t END_RECORD_SEARCH_BYTES = 22 + 65535 + 20;
 // the one before ends (a local header and its data, the directory's records,
 // the end record): the scan follows them from the first byte, and the first
 // place where no record begins where one must ends the package the stream
-// can hold, whatever came before it. Where an entry's data is of a size its
-// local header does not give (it is followed by a data descriptor, or its
-// sizes are in a ZIP64 field), the records are followed no further and only
-// the end record bounds the stream.
+// can hold, whatever came before it. An entry's data ends where its local
+// header says (where it claims ZIP64 sizes, its ZIP64 field: a header that
+// claims them without the field is no record), or, where the header leaves
+// its size to a data descriptor after the data, where the data tells:
+// - Deflate data ends where it does, as it inflates (what it inflates to is
+//   counted, and no more is taken than an entry, and all entries together,
+//   may inflate to when a package is opened within the limits); the
+//   descriptor after it must give its compressed size;
+// - other data ends at the first place where a descriptor follows that gives
+//   the data's length and its CRC-32 (for no data at all, a descriptor that
+//   the signature of a record follows). Nothing else bounds such data but
+//   what an entry may hold (stored data is its content: as many bytes as an
+//   entry may inflate to; other data, as many as a package file holds), so
+//   an entry that no package can have ends the package at once instead: one
+//   without a name, an encrypted one, one compressed with a method the reader
+//   cannot inflate.
+// An entry that breaks the records so is named by where its local header
+// begins, with why.
 class PackageEndScan {
  public:
+  // `limits`: those of the open that the stream's package is for, or more.
+  explicit PackageEndScan(const OpenLimits& limits = {});
+  ~PackageEndScan();
+  PackageEndScan(PackageEndScan&&) noexcept;
+  PackageEndScan& operator=(PackageEndScan&&) noexcept;
+
   // The stream's next bytes.
   void feed(std::string_view more);
   // The most bytes the stream may hold for a reader to find the end record of
   // the package seen so far; none before any such record.
   std::optional<uint64_t> bound() const;
   // Where the stream's bytes stop being records of a package: the place where
-  // the next record should begin and no record does. None while they hold
-  // together, and once the records are followed no further.
+  // the next record should begin and no record does, or where the local
+  // header of an entry begins whose data ends nowhere a record can follow.
+  // None while they hold together, and once the end record is reached.
   std::optional<uint64_t> records_broken_at() const { return broken_at_; }
+  // For an entry that breaks the records, what is wrong with it, as the end
+  // of a sentence whose subject is the entry ("has no name"); empty where no
+  // record begins at all.
+  const std::string& broken_entry() const { return broken_entry_; }
 
  private:
+  struct Described;
   void look_at(std::string_view bytes, uint64_t at, size_t starts);
   void follow_records(std::string_view more, uint64_t at);
+  // Starts following the data of the entry whose local header `header_`
+  // holds whole, beginning at `at`.
+  void begin_entry(uint64_t at);
+  // Follows the data of the entry after a local header that leaves its
+  // size to a descriptor; the bytes of `more` it takes.
+  size_t follow_described(std::string_view more, uint64_t at);
+  size_t follow_deflated(std::string_view more);
+  size_t follow_descriptor(std::string_view more);
+  size_t follow_other(std::string_view more, uint64_t at);
+  void break_at_entry(std::string why);
+  OpenLimits limits_;
   uint64_t seen_ = 0;
   // The last bytes fed, for an end record that two pieces share.
   std::string tail_;
   std::optional<uint64_t> last_record_;
   // Following the records: where the next one begins, and the bytes of its
-  // header seen so far.
+  // header seen so far (for a local header whose size is not in its fixed
+  // fields, its name and extra field too).
   bool following_ = true;
   uint64_t next_record_ = 0;
+  uint64_t record_at_ = 0;  // where the record last read began
   std::string header_;
+  // The entry whose data is being followed, if its size is not known.
+  std::unique_ptr<Described> described_;
+  // What the Deflate data followed so far inflates to, all entries together.
+  uint64_t inflated_ = 0;
   std::optional<uint64_t> broken_at_;
+  std::string broken_entry_;
 };
 
 // Reads the bytes of a ZIP package within the limits. Every failure is NotZip.
 // The entries left out, in directory order, go to `left_out` when given.
+//
+// An XML part (the content types, and every part whose name ends with ".xml"
+// or ".rels") encoded in UTF-16 is read as its UTF-8 text, with the encoding
+// its declaration names given as UTF-8 (utf16_xml_as_utf8), and keeps the
+// bytes it was read from (PartBytes::re_encoded); the parts of a Strict
+// package then have their namespaces rewritten to the Transitional ones.
 PackageResult<Package> open_package(std::string_view bytes);
 PackageResult<Package> open_package(std::string_view bytes, const OpenLimits& limits,
                                     std::vector<LeftOutEntry>* left_out = nullptr);
@@ -223,7 +299,7 @@ struct PartlyOpenedPackage {
 
 // Reads the bytes as open_package does, within the same limits, but inflates
 // only the parts whose names `read` picks, and leaves Strict namespaces as
-// they are.
+// they are (parts encoded in UTF-16 are read as UTF-8 all the same).
 PackageResult<PartlyOpenedPackage> open_package_partly(std::string_view bytes,
                                                        const std::function<bool(std::string_view)>& read,
                                                        const OpenLimits& limits = {});
@@ -238,7 +314,9 @@ Package new_package();
 
 // The views borrow the package's storage until it next changes.
 PackageResult<std::string_view> part_bytes(const Package& package, std::string_view name);
-// The part's bytes as UTF-8 text; a byte-order mark is kept.
+// The part's bytes as UTF-8 text; a byte-order mark is kept. Bytes that begin
+// as UTF-16 text does but are no UTF-16 further on (which opening leaves as
+// they stand) are refused with the flaw.
 PackageResult<std::string_view> part_text(const Package& package, std::string_view name);
 bool has_part(const Package& package, std::string_view name);
 // Whether two packages hold the part alike: both lack it, or both hold the same bytes.
@@ -301,7 +379,9 @@ struct OpenedFrom {
 // source holds with the same bytes, and that the source's ZIP holds as a
 // Deflate or stored entry of the same part name and size, is copied as it
 // stands there (compressed, or stored uncompressed as the source has it)
-// instead of being compressed again. The same package and source always give
+// instead of being compressed again. A part that opening the source
+// re-encoded, held unchanged, is written as its entry holds it (its
+// saved_form), and so copied too. The same package and source always give
 // the same bytes.
 PackageResult<std::string> package_to_zip(const Package& package, const OpenedFrom& source);
 

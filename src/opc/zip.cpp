@@ -100,52 +100,174 @@ uint64_t little_endian(std::string_view bytes, size_t at, size_t count) {
   return value;
 }
 
-// What the archive's directory declares: its bytes and its entries, from the
-// last end record within reach of the end (and the ZIP64 record it points to,
-// where its own fields are too small to say); none without an end record.
-struct DeclaredDirectory {
-  uint64_t bytes = 0;
+// An end record that libzip may read a directory for as it opens the
+// archive, and what it declares of that directory (from the ZIP64 end record
+// that a locator before it leads to, where there is one).
+struct EndRecord {
+  uint64_t at = 0;  // where the record begins
+  uint64_t directory_offset = 0;
+  uint64_t directory_bytes = 0;
   uint64_t entries = 0;
+  uint64_t comment = 0;  // the bytes of its comment that the archive holds
+  bool zip64 = false;
 };
 
-std::optional<DeclaredDirectory> declared_directory(std::string_view bytes) {
+// How far back libzip reads the end of an archive to look for its end
+// record, and how far from the start of those bytes the first record it
+// takes may begin (room for a ZIP64 locator before it), once the archive is
+// that long; a shorter archive is read whole, from its first byte.
+constexpr size_t kEndSearchBytes = 22 + 65535 + 20;
+constexpr size_t kEndSearchLocator = 20;
+
+// Every end record that libzip reads a directory for when it opens the
+// archive, in the order it comes to them: libzip reads the last bytes of the
+// archive and takes every end record's signature in them in turn for an end
+// record, reading the directory it names, unless the record names a
+// directory on another disk, gives two counts of entries, or names a
+// directory that does not end before it. Of the directories it reads, it
+// keeps the one whose entries' local headers agree with them over the
+// longest span of the archive.
+std::vector<EndRecord> end_records_within_reach(std::string_view bytes) {
   constexpr std::string_view kEnd{"PK\x05\x06", 4};
   constexpr std::string_view kLocator{"PK\x06\x07", 4};
   constexpr std::string_view kEnd64{"PK\x06\x06", 4};
   constexpr size_t kEndBytes = 22;
   constexpr size_t kLocatorBytes = 20;
   constexpr size_t kEnd64Bytes = 56;
-  if (bytes.size() < kEndBytes) return std::nullopt;
-  const size_t reach = std::min<size_t>(bytes.size(), kEndBytes + 65535);
-  const size_t at = bytes.rfind(kEnd, bytes.size() - kEndBytes);
-  if (at == std::string_view::npos || at < bytes.size() - reach) return std::nullopt;
-  DeclaredDirectory directory{little_endian(bytes, at + 12, 4), little_endian(bytes, at + 10, 2)};
-  if ((directory.bytes == 0xFFFFFFFF || directory.entries == 0xFFFF) && at >= kLocatorBytes &&
-      bytes.substr(at - kLocatorBytes, 4) == kLocator) {
-    const uint64_t end64 = little_endian(bytes, at - kLocatorBytes + 8, 8);
-    if (end64 <= bytes.size() - kEnd64Bytes && bytes.substr(static_cast<size_t>(end64), 4) == kEnd64) {
-      directory.entries = little_endian(bytes, static_cast<size_t>(end64) + 32, 8);
-      directory.bytes = little_endian(bytes, static_cast<size_t>(end64) + 40, 8);
+  std::vector<EndRecord> records;
+  if (bytes.size() < kEndBytes) return records;
+  const size_t searched = std::min(bytes.size(), kEndSearchBytes);
+  const size_t from = bytes.size() - searched + (searched == kEndSearchBytes ? kEndSearchLocator : 0);
+  for (size_t at = bytes.find(kEnd, from); at != std::string_view::npos && at <= bytes.size() - kEndBytes;
+       at = bytes.find(kEnd, at + 1)) {
+    EndRecord record{.at = at,
+                     .directory_offset = little_endian(bytes, at + 16, 4),
+                     .directory_bytes = little_endian(bytes, at + 12, 4),
+                     .entries = little_endian(bytes, at + 10, 2),
+                     .comment = std::min<uint64_t>(little_endian(bytes, at + 20, 2), bytes.size() - at - kEndBytes)};
+    bool counts_agree = little_endian(bytes, at + 8, 2) == record.entries;
+    bool one_disk = little_endian(bytes, at + 4, 4) == 0;
+    if (at >= kLocatorBytes && bytes.substr(at - kLocatorBytes, 4) == kLocator) {
+      const uint64_t end64 = little_endian(bytes, at - kLocatorBytes + 8, 8);
+      if (end64 <= at - kLocatorBytes && at - kLocatorBytes - end64 >= kEnd64Bytes &&
+          bytes.substr(static_cast<size_t>(end64), 4) == kEnd64) {
+        const auto fields = static_cast<size_t>(end64);
+        record.zip64 = true;
+        record.entries = little_endian(bytes, fields + 32, 8);
+        record.directory_bytes = little_endian(bytes, fields + 40, 8);
+        record.directory_offset = little_endian(bytes, fields + 48, 8);
+        counts_agree = little_endian(bytes, fields + 24, 8) == record.entries;
+        one_disk = true;  // taken as libzip may take it, whatever its disks
+      }
     }
+    const bool before_it = record.directory_offset <= at && record.directory_bytes <= at - record.directory_offset;
+    if (counts_agree && one_disk && before_it) records.push_back(record);
   }
-  return directory;
+  return records;
 }
 
-// The most bytes libzip takes to hold the directory of the archive that it
-// reads when it opens it: a record of each entry, its name and comment, and
-// one more record of each of its extra fields, each with its data. Every
-// byte of a directory's records costs at most this much of such records (an
-// empty extra field, four bytes of the directory, takes a record of some
-// thirty), and the table of entries what the end record declares.
+// The most bytes libzip takes to hold a directory that it reads: a record of
+// each entry, its name and comment, and one more record of each of its extra
+// fields, each with its data. Every byte of a directory's records costs at
+// most this much of such records (an empty extra field, four bytes of the
+// directory, takes a record of some thirty), and the table of entries what
+// the end record declares. The end record's comment is held as a name is.
 constexpr uint64_t kHeldPerDirectoryByte = 8;
 constexpr uint64_t kHeldPerEntry = 64;
+// Where a directory holds records past the count its end record declares
+// (an archive of more than 65535 entries may declare what is left over),
+// libzip makes room in its table for this many entries more at a time.
+constexpr uint64_t kTableGrowth = 65536;
+// The bytes of a directory record and of a local header without their names
+// and fields.
+constexpr uint64_t kRecordBytes = 46;
+constexpr uint64_t kLocalHeaderBytes = 30;
+// What libzip takes for a while to read one local header: its name and extra
+// field read whole, and its name once more (its fields are held with its entry).
+constexpr uint64_t kLocalHeaderReading = kLocalHeaderBytes + 3 * 65535;
 
-uint64_t directory_holding(std::string_view bytes) {
-  const std::optional<DeclaredDirectory> directory = declared_directory(bytes);
-  if (!directory) return 0;
-  const uint64_t records = std::min<uint64_t>(directory->bytes, bytes.size());
-  const uint64_t entries = std::min<uint64_t>(directory->entries, UINT64_MAX / kHeldPerEntry);
-  return saturating_sum(saturating_product(records, kHeldPerDirectoryByte), entries * kHeldPerEntry);
+// Walking the records of the directories costs a step per record: past this
+// many in all, every record left is taken at its worst (a hostile archive
+// whose end records name many long directories only).
+constexpr uint64_t kMostRecordSteps = uint64_t{1} << 22;
+
+// What libzip holds of the directory an end record names, once read: its
+// records, its table of entries (grown where the records run on past the
+// count declared) and, where it weighs one directory against another
+// (`compared`), every local header's extra fields, which it then reads and
+// keeps beside the entry's own.
+uint64_t directory_holding(std::string_view bytes, const EndRecord& record, bool compared, uint64_t& steps) {
+  constexpr std::string_view kRecord{"PK\x01\x02", 4};
+  constexpr std::string_view kLocal{"PK\x03\x04", 4};
+  const uint64_t records = saturating_sum(record.directory_bytes, record.comment);
+  uint64_t held = saturating_sum(saturating_product(records, kHeldPerDirectoryByte),
+                                 saturating_product(record.entries, kHeldPerEntry));
+  // Records of the same span of bytes as the declared ones would need: no
+  // walk tells more where the table cannot grow and nothing is compared.
+  const uint64_t fewest_bytes = saturating_product(saturating_sum(record.entries, 1), kRecordBytes);
+  const bool may_grow = !record.zip64 && record.directory_bytes >= fewest_bytes;
+  if (!may_grow && !compared) return held;
+  const uint64_t end = record.directory_offset + record.directory_bytes;
+  uint64_t at = record.directory_offset;
+  uint64_t walked = 0;
+  uint64_t local_fields = 0;
+  for (; end - at >= kRecordBytes && (walked < record.entries || may_grow); ++walked) {
+    if (steps == kMostRecordSteps) {
+      // Taken at their worst: as many more records as the bytes left hold,
+      // each with the longest local extra field.
+      const uint64_t more = (end - at) / kRecordBytes;
+      if (may_grow) held = saturating_sum(held, saturating_product(saturating_sum(more, kTableGrowth), kHeldPerEntry));
+      if (compared) local_fields = saturating_sum(local_fields, saturating_product(more, 65535));
+      return saturating_sum(held, saturating_product(local_fields, kHeldPerDirectoryByte));
+    }
+    ++steps;
+    const auto here = static_cast<size_t>(at);
+    if (bytes.substr(here, 4) != kRecord) break;  // libzip stops at a record that is none
+    const uint64_t length = kRecordBytes + little_endian(bytes, here + 28, 2) + little_endian(bytes, here + 30, 2) +
+                            little_endian(bytes, here + 32, 2);
+    if (length > end - at) break;
+    if (compared) {
+      const uint64_t local = little_endian(bytes, here + 42, 4);
+      if (local == 0xFFFFFFFF) {
+        local_fields = saturating_sum(local_fields, 65535);  // where a ZIP64 field says
+      } else if (local <= bytes.size() - kLocalHeaderBytes && bytes.substr(static_cast<size_t>(local), 4) == kLocal) {
+        local_fields += little_endian(bytes, static_cast<size_t>(local) + 28, 2);
+      } else {
+        compared = false;  // the comparison stops at an entry without its local header
+        if (!may_grow) break;
+      }
+    }
+    at += length;
+  }
+  // Past the declared count, a record that follows (or begins to) grows the table.
+  if (may_grow && walked >= record.entries && (walked > record.entries || end - at >= kRecordBytes)) {
+    held = saturating_sum(held, saturating_product(walked - record.entries + kTableGrowth, kHeldPerEntry));
+  }
+  return saturating_sum(held, saturating_product(local_fields, kHeldPerDirectoryByte));
+}
+
+// The most bytes libzip takes at once to find the directory of the archive
+// as it opens it: the end of the archive that it searches, and the two
+// largest directories of those it reads (it holds the best it has read while
+// it reads the next, and weighs them against each other), with a local header
+// read for the weighing.
+uint64_t directory_search_holding(std::string_view bytes) {
+  const std::vector<EndRecord> records = end_records_within_reach(bytes);
+  const bool compared = records.size() > 1;
+  uint64_t steps = 0;
+  uint64_t largest = 0;
+  uint64_t second = 0;
+  for (const EndRecord& record : records) {
+    const uint64_t held = directory_holding(bytes, record, compared, steps);
+    if (held > largest) {
+      second = largest;
+      largest = held;
+    } else {
+      second = std::max(second, held);
+    }
+  }
+  const uint64_t searched = std::min(bytes.size(), kEndSearchBytes);
+  return saturating_sum(saturating_sum(searched, compared ? kLocalHeaderReading : 0), saturating_sum(largest, second));
 }
 
 // The refusal of work on an archive that would take the program past its
@@ -585,7 +707,7 @@ class Compressors {
 // directory libzip reads as it opens the archive must fit in the memory
 // budget by what its records declare, before libzip takes it.
 Result<ArchivePtr, std::string> open_archive(std::string_view bytes) {
-  if (const uint64_t directory = directory_holding(bytes); !memory_budget_allows(directory)) {
+  if (const uint64_t directory = directory_search_holding(bytes); !memory_budget_allows(directory)) {
     return err(past_the_budget("the archive's directory", directory));
   }
   zip_error_t error;
@@ -764,6 +886,8 @@ Result<SourceArchive, std::string> SourceArchive::open_and_read(std::string_view
   opened->entries = SLIDES_TRY(stored_entries(opened->archive));
   return SourceArchive(std::move(opened));
 }
+
+bool can_inflate(uint16_t method) { return zip_compression_method_supported(method, 0) != 0; }
 
 void settle_time_zone() {
   if (std::getenv("TZ") == nullptr) ::setenv("TZ", ":/etc/localtime", 0);

@@ -63,6 +63,10 @@ Result<void, std::string> read_archive_entries(std::string_view bytes, const Rea
 // The CRC-32 of the bytes, as an entry's directory record gives it.
 uint32_t crc32_of(std::string_view bytes);
 
+// Whether the reader can inflate the data of an entry compressed with this
+// method (0: stored as it stands).
+bool can_inflate(uint16_t method);
+
 // Opening an archive turns every entry's date into local time. While TZ is
 // unset the C library looks its default zone file up again on each such
 // conversion (a file system call per entry, tens of thousands for a long

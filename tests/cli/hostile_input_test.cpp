@@ -431,59 +431,91 @@ TEST(InputFiles, AConversationThatNeverEndsIsReadUpToItsLongLineOrItsBound) {
   }
 }
 
+// The fixture's deck as a writer that cannot seek back writes it: every
+// entry's data followed by a data descriptor.
+std::string streamed_deck(const pptx::testing::DeckFixture& fixture) {
+  std::vector<opc::testing::RawEntry> entries;
+  for (const auto& [name, bytes] : fixture.parts) entries.push_back({name.substr(1), bytes});
+  return opc::testing::build_streamed_zip(entries);
+}
+
 // A stream that holds a package and runs on past where a reader finds the
 // package's end record is read no further, and refused by every command;
-// one that ends before that is read whole, as the file would be.
+// one that ends before that is read whole, as the file would be. So too
+// where the package's entries end their data with descriptors.
 TEST(InputFiles, APackageStreamIsReadNoFurtherThanWhereAReaderFindsItsEnd) {
   std::optional<IgnoredSigpipe> ignored(std::in_place);
   pptx::testing::DeckFixture fixture;
-  const std::string zip = opc::package_to_zip(fixture.package()).value();
-  const uint64_t end = zip.size() - 22 + opc::END_RECORD_SEARCH_BYTES;  // the record has no comment
   const std::string refusal =
       "the input runs on past the package it holds: more than " + std::to_string(opc::END_RECORD_SEARCH_BYTES) +
       " bytes follow the start of its end record, further back than a reader looks for it";
-  for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
-           {"snapshot"}, {"session", "--open"}, {"save"}}) {
-    EndlessFifo fifo("package-then-zeros", zip, std::string(1, '\0'));
-    std::vector<std::string> args = command;
-    args.push_back(fifo.path());
-    if (command[0] == "save") args.push_back((temp_dir() / "package-then-zeros-out.pptx").string());
-    auto run = run_slides(args);
-    const uint64_t sent = fifo.finish();
-    EXPECT_EQ(run.exit_code, 1) << command[0];
-    EXPECT_EQ(run.err, fifo.path() + ": " + refusal + "\n") << command[0];
-    EXPECT_GE(sent, end + 1) << command[0];
-    EXPECT_LE(sent, end + 1 + fifo.capacity() + 4096) << command[0];
+  const std::vector<std::pair<const char*, std::string>> forms = {
+      {"sized", opc::package_to_zip(fixture.package()).value()}, {"streamed", streamed_deck(fixture)}};
+  for (const auto& [form, zip] : forms) {
+    SCOPED_TRACE(form);
+    const uint64_t end = zip.size() - 22 + opc::END_RECORD_SEARCH_BYTES;  // the record has no comment
+    for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+             {"snapshot"}, {"session", "--open"}, {"save"}}) {
+      EndlessFifo fifo("package-then-zeros", zip, std::string(1, '\0'));
+      std::vector<std::string> args = command;
+      args.push_back(fifo.path());
+      if (command[0] == "save") args.push_back((temp_dir() / "package-then-zeros-out.pptx").string());
+      auto run = run_slides(args);
+      const uint64_t sent = fifo.finish();
+      EXPECT_EQ(run.exit_code, 1) << command[0];
+      EXPECT_EQ(run.err, fifo.path() + ": " + refusal + "\n") << command[0];
+      EXPECT_GE(sent, end + 1) << command[0];
+      EXPECT_LE(sent, end + 1 + fifo.capacity() + 4096) << command[0];
+    }
   }
   ignored.reset();
   // Followed by fewer bytes, the package reads as the file would.
-  const std::string trailed = zip + std::string(1000, '\0');
-  Fifo fifo("package-then-some-zeros", trailed);
-  auto snapshot = run_slides({"snapshot", fifo.path()});
-  EXPECT_EQ(snapshot.exit_code, 0) << snapshot.err;
-  EXPECT_EQ(snapshot.out, run_slides({"snapshot", temp_file("package-then-some-zeros.pptx", trailed)}).out);
+  for (const auto& [form, zip] : forms) {
+    const std::string trailed = zip + std::string(1000, '\0');
+    Fifo fifo("package-then-some-zeros", trailed);
+    auto snapshot = run_slides({"snapshot", fifo.path()});
+    EXPECT_EQ(snapshot.exit_code, 0) << form << ": " << snapshot.err;
+    EXPECT_EQ(snapshot.out, run_slides({"snapshot", temp_file("package-then-some-zeros.pptx", trailed)}).out) << form;
+  }
 }
 
 // A package stream whose records stop following one another, a local
-// header and then zeros, is read no further than the piece in which they
-// stop, whatever it began with, and refused by every command with where.
+// header and then zeros, or a deck's entries (ending their data with
+// descriptors) and then zeros, is read no further than the piece in which
+// they stop, whatever it began with, and refused by every command with
+// where; so is one whose entry no package can have, a stored one without a
+// name whose data only a descriptor could end.
 TEST(InputFiles, APackageStreamIsReadNoFurtherThanWhereItsRecordsStop) {
   const IgnoredSigpipe ignored;
-  const std::string refusal =
-      "the input holds no package past byte 30: no record of a ZIP archive begins there, where the records before "
-      "it lead";
-  for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
-           {"snapshot"}, {"session", "--open"}, {"save"}}) {
-    EndlessFifo fifo("header-then-zeros", std::string("PK\3\4", 4), std::string(1, '\0'));
-    std::vector<std::string> args = command;
-    args.push_back(fifo.path());
-    if (command[0] == "save") args.push_back((temp_dir() / "header-then-zeros-out.pptx").string());
-    auto run = run_slides(args);
-    const uint64_t sent = fifo.finish();
-    EXPECT_EQ(run.exit_code, 1) << command[0];
-    EXPECT_EQ(run.err, fifo.path() + ": " + refusal + "\n") << command[0];
-    // What the first piece a stream is read in takes, 64 KiB, at most.
-    EXPECT_LE(sent, (uint64_t{1} << 16) + fifo.capacity() + 4096) << command[0];
+  pptx::testing::DeckFixture fixture;
+  const std::string deck = streamed_deck(fixture);
+  const uint64_t directory = opc::testing::get32(deck, deck.size() - 22 + 16);
+  const std::string no_record = ": no record of a ZIP archive begins there, where the records before it lead";
+  const struct {
+    const char* label;
+    std::string first;
+    std::string refusal;
+  } cases[] = {
+      {"a local header", std::string("PK\3\4", 4), "the input holds no package past byte 30" + no_record},
+      {"a deck's entries", deck.substr(0, directory),
+       "the input holds no package past byte " + std::to_string(directory) + no_record},
+      {"a local header of stored data without a name, with a descriptor", std::string("PK\3\4\x14\0\x08\0", 8),
+       "the input holds no package past byte 0: the entry whose local header begins there has no name"},
+  };
+  for (const auto& c : cases) {
+    for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+             {"snapshot"}, {"session", "--open"}, {"save"}}) {
+      EndlessFifo fifo("records-then-zeros", c.first, std::string(1, '\0'));
+      std::vector<std::string> args = command;
+      args.push_back(fifo.path());
+      if (command[0] == "save") args.push_back((temp_dir() / "records-then-zeros-out.pptx").string());
+      auto run = run_slides(args);
+      const uint64_t sent = fifo.finish();
+      EXPECT_EQ(run.exit_code, 1) << c.label << ", " << command[0];
+      EXPECT_EQ(run.err, fifo.path() + ": " + c.refusal + "\n") << c.label << ", " << command[0];
+      // What the first pieces a stream is read in take past the records, 64 KiB, at most.
+      EXPECT_LE(sent, c.first.size() + (uint64_t{1} << 16) + fifo.capacity() + 4096) << c.label << ", " << command[0];
+    }
   }
 }
 

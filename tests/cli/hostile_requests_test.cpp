@@ -4,9 +4,11 @@
 // refused with its own reply, costs memory in proportion to what is accepted,
 // and the session answers the next request as if nothing had happened.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <functional>
 
 #include "base/base64.h"
@@ -20,6 +22,7 @@
 #include "support/allocation_probe.h"
 #include "support/media_bytes.h"
 #include "support/memory_budget_room.h"
+#include "support/test_support.h"
 
 namespace slides::cli {
 namespace {
@@ -613,6 +616,30 @@ TEST(HostileRequests, ARequestRefusedForTheBudgetLeavesWhatTheProgramHeldBeforeI
   }
 }
 
+// The bytes the process holds in memory, as the system counts them.
+uint64_t resident_bytes() {
+  std::ifstream statm("/proc/self/statm");
+  uint64_t size = 0;
+  uint64_t resident = 0;
+  statm >> size >> resident;
+  return resident * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+// What a request refused for the budget took goes back to the system, not
+// only to the heap's count: the process is left holding about what it held
+// before it rather than the request's peak.
+TEST(HostileRequests, ARequestRefusedForTheBudgetGivesItsMemoryBackToTheSystem) {
+  if (!testing::MemoryBudgetRoom::counted()) GTEST_SKIP() << "the heap is not counted in this build";
+  if (resident_bytes() == 0) GTEST_SKIP() << "the system does not say what the process holds";
+  PastingSession s;
+  const std::string paste = PastingSession::paste(20000);
+  const uint64_t before = resident_bytes();
+  testing::MemoryBudgetRoom room(uint64_t{48} << 20);
+  const json::Value refused = s.send(paste);
+  ASSERT_EQ(s.code(refused), "wasm-memory-envelope-exceeded") << s.reason(refused);
+  EXPECT_LE(resident_bytes(), before + (uint64_t{16} << 20));
+}
+
 // Edits stop where a save of the result would no longer fit in the budget: a
 // run of pastes is accepted while a save of each result fits beside what the
 // session holds, the reply of the one after which a save takes more than half
@@ -623,9 +650,10 @@ TEST(HostileRequests, EditsStopWhereTheSaveOfTheResultWouldNoLongerFit) {
   if (!testing::MemoryBudgetRoom::counted()) GTEST_SKIP() << "the heap is not counted in this build";
   PastingSession s;
   testing::MemoryBudgetRoom room(uint64_t{24} << 20);
-  const std::string paste = PastingSession::paste(1000);
-  const auto [accepted, warnings, refused] =
-      s.send_until_refused(40, [&](int) { return paste; }, [](const json::Value&, int) {});
+  // Pastes small beside the room, so that a save comes near the line by steps.
+  const std::string paste = PastingSession::paste(200);
+  const auto [accepted, warnings, refused] = s.send_until_refused(
+      80, [&](int) { return paste; }, [](const json::Value&, int) {});
   ASSERT_GT(accepted, 0);
   EXPECT_EQ(s.code(refused), "wasm-memory-envelope-exceeded");
   EXPECT_EQ(s.reason(refused).rfind("the request leaves no room to save the document: a save of it would take more "
@@ -635,11 +663,100 @@ TEST(HostileRequests, EditsStopWhereTheSaveOfTheResultWouldNoLongerFit) {
       << s.reason(refused);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_EQ(warnings[0].rfind("a save of the document now takes ", 0), 0u) << warnings[0];
-  const std::string data = s.send(R"({"op":"deck_save"})").get("data")->as_string();
-  auto reopened = open_session(base64::decode(data).value(), "saved", std::nullopt);
-  ASSERT_TRUE(reopened.ok()) << pptx::display_read_error(reopened.error());
+  {
+    // The session the save reopens in takes room of the same budget while it lives.
+    const std::string data = s.send(R"({"op":"deck_save"})").get("data")->as_string();
+    auto reopened = open_session(base64::decode(data).value(), "saved", std::nullopt);
+    ASSERT_TRUE(reopened.ok()) << pptx::display_read_error(reopened.error());
+  }
   EXPECT_EQ(s.code(s.send(R"({"op":"history_undo"})")), "ok");
   EXPECT_EQ(s.code(s.send(paste)), "ok");
+}
+
+// The room a save needs is estimated from what it will write, not from what
+// the heap grew by: at every budget, pastes into an opened deck are accepted
+// only while the document they leave still saves (each accepted state is
+// saved), and the one after which it would not is refused when it is asked.
+// (Pastes of a real deck's largest slide were accepted at every budget from 40
+// to 256 MiB, and the saves after them refused.)
+TEST(HostileRequests, EveryEditAcceptedAtAnyBudgetStillSaves) {
+  if (!testing::MemoryBudgetRoom::counted()) GTEST_SKIP() << "the heap is not counted in this build";
+  struct Deck {
+    std::string name;
+    std::string bytes;
+    std::string paste;  // the request repeated
+  };
+  std::vector<Deck> decks;
+  {
+    pptx::testing::DeckFixture fixture;
+    std::string paste = PastingSession::paste(400);
+    const std::string from = R"("slideId":"slide2")";
+    paste.replace(paste.find(from), from.size(), R"("slideId":"slide1")");
+    decks.push_back({"the fixture deck", opc::package_to_zip(fixture.package()).value(), paste});
+  }
+  if (const std::optional<std::string> shared = testing::shared_dir()) {
+    const std::string bytes =
+        testing::read_file(*shared + "/corpus/wide/at.pzp.www_uploads_media_PP_Scheinecker-jdk6error.pptx");
+    LineSession reader;
+    const json::Value opened =
+        reader.send(R"({"op":"deck_open","params":{"name":"a.pptx","data":")" + base64::encode(bytes) + R"("}})");
+    if (!bytes.empty() && reader.code(opened) == "ok") {
+      // The elements of its slide of most, ten times over.
+      const json::Value snapshot = reader.send(R"({"op":"deck_snapshot"})");
+      const json::Value* largest = nullptr;
+      for (const json::Value& slide : snapshot.get("deck")->get("slides")->as_array()) {
+        if (largest == nullptr ||
+            slide.get("elements")->as_array().size() > largest->get("elements")->as_array().size()) {
+          largest = &slide;
+        }
+      }
+      json::Array elements;
+      for (int i = 0; i < 10; ++i) {
+        for (const json::Value& element : largest->get("elements")->as_array()) elements.push_back(element);
+      }
+      decks.push_back({"a real deck", bytes,
+                       json::to_compact(json::Value(json::Object{
+                           {"op", json::Value("element_paste")},
+                           {"params", json::Value(json::Object{{"slideId", *largest->get("id")},
+                                                               {"elements", json::Value(std::move(elements))}})}}))});
+    }
+  }
+  for (const Deck& deck : decks) {
+    for (const uint64_t room_mib : {uint64_t{6}, uint64_t{12}, uint64_t{24}, uint64_t{48}}) {
+      SCOPED_TRACE(fill("{}, {} MiB of room", deck.name, room_mib));
+      LineSession s;
+      ASSERT_EQ(s.code(s.send(R"({"op":"deck_open","params":{"name":"a.pptx","data":")" + base64::encode(deck.bytes) +
+                              R"("}})")),
+                "ok");
+      testing::MemoryBudgetRoom room(room_mib << 20);
+      const auto [accepted, warnings, refused] = s.send_until_refused(
+          12, [&](int) { return deck.paste; }, [](const json::Value&, int) {});
+      if (refused.is_null()) continue;
+      EXPECT_EQ(s.code(refused), "wasm-memory-envelope-exceeded") << s.reason(refused);
+    }
+  }
+}
+
+// An edit after which a save of the document fails, for whatever reason, is
+// refused with that reason where a save is tried for it, and undone.
+TEST(HostileRequests, AnEditAfterWhichASaveFailsIsRefused) {
+  if (!testing::MemoryBudgetRoom::counted()) GTEST_SKIP() << "the heap is not counted in this build";
+  LineSession s;
+  const std::string deck_bytes = opc::package_to_zip(pptx::testing::DeckFixture().package()).value();
+  ASSERT_EQ(
+      s.code(s.send(R"({"op":"deck_open","params":{"name":"a.pptx","data":")" + base64::encode(deck_bytes) + R"("}})")),
+      "ok");
+  // The package the saves start from loses its presentation part.
+  s.session.source->package.parts.erase("/ppt/presentation.xml");
+  const uint64_t rev = s.rev();
+  // Room for the save once but not twice over: a save is tried.
+  testing::MemoryBudgetRoom room(uint64_t{3} << 20);
+  const json::Value refused = s.send(R"({"op":"slide_add"})");
+  EXPECT_EQ(s.code(refused), "save-failed");
+  EXPECT_EQ(s.reason(refused).rfind("a save of the document would fail after the request: ", 0), 0u)
+      << s.reason(refused);
+  EXPECT_EQ(s.rev(), rev);
+  EXPECT_EQ(s.slides(), 1u);
 }
 
 // An edit after which the saved package would pass what the session hands out

@@ -127,6 +127,54 @@ TEST(ParagraphFormatSave, APropertyAppliesToTheWholeParagraphAroundItsLineBreak)
   }
 }
 
+// A text box that states nothing but its text, one paragraph holding a line
+// break: the line break is known to the session as to the file, and a format
+// asked of the first line is the whole paragraph's.
+TEST(ParagraphFormatSave, APlainTextBoxKeepsItsParagraphWholeAroundItsLineBreak) {
+  const std::string box =
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="4" name="TextBox 3"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>)"
+      R"(<p:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="4572000" cy="914400"/></a:xfrm>)"
+      R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr/><a:lstStyle/><a:p>)" +
+      run("Top") + R"(<a:br><a:rPr lang="en-US"/></a:br>)" + run("Bottom") + "</a:p></p:txBody></p:sp>";
+  pptx::testing::DeckFixture fixture;
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(box);
+  auto zip = opc::package_to_zip(fixture.package());
+  ASSERT_TRUE(zip.ok());
+  Session session = open(zip.value());
+  take(session, "paragraph_format", R"({"slideId":"slide1","elementId":"slide1-4","range":{"start":0,"end":1},)"
+                                    R"("lineSpacing":1.5})");
+  const std::vector<std::string> paragraphs = saved_paragraphs(session, "4");
+  ASSERT_EQ(paragraphs.size(), 1u);
+  EXPECT_NE(paragraphs[0].find("<a:br>"), std::string::npos) << paragraphs[0];
+  EXPECT_NE(props_of(paragraphs[0]).find(R"(<a:lnSpc><a:spcPct val="150000"/></a:lnSpc>)"), std::string::npos)
+      << paragraphs[0];
+  const json::Value deck = snapshot_deck(session);
+  const json::Array& formats = layout_reopen::elements_of(deck, 0).at(0).get("paragraphs")->as_array();
+  ASSERT_EQ(formats.size(), 2u);
+  EXPECT_EQ(json::to_compact(formats[0]), json::to_compact(formats[1]));
+  expect_save_keeps_deck(session, "line spacing on a plain text box's first line");
+}
+
+// A body placeholder put on another layout keeps what its text's line
+// breaks are: a format asked of the first line of a paragraph holding one is
+// still the whole paragraph's.
+TEST(ParagraphFormatSave, ABodyPutOnAnotherLayoutKeepsItsParagraphsWhole) {
+  const std::string slide = placeholder_sp("2", R"(<p:ph type="title"/>)", layout_reopen::text_body("Title")) +
+                            placeholder_sp("3", R"(<p:ph idx="1"/>)", kBody);
+  Session session = open(layout_reopen::deck_of(
+      {{"Title and Content", layout_reopen::kContentTree}, {"Other Content", layout_reopen::kContentTree}}, slide));
+  take(session, "slide_apply_layout",
+       R"({"slideId":"slide1","layoutId":")" + layout_reopen::layout_id(snapshot_deck(session), 1) + R"("})");
+  take(session, "paragraph_format", kElement + R"("range":{"start":0,"end":1},"lineSpacing":1.5})");
+  const std::vector<std::string> paragraphs = saved_paragraphs(session, "3");
+  ASSERT_EQ(paragraphs.size(), 4u);
+  EXPECT_NE(paragraphs[0].find("<a:br>"), std::string::npos) << paragraphs[0];
+  EXPECT_NE(props_of(paragraphs[0]).find(R"(<a:lnSpc><a:spcPct val="150000"/></a:lnSpc>)"), std::string::npos)
+      << paragraphs[0];
+  EXPECT_EQ(props_of(paragraphs[1]), "");
+  expect_save_keeps_deck(session, "line spacing on a body put on another layout");
+}
+
 // A paragraph put on another level states the level alone: the master's
 // second level then gives its margin and indent (742950, -285750), and the
 // session shows no margin of the paragraph's own. One that states a margin

@@ -273,11 +273,12 @@ TEST(SaveReopen, ALayoutMadeHerePassesOnTheMastersFillInTheDesignsColour) {
 // layouts it gives back equal the ones read but not the turned ones: they
 // show the design's look, which their saved parts then state.
 TEST(SaveReopen, ADesignKeepsTheLooksOfTheLayoutsItGivesBackUnchanged) {
-  // Each design with what the save of a new deck on it declares (a master's
-  // background style its part cannot name).
+  // Each design with what the save of a new deck on it declares: nothing,
+  // for celestial's background style (11) too, which the new deck's theme
+  // draws in the colour its master is written with.
   const std::pair<const char*, const char*> designs[] = {
       {"vapor-trail", "[]"},
-      {"celestial", R"([{"kind":"background-style","location":"master1","name":"11"}])"}};
+      {"celestial", "[]"}};
   for (const auto& [design, notes] : designs) {
     for (const auto& [office, before_design] :
          {std::pair{"office-2013-2022-theme", ""}, std::pair{"office-2013-2022-theme", "copy"},

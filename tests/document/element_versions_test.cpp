@@ -114,6 +114,20 @@ std::string replaced(std::string text, size_t at) {
   return text;
 }
 
+// The element with its record of where its text's characters stand in the
+// text as read.
+model::Element with_origins(model::Element element, std::vector<model::TextOrigin> pieces, bool unknown = false) {
+  std::visit(
+      [&](auto& e) {
+        if constexpr (requires { e.provenance->origins; }) {
+          e.provenance->origins->pieces = pieces;
+          e.provenance->origins->unknown = unknown;
+        }
+      },
+      element);
+  return element;
+}
+
 void expect_same(const model::Element& a, const model::Element& b) {
   const model::StrictEquality strict;
   EXPECT_TRUE(a == b);
@@ -143,6 +157,16 @@ TEST(ElementVersions, EachStateGivesBackItsValueWhateverWasAskedBefore) {
       {"opaque shapes", chart_frame({"a"}, std::nullopt, {"x", "y"}), chart_frame({"a"}, std::nullopt, {"x", "z"})},
       {"passed over in a chart", chart_frame({"a"}, 3, {"x"}), chart_frame({"a"}, 5, {"y"})},
       {"passed over in a fill", gradient_shape("abc", "accent1"), gradient_shape("abcd", std::nullopt)},
+      // Where the characters stand in the text as read, alone or beside other changes.
+      {"origins begun", versioned_shape("abc"), with_origins(versioned_shape("xabc"), {{1, 0, 3}})},
+      {"origins grown", with_origins(versioned_text_box("abc"), {{1, 0, 3}}),
+       with_origins(versioned_text_box("xab\nc"), {{1, 0, 2}, {1, 0, 1}})},
+      {"origins alone", with_origins(versioned_text_box("ab"), {{0, 1, 2}}),
+       with_origins(versioned_text_box("ab"), {{2, 1, 0}})},
+      {"origins given up", with_origins(versioned_shape("abc", {}, "#FF0000"), {{0, 1, 3}}),
+       with_origins(versioned_shape("abc", {}, "#00FF00"), {}, true)},
+      {"origins of another kind", with_origins(versioned_shape("abc"), {{0, 0, 1}, {2, 0, 2}}),
+       versioned_text_box("abc")},
       // Long texts whose common ends stop at, before and past whole blocks of
       // their comparison, or overlap in a run of one letter.
       {"long text, first byte", versioned_shape(varied(1000)), versioned_shape(replaced(varied(1000), 0))},

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "base/json/write.h"
+#include "document/history.h"
 #include "document/paragraph_params.h"
 #include "document/text_runs.h"
 #include "model/json_write.h"
+#include "model/text_origins.h"
 
 namespace slides::document {
 namespace {
@@ -233,31 +235,55 @@ TEST(ParagraphFormats, RangesPickParagraphsHoldingLineBreaksWhole) {
 // Line breaks follow an edit of the text: the line feeds it leaves alone keep
 // what they were, one it puts in is a paragraph break, one it takes out takes
 // its kind along. Where the edit says what it left alone (a splice), that
-// decides between two line feeds side by side.
+// decides between two line feeds side by side. The lines a line break starts
+// are those the text's origins say follow a line break of the text as read.
 TEST(ParagraphFormats, LineBreaksFollowEditsOfTheText) {
   struct Case {
     std::string name;
     std::string old_text;
-    std::vector<uint32_t> breaks;
+    std::vector<size_t> breaks;  // bytes of the old text, as read
     std::string new_text;
     std::optional<CarriedEnds> ends;
     std::vector<uint32_t> expected;
   };
   const Case cases[] = {
-      {"a letter typed before the break", "ab\ncd", {1}, "aXb\ncd", std::nullopt, {1}},
-      {"a paragraph typed before", "ab\ncd", {1}, "Z\nab\ncd", std::nullopt, {2}},
-      {"a line feed typed after the break", "ab\ncd", {1}, "ab\nc\nd", std::nullopt, {1}},
-      {"a line feed typed in the first line", "ab\ncd", {1}, "a\nb\ncd", std::nullopt, {2}},
-      {"the break removed", "ab\ncd\nef", {1}, "abcd\nef", std::nullopt, {}},
-      {"the paragraph break after it removed", "ab\ncd\nef", {1}, "ab\ncdef", std::nullopt, {1}},
+      {"a letter typed before the break", "ab\ncd", {2}, "aXb\ncd", std::nullopt, {1}},
+      {"a paragraph typed before", "ab\ncd", {2}, "Z\nab\ncd", std::nullopt, {2}},
+      {"a line feed typed after the break", "ab\ncd", {2}, "ab\nc\nd", std::nullopt, {1}},
+      {"a line feed typed in the first line", "ab\ncd", {2}, "a\nb\ncd", std::nullopt, {2}},
+      {"the break removed", "ab\ncd\nef", {2}, "abcd\nef", std::nullopt, {}},
+      {"the paragraph break after it removed", "ab\ncd\nef", {2}, "ab\ncdef", std::nullopt, {1}},
       // "a", a line break, an empty piece, a paragraph break, "b".
       {"the break of two side by side removed", "a\n\nb", {1}, "a\nb", CarriedEnds{1, 2}, {}},
       {"the paragraph break of two side by side removed", "a\n\nb", {1}, "a\nb", CarriedEnds{2, 1}, {1}},
-      {"the text replaced whole", "ab\ncd", {1}, "x\ny", std::nullopt, {}},
+      {"the text replaced whole", "ab\ncd", {2}, "x\ny", std::nullopt, {}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(carried_line_breaks(c.old_text, c.breaks, c.new_text, c.ends), c.expected) << c.name;
+    model::TextElement read;
+    read.text = c.old_text;
+    read.provenance->origins->lineBreaks = c.breaks;
+    EXPECT_EQ(model::line_break_lines(*std::as_const(read.provenance)->origins, read.text),
+              (std::vector<uint32_t>{1}))
+        << c.name << " (as read)";
+    model::Element edited = read;
+    if (c.ends) {
+      // The texts are ASCII: a UTF-16 unit is a byte.
+      const size_t put = c.new_text.size() - c.ends->head - c.ends->tail;
+      splice_element_text(edited, c.ends->head, c.old_text.size() - c.ends->tail,
+                          std::string_view(c.new_text).substr(c.ends->head, put));
+    } else {
+      set_element_text(edited, c.new_text);
+    }
+    const model::TextElement& now = std::get<model::TextElement>(edited);
+    ASSERT_EQ(now.text, c.new_text) << c.name;
+    EXPECT_EQ(model::line_break_lines(*std::as_const(now.provenance)->origins, now.text), c.expected) << c.name;
   }
+  // Origins an edit lost know of no line break.
+  model::TextElement lost;
+  lost.text = "ab\ncd";
+  lost.provenance->origins->lineBreaks = {2};
+  model::lose_origins(lost.provenance->origins);
+  EXPECT_TRUE(model::line_break_lines(*std::as_const(lost.provenance)->origins, lost.text).empty());
 }
 
 TEST(ParagraphFormats, HoistTheFirstAlignmentOntoTheElement) {

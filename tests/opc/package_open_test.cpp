@@ -8,6 +8,7 @@
 #include "opc/package.h"
 #include "opc/zip.h"
 #include "support/allocation_probe.h"
+#include "support/utf16_bytes.h"
 #include "zip_builder.h"
 
 namespace slides::opc {
@@ -474,6 +475,110 @@ TEST(PackageOpen, TransitionalPackageKeepsUserTextThatLooksStrict) {
 
 // Opening with the archive kept gives what open_package gives, parts or
 // error, and keeps the record of the entry that gave each part.
+// An XML part encoded in UTF-16, in either byte order, with a byte order mark
+// or with a declaration that names UTF-16, is read as its UTF-8 text, its
+// declaration naming UTF-8, and keeps the bytes it was read from for a save.
+// Every open reads it so.
+TEST(PackageOpen, XmlPartsInUtf16AreReadAsUtf8) {
+  using slides::testing::ByteOrder;
+  using slides::testing::utf16_bytes;
+  const std::string body = "<p:sld>Привет, \xF0\x9F\x98\x80 &amp; 中文</p:sld>";
+  const struct {
+    const char* label;
+    std::string name;
+    std::string stored;
+    std::string text;
+  } cases[] = {
+      {"little endian, marked", "ppt/slides/slide1.xml",
+       utf16_bytes(R"(<?xml version="1.0" encoding="UTF-16" standalone="yes"?>)" + body, ByteOrder::Little),
+       R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)" + body},
+      {"big endian, marked, the name in lower case and quoted once", "ppt/slides/slide2.xml",
+       utf16_bytes("<?xml version='1.0' encoding = 'utf-16'?>\n" + body, ByteOrder::Big),
+       "<?xml version='1.0' encoding = 'UTF-8'?>\n" + body},
+      {"marked, no declaration", "ppt/slides/slide3.xml", utf16_bytes(body, ByteOrder::Big), body},
+      {"marked, a declaration without an encoding", "_rels/.rels",
+       utf16_bytes(R"(<?xml version="1.0"?><Relationships/>)", ByteOrder::Little),
+       R"(<?xml version="1.0"?><Relationships/>)"},
+      {"unmarked, declared UTF-16", "[Content_Types].xml",
+       utf16_bytes(R"(<?xml version="1.0" encoding="UTF-16"?><Types/>)", ByteOrder::Little, false),
+       R"(<?xml version="1.0" encoding="UTF-8"?><Types/>)"},
+      {"unmarked big endian, declared UTF-16BE", "ppt/slides/slide4.XML",
+       utf16_bytes(R"(<?xml version="1.0" encoding="UTF-16BE"?>)" + body, ByteOrder::Big, false),
+       R"(<?xml version="1.0" encoding="UTF-8"?>)" + body},
+  };
+  std::vector<RawEntry> entries;
+  for (const auto& c : cases) entries.push_back({c.name, c.stored});
+  const std::string zip = build_zip(entries);
+  auto opened = open_package(zip);
+  ASSERT_TRUE(opened.ok()) << display_package_error(opened.error());
+  auto with_zip = open_package_with_zip(zip);
+  ASSERT_TRUE(with_zip.ok());
+  auto partly = open_package_partly(zip, [](std::string_view) { return true; });
+  ASSERT_TRUE(partly.ok());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const PartBytes& part = opened->parts.at("/" + c.name);
+    EXPECT_EQ(part, c.text);
+    EXPECT_TRUE(part.re_encoded());
+    EXPECT_EQ(part.saved_form(), c.stored);
+    EXPECT_TRUE(with_zip->package.parts.at("/" + c.name) == part);
+    EXPECT_EQ(with_zip->package.parts.at("/" + c.name).saved_form(), c.stored);
+    EXPECT_TRUE(partly->package.parts.at("/" + c.name) == part);
+    auto text = part_text(opened.value(), "/" + c.name);
+    ASSERT_TRUE(text.ok());
+    EXPECT_EQ(text.value(), c.text);
+  }
+}
+
+// What is not an XML part in UTF-16 stays as it stands: a UTF-8 part with its
+// byte order mark, a part of another name, UTF-16 that no mark or declaration
+// says is UTF-16. A part whose start says UTF-16 but whose units are no
+// UTF-16 XML further on is refused as text, naming the flaw.
+TEST(PackageOpen, PartsThatAreNoXmlInUtf16StayAsTheyStand) {
+  using slides::testing::ByteOrder;
+  using slides::testing::utf16_bytes;
+  const std::string lone_surrogate = utf16_bytes("<a>", ByteOrder::Little) + std::string("\x00\xD8", 2) +
+                                     utf16_bytes("</a>", ByteOrder::Little, false);
+  const struct {
+    const char* label;
+    std::string name;
+    std::string bytes;
+    std::string refusal;  // what part_text says; empty when it gives the bytes
+  } cases[] = {
+      {"UTF-8 with its mark", "ppt/a.xml", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>é</a>", ""},
+      {"UTF-16 of no XML part", "ppt/media/note.txt", utf16_bytes("<a/>", ByteOrder::Little),
+       "invalid utf-8 sequence of 1 bytes from index 0"},
+      {"unmarked, declared UTF-8", "ppt/b.xml",
+       utf16_bytes(R"(<?xml version="1.0" encoding="UTF-8"?><b/>)", ByteOrder::Little, false), ""},
+      {"unmarked, declared UTF-16LE in big endian order", "ppt/c.xml",
+       utf16_bytes(R"(<?xml version="1.0" encoding="UTF-16LE"?><c/>)", ByteOrder::Big, false), ""},
+      {"an unpaired surrogate", "ppt/d.xml", lone_surrogate, "UTF-16 text with an unpaired surrogate at byte 8"},
+      {"U+0000, which no XML holds", "ppt/f.xml",
+       utf16_bytes("<f>", ByteOrder::Big) + std::string(2, '\0') + utf16_bytes("</f>", ByteOrder::Big, false),
+       "UTF-16 text holding U+0000 at byte 8"},
+      {"half a unit at the end", "ppt/e.xml", utf16_bytes("<e/>", ByteOrder::Big) + "x",
+       "UTF-16 text ending in half a unit at byte 10"},
+  };
+  std::vector<RawEntry> entries;
+  for (const auto& c : cases) entries.push_back({c.name, c.bytes});
+  auto opened = open_package(build_zip(entries));
+  ASSERT_TRUE(opened.ok()) << display_package_error(opened.error());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const PartBytes& part = opened->parts.at("/" + c.name);
+    EXPECT_EQ(part, c.bytes);
+    EXPECT_FALSE(part.re_encoded());
+    auto text = part_text(opened.value(), "/" + c.name);
+    if (c.refusal.empty()) {
+      ASSERT_TRUE(text.ok());
+      EXPECT_EQ(text.value(), c.bytes);
+    } else {
+      ASSERT_FALSE(text.ok());
+      EXPECT_EQ(text.error(), PackageError::bad_part("/" + c.name, c.refusal));
+    }
+  }
+}
+
 TEST(PackageOpenWithZip, GivesWhatOpenPackageGivesAndTheRecordOfEachPart) {
   RawEntry bad_crc{"ppt/slides/slide1.xml", "<p:sld/>"};
   bad_crc.crc = 0x12345678;
@@ -560,39 +665,160 @@ TEST(PackageEndScan, FindsTheEndRecordAReaderFindsHoweverTheBytesCome) {
   }
 }
 
+// A local header of these fields, version 20, that gives no date, CRC-32 or sizes.
+std::string local_header_of(uint16_t flags, uint16_t method, std::string name = "") {
+  std::string header("PK\3\4\x14\0", 6);
+  testing::put16(header, flags);
+  testing::put16(header, method);
+  header += std::string(16, '\0');
+  testing::put16(header, static_cast<uint32_t>(name.size()));
+  testing::put16(header, 0);
+  return header + name;
+}
+
+std::string local_header_then_zeros(uint16_t flags, uint16_t method, std::string name = "") {
+  return local_header_of(flags, method, std::move(name)) + std::string(1000, '\0');
+}
+
 // Where a stream's records stop following one another, fed in pieces of
 // every size: a ZIP written from its start is a run of records, each where the
 // one before ends, and the first place where none begins ends what the stream
-// can hold, whatever came before. Where an entry's size is left to a data
-// descriptor after its data, the records are followed no further.
+// can hold, whatever came before. An entry whose local header leaves its size
+// to a data descriptor after its data, or to a ZIP64 field, is followed
+// through: Deflate data to where it ends, other data to the first descriptor
+// that gives its length and CRC-32. Where that cannot be, the records break
+// at the entry's header, which says why.
 TEST(PackageEndScan, FollowsTheRecordsAndFindsWhereTheyStop) {
-  const std::string zip = build_zip(minimal_entries());
+  const std::vector<RawEntry> entries = minimal_entries();
+  const std::string zip = build_zip(entries);
   // The local records end where the directory begins.
-  const uint64_t directory = testing::get32(zip, zip.size() - 22 + 16);
-  std::vector<RawEntry> described = minimal_entries();
-  described[1].flags = 0x0008;
-  const std::string described_zip = build_zip(described);
-  const uint64_t second = 30 + described[0].name.size() + testing::deflate_raw(described[0].content).size();
+  auto directory_of = [](const std::string& bytes) -> uint64_t {
+    return testing::get32(bytes, bytes.size() - 22 + 16);
+  };
+  const uint64_t directory = directory_of(zip);
+  std::vector<RawEntry> mixed = entries;
+  mixed[0].deflate = false;
+  mixed.push_back({"ppt/media/empty.bin", "", /*deflate=*/false});
+  // Its first bytes would describe an empty entry but for the record after them.
+  mixed.push_back({"ppt/media/zeros.bin", std::string(64, '\0') + "and more", /*deflate=*/false});
+  mixed.push_back(
+      {"ppt/media/image1.png", std::string(5000, '\x89') + "PK\x07\x08" + std::string(300, '\0'), /*deflate=*/false});
+  const std::vector<std::pair<const char*, std::string>> streamed = {
+      {"Deflate data with signed descriptors", testing::build_streamed_zip(entries)},
+      {"Deflate data with descriptors without a signature",
+       testing::build_streamed_zip(entries, {.signed_descriptors = false})},
+      {"ZIP64 local headers and descriptors", testing::build_streamed_zip(entries, {.zip64 = true})},
+      {"stored and Deflate data with signed descriptors", testing::build_streamed_zip(mixed)},
+      {"stored and Deflate data with descriptors without a signature",
+       testing::build_streamed_zip(mixed, {.signed_descriptors = false})},
+      {"stored and Deflate data with ZIP64 descriptors without a signature",
+       testing::build_streamed_zip(mixed, {.signed_descriptors = false, .zip64 = true})},
+  };
+  // A local header that gives its sizes in a ZIP64 field, and one that
+  // claims to without the field.
+  std::vector<RawEntry> wide = entries;
+  for (RawEntry& entry : wide) {
+    const std::string data = testing::deflate_raw(entry.content);
+    entry.stored_data = data;
+    entry.crc = testing::crc_of(entry.content);
+    entry.declared_compressed = 0xFFFFFFFF;
+    entry.declared_size = 0xFFFFFFFF;
+    testing::put16(entry.local_extra, 0x0001);
+    testing::put16(entry.local_extra, 16);
+    testing::put64(entry.local_extra, entry.content.size());
+    testing::put64(entry.local_extra, data.size());
+    entry.central_extra = entry.local_extra;
+  }
+  const std::string wide_zip = build_zip(wide);
+  std::vector<RawEntry> claimed = entries;
+  claimed[1].declared_compressed = 0xFFFFFFFF;
+  // Where the first entry's data ends: the second local header begins there,
+  // or the first descriptor.
+  const uint64_t second = 30 + entries[0].name.size() + testing::deflate_raw(entries[0].content).size();
+  // Deflate data whose descriptor gives another compressed size.
+  std::string misdescribed = testing::build_streamed_zip(entries);
+  misdescribed[second + 8] = static_cast<char>(misdescribed[second + 8] + 1);
+  struct Case {
+    std::string label;
+    std::string bytes;
+    std::optional<uint64_t> broken_at;
+    std::string broken_entry;  // how it starts
+  };
+  std::vector<Case> cases = {
+      {"a package", zip, std::nullopt, ""},
+      {"a package, then zeros", zip + std::string(1000, '\0'), std::nullopt, ""},
+      {"a local header, then zeros", std::string("PK\3\4", 4) + std::string(1000, '\0'), 30, ""},
+      {"the local records, then zeros", zip.substr(0, directory) + std::string(1000, '\0'), directory, ""},
+      {"the local records, then text", zip.substr(0, directory) + "not a record", directory, ""},
+      {"a record cut short", zip.substr(0, directory) + "PK", std::nullopt, ""},
+      {"ZIP64 local headers", wide_zip, std::nullopt, ""},
+      {"ZIP64 local records, then zeros", wide_zip.substr(0, directory_of(wide_zip)) + std::string(1000, '\0'),
+       directory_of(wide_zip), ""},
+      {"a local header that claims ZIP64 sizes without the field", build_zip(claimed), second,
+       "gives ZIP64 sizes without the ZIP64 field"},
+      {"a header of Deflate data with a descriptor, then zeros",
+       local_header_then_zeros(0x0008, 8, "a.xml"), 0, "holds Deflate data that does not inflate (invalid"},
+      {"a descriptor of another compressed size", misdescribed, 0, "has no data descriptor after its Deflate data"},
+      {"a header of stored data with a descriptor and no name, then zeros", local_header_then_zeros(0x0008, 0), 0,
+       "has no name"},
+      {"a header of encrypted data with a descriptor, then zeros", local_header_then_zeros(0x0009, 0, "a.xml"), 0,
+       "is encrypted"},
+      {"a header of data the reader cannot inflate with a descriptor, then zeros",
+       local_header_then_zeros(0x0008, 1, "a.xml"), 0,
+       "is compressed with method 1, which the reader cannot inflate"},
+  };
+  for (const auto& [label, bytes] : streamed) {
+    cases.push_back({label, bytes, std::nullopt, ""});
+    const uint64_t records_end = directory_of(bytes);
+    cases.push_back({std::string(label) + ": the local records, then zeros",
+                     bytes.substr(0, records_end) + std::string(1000, '\0'), records_end, ""});
+  }
+  for (const Case& c : cases) {
+    for (size_t piece : {size_t{1}, size_t{3}, size_t{17}, size_t{29}, size_t{4096}, c.bytes.size()}) {
+      PackageEndScan scan;
+      for (size_t at = 0; at < c.bytes.size(); at += piece) scan.feed(std::string_view(c.bytes).substr(at, piece));
+      EXPECT_EQ(scan.records_broken_at(), c.broken_at) << c.label << ", pieces of " << piece;
+      EXPECT_EQ(scan.broken_entry().rfind(c.broken_entry, 0), 0u)
+          << c.label << ", pieces of " << piece << ": " << scan.broken_entry();
+      EXPECT_EQ(scan.broken_entry().empty(), c.broken_entry.empty()) << c.label << ", pieces of " << piece;
+    }
+  }
+}
+
+// Deflate data with a descriptor is inflated no further than an entry, and
+// all entries together, may inflate to when a package is opened within the
+// limits; stored data with a descriptor runs on no further than an entry may
+// hold.
+TEST(PackageEndScan, FollowsDataNoFurtherThanThePackageMayHold) {
+  const OpenLimits limits{.max_inflated_bytes = uint64_t{12} << 20, .max_entry_bytes = uint64_t{8} << 20};
+  const std::vector<RawEntry> one = {testing::deflate_bomb("ppt/media/bomb.bin", 9)};
+  const std::vector<RawEntry> two = {testing::deflate_bomb("ppt/media/a.bin", 7),
+                                     testing::deflate_bomb("ppt/media/b.bin", 7)};
+  const uint64_t second = 30 + two[0].name.size() + two[0].stored_data->size() + 16;
+  const std::vector<RawEntry> within = {testing::deflate_bomb("ppt/media/a.bin", 6),
+                                        testing::deflate_bomb("ppt/media/b.bin", 6),
+                                        {"ppt/media/c.bin", std::string(size_t{8} << 20, '\0'), /*deflate=*/false}};
   struct Case {
     const char* label;
     std::string bytes;
     std::optional<uint64_t> broken_at;
+    std::string broken_entry;
   };
-  const std::vector<Case> cases = {
-      {"a package", zip, std::nullopt},
-      {"a package, then zeros", zip + std::string(1000, '\0'), std::nullopt},
-      {"a local header, then zeros", std::string("PK\3\4", 4) + std::string(1000, '\0'), 30},
-      {"the local records, then zeros", zip.substr(0, directory) + std::string(1000, '\0'), directory},
-      {"the local records, then text", zip.substr(0, directory) + "not a record", directory},
-      {"a record cut short", zip.substr(0, directory) + "PK", std::nullopt},
-      {"an entry with a data descriptor, then zeros", described_zip.substr(0, second + 30) + std::string(1000, '\0'),
-       std::nullopt},
+  const Case cases[] = {
+      {"entries within the bounds", testing::build_streamed_zip(within), std::nullopt, ""},
+      {"an entry past the bound of an entry", testing::build_streamed_zip(one), 0,
+       "inflates past the 8388608 bytes an entry may hold"},
+      {"entries past the bound of a package", testing::build_streamed_zip(two), second,
+       "inflates, with the entries before it, past the 12582912 bytes all entries of a package may hold"},
+      {"stored data that runs on", local_header_of(0x0008, 0, "a.bin") + std::string((size_t{8} << 20) + 100, 'x'),
+       0, "has no data descriptor within the 8388608 bytes its data may hold"},
   };
   for (const Case& c : cases) {
-    for (size_t piece : {size_t{1}, size_t{3}, size_t{29}, size_t{4096}, c.bytes.size()}) {
-      PackageEndScan scan;
+    for (size_t piece : {size_t{4096}, c.bytes.size()}) {
+      PackageEndScan scan(limits);
       for (size_t at = 0; at < c.bytes.size(); at += piece) scan.feed(std::string_view(c.bytes).substr(at, piece));
       EXPECT_EQ(scan.records_broken_at(), c.broken_at) << c.label << ", pieces of " << piece;
+      EXPECT_EQ(scan.broken_entry(), c.broken_entry) << c.label << ", pieces of " << piece;
     }
   }
 }

@@ -2,11 +2,13 @@
 #include <libdeflate.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "opc/package.h"
+#include "support/utf16_bytes.h"
 #include "zip_builder.h"
 
 namespace slides::opc {
@@ -115,6 +117,44 @@ TEST(PackageToZip, PartNamesWithSeveralLeadingSlashesLoseThemAll) {
   auto zip = package_to_zip(package);
   ASSERT_TRUE(zip.ok());
   EXPECT_EQ(list_zip(zip.value()).entries.at(0).name, "ppt/x.xml");
+}
+
+// A part the package would hold under a name no reader gives back (against
+// the naming rules, with a control character, or where another part stands
+// as its folder or in it) is refused, naming the part; the same names in the
+// source a package is written over are its own, and are written as they are.
+TEST(PackageToZip, NamesNoReaderGivesBackAreRefused) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> parts;
+    std::string refused;  // empty: written
+  };
+  const Case cases[] = {
+      {"a part under a part", {"/ppt/slides/slide1.xml", "/ppt/slides/slide1.xml/ts.xml"}, "/ppt/slides/slide1.xml"},
+      {"a part where parts lie", {"/ppt/slides", "/ppt/slides/slide1.xml"}, "/ppt/slides"},
+      {"a drive", {"/c:/ts.xml"}, "/c:/ts.xml"},
+      {"a dot segment", {"/ppt/./ts.xml"}, "/ppt/./ts.xml"},
+      {"a control character", {std::string("/ppt/ts\0x.xml", 14)}, std::string("/ppt/ts\0x.xml", 14)},
+      {"names that only share a start", {"/ppt/slides", "/ppt/slides-old/slide1.xml", "/ppt/slides2.xml"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Package package;
+    for (const std::string& name : c.parts) put_part(package, name, "x");
+    auto zip = package_to_zip(package);
+    if (c.refused.empty()) {
+      EXPECT_TRUE(zip.ok()) << display_package_error(zip.error());
+      continue;
+    }
+    ASSERT_FALSE(zip.ok());
+    EXPECT_EQ(zip.error().kind, PackageError::Kind::BadPart);
+    EXPECT_EQ(zip.error().part, c.refused);
+    // Written over a source that holds them, they are the source's own.
+    auto source_zip = testing::build_zip({testing::RawEntry{.name = "ppt/other.xml", .content = "y"}});
+    Package source = package;
+    put_part(source, "/ppt/other.xml", "y");
+    EXPECT_TRUE(package_to_zip(package, OpenedFrom{source, source_zip}).ok());
+  }
 }
 
 // A part written anew is compressed by libdeflate at its level 9, and one of
@@ -265,6 +305,84 @@ TEST(PackageToZipOverSource, PartsRewrittenOnOpeningAreCompressedAnew) {
   auto reopened = open_package_partly(zip.value(), [](std::string_view) { return true; });
   ASSERT_TRUE(reopened.ok());
   EXPECT_TRUE(reopened->package == source.value());
+}
+
+// A part that opening re-encoded from UTF-16 is written as its entry holds it
+// while it is unchanged (its entry's data copied, stored or compressed as it
+// stands), and as its UTF-8 text once it is changed; the package reads back
+// as it was written, whether the writing is told the changed parts or finds them.
+TEST(PackageToZipOverSource, PartsReEncodedOnOpeningComeBackAsTheirEntriesHoldThem) {
+  using slides::testing::ByteOrder;
+  using slides::testing::utf16_bytes;
+  const std::string text = R"(<?xml version="1.0" encoding="UTF-16"?><kept>)" + std::string(2000, 'k') + "</kept>";
+  const std::string little = utf16_bytes(text, ByteOrder::Little);
+  const std::string big = utf16_bytes(text, ByteOrder::Big);
+  const std::string level0 = testing::deflate_raw(little, 0);
+  const std::string source_zip = testing::build_zip({
+      {.name = "[Content_Types].xml", .content = "<Types/>"},
+      {.name = "ppt/kept.xml", .content = little, .stored_data = level0},
+      {.name = "ppt/stored.xml", .content = big, .deflate = false},
+      {.name = "ppt/changed.xml", .content = little},
+  });
+  auto source = open_package(source_zip);
+  ASSERT_TRUE(source.ok()) << display_package_error(source.error());
+  ASSERT_TRUE(source->parts.at("/ppt/kept.xml").re_encoded());
+  Package package = source.value();
+  put_part(package, "/ppt/changed.xml", "<changed/>");
+  const std::vector<std::string> changed = {"/ppt/changed.xml"};
+  auto zip = package_to_zip(package, OpenedFrom{source.value(), source_zip});
+  ASSERT_TRUE(zip.ok()) << display_package_error(zip.error());
+  auto told = package_to_zip(package, OpenedFrom{source.value(), source_zip, nullptr, &changed});
+  ASSERT_TRUE(told.ok());
+  EXPECT_EQ(told.value(), zip.value());
+
+  const std::map<std::string, std::string> entries = testing::inflated_entries(zip.value());
+  EXPECT_EQ(entries.at("ppt/kept.xml"), little);
+  EXPECT_EQ(entries.at("ppt/stored.xml"), big);
+  EXPECT_EQ(entries.at("ppt/changed.xml"), "<changed/>");
+  const testing::Listing listing = list_zip(zip.value());
+  const testing::ListedEntry* kept = listed_entry(listing, "ppt/kept.xml");
+  ASSERT_NE(kept, nullptr);
+  EXPECT_GE(kept->compressed_size, level0.size()) << "the entry's data is copied";
+  const testing::ListedEntry* stored = listed_entry(listing, "ppt/stored.xml");
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->method, 0);
+  auto reopened = open_package(zip.value());
+  ASSERT_TRUE(reopened.ok());
+  EXPECT_TRUE(reopened.value() == package);
+}
+
+// A part of a Strict package that opening re-encoded and then rewrote is
+// neither its entry's bytes nor what they read as: it is written as its text,
+// even where the text is exactly as long as the entry.
+TEST(PackageToZipOverSource, APartReEncodedAndRewrittenOnOpeningIsWrittenAsItsText) {
+  using slides::testing::ByteOrder;
+  using slides::testing::utf16_bytes;
+  const std::string strict_types = R"(<Types xmlns="http://purl.oclc.org/ooxml/package/content-types"/>)";
+  // Each letter of three UTF-8 bytes and two of UTF-16 brings the text, as
+  // long as its entry at first, one byte closer to it.
+  for (int letters = 0; letters < 400; ++letters) {
+    std::string text = R"(<?xml version="1.0" encoding="UTF-16"?>)"
+                       R"(<p:sld xmlns:p="http://purl.oclc.org/ooxml/presentationml/main">)";
+    for (int i = 0; i < letters; ++i) text += "中";
+    text += "</p:sld>";
+    const std::string stored = utf16_bytes(text, ByteOrder::Little);
+    const std::string source_zip = testing::build_zip(
+        {{.name = "[Content_Types].xml", .content = strict_types}, {.name = "ppt/slide.xml", .content = stored}});
+    auto source = open_package(source_zip);
+    ASSERT_TRUE(source.ok());
+    const PartBytes& part = source->parts.at("/ppt/slide.xml");
+    ASSERT_NE(part.str().find("http://schemas.openxmlformats.org/presentationml/2006/main"), std::string::npos);
+    if (part.size() != stored.size()) continue;
+    auto zip = package_to_zip(source.value(), OpenedFrom{source.value(), source_zip});
+    ASSERT_TRUE(zip.ok());
+    EXPECT_EQ(testing::inflated_entries(zip.value()).at("ppt/slide.xml"), part.str());
+    auto reopened = open_package(zip.value());
+    ASSERT_TRUE(reopened.ok());
+    EXPECT_TRUE(reopened.value() == source.value());
+    return;
+  }
+  FAIL() << "no text as long as its entry";
 }
 
 }  // namespace

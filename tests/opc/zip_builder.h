@@ -5,11 +5,14 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "opc/zip.h"
 
 namespace slides::opc::testing {
 
@@ -107,10 +110,64 @@ inline void put32(std::string& out, uint32_t v) {
   put16(out, v & 0xFFFF);
   put16(out, v >> 16);
 }
+inline void put64(std::string& out, uint64_t v) {
+  put32(out, static_cast<uint32_t>(v & 0xFFFFFFFF));
+  put32(out, static_cast<uint32_t>(v >> 32));
+}
 inline uint32_t get16(std::string_view s, size_t at) {
   return static_cast<uint8_t>(s[at]) | (static_cast<uint32_t>(static_cast<uint8_t>(s[at + 1])) << 8);
 }
 inline uint32_t get32(std::string_view s, size_t at) { return get16(s, at) | (get16(s, at + 2) << 16); }
+
+// An end record without a comment, of a directory of `entries` records,
+// `directory_bytes` long, at `directory_offset`.
+inline void put_end_record(std::string& out, uint32_t entries, uint32_t directory_bytes, uint32_t directory_offset) {
+  put32(out, 0x06054b50);
+  put16(out, 0);
+  put16(out, 0);
+  put16(out, entries);
+  put16(out, entries);
+  put32(out, directory_bytes);
+  put32(out, directory_offset);
+  put16(out, 0);
+}
+
+// The fields of a local header or of a directory record, dated 1980-01-01 00:00:00.
+struct HeaderFields {
+  uint16_t version = 20;  // needed to extract
+  uint16_t flags = 0;
+  uint16_t method = 0;
+  uint32_t crc = 0;
+  uint32_t compressed = 0;
+  uint32_t size = 0;
+  std::string_view name;
+  std::string_view extra;
+  uint32_t offset = 0;  // of the local header, in a directory record
+};
+
+inline void put_header(std::string& out, bool central, const HeaderFields& f) {
+  put32(out, central ? 0x02014b50 : 0x04034b50);
+  if (central) put16(out, 20);  // version made by
+  put16(out, f.version);
+  put16(out, f.flags);
+  put16(out, f.method);
+  put16(out, 0);       // time
+  put16(out, 0x0021);  // date
+  put32(out, f.crc);
+  put32(out, f.compressed);
+  put32(out, f.size);
+  put16(out, static_cast<uint32_t>(f.name.size()));
+  put16(out, static_cast<uint32_t>(f.extra.size()));
+  if (central) {
+    put16(out, 0);  // comment
+    put16(out, 0);  // disk
+    put16(out, 0);  // internal attributes
+    put32(out, 0);  // external attributes
+    put32(out, f.offset);
+  }
+  out += f.name;
+  out += f.extra;
+}
 
 inline std::string build_zip(const std::vector<RawEntry>& entries) {
   std::string out;
@@ -120,44 +177,87 @@ inline std::string build_zip(const std::vector<RawEntry>& entries) {
     uint16_t method = e.method ? *e.method : (e.deflate ? 8 : 0);
     uint32_t crc = e.crc ? *e.crc : crc_of(e.content);
     uint32_t size = e.declared_size ? *e.declared_size : static_cast<uint32_t>(e.content.size());
-    uint32_t offset = static_cast<uint32_t>(out.size());
-    auto header = [&](std::string& h, bool central) {
-      put32(h, central ? 0x02014b50 : 0x04034b50);
-      if (central) put16(h, 20);  // version made by
-      put16(h, 20);               // version needed
-      put16(h, e.flags);
-      put16(h, method);
-      put16(h, 0);       // time
-      put16(h, 0x0021);  // date
-      put32(h, crc);
-      put32(h, e.declared_compressed ? *e.declared_compressed : static_cast<uint32_t>(data.size()));
-      put32(h, size);
-      put16(h, static_cast<uint32_t>(e.name.size()));
-      put16(h, static_cast<uint32_t>(central ? e.central_extra.size() : e.local_extra.size()));  // extra
-      if (central) {
-        put16(h, 0);  // comment
-        put16(h, 0);  // disk
-        put16(h, 0);  // internal attributes
-        put32(h, 0);  // external attributes
-        put32(h, offset);
-      }
-      h += e.name;
-      h += central ? e.central_extra : e.local_extra;
-    };
-    header(out, false);
+    HeaderFields fields{.flags = e.flags,
+                        .method = method,
+                        .crc = crc,
+                        .compressed = e.declared_compressed ? *e.declared_compressed
+                                                            : static_cast<uint32_t>(data.size()),
+                        .size = size,
+                        .name = e.name,
+                        .extra = e.local_extra,
+                        .offset = static_cast<uint32_t>(out.size())};
+    put_header(out, false, fields);
     out += data;
-    header(directory, true);
+    fields.extra = e.central_extra;
+    put_header(directory, true, fields);
   }
   uint32_t directory_offset = static_cast<uint32_t>(out.size());
   out += directory;
-  put32(out, 0x06054b50);
-  put16(out, 0);
-  put16(out, 0);
-  put16(out, static_cast<uint32_t>(entries.size()));
-  put16(out, static_cast<uint32_t>(entries.size()));
-  put32(out, static_cast<uint32_t>(directory.size()));
-  put32(out, directory_offset);
-  put16(out, 0);
+  put_end_record(out, static_cast<uint32_t>(entries.size()), static_cast<uint32_t>(directory.size()),
+                 directory_offset);
+  return out;
+}
+
+// How a writer that cannot seek back over what it wrote ends each entry's
+// data: with a data descriptor, signed or not, of 8-byte sizes where the
+// local header has a ZIP64 field (whose sizes, like the header's own, it
+// leaves unknown).
+struct StreamedForm {
+  bool signed_descriptors = true;
+  bool zip64 = false;
+};
+
+// The entries as such a writer writes them: each local header flagged for a
+// descriptor (0x08) with no CRC-32 or sizes, the data, the descriptor; then
+// the directory, whose records give the sizes, and the end record. An
+// entry's `flags`, `method` and `local_extra` go to its local header too.
+inline std::string build_streamed_zip(const std::vector<RawEntry>& entries, StreamedForm form = {}) {
+  std::string out;
+  std::string directory;
+  for (const RawEntry& e : entries) {
+    const std::string data = e.stored_data ? *e.stored_data : (e.deflate ? deflate_raw(e.content) : e.content);
+    const uint16_t method = e.method ? *e.method : (e.deflate ? 8 : 0);
+    const uint32_t crc = e.crc ? *e.crc : crc_of(e.content);
+    const auto size = static_cast<uint32_t>(e.declared_size ? *e.declared_size : e.content.size());
+    const auto offset = static_cast<uint32_t>(out.size());
+    const uint16_t flags = e.flags | 0x0008;
+    std::string extra = e.local_extra;
+    if (form.zip64) {
+      put16(extra, 0x0001);
+      put16(extra, 16);
+      put64(extra, 0);
+      put64(extra, 0);
+    }
+    const uint32_t unknown = form.zip64 ? 0xFFFFFFFF : 0;
+    HeaderFields fields{.version = static_cast<uint16_t>(form.zip64 ? 45 : 20),
+                        .flags = flags,
+                        .method = method,
+                        .compressed = unknown,
+                        .size = unknown,
+                        .name = e.name,
+                        .extra = extra,
+                        .offset = offset};
+    put_header(out, false, fields);
+    out += data;
+    if (form.signed_descriptors) put32(out, 0x08074b50);
+    put32(out, crc);
+    if (form.zip64) {
+      put64(out, data.size());
+      put64(out, size);
+    } else {
+      put32(out, static_cast<uint32_t>(data.size()));
+      put32(out, size);
+    }
+    fields.crc = crc;
+    fields.compressed = static_cast<uint32_t>(data.size());
+    fields.size = size;
+    fields.extra = {};
+    put_header(directory, true, fields);
+  }
+  const auto directory_offset = static_cast<uint32_t>(out.size());
+  out += directory;
+  put_end_record(out, static_cast<uint32_t>(entries.size()), static_cast<uint32_t>(directory.size()),
+                 directory_offset);
   return out;
 }
 
@@ -214,6 +314,16 @@ inline Listing list_zip(std::string_view zip) {
     at += 46 + name_length + e.central_extra + comment_length;
   }
   return listing;
+}
+
+// The entries of an archive by name, inflated as they stand (no part read
+// as a package's opening reads it); none when the archive does not read.
+inline std::map<std::string, std::string> inflated_entries(std::string_view zip) {
+  std::map<std::string, std::string> entries;
+  auto read = zip::read_archive(zip, zip::ReadLimits{.max_total_bytes = UINT64_MAX},
+                                [&](std::string name, std::string content) { entries[name] = std::move(content); });
+  if (!read.ok()) entries.clear();
+  return entries;
 }
 
 }  // namespace slides::opc::testing

@@ -8,6 +8,7 @@
 
 #include "base/memory_budget.h"
 #include "opc/zip.h"
+#include "support/allocation_probe.h"
 #include "support/memory_budget_room.h"
 #include "zip_builder.h"
 
@@ -225,45 +226,116 @@ TEST(ZipRead, CompressedSizesBeyondTheArchiveAreRefused) {
   }
 }
 
-// The time zone is named only where none is set; a set one, even empty (UTC),
-// stays as it is.
+// The records of an archive's directory, as many as it holds.
+struct DirectoryRecords {
+  std::string bytes;
+  uint16_t count = 0;
+};
+
+DirectoryRecords directory_records_of(const std::string& zip) {
+  const size_t end = zip.size() - 22;
+  return {zip.substr(testing::get32(zip, end + 16), testing::get32(zip, end + 12)),
+          static_cast<uint16_t>(testing::get16(zip, end + 10))};
+}
+
+// The archive with more directories after its entries' data, each named by an
+// end record of its own within reach of the end, before its own directory and
+// end record: a reader that weighs every end record near the end reads them all.
+std::string with_more_directories(const std::string& zip, const std::vector<DirectoryRecords>& more) {
+  const DirectoryRecords own = directory_records_of(zip);
+  std::string out = zip.substr(0, testing::get32(zip, zip.size() - 22 + 16));
+  std::vector<size_t> offsets;
+  for (const DirectoryRecords& directory : more) {
+    offsets.push_back(out.size());
+    out += directory.bytes;
+  }
+  for (size_t i = 0; i < more.size(); ++i) {
+    testing::put_end_record(out, more[i].count, static_cast<uint32_t>(more[i].bytes.size()),
+                            static_cast<uint32_t>(offsets[i]));
+  }
+  const auto own_offset = static_cast<uint32_t>(out.size());
+  out += own.bytes;
+  testing::put_end_record(out, own.count, static_cast<uint32_t>(own.bytes.size()), own_offset);
+  return out;
+}
+
 // What an archive would have the program hold is asked of the memory budget
-// before it is taken: the directory libzip reads as it opens the archive, by
-// the bytes of its records (an entry's empty extra fields take a record each
-// in libzip, thirty bytes of the heap for every four of the directory), and
-// the entries read, by the sizes they declare. Past the budget the read is
+// before it is taken: the directories libzip reads as it opens the archive,
+// by the bytes of their records (an entry's empty extra fields take a record
+// each in libzip, thirty bytes of the heap for every four of the directory),
+// and the entries read, by the sizes they declare. libzip reads the directory
+// of every end record near the end, holding two at once as it weighs one
+// against the other, and with them the extra fields of the local headers of
+// their entries; a directory of more records than its end record declares
+// grows its table of entries by 65536 at a time. Past the budget the read is
 // refused, counted as a stop of the budget, with what it would hold; the heap
-// holds next to nothing more meanwhile. With room, the same archives read.
+// holds next to nothing more meanwhile. With room, the same archives read
+// (but for the one whose count is wrong), and the heap takes more than the
+// room for those that only what the last end record names leaves out; an
+// ordinary archive reads within the room.
 TEST(ZipRead, WhatWouldPassTheMemoryBudgetIsRefusedBeforeItIsTaken) {
   if (!slides::testing::MemoryBudgetRoom::counted()) GTEST_SKIP() << "the heap is not counted in this build";
   constexpr uint64_t kRoom = uint64_t{2} << 20;
-  std::string empty_fields;
-  for (int i = 0; i < 16000; ++i) empty_fields += std::string("\x99\x99\0\0", 4);
+  auto empty_fields = [](int count) {
+    std::string fields;
+    for (int i = 0; i < count; ++i) fields += std::string("\x99\x99\0\0", 4);
+    return fields;
+  };
+  auto entries_with_fields = [&](int count, int fields) {
+    std::vector<RawEntry> entries;
+    for (int i = 0; i < count; ++i) {
+      entries.push_back({"e" + std::to_string(i), "x", /*deflate=*/false});
+      entries.back().central_extra = empty_fields(fields);
+    }
+    return entries;
+  };
   struct Case {
     const char* label;
-    std::vector<RawEntry> entries;
+    std::string bytes;
     std::string refusal_start;
+    bool takes_more_than_the_room = false;  // when read without a budget
+    bool reads = true;
   };
-  std::vector<Case> cases;
-  cases.push_back({"records of many empty extra fields", {}, "the archive's directory would take the program past"});
-  for (int i = 0; i < 40; ++i) {
-    cases.back().entries.push_back({"e" + std::to_string(i), "x", /*deflate=*/false});
-    cases.back().entries.back().central_extra = empty_fields;
-  }
-  cases.push_back({"many records", {}, "the archive's directory would take the program past"});
-  for (int i = 0; i < 20000; ++i) cases.back().entries.push_back({"r" + std::to_string(i), "", /*deflate=*/false});
-  cases.push_back({"an entry that inflates past the room", {testing::deflate_bomb("bomb", 8)},
-                   "the entries, inflating to 8388608 bytes, would take the program past"});
+  const std::string directory_refusal = "the archive's directory would take the program past";
+  const std::string small = build_zip({{"[Content_Types].xml", "<Types/>"}, {"a.xml", "<a/>"}});
+  std::vector<RawEntry> many_records;
+  for (int i = 0; i < 20000; ++i) many_records.push_back({"r" + std::to_string(i), "", /*deflate=*/false});
+  // An entry whose local header holds many empty extra fields, and a
+  // directory of many records of it.
+  RawEntry fielded{"e", "x", /*deflate=*/false};
+  fielded.local_extra = empty_fields(16000);
+  const std::string fielded_zip = build_zip({fielded});
+  DirectoryRecords fielded_records;
+  for (int i = 0; i < 60; ++i) fielded_records.bytes += directory_records_of(fielded_zip).bytes;
+  fielded_records.count = 60;
+  // A directory whose end record declares none of its one record.
+  std::string miscounted = build_zip({{"a", "x", /*deflate=*/false}});
+  miscounted.replace(miscounted.size() - 22 + 8, 4, std::string(4, '\0'));
+  const std::vector<Case> cases = {
+      {"records of many empty extra fields", build_zip(entries_with_fields(40, 16000)), directory_refusal},
+      {"many records", build_zip(many_records), directory_refusal},
+      {"an entry that inflates past the room", build_zip({testing::deflate_bomb("bomb", 8)}),
+       "the entries, inflating to 8388608 bytes, would take the program past"},
+      {"another end record, of a directory of many empty extra fields",
+       with_more_directories(small, {directory_records_of(build_zip(entries_with_fields(40, 16000)))}),
+       directory_refusal, true},
+      {"two more end records, of directories that each fit the room alone",
+       with_more_directories(small, {directory_records_of(build_zip(entries_with_fields(4, 12500))),
+                                     directory_records_of(build_zip(entries_with_fields(4, 12500)))}),
+       directory_refusal, true},
+      {"another end record, of entries whose local headers hold many empty extra fields",
+       with_more_directories(fielded_zip, {fielded_records}), directory_refusal, true},
+      {"a directory of more records than its end record declares", miscounted, directory_refusal, true, false},
+  };
   const zip::ReadLimits limits{.max_total_bytes = UINT64_MAX};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    const std::string bytes = build_zip(c.entries);
     {
       const uint64_t stops = memory_budget_stops();
       slides::testing::MemoryBudgetRoom room(kRoom);
       HeapPeak peak;
       size_t visited = 0;
-      auto read = zip::read_archive(bytes, limits, [&](std::string, std::string) { ++visited; });
+      auto read = zip::read_archive(c.bytes, limits, [&](std::string, std::string) { ++visited; });
       ASSERT_FALSE(read.ok());
       EXPECT_EQ(read.error().rfind(c.refusal_start, 0), 0u) << read.error();
       EXPECT_NE(read.error().find("VELLUMARK_MEMORY_BUDGET"), std::string::npos) << read.error();
@@ -272,9 +344,17 @@ TEST(ZipRead, WhatWouldPassTheMemoryBudgetIsRefusedBeforeItIsTaken) {
       EXPECT_EQ(visited, 0u);
       EXPECT_LT(peak.rise(), kRoom);
     }
-    auto read = read_all(bytes, limits);
-    EXPECT_TRUE(read.ok()) << read.error();
+    HeapPeak peak;
+    auto read = read_all(c.bytes, limits);
+    EXPECT_EQ(read.ok(), c.reads) << (read.ok() ? "" : read.error());
+    // (Under a sanitizer the peak is seen only where the test looks.)
+    if (c.takes_more_than_the_room && slides::testing::AllocationProbe::available()) {
+      EXPECT_GT(peak.rise(), kRoom);
+    }
   }
+  slides::testing::MemoryBudgetRoom room(kRoom);
+  auto read = read_all(small, limits);
+  EXPECT_TRUE(read.ok()) << read.error();
 }
 
 // An archive written to pass a read's inflate ratio: entries that would
@@ -322,6 +402,8 @@ TEST(ZipWrite, StoresEntriesThatWouldTakeTheArchivePastTheInflateRatio) {
   }
 }
 
+// The time zone is named only where none is set; a set one, even empty (UTC),
+// stays as it is.
 TEST(ZipTimeZone, SettlingNamesTheDefaultZoneOnlyWhereNoneIsSet) {
   const char* before = std::getenv("TZ");
   const std::optional<std::string> kept = before ? std::optional<std::string>(before) : std::nullopt;

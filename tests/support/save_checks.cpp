@@ -605,8 +605,9 @@ void check_save(const pptx::VerifiedSave& save) {
   if (g_read_back_off > 0) return;
   // The deck as the session shows it, with the built-in table styles the
   // save gives the package.
-  const std::vector<std::string> found = read_back_differences(
-      document::deck_shown_value(save.deck), model::serialize_deck(save.read_back.deck), save.outcome.unsaved);
+  const std::vector<std::string> found =
+      read_back_differences(document::deck_shown_value(save.deck, save.tables_as_read),
+                            model::serialize_deck(save.read_back.deck), save.outcome.unsaved);
   if (found.empty()) return;
   std::string text;
   for (size_t i = 0; i < found.size() && i < 12; ++i) text += "\n  " + found[i];

@@ -36,9 +36,15 @@ copy instead of asking for a new snapshot. A refusal is
 `{"ok": false, "code": …, "reason": …}` (plus `requestId`, and `rev` or `step` where they
 apply) and leaves the document exactly as it was. `slides protocol` lists every operation
 with its flags and all the refusal codes; [Refusal codes](#refusal-codes) says what each means.
-Any request can be refused with `wasm-memory-envelope-exceeded`: it took the program past its
-memory budget (`VELLUMARK_MEMORY_BUDGET`, in bytes or with K, M or G; 4G when unset), and it
-was undone. Send the work in smaller requests, or start the program with a larger budget.
+A request that changes the document can be refused with `wasm-memory-envelope-exceeded`: it
+took the program past its memory budget (`VELLUMARK_MEMORY_BUDGET`, in bytes or with K, M or G;
+4G when unset), or a save of what it made would no longer fit in the budget, and it was undone.
+Send the work in smaller requests, or start the program with a larger budget. The requests that
+change nothing (deck_snapshot, history_state, deck_save, notes_get, layout_list, master_list,
+theme_list, animation_list, media_get, media_size, macro_list) and history_undo and
+history_redo, which move the document between states its history holds, are never refused for
+the budget: in a program past it they still have room to work beside what it holds, and they
+are the ways back within it.
 
 **Values.**
 - Lengths and positions are whole EMU: 914400 per inch, 360000 per centimetre, 12700 per
@@ -286,16 +292,19 @@ std::vector<RefusalNote> refusal_notes() {
       {"save-failed",
        "the deck could not be written into a package that the reader takes back; the reason says why. A "
        "request that would change a part of the package the reader could not read is refused with it too, "
-       "and changes nothing"},
+       "and so is an edit after which a save tried for it fails (\"a save of the document would fail after "
+       "the request: …\"); either changes nothing"},
       {"stale-revision",
        "the request's `expectedRevision` is one the document has not reached, or what the request changes "
        "was changed since: take a new snapshot and send the request again"},
       {"undo-conflict",
        "another author changed what the step changed: undoing it would overwrite their work"},
       {"wasm-memory-envelope-exceeded",
-       "the request ran out of memory or took the program past its memory budget (`VELLUMARK_MEMORY_BUDGET`, "
-       "4G when unset) and was undone; the document is as it was. Send smaller requests (fewer steps in a "
-       "batch, smaller media), or start the program with a larger budget"},
+       "the request ran out of memory, took the program past its memory budget (`VELLUMARK_MEMORY_BUDGET`, "
+       "4G when unset) or would leave no room in it to save the document, and was undone; the document is as "
+       "it was. Send smaller requests (fewer steps in a batch, smaller media), or start the program with a "
+       "larger budget. The requests that change nothing, history_undo and history_redo are never refused for "
+       "the budget"},
       {"no-macros",
        "the document has no VBA project, or its project cannot be read (the reason says why)"},
       {"macro-not-found",

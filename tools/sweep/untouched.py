@@ -31,6 +31,16 @@ Modes (each one session per deck, every text of the deck edited in it, one save)
   spliced at its start and saved again: the second save against the first outside the splices; and the first save
   against the original for what runs state themselves (a size, flags, a typeface or colour by value, a theme font or
   colour by its link), which a design keeps;
+- br-remove, join, empty-join: in every text where they stand, a line break beside a paragraph break removed; a
+  paragraph break beside a line break removed (the paragraphs, of one list level, join; the line break stays); in a
+  run of empty paragraphs, the end of one removed (two join);
+- break-add, enter-start, enter-end: a paragraph break typed between two line feeds (one a line break where there is
+  such a pair); at the start of a paragraph after a line break ending the one before (or beginning it, or of an
+  empty one after another); at the end of a paragraph that a paragraph holding only a line break (else nothing)
+  follows;
+- twins: in every text whose paragraphs repeat the same words, a splice at the start of its first paragraph and one
+  in the middle of its last, a paragraph of repeated words untouched between them (it keeps its own markup, not a
+  twin's);
 - format-align, format-anchor, format-level, format-bullet, format-lineSpacing, format-spaceBefore,
   format-spaceAfter: paragraph_format of that one property on one paragraph of every text element with characters (the
   first holding a line break, else the first with characters; its range the paragraph's first unit, so that a
@@ -41,6 +51,11 @@ Modes (each one session per deck, every text of the deck edited in it, one save)
   their characters too, must draw as that does. For level, also the session's snapshot of each edited text against a
   read of the save: what its runs show of size, typeface and colour, and its paragraphs' level, margin and indent. A
   text whose runs of differing gradients the read declares it shows in one colour is counted apart, as declared;
+- design-fonts: a built-in design applied (--designs of them, drawn with a fixed seed), then a font set of two
+  typefaces (theme_fonts, drawn with a fixed seed among those whose fonts differ from the design's), and saved: each
+  character that followed a theme font in the original (+mj-lt, +mn-ea, ...) follows the same one in the save, and
+  its Latin typeface is the font set's for that slot (a cut or moved link that draws the same is counted apart, as
+  "links"); what runs state themselves stays stated, as in design-splice;
 - read: the session's look of each character (a run's size, typeface and colour where it states one, else its
   element's style; bold, italic, underline, strike and capitals as the run shows them, which a read states against
   the paragraph's list level and the style wherever they part, else the style's) against the resolver's, on the
@@ -63,6 +78,7 @@ import json
 import multiprocessing
 import os
 import random
+import subprocess
 import sys
 import time
 import xml.etree.ElementTree as ET
@@ -79,7 +95,8 @@ from sweep import (Session, SessionDied, choose_paste_sources, open_source, is_e
 # What a splice at the start of a text inserts.
 SPLICED = "Swept "
 
-MODES = ["read", "splice-start", "splice-end", "two-splices", "typing", "paste-splice", "design-splice"]
+MODES = ["read", "splice-start", "splice-end", "two-splices", "typing", "paste-splice", "design-splice",
+         "design-fonts"]
 DRAWN_UNITS = ("c", "f")
 
 
@@ -379,6 +396,8 @@ def middle(span, text):
 def plan(mode, texts):
     """The splices of a mode: [(slide index, slide id, element id, key, [(at, remove, insert)])], in request order
     per text (positions as each request sees the text)."""
+    if mode in BREAK_MODES:
+        return plan_breaks(mode, texts)
     out = []
     for i, sid, eid, text in texts:
         spans = paragraph_spans(text["text"])
@@ -396,6 +415,107 @@ def plan(mode, texts):
             edits = [(at + k, 0, ch) for k, ch in enumerate("abc")]
             edits += [(spans[-1][1] + 3 + k, 0, ch) for k, ch in enumerate("xyz")]
         out.append((i, sid, eid, text["key"], edits))
+    return out
+
+
+# ---------------------------------------------------------------------------
+# Breaks: splices that remove or add a line feed where line breaks and paragraph breaks stand side by side (the
+# resolver's units tell an a:br from a paragraph end), and splices in texts whose paragraphs repeat the same words.
+# The break a splice removes or adds is the one at its position: every other one stays what it was.
+
+BREAK_MODES = ["br-remove", "join", "empty-join", "break-add", "enter-start", "enter-end", "twins"]
+MODES.extend(BREAK_MODES)
+
+
+def break_kinds(text):
+    """Per line feed of a resolved text, (position in UTF-16 units, "br" or "p")."""
+    return [(j, u["kind"]) for j, u in enumerate(text["units"]) if u["kind"] in ("br", "p")]
+
+
+def paragraph_units(text):
+    """Per paragraph of a resolved text, the positions of its units (its end's last)."""
+    out = collections.defaultdict(list)
+    for j, u in enumerate(text["units"]):
+        out[u["p"]].append(j)
+    return [out[k] for k in sorted(out)]
+
+
+def break_edit(mode, text):
+    """The one splice a break mode makes in a text, or None where the text offers it no place."""
+    units = text["units"]
+    kinds = dict(break_kinds(text))
+    beside = [j for j in kinds if kinds.get(j - 1) or kinds.get(j + 1)]
+    if mode == "br-remove":
+        # a line break beside a paragraph break (before or after it)
+        at = next((j for j in beside if kinds[j] == "br" and "p" in (kinds.get(j - 1), kinds.get(j + 1))), None)
+        return None if at is None else (at, 1, "")
+    if mode == "join":
+        # a paragraph break beside a line break: the paragraphs join, the line break stays; paragraphs of one list
+        # level, as text joined to a paragraph of another level takes what that level draws
+        level = [para["lvl"] for para in text["paragraphs"]]
+        at = next((j for j in beside if kinds[j] == "p" and "br" in (kinds.get(j - 1), kinds.get(j + 1)) and
+                   level[units[j]["p"]] == level[units[j]["p"] + 1]), None)
+        return None if at is None else (at, 1, "")
+    paragraphs = paragraph_units(text)
+    empty = [len(p) == 1 for p in paragraphs]
+    if mode == "empty-join":
+        # in a run of empty paragraphs, the end of one that an empty one follows (not the run's first)
+        at = next((paragraphs[k][0] for k in range(1, len(paragraphs) - 1) if empty[k - 1] and empty[k] and
+                   empty[k + 1]), None)
+        if at is None:
+            at = next((paragraphs[k][0] for k in range(len(paragraphs) - 1) if empty[k] and empty[k + 1]), None)
+        # not the one line feed of a text: an emptied text keeps its first paragraph, which what is typed into it
+        # next takes, and no splice of it is a join
+        return None if at is None or utf16(text["text"]) == 1 else (at, 1, "")
+    if mode == "break-add":
+        # a paragraph break typed between two line feeds, one of them a line break where there is such a pair
+        pairs = [j for j in kinds if j - 1 in kinds]
+        at = next((j for j in pairs if "br" in (kinds[j], kinds[j - 1])), pairs[0] if pairs else None)
+        return None if at is None else (at, 0, "\n")
+    if mode == "enter-start":
+        # at the start of a paragraph after one that ends in a line break, or of one that begins with one, or of an
+        # empty one after another
+        starts = [p[0] for p in paragraphs[1:]]
+        at = next((j for j in starts if kinds.get(j - 2) == "br" or kinds.get(j) == "br"), None)
+        if at is None:
+            at = next((j for j in starts if kinds.get(j) == "p" and kinds.get(j - 2) == "p"), None)
+        return None if at is None else (at, 0, "\n")
+    if mode == "enter-end":
+        # at the end of a paragraph that a paragraph holding only a line break (or nothing) follows
+        ends = [(k, p[-1]) for k, p in enumerate(paragraphs[:-1])]
+        at = next((j for k, j in ends if len(paragraphs[k + 1]) == 2 and kinds.get(paragraphs[k + 1][0]) == "br"),
+                  None)
+        if at is None:
+            at = next((j for k, j in ends if empty[k + 1] and not empty[k]), None)
+        return None if at is None or units[at]["kind"] != "p" else (at, 0, "\n")
+    return None
+
+
+def twin_edits(text):
+    """In a text whose paragraphs repeat the same words, a splice at the start of its first paragraph with characters
+    and one in the middle of its last (as two-splices makes them, in request order), where a paragraph that repeats
+    another's words stands between them untouched; None elsewhere."""
+    lines = text["text"].split("\n")
+    counts = collections.Counter(line for line in lines if line.strip())
+    spans, at, repeated = [], 0, []
+    for line in lines:
+        n = utf16(line)
+        if line.strip():
+            spans.append((at, at + n))
+            repeated.append(counts[line] > 1)
+        at += n + 1
+    if len(spans) < 3 or not any(repeated[1:-1]):
+        return None
+    return [(spans[0][0], 0, "Swept "), (middle(spans[-1], text["text"]) + utf16("Swept "), 0, " swept ")]
+
+
+def plan_breaks(mode, texts):
+    """The splices of a break mode, as plan() gives them."""
+    out = []
+    for i, sid, eid, text in texts:
+        edits = twin_edits(text) if mode == "twins" else [e for e in [break_edit(mode, text)] if e]
+        if edits:
+            out.append((i, sid, eid, text["key"], edits))
     return out
 
 
@@ -479,6 +599,136 @@ def run_design_mode(session, path, original, count):
             compare_decks(designed, drawn_looks.resolve(second), edits, out)
         records.append(out.record(design))
     return records
+
+
+# Font sets of two typefaces (heading, body) that design-fonts draws from: a slot swapped or a link cut shows.
+FONT_SETS = {"consolas-verdana": ("Consolas", "Verdana"), "twcenmt-rockwell": ("Tw Cen MT", "Rockwell"),
+             "arialblack-arial": ("Arial Black", "Arial"), "timesnewroman-arial": ("Times New Roman", "Arial"),
+             "calibrilight-constantia": ("Calibri Light", "Constantia")}
+FONT_LINKS = ("latinRef", "eaRef", "csRef")
+
+
+def font_link_applies(key, ch):
+    """Whether a character draws with the typeface a link key names: Latin always, East Asian and complex script
+    faces only for characters of those scripts."""
+    if key == "eaRef":
+        return bool(ch) and is_east_asian(ch)
+    if key == "csRef":
+        return bool(ch) and is_complex_script(ch)
+    return True
+
+
+def compare_theme_fonts(was, now, faces, out):
+    """Each character of `was` that followed a theme font follows the same one in `now`, which draws `faces` (the
+    font set's Latin typefaces, {"mj": heading, "mn": body}) for a Latin link. Texts are paired by slide and key;
+    one whose text changed is a finding."""
+    for i in range(min(len(was.slides), len(now.slides))):
+        after = {t["key"]: t for t in now.slides[i]["texts"]}
+        for text in was.slides[i]["texts"]:
+            where = {"slide": i + 1, "text": text["key"], "name": text["name"]}
+            other = after.get(text["key"])
+            if other is None or other["text"] != text["text"]:
+                if text["text"]:
+                    out.add(where, "text", f"text {text['text'][:60]!r} -> {(other or {}).get('text', '')[:60]!r}",
+                            drawn=True)
+                    out.changed_text(where)
+                continue
+            if text.get("unresolved") or other.get("unresolved"):
+                out.figures["texts not resolved"] += 1
+                continue
+            out.figures["texts"] += 1
+            changed = links = 0
+            for u, v in zip(text["units"], other["units"]):
+                if u["kind"] not in DRAWN_UNITS:
+                    continue
+                out.figures["characters"] += 1
+                keys = [k for k in FONT_LINKS if u["look"][k] and font_link_applies(k, u["ch"])]
+                if not keys:
+                    continue
+                out.figures["characters following theme fonts"] += 1
+                at = dict(where, paragraph=u["p"])
+                cut = [k for k in keys if v["look"][k] != u["look"][k]]
+                # a Latin link to the heading or body font (+mj-lt, +mn-lt) draws the font set's; one to another
+                # script's slot of it (+mn-ea) draws what the theme keeps there
+                latin = u["look"]["latinRef"] if "latinRef" in keys else None
+                expected = faces.get(latin[1:3]) if latin and latin.endswith("-lt") else None
+                if expected is not None and v["look"]["latin"] != expected:
+                    out.add(at, "font set not followed", f"{latin} draws {v['look']['latin']!r}, not {expected!r} "
+                            f"(link {v['look']['latinRef']})", drawn=True)
+                    changed += 1
+                elif cut:
+                    for k in cut:
+                        out.add(at, f"link {k}", f"{k} {u['look'][k]} -> {v['look'][k]}", drawn=False)
+                    links += 1
+            out.figures["characters changed"] += changed
+            out.figures["characters with links changed"] += links
+            if changed:
+                out.changed_text(where)
+            elif links:
+                out.changed_text(where, links=True)
+
+
+def font_set_for(design_fonts, rng):
+    """A font set of FONT_SETS whose typefaces both differ from the design's ({"major", "minor"}), drawn by rng."""
+    names = sorted(FONT_SETS)
+    rng.shuffle(names)
+    given = {design_fonts.get("major"), design_fonts.get("minor")}
+    return next((n for n in names if not given & set(FONT_SETS[n])), names[0])
+
+
+def run_design_fonts_mode(session, path, original, count):
+    records = []
+    name = os.path.basename(path)
+    open_deck(session, path)
+    themes = session.call("theme_list").get("themes") or []
+    designs = [t["id"] for t in themes[1:]]
+    rng = random.Random(f"design-fonts {name}")
+    rng.shuffle(designs)
+    for design in designs[:count]:
+        out, label = Findings(name, "design-fonts"), design
+        # the deck afresh, the design, then a font set other than the design's
+        reply = open_deck(session, path)
+        if reply.get("ok"):
+            reply = session.call("theme_apply", {"themeId": design})
+        if reply.get("ok"):
+            fonts_id = font_set_for((reply.get("theme") or {}).get("fonts") or {}, rng)
+            label = f"{design} + {fonts_id}"
+            reply = session.call("theme_fonts", {"fontsId": fonts_id})
+        if not reply.get("ok"):
+            out.add({}, "refused", f"{label}: {reply.get('code')}: {reply.get('reason')}", drawn=False)
+            records.append(out.record(label))
+            continue
+        fonts = (reply.get("theme") or {}).get("fonts") or {}
+        data = saved(session, out)
+        if data is not None:
+            now = drawn_looks.resolve(data)
+            compare_theme_fonts(original, now, {"mj": fonts.get("major"), "mn": fonts.get("minor")}, out)
+            compare_stated(original, now, out)
+        records.append(out.record(label))
+    return records
+
+
+def design_fonts_self_test():
+    """compare_theme_fonts on small packages: a link kept and followed passes, one cut or not followed is named."""
+    failures = []
+    deck = drawn_looks.resolve(package(BODY))
+    faces = {"mj": "Major Face", "mn": "Minor Face"}
+    cases = [
+        ("the links kept", BODY, faces, None),
+        ("a run's theme font written by name", BODY.replace(
+            '<a:rPr lang="en-US"/><a:t>Last', '<a:rPr lang="en-US"><a:latin typeface="Minor Face"/></a:rPr><a:t>Last'),
+         faces, "link latinRef"),
+        ("a font set the runs do not follow", BODY, {"mj": "Major Face", "mn": "Other Face"}, "font set not followed"),
+    ]
+    for label, body, expected_faces, expected in cases:
+        out = Findings("self-test", "design-fonts")
+        compare_theme_fonts(deck, drawn_looks.resolve(package(body)), expected_faces, out)
+        found = set(out.classes)
+        if expected is None and (found or not out.figures["characters following theme fonts"]):
+            failures.append(f"design-fonts: {label}: found {sorted(found)}, {dict(out.figures)}")
+        elif expected is not None and expected not in found:
+            failures.append(f"design-fonts: {label}: {expected!r} not among {sorted(found)}")
+    return failures
 
 
 def unplaced(element):
@@ -727,9 +977,39 @@ def run_read_mode(session, path, original):
     return [out.record("")]
 
 
+DECK_EXTENSIONS = (".pptx", ".pptm", ".potx", ".potm", ".ppsx", ".ppsm")
+
+
+def is_package(path):
+    """Whether the file is a ZIP archive at all (a deck the resolver can read)."""
+    try:
+        with zipfile.ZipFile(path):
+            return True
+    except (zipfile.BadZipFile, OSError):
+        return False
+
+
+def refused_at_open(path, program, timeout):
+    """A file that is no package: the program must refuse it at open, with a reason; a record of what it said."""
+    out = Findings(os.path.basename(path), "open")
+    try:
+        done = subprocess.run([program, "snapshot", path], capture_output=True, text=True, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        out.add({}, "no package", "the program did not answer", drawn=True)
+        return [out.record("")]
+    reason = done.stderr.strip()
+    if done.returncode == 0 or not reason:
+        out.add({}, "no package", "opened, or refused without a reason: " + (reason or "exit 0"), drawn=True)
+    record = out.record("")
+    record["refused"] = reason
+    return [record]
+
+
 def sweep_deck(job):
     path, modes, program, timeout, paste_sources, designs = job
     records = []
+    if not is_package(path):
+        return refused_at_open(path, program, timeout)
     original = drawn_looks.resolve(open(path, "rb").read())
     session = Session(program, timeout)
     try:
@@ -744,6 +1024,8 @@ def sweep_deck(job):
                     got = run_design_mode(session, path, original, designs)
                 elif mode in PARAGRAPH_MODES:
                     got = run_paragraph_mode(session, path, mode, original)
+                elif mode == "design-fonts":
+                    got = run_design_fonts_mode(session, path, original, designs)
                 else:
                     got = run_edit_mode(session, path, mode, original)
             except SessionDied as died:
@@ -1241,7 +1523,7 @@ def self_test():
     got = origins(10, [(2, 0, "a"), (3, 0, "b"), (9, 1, "")])
     if got != [0, 1, None, None, 2, 3, 4, 5, 6, 8, 9]:
         failures.append(f"positions: {got}")
-    return failures
+    return failures + design_fonts_self_test()
 
 
 def paragraph_self_test():
@@ -1291,7 +1573,7 @@ def main():
     decks = []
     for d in args.decks:
         if os.path.isdir(d):
-            decks += sorted(os.path.join(d, f) for f in os.listdir(d) if f.lower().endswith((".pptx", ".pptm")))
+            decks += sorted(os.path.join(d, f) for f in os.listdir(d) if f.lower().endswith(DECK_EXTENSIONS))
         elif os.path.exists(d):
             decks.append(d)
     if not decks and args.skip_missing:
@@ -1305,7 +1587,7 @@ def main():
         ap.error(f"unknown modes {unknown}")
     os.makedirs(args.out, exist_ok=True)
     decks = [os.path.abspath(d) for d in decks]
-    sources = choose_paste_sources(decks, args.paste_sources)
+    sources = choose_paste_sources([d for d in decks if is_package(d)], args.paste_sources)
     jobs = [(d, modes, os.path.abspath(args.program), args.timeout, sources.get(d, []), args.designs) for d in decks]
     records = []
     with multiprocessing.Pool(args.jobs) as pool, open(os.path.join(args.out, "results.jsonl"), "w") as log:

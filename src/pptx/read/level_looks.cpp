@@ -1,14 +1,15 @@
 #include "pptx/read/level_looks.h"
 
 #include <algorithm>
+#include <array>
 
 #include "drawingml/color_map.h"
-#include "pptx/read/masters.h"
 #include "opc/xml_lookup.h"
+#include "pptx/read/masters.h"
 #include "pptx/read/part_color_map.h"
 #include "pptx/read/placeholder_element.h"
-#include "pptx/read/style_sources.h"
 #include "pptx/read/run_props.h"
+#include "pptx/read/style_sources.h"
 #include "pptx/read/text_body.h"
 #include "pptx/read/text_levels.h"
 #include "pptx/read/text_style.h"
@@ -96,6 +97,13 @@ model::LevelLooks stated_level_looks(const ReadContext& context, std::span<const
 model::LevelLooks own_level_looks(const ReadContext& context,
                                   const std::vector<drawingml::CharacterProperties>& own_levels,
                                   const drawingml::CharacterProperties& font_ref) {
+  // Most texts state no look of their own at any level.
+  const auto states_a_look = [](const drawingml::CharacterProperties& entry) {
+    return entry.size || entry.latin || entry.color;
+  };
+  if (!font_ref.latin && !font_ref.color && std::none_of(own_levels.begin(), own_levels.end(), states_a_look)) {
+    return {};
+  }
   std::vector<drawingml::CharacterProperties> reference;
   if (font_ref.latin || font_ref.color) {
     drawingml::CharacterProperties face;
@@ -172,6 +180,76 @@ model::LevelLooks context_level_looks(std::initializer_list<const model::LevelLo
   return drawn_level_looks(list, context.theme ? context.theme->fonts : no_fonts, *colors, mapping, major);
 }
 
+size_t LevelLooksMemo::context_of(const ReadContext& context) {
+  for (size_t i = 0; i < contexts_.size(); ++i) {
+    const Conditions& c = contexts_[i];
+    if (c.theme != context.theme || c.theme_colors != context.theme_colors ||
+        c.main_theme_colors != context.main_theme_colors || c.default_text_style != context.default_text_style ||
+        c.keep_slots != context.keep_slots || c.uses_main_theme != context.uses_main_theme ||
+        c.color_map.has_value() != (context.color_map != nullptr)) {
+      continue;
+    }
+    if (!c.color_map || *c.color_map == *context.color_map) return i;
+  }
+  Conditions conditions{context.theme,
+                        context.theme_colors,
+                        context.main_theme_colors,
+                        context.default_text_style,
+                        context.keep_slots,
+                        context.uses_main_theme,
+                        std::nullopt};
+  if (context.color_map != nullptr) conditions.color_map = *context.color_map;
+  contexts_.push_back(std::move(conditions));
+  return contexts_.size() - 1;
+}
+
+std::optional<LevelLooksMemo::Key> LevelLooksMemo::key_of(size_t context, Kind kind, bool major,
+                                                          std::span<const LevelList> lists) {
+  if (lists.size() > kMostLists) return std::nullopt;
+  Key key{context, kind, major, {}};
+  std::copy(lists.begin(), lists.end(), key.lists.begin());
+  return key;
+}
+
+const model::LevelLooks& LevelLooksMemo::stated_in(size_t index, const ReadContext& context,
+                                                   std::span<const LevelList> lists) {
+  const std::optional<Key> key = key_of(index, Kind::Stated, false, lists);
+  if (!key) return *unkept_.emplace_back(std::make_unique<model::LevelLooks>(stated_level_looks(context, lists)));
+  auto found = looks_.find(*key);
+  if (found == looks_.end()) found = looks_.emplace(*key, stated_level_looks(context, lists)).first;
+  return found->second;
+}
+
+const model::LevelLooks& LevelLooksMemo::beneath_in(size_t index, const ReadContext& context) {
+  const Key key{index, Kind::Beneath, false, {}};
+  auto found = looks_.find(key);
+  if (found == looks_.end()) found = looks_.emplace(key, default_level_looks(context)).first;
+  return found->second;
+}
+
+const model::LevelLooks& LevelLooksMemo::stated(const ReadContext& context, std::span<const LevelList> lists) {
+  return stated_in(context_of(context), context, lists);
+}
+
+const model::LevelLooks& LevelLooksMemo::beneath(const ReadContext& context) {
+  return beneath_in(context_of(context), context);
+}
+
+const model::LevelLooks& LevelLooksMemo::drawn(const ReadContext& context, std::span<const LevelList> lists,
+                                               bool major) {
+  const size_t index = context_of(context);
+  const auto work_out = [&] {
+    static const model::LevelLooks kNone;
+    const model::LevelLooks& binding = lists.empty() ? kNone : stated_in(index, context, lists);
+    return context_level_looks({&kNone, &binding, &beneath_in(index, context)}, context, major);
+  };
+  const std::optional<Key> key = key_of(index, Kind::Drawn, major, lists);
+  if (!key) return *unkept_.emplace_back(std::make_unique<model::LevelLooks>(work_out()));
+  auto found = looks_.find(*key);
+  if (found == looks_.end()) found = looks_.emplace(*key, work_out()).first;
+  return found->second;
+}
+
 bool same_size(const model::LevelLook& a, const model::LevelLook& b) { return a.size == b.size; }
 
 bool same_typeface(const model::LevelLook& a, const model::LevelLook& b) {
@@ -210,11 +288,34 @@ model::LevelLook shown_level_look(const model::LevelLooks& drawn, const model::L
 void take_level_looks(opc::XmlNode body, const model::LevelLooks& drawn, const model::LevelLooks& own,
                       const model::TextStyle& style, InheritedRuns& inherited) {
   if (!body || drawn.size() < LIST_LEVELS) return;
+  const auto shows_other_than_style = [&style](const model::LevelLook& look) {
+    return look.size != style.fontSize || look.font != style.fontFamily || look.color != style.color ||
+           style_color_link(look.colorTheme) != style.colorTheme || look.colorAlpha;
+  };
+  // Where no level of its own states a look and every level draws what the
+  // first does, every paragraph shows what the first level does: where that
+  // is the style, no paragraph takes anything.
+  const model::LevelLook& first = drawn[0];
+  if (own.empty() &&
+      std::all_of(drawn.begin() + 1, drawn.end(),
+                  [&first](const model::LevelLook& at) {
+                    return same_size(at, first) && same_typeface(at, first) && same_color(at, first) &&
+                           at.colorAlpha == first.colorAlpha;
+                  }) &&
+      !shows_other_than_style(shown_level_look(drawn, own, 0, style))) {
+    return;
+  }
+  // What each level shows, worked out for the first paragraph at it (a level
+  // past the last one the lists have shows as the last, of no list of its own).
+  std::array<std::optional<model::LevelLook>, LIST_LEVELS + 1> shown;
   size_t paragraph = 0;
-  for (opc::XmlNode p : paragraph_nodes(body)) {
-    const model::LevelLook look = shown_level_look(drawn, own, paragraph_level(p), style);
-    if (look.size != style.fontSize || look.font != style.fontFamily || look.color != style.color ||
-        style_color_link(look.colorTheme) != style.colorTheme || look.colorAlpha) {
+  for (opc::XmlNode child : body.element_children()) {
+    if (!child.has_name(opc::ns::kDrawingML, "p")) continue;
+    const size_t level = paragraph_level(child);
+    std::optional<model::LevelLook>& slot = shown[std::min<size_t>(level, LIST_LEVELS)];
+    if (!slot) slot = shown_level_look(drawn, own, level, style);
+    const model::LevelLook& look = *slot;
+    if (shows_other_than_style(look)) {
       if (inherited.size() <= paragraph) inherited.resize(paragraph + 1);
       model::TextRun& into = inherited[paragraph];
       into.size = look.size;

@@ -7,8 +7,15 @@
 // text whose level or binding changed.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <initializer_list>
+#include <map>
+#include <memory>
+#include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "drawingml/color_map.h"
 #include "drawingml/theme.h"
@@ -90,6 +97,53 @@ model::LevelLooks drawn_level_looks(std::span<const model::LevelLooks* const> st
 model::LevelLooks default_level_looks(const ReadContext& context);
 model::LevelLooks context_level_looks(std::initializer_list<const model::LevelLooks*> stated,
                                       const ReadContext& context, bool major);
+
+// The looks of level chains that a read works out alike for many texts, each
+// worked out once per read and handed to every text that asks again: what a
+// chain's lists state (stated_level_looks), what the presentation's default
+// text style states (default_level_looks), and what a text whose own markup
+// states nothing draws through them (context_level_looks). Each is kept for
+// the context it was asked in (its theme, colour map, default text style and
+// how it takes scheme colours); the lists are the read's own, which live as
+// long as it does.
+class LevelLooksMemo {
+ public:
+  const model::LevelLooks& stated(const ReadContext& context, std::span<const LevelList> lists);
+  const model::LevelLooks& beneath(const ReadContext& context);
+  // context_level_looks of a text whose own looks are none, over what
+  // `lists` state and the default text style's looks beneath them.
+  const model::LevelLooks& drawn(const ReadContext& context, std::span<const LevelList> lists, bool major);
+
+ private:
+  enum class Kind : uint8_t { Stated, Beneath, Drawn };
+  // A chain of no more than five lists, as a placeholder's is.
+  static constexpr size_t kMostLists = 5;
+  struct Key {
+    size_t context = 0;
+    Kind kind = Kind::Stated;
+    bool major = false;
+    std::array<LevelList, kMostLists> lists{};
+    auto operator<=>(const Key&) const = default;
+  };
+  // What a context's looks depend on.
+  struct Conditions {
+    const drawingml::ParsedTheme* theme = nullptr;
+    const model::ThemeColors* theme_colors = nullptr;
+    const model::ThemeColors* main_theme_colors = nullptr;
+    const TextStyleLevels* default_text_style = nullptr;
+    bool keep_slots = false;
+    bool uses_main_theme = true;
+    std::optional<std::map<std::string, std::string, std::less<>>> color_map;
+  };
+  size_t context_of(const ReadContext& context);
+  static std::optional<Key> key_of(size_t context, Kind kind, bool major, std::span<const LevelList> lists);
+  const model::LevelLooks& stated_in(size_t index, const ReadContext& context, std::span<const LevelList> lists);
+  const model::LevelLooks& beneath_in(size_t index, const ReadContext& context);
+  std::vector<Conditions> contexts_;
+  std::map<Key, model::LevelLooks> looks_;
+  // What a chain longer than a key holds is worked out each time.
+  std::vector<std::unique_ptr<model::LevelLooks>> unkept_;
+};
 
 // Whether two drawn looks show the same size, typeface and colour.
 bool same_size(const model::LevelLook& a, const model::LevelLook& b);

@@ -19,6 +19,7 @@
 #include "opc/relationships.h"
 #include "opc/xml.h"
 #include "pptx/read/comments.h"
+#include "pptx/read/level_looks.h"
 #include "pptx/read/placeholder_element.h"
 #include "pptx/read/placeholders.h"
 #include "pptx/read/reader_types.h"
@@ -97,6 +98,9 @@ struct ReadState {
   // Shown each slide part as it is read (see ReadOptions).
   const std::function<void(std::string_view, std::string_view, const opc::XmlDocument&,
                            const std::vector<opc::Relationship>&)>* parsed_slide = nullptr;
+
+  // The level looks the slides' texts ask alike, worked out once each.
+  LevelLooksMemo level_looks;
 
   // Adds a kind to the parts list unless it is there already.
   void add_part_kind(std::string_view kind);

@@ -235,23 +235,6 @@ std::vector<model::ParagraphFormat> read_paragraph_formats(std::string_view text
   return normalize_paragraph_formats(text, std::move(formats));
 }
 
-std::vector<uint32_t> read_line_breaks(std::string_view text, opc::XmlNode body) {
-  const size_t pieces = text_piece_count(text);
-  std::vector<uint32_t> out;
-  size_t line = 0;
-  for (opc::XmlNode p : body.element_children()) {
-    if (!p.has_name(opc::ns::kDrawingML, "p")) continue;
-    if (line >= pieces) break;
-    for (opc::XmlNode child : p.element_children()) {
-      if (!child.has_name(opc::ns::kDrawingML, "br")) continue;
-      if (++line >= pieces) break;
-      out.push_back(static_cast<uint32_t>(line));
-    }
-    ++line;
-  }
-  return out;
-}
-
 HoistedAlignment hoist_paragraph_align(std::string_view text, std::vector<model::ParagraphFormat> formats,
                                        model::ParagraphAlign align) {
   formats.resize(text_piece_count(text));

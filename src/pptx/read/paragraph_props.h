@@ -26,11 +26,6 @@ std::optional<model::ParagraphAlign> paragraph_align_of(std::optional<std::strin
 // "\n"-separated pieces of the text; empty when every piece has the empty format.
 std::vector<model::ParagraphFormat> read_paragraph_formats(std::string_view text, opc::XmlNode body);
 
-// The pieces of the text (see read_paragraph_formats) that a line break
-// within its a:p starts, ascending: those that go on a paragraph rather than
-// start one.
-std::vector<uint32_t> read_line_breaks(std::string_view text, opc::XmlNode body);
-
 // The number of "\n"-separated pieces of a text (an empty text is one piece).
 size_t text_piece_count(std::string_view text);
 

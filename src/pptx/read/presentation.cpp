@@ -223,6 +223,7 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
   state.default_color_map = drawingml::default_color_map();
 
   TableStylesReading table_styles = read_deck_table_styles(state, *rels);
+  if (!within_budget(state.notes)) return fail<LoadResult>(ReadError::over_budget(state.notes.held_past_budget));
   deck.tableStyles = std::move(table_styles.styles);
   deck.provenance->tableStylesSource = std::move(table_styles.source);
   const TableStyleNoteMap table_style_notes = std::move(table_styles.notes);

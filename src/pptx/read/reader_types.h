@@ -229,6 +229,8 @@ struct TableStyleNoteMap;
 // The context that one part's shape tree is read in: built by the presentation
 // reader for each master, layout and slide (and for the table styles), lent
 // read-only to every shape-tree reader. Everything it refers to outlives it.
+class LevelLooksMemo;  // see level_looks.h
+
 struct ReadContext {
   // The id of the slide, layout or master whose tree is read ("tableStyles" for
   // the table styles): the location of every note and the prefix of every element id.
@@ -265,6 +267,9 @@ struct ReadContext {
   std::optional<model::ParagraphAlign> default_align;
   // The part's theme is the deck's main theme.
   bool uses_main_theme = true;
+  // The level looks the read works out once for every text that asks them
+  // alike (see level_looks.h); none where each text works its own out.
+  LevelLooksMemo* level_looks = nullptr;
 };
 
 // How a tree's placeholder shapes are treated: slides keep them as elements;

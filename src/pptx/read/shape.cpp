@@ -1,11 +1,14 @@
 #include "pptx/read/shape.h"
 
+#include <algorithm>
+
 #include "drawingml/character.h"
 #include "drawingml/fill.h"
 #include "drawingml/geometry_read.h"
 #include "drawingml/preset_geometry.h"
 #include "pptx/read/body_props.h"
 #include "pptx/read/hyperlink.h"
+#include "pptx/read/level_looks.h"
 #include "pptx/read/list_style.h"
 #include "pptx/read/node_helpers.h"
 #include "pptx/read/nv_props.h"
@@ -13,7 +16,6 @@
 #include "pptx/read/placeholders.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/shape_fill.h"
-#include "pptx/read/level_looks.h"
 #include "pptx/read/shape_text_defaults.h"
 #include "pptx/read/shape_tree_parts.h"
 #include "pptx/read/style_sources.h"
@@ -23,6 +25,27 @@
 namespace slides::pptx {
 
 namespace {
+
+// What each level of a text draws for a run that states nothing of its own:
+// context_level_looks over the text's own looks, what `bound` states and the
+// default text style's looks. The looks of a chain are the read's to work out
+// once (its memo, where it keeps one), and a text whose own markup states
+// nothing draws them as they are.
+const model::LevelLooks& drawn_looks(const ReadContext& context, const model::LevelLooks& own,
+                                     std::span<const LevelList> bound, bool major, model::LevelLooks& worked_out) {
+  static const model::LevelLooks kNone;
+  LevelLooksMemo* memo = context.level_looks;
+  if (memo != nullptr) {
+    if (own.empty()) return memo->drawn(context, bound, major);
+    worked_out = context_level_looks(
+        {&own, bound.empty() ? &kNone : &memo->stated(context, bound), &memo->beneath(context)}, context, major);
+    return worked_out;
+  }
+  const model::LevelLooks binding = bound.empty() ? model::LevelLooks{} : stated_level_looks(context, bound);
+  const model::LevelLooks beneath = default_level_looks(context);
+  worked_out = context_level_looks({&own, &binding, &beneath}, context, major);
+  return worked_out;
+}
 
 using drawingml::CharacterProperties;
 
@@ -143,11 +166,14 @@ void keep_stated_looks_as_read(model::TextElement& e) {
   e.provenance->statedLooksRuns = e.runs;
 }
 
-// Which lines of the text a line break within a paragraph starts, where any does.
-void keep_line_breaks(model::TextElement& e, opc::XmlNode body) {
-  if (!body) return;
-  std::vector<uint32_t> breaks = read_line_breaks(e.text, body);
-  if (!breaks.empty()) e.provenance->lineBreaks = std::move(breaks);
+// Which line feeds of the text as read are line breaks within a paragraph,
+// for the edits that join or split paragraphs beside them.
+void keep_line_breaks_as_read(model::TextElement& e, opc::XmlNode body) {
+  // A text of as many line feeds as it has paragraph breaks has no line break.
+  const size_t feeds = static_cast<size_t>(std::count(e.text.begin(), e.text.end(), '\n'));
+  if (feeds + 1 == paragraph_count(body)) return;
+  std::vector<size_t> breaks = line_break_bytes(body);
+  if (!breaks.empty()) e.provenance->origins->lineBreaks = std::move(breaks);
 }
 
 void read_text_box(const ReadContext& context, const Common& c, const std::optional<std::string>& group_id,
@@ -177,19 +203,19 @@ void read_text_box(const ReadContext& context, const Common& c, const std::optio
   InheritedRuns run_defaults = read_paragraph_run_defaults(context, c.body, lists, e.id, notes);
   e.provenance->ownLevels = own_level_looks(context, own_levels, font_ref);
   if (c.body) {
-    const model::LevelLooks beneath = default_level_looks(context);
-    take_level_looks(c.body, context_level_looks({&e.provenance->ownLevels, &beneath}, context, false),
+    model::LevelLooks worked_out;
+    take_level_looks(c.body, drawn_looks(context, e.provenance->ownLevels, {}, false, worked_out),
                      e.provenance->ownLevels, e.style, run_defaults);
     e.runs = read_text_runs(context, c.body, e.text, &e.style, run_defaults, &e.provenance->runsApart,
                             &e.provenance->statedLooks);
     keep_stated_looks_as_read(e);
+    keep_line_breaks_as_read(e, c.body);
   }
 
   AnchorAndParagraphs text = read_text_anchor_and_paragraphs(c.body, e.text, context.default_align);
   e.anchor = text.anchor;
   e.align = text.align;
   e.paragraphs = std::move(text.paragraphs);
-  keep_line_breaks(e, c.body);
 
   ShapeFillReading fill = read_text_element_fill(context, c.sp_pr, c.style, c.nv.name, notes);
   e.provenance->themeLooks = theme_look_sources(&fill, outline, effect_style_source(c.sp_pr, c.style));
@@ -276,17 +302,19 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
     // What the binding passes on at each level, as passed_on_look gives it
     // (nothing where it binds ambiguously), beneath the body's own list
     // style, over the default text style.
-    const model::LevelLooks binding = bound ? stated_level_looks(context, levels) : model::LevelLooks{};
-    const model::LevelLooks beneath = default_level_looks(context);
-    take_level_looks(c.body,
-                     context_level_looks({&e.provenance->ownLevels, &binding, &beneath}, context,
-                                         kind == model::PlaceholderKind::Title),
-                     e.provenance->ownLevels, e.style, run_defaults);
+    model::LevelLooks worked_out;
+    take_level_looks(
+        c.body,
+        drawn_looks(context, e.provenance->ownLevels,
+                    bound ? std::span<const LevelList>(levels.data(), levels.size()) : std::span<const LevelList>(),
+                    kind == model::PlaceholderKind::Title, worked_out),
+        e.provenance->ownLevels, e.style, run_defaults);
   }
   if (c.body) {
     e.runs = read_text_runs(context, c.body, e.text, &e.style, run_defaults, &e.provenance->runsApart,
                             &e.provenance->statedLooks);
     keep_stated_looks_as_read(e);
+    keep_line_breaks_as_read(e, c.body);
   }
 
   // Alignment: the body's own level 1, the templates, the master style, left.
@@ -308,7 +336,6 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
       hoist_paragraph_align(e.text, std::move(formats), align.value_or(model::ParagraphAlign::Left));
   e.align = hoisted.align;
   e.paragraphs = std::move(hoisted.paragraphs);
-  keep_line_breaks(e, c.body);
 
   ShapeFillReading fill = read_text_element_fill(context, c.sp_pr, c.style, c.nv.name, notes);
   const bool fill_read = fill.fill || fill.gradient || fill.pictureFill;

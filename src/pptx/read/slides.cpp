@@ -74,6 +74,7 @@ ReadResult<void> build_slide(ReadState& state, std::string_view slide_part, std:
   context.slide_index = &state.slide_targets;
   context.theme_effect_styles = theme.effect_styles;
   context.color_map = &color_map;
+  context.level_looks = &state.level_looks;
   context.layout = layout;
   context.master = master;
   context.default_align = state.default_text_style.align;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/format.h"
+#include "base/memory_budget.h"
 #include "base/text.h"
 #include "drawingml/character.h"
 #include "drawingml/color_map.h"
@@ -336,11 +337,43 @@ CellStyleFill read_cell_style_fill(const ReadContext& context, XmlNode node) {
 
 namespace {
 
+// What one style read holds at the least, however little markup it takes (an
+// empty a:tblStyle of some seventy bytes): its record, with a place for every
+// style part, and its entry among the notes.
+constexpr uint64_t kHeldPerStyle = sizeof(model::TableStyle) + 512;
+
+bool is_xml_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool is_name_byte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+         c == '.' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// How many tblStyle elements the text may hold, counted by their start tags
+// ("<tblStyle" or "<prefix:tblStyle", then white space, "/" or ">"): at least
+// as many as it holds, for a tag in a comment counts too.
+uint64_t style_start_tags(std::string_view text) {
+  constexpr std::string_view kName = "tblStyle";
+  uint64_t count = 0;
+  for (size_t at = text.find(kName); at != std::string_view::npos; at = text.find(kName, at + kName.size())) {
+    const size_t after = at + kName.size();
+    if (after < text.size() && !is_xml_space(text[after]) && text[after] != '/' && text[after] != '>') continue;
+    size_t start = at;
+    if (start > 0 && text[start - 1] == ':') {
+      --start;
+      while (start > 0 && is_name_byte(text[start - 1])) --start;
+    }
+    if (start > 0 && text[start - 1] == '<') ++count;
+  }
+  return count;
+}
+
 // The styles of the part's parsed text, with their notes.
 void read_style_elements(const opc::XmlDocument& document, const ReadContext& context, TableStylesReading& reading,
                          LoadNotes& notes) {
   std::vector<XmlNode> elements;
   collect_table_style_elements(document.root_element(), elements);
+  reading.styles.reserve(elements.size());
   for (XmlNode element : elements) {
     std::optional<std::string_view> id = element.attribute("styleId");
     if (!id || !is_braced_guid(*id) || !element.attribute("styleName")) {
@@ -368,6 +401,14 @@ TableStylesReading read_table_styles(const opc::Package& package,
   auto text = opc::part_text(package, part);
   if (!text.ok()) {
     record_fallback_note(notes, kLocation, "table-styles-unreadable", part);
+    return reading;
+  }
+  // The styles the part holds must fit the memory budget before it is read:
+  // past it the part is left unread, as a tree that the XML reader does not
+  // build for the budget is, and the stop counted fails the load.
+  const uint64_t holding = style_start_tags(text.value()) * kHeldPerStyle;
+  if (!memory_budget_allows(holding)) {
+    count_memory_budget_stop(heap_bytes_held() + holding);
     return reading;
   }
   auto source = std::make_shared<const std::string>(text.value());

@@ -34,7 +34,10 @@ struct TableStylesReading {
 // resolve against (colours keep their theme slot names). A part that cannot be
 // fetched or parsed is skipped with the note "table-styles-unreadable", and a
 // style without a braced GUID styleId or without a styleName with
-// "table-style-invalid"; the rest is read.
+// "table-style-invalid"; the rest is read. A part whose styles would take the
+// program past its memory budget (each holds a record of several kilobytes,
+// however little markup it takes) is left unread and counted as a stop of the
+// budget (memory_budget_stops), which fails the load (within_budget).
 TableStylesReading read_table_styles(const opc::Package& package,
                                      const std::vector<opc::Relationship>& presentation_relationships,
                                      const ReadContext& context, LoadNotes& notes);

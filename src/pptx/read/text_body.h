@@ -17,6 +17,8 @@ namespace slides::pptx {
 
 // The DrawingML a:p children of a text body, in order.
 std::vector<opc::XmlNode> paragraph_nodes(opc::XmlNode body);
+// How many paragraphs the body holds.
+size_t paragraph_count(opc::XmlNode body);
 
 // The normalised runs of a text body. `text` is the body's plain text,
 // `style` the element's text style (none for table cells and frames),
@@ -27,6 +29,11 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
                                            const model::TextStyle* style, const InheritedRuns& inherited,
                                            std::vector<model::TextRun>* apart = nullptr,
                                            std::vector<model::TextProvenance::StatedRunLook>* stated_looks = nullptr);
+
+// The bytes of a text body's plain text (opc::plain_text) that hold the line
+// feed of a line break within a paragraph (an a:br), ascending; the other
+// line feeds end paragraphs.
+std::vector<size_t> line_break_bytes(opc::XmlNode body);
 
 // Whether a text keeps runs as read apart (the runsApart of its provenance) and still shows them:
 // they join into its runs.

@@ -95,6 +95,7 @@ CommentsReference comments_reference(opc::XmlNode root, const std::vector<opc::R
 
 // The authors part named by the presentation's relationships, when internal.
 struct AuthorsPart {
+  std::string relationship_id;
   std::string name;
   // Whether the package holds it: a relationship may name a part it lacks,
   // which the authors then go into.
@@ -106,7 +107,8 @@ SaveResult<std::optional<AuthorsPart>> authors_part(const SaveContext& context, 
       SLIDES_TRY(package_step(opc::read_relationships(context.output, presentation)));
   const opc::Relationship* found = find_authors_relationship(relationships);
   if (found == nullptr || found->target_mode != opc::TargetMode::Internal) return std::optional<AuthorsPart>();
-  return std::optional<AuthorsPart>(AuthorsPart{found->target, opc::has_part(context.output, found->target)});
+  return std::optional<AuthorsPart>(
+      AuthorsPart{found->id, found->target, opc::has_part(context.output, found->target)});
 }
 
 SaveResult<AuthorList> read_authors(const SaveContext& context, const std::optional<AuthorsPart>& part) {
@@ -293,14 +295,20 @@ SaveResult<void> write_slide_comments(SaveContext& context, std::string_view pre
 SaveResult<void> write_authors(SaveContext& context, std::string_view presentation,
                                const std::optional<AuthorsPart>& existing, const AuthorList& authors) {
   if (!authors.changed) return {};
-  std::string part = existing ? existing->name : std::string(kAuthorsPart);
-  if (!existing || !existing->present) {
+  // A part made here takes the usual name, or the next free one, never the
+  // target of a relationship to a part the package lacks; that relationship
+  // leads to it instead.
+  const bool present = existing && existing->present;
+  const std::string part = present ? existing->name : usual_or_free_part_name(context, kAuthorsPart, "/ppt/authors");
+  if (!present) {
     claim_part(context, opc::CONTENT_TYPES_PART);
     SLIDES_TRY(set_output_content_type(context, part, "application/vnd.ms-powerpoint.authors+xml"));
+    claim_part(context, opc::rels_part_name(presentation));
   }
   if (!existing) {
-    claim_part(context, opc::rels_part_name(presentation));
     SLIDES_TRY(package_step(opc::add_internal_relationship(context.output, presentation, kAuthorsRelationshipType, part)));
+  } else if (!present) {
+    SLIDES_TRY(package_step(opc::retarget_relationship(context.output, presentation, existing->relationship_id, part)));
   }
   std::string entries;
   for (const AuthorEntry& entry : authors.entries) entries += entry.markup;

@@ -97,7 +97,11 @@ SaveResult<void> write_master(Skeleton& skeleton, const model::Deck& deck, const
   const std::string layouts = SLIDES_TRY(write_master_layouts(skeleton, deck, master, part));
 
   const catalogue::DesignVariant* design = catalogue::theme_design_variant(deck.theme.id, deck.theme.variant);
-  const std::string background = write_master_bg_element(prefixes, MasterBackground{deck, master, design}, skeleton.unsaved);
+  MasterBackground shown{deck, master, design};
+  if (auto theme = opc::part_text(skeleton.package, theme_part); theme.ok()) {
+    shown.theme_background_fills = theme_background_fills(theme.value());
+  }
+  const std::string background = write_master_bg_element(prefixes, shown, skeleton.unsaved);
   std::string text_part = document::designed_master_part(deck, master, markup::MasterPartPieces{background, layouts});
   SLIDES_TRY(put_part_with_content_type(skeleton.package, part, std::move(text_part),
                                         fill("{}.slideMaster+xml", kPresentationMLTypes)));

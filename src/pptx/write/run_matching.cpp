@@ -1,7 +1,9 @@
 #include "pptx/write/run_matching.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,6 +12,7 @@
 #include "base/utf8.h"
 #include "document/paragraph_formats.h"
 #include "document/text_runs.h"
+#include "model/text_origins.h"
 #include "pptx/markup/markup_lists.h"
 #include "pptx/markup/markup_text.h"
 #include "pptx/read/run_props.h"
@@ -147,6 +150,89 @@ std::vector<char32_t> code_points(std::span<const markup::CharacterFont> chars, 
 constexpr size_t kLineEdits = 1000;
 constexpr size_t kCharacterEdits = 600;
 
+// The pairs of equal lines moved along runs of lines of the same text (a
+// paragraph repeated, empty ones in a row) where the longest common
+// subsequence paired them otherwise than by position: a run of pairs goes
+// one line down or up its old (or new) side wherever that side repeats the
+// run's text there and the lines left unpaired on either side of it then
+// stand more evenly against each other, an old line against a new one, as a
+// line edited in place does. The pairs keep their number: only which of the
+// equal lines pair changes.
+void pair_equal_lines_by_position(std::span<const std::string_view> was, std::span<const std::string_view> now,
+                                  std::vector<std::optional<size_t>>& old_of_new) {
+  struct Run {
+    size_t old_start = 0;
+    size_t new_start = 0;
+    size_t length = 0;
+  };
+  const auto runs_of = [&] {
+    std::vector<Run> runs;
+    for (size_t j = 0; j < old_of_new.size(); ++j) {
+      if (!old_of_new[j]) continue;
+      if (!runs.empty() && runs.back().new_start + runs.back().length == j &&
+          runs.back().old_start + runs.back().length == *old_of_new[j]) {
+        ++runs.back().length;
+      } else {
+        runs.push_back({*old_of_new[j], j, 1});
+      }
+    }
+    return runs;
+  };
+  const auto all_equal = [](std::span<const std::string_view> lines, size_t from, size_t to) {
+    for (size_t i = from + 1; i <= to; ++i) {
+      if (lines[i] != lines[from]) return false;
+    }
+    return true;
+  };
+  const auto gap = [](size_t a, size_t b) { return a > b ? a - b : b - a; };
+  // Each move makes the unpaired lines stand more evenly: their imbalance
+  // falls by at least one, so the moves end.
+  for (bool moved = true; moved;) {
+    moved = false;
+    const std::vector<Run> runs = runs_of();
+    for (size_t r = 0; r < runs.size() && !moved; ++r) {
+      const Run& run = runs[r];
+      const size_t old_before = run.old_start - (r == 0 ? 0 : runs[r - 1].old_start + runs[r - 1].length);
+      const size_t new_before = run.new_start - (r == 0 ? 0 : runs[r - 1].new_start + runs[r - 1].length);
+      const size_t old_next = r + 1 < runs.size() ? runs[r + 1].old_start : was.size();
+      const size_t new_next = r + 1 < runs.size() ? runs[r + 1].new_start : now.size();
+      const size_t old_after = old_next - run.old_start - run.length;
+      const size_t new_after = new_next - run.new_start - run.length;
+      const size_t now_imbalance = gap(old_before, new_before) + gap(old_after, new_after);
+      const size_t last = run.length - 1;
+      // (old shift, new shift) of the run, and the imbalance it leaves.
+      struct Move {
+        int old_shift;
+        int new_shift;
+        bool possible;
+        size_t imbalance;
+      };
+      const Move moves[] = {
+          {1, 0, old_after > 0 && all_equal(was, run.old_start, run.old_start + run.length),
+           gap(old_before + 1, new_before) + gap(old_after - (old_after > 0 ? 1 : 0), new_after)},
+          {-1, 0, old_before > 0 && all_equal(was, run.old_start - (old_before > 0 ? 1 : 0), run.old_start + last),
+           gap(old_before - (old_before > 0 ? 1 : 0), new_before) + gap(old_after + 1, new_after)},
+          {0, 1, new_after > 0 && all_equal(now, run.new_start, run.new_start + run.length),
+           gap(old_before, new_before + 1) + gap(old_after, new_after - (new_after > 0 ? 1 : 0))},
+          {0, -1, new_before > 0 && all_equal(now, run.new_start - (new_before > 0 ? 1 : 0), run.new_start + last),
+           gap(old_before, new_before - (new_before > 0 ? 1 : 0)) + gap(old_after, new_after + 1)},
+      };
+      for (const Move& move : moves) {
+        if (!move.possible || move.imbalance >= now_imbalance) continue;
+        for (size_t t = 0; t < run.length; ++t) old_of_new[run.new_start + t].reset();
+        const auto shifted = [](size_t at, int shift) {
+          return static_cast<size_t>(static_cast<std::ptrdiff_t>(at) + shift);
+        };
+        for (size_t t = 0; t < run.length; ++t) {
+          old_of_new[shifted(run.new_start + t, move.new_shift)] = shifted(run.old_start + t, move.old_shift);
+        }
+        moved = true;
+        break;
+      }
+    }
+  }
+}
+
 // Per new character, the old one it stands on.
 std::vector<std::optional<size_t>> old_characters(std::span<const markup::CharacterFont> was,
                                                   std::span<const markup::CharacterFont> now) {
@@ -164,7 +250,8 @@ std::vector<std::optional<size_t>> old_characters(std::span<const markup::Charac
   };
   const std::vector<std::string_view> old_views = views(old_lines);
   const std::vector<std::string_view> new_views = views(new_lines);
-  const diff::Alignment by_line = diff::common_subsequence(old_views, new_views, kLineEdits);
+  diff::Alignment by_line = diff::common_subsequence(old_views, new_views, kLineEdits);
+  pair_equal_lines_by_position(old_views, new_views, by_line.old_of_new);
   const auto line_end = [](const LineUnits& units, size_t line, size_t total) {
     return line + 1 < units.starts.size() ? units.starts[line + 1] : total;
   };
@@ -195,6 +282,38 @@ std::vector<std::optional<size_t>> old_characters(std::span<const markup::Charac
   return out;
 }
 
+// Per new character, the old one the origins say it is; none where they do
+// not describe the two texts (of `was_count` and `now_count` characters).
+std::optional<std::vector<std::optional<size_t>>> origin_characters(std::string_view was, std::string_view now,
+                                                                     size_t was_count, size_t now_count,
+                                                                     const model::TextOrigins& origins) {
+  const std::optional<std::vector<model::KeptBytes>> kept = model::kept_bytes(origins, was, now);
+  if (!kept || markup::scalar_count(was) != was_count || markup::scalar_count(now) != now_count) return std::nullopt;
+  std::vector<std::optional<size_t>> out(now_count);
+  // Both texts are walked once, each kept stretch after the one before.
+  size_t now_byte = 0;
+  size_t now_index = 0;
+  size_t was_byte = 0;
+  size_t was_index = 0;
+  const auto walk = [](std::string_view text, size_t& byte, size_t& index, size_t to) {
+    while (byte < to) {
+      utf8::decode_at(text, byte);
+      ++index;
+    }
+  };
+  for (const model::KeptBytes& stretch : *kept) {
+    walk(now, now_byte, now_index, stretch.at);
+    walk(was, was_byte, was_index, stretch.read_at);
+    const size_t end = stretch.at + stretch.length;
+    while (now_byte < end) {
+      utf8::decode_at(now, now_byte);
+      out[now_index++] = was_index++;
+    }
+    was_byte = stretch.read_at + stretch.length;
+  }
+  return out;
+}
+
 // Per new line, the old line whose paragraph properties it keeps.
 std::vector<size_t> carried_lines(std::span<const markup::CharacterFont> was,
                                   std::span<const markup::CharacterFont> now,
@@ -212,6 +331,10 @@ std::vector<size_t> carried_lines(std::span<const markup::CharacterFont> was,
     size_t line = 0;
     if (start < now.size() && old_of_new[start]) {
       line = line_of_old[*old_of_new[start]];
+    } else if (start == now.size()) {
+      // An empty last line: the text's end, which no edit takes out, ends
+      // the old last line, as the model carries it.
+      line = line_of_old[was.size()];
     } else {
       // Typed: the line it was split from, or, where it begins right after an
       // old paragraph end and runs on into text that stayed (or to the end),
@@ -316,11 +439,18 @@ uint32_t differing_run_fields(const model::TextRun& a, const model::TextRun& b) 
   return out;
 }
 
-CharacterAlignment align_text_characters(const AlignedText& old_side, const AlignedText& new_side) {
+CharacterAlignment align_text_characters(const AlignedText& old_side, const AlignedText& new_side,
+                                         const model::TextOrigins* origins) {
   const std::vector<markup::CharacterFont> old_chars = characters_of(old_side);
   const std::vector<markup::CharacterFont> new_chars = characters_of(new_side);
-  const std::vector<std::optional<size_t>> old_of_new = old_characters(old_chars, new_chars);
+  std::optional<std::vector<std::optional<size_t>>> from_origins;
+  if (origins != nullptr) {
+    from_origins = origin_characters(old_side.text, new_side.text, old_chars.size(), new_chars.size(), *origins);
+  }
   CharacterAlignment out;
+  out.from_origins = from_origins.has_value();
+  const std::vector<std::optional<size_t>> old_of_new =
+      from_origins ? std::move(*from_origins) : old_characters(old_chars, new_chars);
   out.characters.reserve(new_chars.size());
   for (size_t i = 0; i < new_chars.size(); ++i) {
     markup::RunSourcePosition item;

@@ -76,6 +76,9 @@ uint32_t differing_run_fields(const model::TextRun& a, const model::TextRun& b);
 struct CharacterAlignment {
   std::vector<markup::RunSourcePosition> characters;
   size_t old_count = 0;
+  // Whether the characters stand where the edits put them (the new text's
+  // origins), rather than where an alignment of the two texts put them.
+  bool from_origins = false;
   std::vector<bool> same_properties;
   // Per character of the new text standing on an old one, the properties
   // (RunField bits) in which their runs differ; 0 elsewhere.
@@ -85,7 +88,13 @@ struct CharacterAlignment {
   size_t old_lines = 0;
   bool operator==(const CharacterAlignment&) const = default;
 };
-CharacterAlignment align_text_characters(const AlignedText& old_side, const AlignedText& new_side);
+// Where the new text's origins (`origins`, its record of where its
+// characters stand in the old text as read) describe the two texts, each of
+// its characters stands on the one they name, and nothing is aligned: an
+// alignment can take one line feed, or one paragraph of the same words, for
+// another. Elsewhere the texts are aligned.
+CharacterAlignment align_text_characters(const AlignedText& old_side, const AlignedText& new_side,
+                                         const model::TextOrigins* origins = nullptr);
 
 // The donors of the alignment's characters where what each writes anew of its
 // source run properties (`fields`, RunField bits per character) is other than

@@ -758,14 +758,24 @@ bool slides_read_as_before(const opc::Package& source, const opc::Package& saved
   return true;
 }
 
+// Which of the deck's tables the source held as they stand: the tables of the
+// base deck's parts, by their part's id and their own, naming the same style.
+model::TableAsRead tables_as_read(const model::Deck& base, const SourceSlides& source) {
+  return [&base, &source](model::TableOwner owner, std::string_view id, const model::TableElement& table) {
+    const model::Slide* slide = owner == model::TableOwner::Slide ? source.base_slide(id) : nullptr;
+    return model::holds_table_as_read(base, slide, owner, id, table);
+  };
+}
+
 // Hands the verified save to the check that is set, with the saved parts read
 // as the verification reads them, every slide read: a slide part left as it
 // was, where it reads as before, is taken as the read of the source gave it
 // rather than read again. A read that fails here failed the verification
 // already.
-void run_save_check(const model::Deck& deck, const opc::Package& source, const opc::Package& saved,
-                    const SaveOutcome& outcome, std::string_view presentation, const SlidePartMap& slide_parts,
-                    const SourceSlides& source_slides, const std::vector<std::string>& source_slide_parts) {
+void run_save_check(const model::Deck& deck, const model::Deck& base, const opc::Package& source,
+                    const opc::Package& saved, const SaveOutcome& outcome, std::string_view presentation,
+                    const SlidePartMap& slide_parts, const SourceSlides& source_slides,
+                    const std::vector<std::string>& source_slide_parts) {
   std::set<std::string_view> kept;
   if (slides_read_as_before(source, saved, presentation, outcome.touched)) {
     const std::set<std::string_view> read_before(source_slide_parts.begin(), source_slide_parts.end());
@@ -801,7 +811,8 @@ void run_save_check(const model::Deck& deck, const opc::Package& source, const o
       read->deck.slides = std::move(slides);
     }
   }
-  g_save_check(VerifiedSave{deck, source, saved, read.value(), outcome});
+  const model::TableAsRead as_read = tables_as_read(base, source_slides);
+  g_save_check(VerifiedSave{deck, source, saved, read.value(), outcome, as_read});
 }
 
 }  // namespace
@@ -893,7 +904,7 @@ SaveResult<SaveOutcome> save_held_deck(const OpenSource& held, const model::Deck
   SLIDES_TRY(write_show_settings(context, presentation, base.show, deck.show));
   SLIDES_TRY(write_pres_props(context, presentation, base.readOnlyRecommended, deck.readOnlyRecommended));
   SLIDES_TRY(write_comments(context, presentation, written.comments));
-  SLIDES_TRY(write_table_styles(context, presentation, deck));
+  SLIDES_TRY(write_table_styles(context, presentation, deck, tables_as_read(base, source)));
 
   SaveOutcome outcome;
   outcome.touched = changed_parts(context.source, context.output);
@@ -937,7 +948,7 @@ SaveResult<SaveOutcome> save_held_deck(const OpenSource& held, const model::Deck
       context.claimed, outcome.removed));
   outcome.unsaved = std::move(context.notes);
   if (checked) {
-    run_save_check(deck, held.package, *checked, outcome, presentation, writers.slide_parts, source,
+    run_save_check(deck, base, held.package, *checked, outcome, presentation, writers.slide_parts, source,
                    held.read.slide_parts);
   }
   return outcome;

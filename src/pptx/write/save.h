@@ -81,6 +81,9 @@ struct VerifiedSave {
   const opc::Package& saved;           // the saved package: the parts its bytes hold
   const LoadResult& read_back;         // the saved package read as the verification reads it, every slide read
   const SaveOutcome& outcome;
+  // Which of the deck's tables the source held as they stand (whose built-in
+  // styles the save does not define).
+  const model::TableAsRead& tables_as_read;
 };
 using SaveCheck = void (*)(const VerifiedSave& save);
 // The check every later save calls once it is verified; none stops the calls.

@@ -157,6 +157,11 @@ std::string next_free_part_name(const SaveContext& context, std::string_view pre
   }
 }
 
+std::string usual_or_free_part_name(const SaveContext& context, std::string_view usual, std::string_view prefix) {
+  if (!holds_part_like(context.output, usual) && !holds_part_like(context.source, usual)) return std::string(usual);
+  return next_free_part_name(context, prefix);
+}
+
 std::string new_slide_part_name(const opc::Package& source, const opc::Package& output,
                                 const std::set<std::string, std::less<>>& given, uint32_t& from) {
   for (uint32_t n = std::max<uint32_t>(from, 1);; ++n) {

@@ -166,6 +166,10 @@ SaveResult<void> copy_output_relationships(SaveContext& context, std::string_vie
 // The first "{prefix}{n}.xml", n = 1, 2, ..., that neither package holds.
 // Names handed out before are not remembered: store a part before asking again.
 std::string next_free_part_name(const SaveContext& context, std::string_view prefix);
+// A part's usual name (`usual`) where neither package holds it or a name that
+// differs from it in letter case alone, else next_free_part_name(prefix): the
+// name of a part a save creates, which is never one the input gave.
+std::string usual_or_free_part_name(const SaveContext& context, std::string_view usual, std::string_view prefix);
 
 // "{folder}{id}.xml" when the id can name a part and neither package holds a
 // part of that name (part names ignore case); none otherwise. A part named

@@ -11,6 +11,7 @@
 #include "pptx/markup/table_style_markup.h"
 #include "pptx/read/table_styles.h"
 #include "pptx/write/element_edits.h"
+#include "pptx/write/relationship_lookups.h"
 
 namespace slides::pptx {
 
@@ -51,37 +52,38 @@ Added with_missing_styles(std::string_view text, const std::vector<const model::
 
 }  // namespace
 
-SaveResult<void> write_table_styles(SaveContext& context, std::string_view presentation_part,
-                                    const model::Deck& deck) {
-  const std::vector<const model::BuiltinTableStyle*> wanted = model::builtin_table_styles_named(deck);
+SaveResult<void> write_table_styles(SaveContext& context, std::string_view presentation_part, const model::Deck& deck,
+                                    const model::TableAsRead& as_read) {
+  const std::vector<const model::BuiltinTableStyle*> wanted = model::builtin_table_styles_named(deck, as_read);
   if (wanted.empty()) return {};
 
-  const std::optional<std::string> target =
-      SLIDES_TRY(package_step(opc::relationship_target_by_type(context.output, presentation_part, "/tableStyles")));
-  if (target && opc::has_part(context.output, *target)) {
-    const std::string_view text = SLIDES_TRY(package_step(opc::part_text(context.output, *target)));
+  const std::optional<RelatedPart> related = SLIDES_TRY(related_part(context, presentation_part, "/tableStyles"));
+  if (related && related->present) {
+    const std::string_view text = SLIDES_TRY(package_step(opc::part_text(context.output, related->target)));
     Added added = with_missing_styles(text, wanted);
     if (added.unreadable) {
       for (const model::BuiltinTableStyle* style : wanted) record_fallback_note(context, kLocation, kNoteKind, style->id);
       return {};
     }
     if (!added.text) return {};
-    claim_part(context, *target);
-    opc::put_part(context.output, *target, std::move(*added.text));
+    claim_part(context, related->target);
+    opc::put_part(context.output, related->target, std::move(*added.text));
     return {};
   }
-  // A relationship to a part the package lacks leads to the new part; without
-  // one, the part takes the usual name where that is free.
-  std::string part = target ? *target : std::string(kTableStylesPart);
-  if (!target && (opc::has_part(context.output, part) || opc::has_part(context.source, part))) {
-    part = next_free_part_name(context, "/ppt/tableStyles");
-  }
+  // The new part takes the usual name, or the next free one: never the target
+  // of a relationship to a part the package lacks, which the input gave and
+  // may name no part a package can hold (a folder, a drive, a name under a
+  // slide's). That relationship leads to the new part instead.
+  const std::string part = usual_or_free_part_name(context, kTableStylesPart, "/ppt/tableStyles");
   claim_part(context, part);
   claim_part(context, opc::CONTENT_TYPES_PART);
   opc::put_part(context.output, part, markup::builtin_table_styles_part(wanted));
   SLIDES_TRY(set_output_content_type(context, part, kTableStylesContentType));
-  if (!target) {
-    claim_part(context, opc::rels_part_name(presentation_part));
+  claim_part(context, opc::rels_part_name(presentation_part));
+  if (related) {
+    SLIDES_TRY(
+        package_step(opc::retarget_relationship(context.output, presentation_part, related->relationship_id, part)));
+  } else {
     SLIDES_TRY(add_output_relationship(context, presentation_part, fill("{}/tableStyles", ns::kRelationships), part));
   }
   return {};

@@ -21,10 +21,11 @@ inline constexpr std::string_view kTableStylesContentType =
 // Adds to the part the presentation relates as its table styles (made, with
 // its relationship and content type, where there is none) the definition of
 // each built-in style that a table of the deck's slides, layouts or masters
-// names and the part does not define. A part that is no XML, or whose root is
-// no table style list, is left as it is, each such style noted "table-style"
-// under "presentation".
-SaveResult<void> write_table_styles(SaveContext& context, std::string_view presentation_part,
-                                    const model::Deck& deck);
+// names and the part does not define, leaving out the tables `as_read` takes
+// for ones the package held as they stand: a save with no edit writes no
+// definition. A part that is no XML, or whose root is no table style list, is
+// left as it is, each such style noted "table-style" under "presentation".
+SaveResult<void> write_table_styles(SaveContext& context, std::string_view presentation_part, const model::Deck& deck,
+                                    const model::TableAsRead& as_read);
 
 }  // namespace slides::pptx

@@ -191,10 +191,14 @@ std::vector<opc::XmlNode> source_line_props(opc::XmlNode body) {
 
 // Per line of the new text, the pPr of the source paragraph that holds the old
 // line it keeps its paragraph properties from; none when the source's lines
-// are not the old text's.
+// are not the old text's. Where the characters stand where the edits put
+// them, a line that follows a line break the source holds goes on the
+// paragraph of the line before it, as the model carries it: the text after
+// the break may have been joined to it from another paragraph.
 std::optional<std::vector<opc::XmlNode>> carried_line_props(std::span<const opc::XmlNode> props,
                                                             const CharacterAlignment& alignment,
-                                                            std::string_view text) {
+                                                            std::string_view text, std::string_view source,
+                                                            opc::XmlNode body) {
   if (props.size() != alignment.old_lines || alignment.lines.size() != document::paragraph_count(text)) {
     return std::nullopt;
   }
@@ -203,6 +207,18 @@ std::optional<std::vector<opc::XmlNode>> carried_line_props(std::span<const opc:
   for (size_t line : alignment.lines) {
     if (line >= props.size()) return std::nullopt;
     out.push_back(props[line]);
+  }
+  if (!alignment.from_origins) return out;
+  const markup::BreakPositions breaks = markup::source_break_positions(source, body);
+  if (breaks.size() != alignment.old_count) return out;
+  size_t line = 0;
+  size_t index = 0;
+  for (size_t at = 0; at < text.size() && index < alignment.characters.size(); ++index) {
+    if (utf8::decode_at(text, at) != U'\n') continue;
+    ++line;
+    const markup::RunSourcePosition& item = alignment.characters[index];
+    if (item.keep[0] == markup::kNoSourcePosition || item.position >= breaks.size()) continue;
+    if (breaks[item.position] && line < out.size()) out[line] = out[line - 1];
   }
   return out;
 }
@@ -305,7 +321,8 @@ struct ParagraphsWriter {
   std::vector<std::string> paragraph_props() const {
     const std::vector<opc::XmlNode> props = source_line_props(body);
     const opc::XmlNode first = props.empty() ? opc::XmlNode() : props.front();
-    const std::optional<std::vector<opc::XmlNode>> carried = carried_line_props(props, alignment, text.text);
+    const std::optional<std::vector<opc::XmlNode>> carried =
+        carried_line_props(props, alignment, text.text, source, body);
     const std::span<const opc::XmlNode> sources = carried ? std::span<const opc::XmlNode>(*carried) : props;
     if (!text.formats) {
       if (!carried) return {kept_paragraph_props(source, nested, first, markup::align_override_at(change.align, 0))};
@@ -486,6 +503,17 @@ struct ParagraphsWriter {
           fields &= ~field;
         }
       };
+      // Left unstated, the source draws what its line inherits on the saved
+      // slide: where that is the style's look the run shows, with its theme
+      // link, the style's look moving gives no reason to state it.
+      const model::LevelLook* inherits =
+          lines[index] < redraw.unstated.size() ? &redraw.unstated[lines[index]] : nullptr;
+      const bool inherits_size = inherits != nullptr && !run.size && inherits->size == style.fontSize;
+      const bool inherits_font = inherits != nullptr && !run.font && inherits->font == style.fontFamily;
+      const bool inherits_color =
+          inherits != nullptr && !run.color && !run.fillNone.value_or(false) && inherits->color == style.color &&
+          pptx::style_color_link(inherits->colorTheme) == pptx::style_color_link(style.colorTheme) &&
+          inherits->colorAlpha == run.colorAlpha;
       const bool changed_size = (alignment.changed_fields[index] & kRunSize) != 0;
       const bool changed_font = (alignment.changed_fields[index] & kRunFont) != 0;
       const bool changed_color = (alignment.changed_fields[index] & (kRunColor | kRunFillNone)) != 0;
@@ -502,9 +530,9 @@ struct ParagraphsWriter {
                               *level->font == run.font.value_or(style.fontFamily) &&
                               (!run.font || !run.fontTheme || run.fontTheme == level->fontTheme);
       decide(kRunSize, own.look.size.has_value(), own.look.size == shown_size,
-             !level_size && (changed_size || (!run.size && redraw.size)));
+             !level_size && (changed_size || (!run.size && redraw.size && !inherits_size)));
       decide(kRunFont, own.look.font.has_value(), own.look.font == run.font.value_or(style.fontFamily),
-             !level_font && (changed_font || (!run.font && redraw.font)));
+             !level_font && (changed_font || (!run.font && redraw.font && !inherits_font)));
       if (own.filled) {
         // A fill other than a colour stays where the text keeps it, and where
         // only the style's colour moved for a run that shows none of its own:
@@ -518,7 +546,7 @@ struct ParagraphsWriter {
         decide(kRunColor, own.look.color.has_value(),
                !run.fillNone && own.look.color == run.color.value_or(style.color) &&
                    pptx::style_color_link(own.look.colorTheme) == pptx::style_color_link(shown_link),
-               changed_color || (!run.color && redraw.color));
+               changed_color || (!run.color && redraw.color && !inherits_color));
       }
     }
     return out;
@@ -719,11 +747,13 @@ std::vector<UntouchedParagraph> untouched_paragraphs(std::string_view source, op
     std::optional<size_t> start;
     if (length > 0) {
       start = kept_at(first);
-    } else if (j > 0) {
-      // An empty paragraph: where the line feed before it stands.
-      if (const std::optional<size_t> feed = kept_at(first - 1)) start = *feed + 1;
     } else if (!last) {
+      // An empty paragraph: where its own end stands (a line feed typed
+      // before it, beside the one before it, moves it on).
       if (const std::optional<size_t> feed = kept_at(first)) start = *feed;
+    } else if (j > 0) {
+      // The empty last one: where the line feed before it stands.
+      if (const std::optional<size_t> feed = kept_at(first - 1)) start = *feed + 1;
     }
     // The one paragraph of an empty text is never kept: it is the text's
     // paragraph end, whose look its runs give, and is written from them.

@@ -349,6 +349,31 @@ SaveResult<void> point_master_at_theme(SaveContext& context, const MasterPass& p
   return package_step(opc::retarget_relationship(context.output, part, theme->id, *theme_part));
 }
 
+// The background fill styles of the theme part the master relates, as the
+// output holds it; none where it relates no theme part or the part does not
+// read.
+std::vector<drawingml::DrawingFill> master_theme_background_fills(const SaveContext& context,
+                                                                  std::string_view master_part) {
+  auto theme_part = opc::relationship_target_by_type(context.output, master_part, "/theme");
+  if (!theme_part.ok() || !theme_part.value()) return {};
+  auto text = opc::part_text(context.output, *theme_part.value());
+  if (!text.ok()) return {};
+  return theme_background_fills(text.value());
+}
+
+// Whether a background style draws the colour its master's element is written
+// with: the theme's background fill of the style's row (styles 1 to 4 the
+// first, 5 to 8 the second, 9 to 12 the third) is a solid fill of the style's
+// own colour, the placeholder colour, as it stands.
+bool style_draws_its_colour(const std::vector<drawingml::DrawingFill>& fills, uint8_t style) {
+  const size_t row = style >= 1 ? static_cast<size_t>(style - 1) / 4 : fills.size();
+  if (row >= fills.size()) return false;
+  const auto* solid = std::get_if<drawingml::SolidFill>(&fills[row]);
+  if (solid == nullptr || !solid->color.modifiers.empty()) return false;
+  const drawingml::SchemeBase* scheme = solid->color.scheme();
+  return scheme != nullptr && scheme->name == "phClr";
+}
+
 // The background element of the master, its picture bound through an image
 // relationship of the master part (an equal one is reused). A picture whose
 // media the package lacks is left out, with the relationship lookup's note.
@@ -360,7 +385,8 @@ SaveResult<void> patch_master_background(SaveContext& context, const MasterPass&
       SLIDES_TRY(picture_fill_relationship(context, part, picture, master.id, ""));
   if (picture_id) claim_part(context, opc::rels_part_name(part));
   const MasterBackground background{pass.deck, master, pass.design, picture_id ? picture : nullptr,
-                                    picture_id.value_or(std::string())};
+                                    picture_id.value_or(std::string()),
+                                    master_theme_background_fills(context, part)};
   const std::string text = write_master_bg_element(prefixes, background, context.notes);
   if (!common) {
     record_fallback_note(context, master.id, "background", master.background);
@@ -468,6 +494,12 @@ std::string write_bg_element(const markup::MarkupPrefixes& prefixes, const Attri
   return fill("<{}bg><{}bgPr>{}<{}effectLst/></{}bgPr></{}bg>", p, p, fill_text, a, p, p);
 }
 
+std::vector<drawingml::DrawingFill> theme_background_fills(std::string_view theme_text) {
+  auto parsed = drawingml::parse_theme(theme_text);
+  if (!parsed.ok()) return {};
+  return std::move(parsed.value().background_fill_styles);
+}
+
 std::optional<uint8_t> shown_background_style(const model::Master& master, const catalogue::DesignVariant* design) {
   if (master.backgroundStyle) return master.backgroundStyle;
   if (design != nullptr && design->background_slot == master.background) return design->background_style;
@@ -479,7 +511,8 @@ std::string write_master_bg_element(const markup::MarkupPrefixes& prefixes, cons
   const model::Master& master = background.master;
   const model::ColorMapping map = document::master_color_map(background.deck, &master);
   const std::optional<uint8_t> style = shown_background_style(master, background.design);
-  if (style && (*style >= 5 || master.backgroundStyle)) {
+  if (style && (master.backgroundStyle ||
+                (*style >= 5 && !style_draws_its_colour(background.theme_background_fills, *style)))) {
     notes.push_back(LoadNote{master.id, "background-style", fill("{}", int(*style))});
   }
   return write_bg_element(prefixes, color_map_pairs(map), background.deck.theme.colors, master.background,

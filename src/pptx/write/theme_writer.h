@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "drawingml/fill.h"
 #include "model/deck.h"
 #include "pptx/markup/markup_prefixes.h"
 #include "pptx/write/fragments.h"
@@ -37,21 +38,31 @@ std::optional<uint8_t> shown_background_style(const model::Master& master, const
 
 // A master's background as its p:bg is written: the deck (theme colours and
 // the master's colour map), the design of the deck's theme (none outside the
-// catalogue) and the picture with its relationship id, when it has one.
+// catalogue), the picture with its relationship id, when it has one, and the
+// background fill styles of the theme part the master follows as the save
+// writes it (see theme_background_fills).
 struct MasterBackground {
   const model::Deck& deck;
   const model::Master& master;
   const catalogue::DesignVariant* design = nullptr;
   const model::PictureFill* picture = nullptr;
   std::string picture_relationship_id;
+  std::vector<drawingml::DrawingFill> theme_background_fills;
 };
 
-// The master's p:bg (write_bg_element under the master's colour map). A
-// background style of 5 to 12 is a fill of the theme's background list that
-// the element does not carry (it shows the style's column colour), and a style
-// the master was given (whatever its number) is one the package cannot name
-// back: both are noted as "background-style" with the style's number. The
-// design's own style below 5 is its colour and reads back as itself.
+// The fills of a theme part's background fill style list, in order; none for
+// a text that does not read as a theme.
+std::vector<drawingml::DrawingFill> theme_background_fills(std::string_view theme_text);
+
+// The master's p:bg (write_bg_element under the master's colour map), always
+// a fill of its own, never a reference to a background style. A style the
+// master was given (whatever its number) is one the package cannot name back,
+// and the design's own style of 5 to 12 draws the theme's second or third
+// background fill in the style's colour, which the element does not carry
+// unless that fill is the plain colour (a solid fill of the placeholder
+// colour, as the themes of new decks hold): both are noted as
+// "background-style" with the style's number. The design's own style below 5
+// is its colour and reads back as itself.
 std::string write_master_bg_element(const markup::MarkupPrefixes& prefixes, const MasterBackground& background,
                                     std::vector<LoadNote>& notes);
 

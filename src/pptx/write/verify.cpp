@@ -81,7 +81,7 @@ SaveResult<void> verify_opened(const opc::Package& source, bool source_reads, st
   const opc::Package& saved = *opened;
   SLIDES_TRY(check_parts(
       source, claimed, name_set(removed), [&](std::string_view name) { return opc::has_part(saved, name); },
-      [&](std::string_view name, const std::string& bytes) { return saved.parts.find(name)->second == bytes; },
+      [&](std::string_view name, const opc::PartBytes& bytes) { return saved.parts.find(name)->second == bytes; },
       [&](const auto& visit) {
         for (const auto& [name, bytes] : saved.parts) visit(name);
       }));
@@ -153,13 +153,18 @@ std::unordered_set<std::string_view> slides_as_read(const opc::Package& source, 
   return kept;
 }
 
-// The CRC-32 of a source part's bytes. A part of its entry's size is the
-// entry's whole data (opening a package rewrites a part only to lengthen it),
-// and reading that data checked it against the entry's CRC-32: the record
-// gives it without going over the bytes again.
-uint32_t source_crc(const opc::PackageZip* zip, std::string_view name, std::string_view bytes) {
+// The CRC-32 of what a save writes for a source part it leaves unchanged (its
+// saved form: the bytes it was read from, for a part that opening
+// re-encoded). Those bytes of their entry's size are the entry's whole data
+// (see PartBytes::saved_form_may_be_entry), and reading that data checked it
+// against the entry's CRC-32: the record gives it without going over the
+// bytes again.
+uint32_t source_crc(const opc::PackageZip* zip, std::string_view name, const opc::PartBytes& part) {
+  const std::string_view bytes = part.saved_form();
   const opc::zip::StoredEntry* entry = zip != nullptr ? zip->entry_of(name) : nullptr;
-  if (entry != nullptr && entry->recorded && entry->size == bytes.size()) return entry->crc;
+  if (entry != nullptr && entry->recorded && entry->size == bytes.size() && part.saved_form_may_be_entry()) {
+    return entry->crc;
+  }
   return opc::zip::crc32_of(bytes);
 }
 
@@ -220,22 +225,28 @@ SaveResult<void> verify_saved_package(SavedPackage saved, const PartNameSet& cla
   SortedLookup in_reread(reread.parts);
   SortedLookup listed_source(opened.listed);
   // A claimed part left uninflated must be in the archive as the output holds
-  // it, for the read below reads the output's bytes in its place.
+  // it, for the read below reads the output's bytes in its place. Such a part
+  // holds the source's bytes (the changed parts were inflated), and is
+  // written as the source read it.
   SortedLookup claimed_in_reread(reread.parts);
+  SortedLookup claimed_in_source(source.parts);
   for (const auto& [name, record] : opened.listed) {
     if (!claimed.contains(name)) continue;
     auto held = claimed_in_reread.find(name);
-    if (held == reread.parts.end() || record.size != held->second.size() ||
-        record.crc != source_crc(saved.source_zip, name, held->second)) {
+    auto read = claimed_in_source.find(name);
+    if (held == reread.parts.end() || read == source.parts.end() || !(held->second == read->second) ||
+        record.size != read->second.saved_form().size() ||
+        record.crc != source_crc(saved.source_zip, name, read->second)) {
       return whole();
     }
   }
   SLIDES_TRY(check_parts(
       source, claimed, name_set(removed), [&](std::string_view name) { return in_reread.contains(name); },
-      [&](std::string_view name, const std::string& bytes) {
+      [&](std::string_view name, const opc::PartBytes& bytes) {
         auto listed = listed_source.find(name);
         if (listed == opened.listed.end()) return in_reread.find(name)->second == bytes;
-        return listed->second.size == bytes.size() && listed->second.crc == source_crc(saved.source_zip, name, bytes);
+        return listed->second.size == bytes.saved_form().size() &&
+               listed->second.crc == source_crc(saved.source_zip, name, bytes);
       },
       [&](const auto& visit) {
         for (const auto& [name, bytes] : opened.package.parts) visit(name);

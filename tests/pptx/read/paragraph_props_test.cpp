@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "model/text_origins.h"
+#include "pptx/read/text_body.h"
 #include "shape_markup.h"
 
 namespace slides::pptx {
@@ -136,10 +138,12 @@ TEST(ParagraphFormats, LinesThatALineBreakStarts) {
   auto body = markup(
       R"(<p:txBody><a:bodyPr/><a:p><a:r><a:t>a</a:t></a:r><a:br/><a:r><a:t>b</a:t></a:r><a:br/></a:p>)"
       R"(<a:p><a:r><a:t>c</a:t></a:r></a:p><a:p><a:br/><a:r><a:t>d</a:t></a:r></a:p></p:txBody>)");
-  EXPECT_EQ(read_line_breaks("a\nb\n\nc\n\nd", body.node()), (std::vector<uint32_t>{1, 2, 5}));
-  EXPECT_EQ(read_line_breaks("a\nb", body.node()), (std::vector<uint32_t>{1}));
+  model::TextOrigins read;
+  read.lineBreaks = line_break_bytes(body.node());
+  EXPECT_EQ(model::line_break_lines(read, "a\nb\n\nc\n\nd"), (std::vector<uint32_t>{1, 2, 5}));
+  EXPECT_EQ(model::line_break_lines(read, "a\nb"), (std::vector<uint32_t>{1}));
   auto plain = markup(R"(<p:txBody><a:p><a:r><a:t>a</a:t></a:r></a:p><a:p/></p:txBody>)");
-  EXPECT_TRUE(read_line_breaks("a\n", plain.node()).empty());
+  EXPECT_TRUE(line_break_bytes(plain.node()).empty());
 }
 
 TEST(HoistParagraphAlign, FirstParagraphGivesTheElementAlignment) {

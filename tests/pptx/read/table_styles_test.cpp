@@ -3,6 +3,7 @@
 // part or style costs the load.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "pptx/read/presentation.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/table_styles.h"
+#include "support/memory_budget_room.h"
 
 namespace slides::pptx {
 namespace {
@@ -396,6 +398,43 @@ TEST(TableStyles, TheDeckReadsThemAndTablesReportTheirNotes) {
   ASSERT_TRUE(without.ok()) << display_read_error(without.error());
   EXPECT_TRUE(without->deck.tableStyles.empty());
   EXPECT_EQ(without->skipped.front(), (LoadNote{"tableStyles", "table-styles-unreadable", kStylesPart}));
+}
+
+// A table-styles part is held to the memory budget by the styles it holds
+// before it is read: each style, however little markup it takes (an empty
+// one, some seventy bytes), makes a record of several kilobytes. Past the
+// budget the part is left unread and the load refused for the budget, the
+// heap holding next to nothing more meanwhile; with room the part reads.
+TEST(TableStyles, APartWhoseStylesWouldPassTheBudgetIsRefusedBeforeItIsRead) {
+  if (!slides::testing::MemoryBudgetRoom::counted()) GTEST_SKIP() << "the heap is not counted in this build";
+  constexpr int kStyles = 5000;
+  constexpr uint64_t kRoom = uint64_t{16} << 20;
+  std::string styles;
+  for (int i = 0; i < kStyles; ++i) {
+    char id[40];
+    std::snprintf(id, sizeof id, "{%08X-0000-0000-0000-000000000000}", static_cast<unsigned>(i));
+    styles += std::string("<a:tblStyle styleId=\"") + id + "\" styleName=\"x\"/>";
+  }
+  testing::DeckFixture deck;
+  deck.add_rels("/ppt/_rels/presentation.xml.rels", {{"rId9", "tableStyles", "tableStyles.xml"}});
+  deck.parts[kStylesPart] = style_list(styles);
+  ASSERT_GT(uint64_t{kStyles} * sizeof(model::TableStyle), kRoom);
+  const std::string zip = opc::package_to_zip(deck.package()).value();
+  {
+    const uint64_t stops = memory_budget_stops();
+    slides::testing::MemoryBudgetRoom room(kRoom);
+    HeapPeak peak;
+    auto opened = open_deck(zip, "deck");
+    ASSERT_FALSE(opened.ok());
+    EXPECT_EQ(opened.error().kind, ReadError::Kind::OverBudget) << display_read_error(opened.error());
+    EXPECT_NE(display_read_error(opened.error()).find("(VELLUMARK_MEMORY_BUDGET)"), std::string::npos);
+    EXPECT_EQ(memory_budget_stops(), stops + 1);
+    EXPECT_GT(memory_budget_stop_held(), uint64_t{kStyles} * sizeof(model::TableStyle));
+    EXPECT_LT(peak.rise(), kRoom);
+  }
+  auto read = open_deck(zip, "deck");
+  ASSERT_TRUE(read.ok()) << display_read_error(read.error());
+  EXPECT_EQ(read->result.deck.tableStyles.size(), size_t{kStyles});
 }
 
 }  // namespace

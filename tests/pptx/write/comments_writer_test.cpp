@@ -3,6 +3,7 @@
 #include "base/format.h"
 #include "base/guids.h"
 #include "pptx/write/interop_keep.h"
+#include "pptx/write/relationship_lookups.h"
 #include "pptx/write/save_fixture.h"
 #include "support/package_faults.h"
 
@@ -166,6 +167,47 @@ TEST(CommentsWriter, ASlidesOwnNameForItsCommentsFollowsThem) {
     EXPECT_EQ(cleared.part(rels).find("comments"), std::string::npos) << alone;
     EXPECT_EQ(slides::testing::package_faults(cleared.package), std::vector<std::string>{}) << alone;
     EXPECT_TRUE(read_deck_of(cleared.outcome.bytes).slides.at(0).comments.empty()) << alone;
+  }
+}
+
+// The authors part a save makes takes the usual name, or the next free one,
+// never the target of a relationship to a part the package lacks; that
+// relationship leads to it instead.
+TEST(CommentsWriter, ANewAuthorsPartIsNamedBySave) {
+  struct Case {
+    std::string name;
+    std::optional<std::string> target;  // of the presentation's authors relationship; none: no relationship
+    bool usual_name_taken = false;      // by a part nothing relates as authors
+    std::string part;
+  };
+  const Case cases[] = {
+      {"no relationship", std::nullopt, false, "/ppt/authors.xml"},
+      {"the usual name taken", std::nullopt, true, "/ppt/authors1.xml"},
+      {"a target under a slide", "slides/slide1.xml/a.xml", false, "/ppt/authors.xml"},
+      {"a target on a drive", "/c:/a.xml", false, "/ppt/authors.xml"},
+      {"a folder", "slides", false, "/ppt/authors.xml"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeckFixture fixture = with_shape(R"(<p:cNvPr id="2" name="Box"/>)");
+    if (c.target) {
+      fixture.add_rels("/ppt/_rels/presentation.xml.rels",
+                       {{"rId30", std::string(kAuthorsRelationshipType), *c.target}});
+    }
+    if (c.usual_name_taken) fixture.parts["/ppt/authors.xml"] = "<kept/>";
+    const testing::Saved saved = save_with(
+        fixture, [](model::Deck& deck) { deck.slides.at(0).comments.push_back(comment("c1", "Ann", "one")); });
+    EXPECT_NE(saved.part(c.part).find(R"(name="Ann")"), std::string::npos) << saved.part(c.part);
+    if (c.usual_name_taken) {
+      EXPECT_EQ(saved.part("/ppt/authors.xml"), "<kept/>");
+    }
+    const std::string rels = saved.part("/ppt/_rels/presentation.xml.rels");
+    const std::string relationship = fill(R"(Type="{}" Target="{}"/>)", kAuthorsRelationshipType, c.part.substr(5));
+    EXPECT_NE(rels.find(relationship), std::string::npos) << rels;
+    if (c.target) {
+      EXPECT_NE(rels.find(R"(<Relationship Id="rId30" )" + relationship), std::string::npos) << rels;
+    }
+    ASSERT_TRUE(read_deck(saved.outcome.bytes, "deck").ok());
   }
 }
 

@@ -106,11 +106,11 @@ TEST(NewPackage, SkeletonHoldsThemeMastersLayoutsAndNumbersThemFromTwoToTheThirt
 }
 
 // A master's background style is its column's colour under the style's
-// colour map; the fills of styles 5 to 12 are not written, which the save
-// reports once, whether the style is the master's own or its design's, and a
-// style given to the master is one the package cannot name back, which the
-// save reports too. The design's own style below 5 reads back as itself.
-TEST(NewPackage, MasterBackgroundStylesBeyondTheFirstRowAreReportedUnsaved) {
+// colour map. A style given to the master is one the package cannot name
+// back, which the save reports. The design's own style reads back as itself:
+// the theme of a new package holds plain background fills, so that every
+// style, 5 to 12 too, draws the colour the master is written with.
+TEST(NewPackage, MasterBackgroundStylesGivenToTheMasterAreReportedUnsaved) {
   struct Case {
     std::string theme;
     std::string background;
@@ -127,8 +127,9 @@ TEST(NewPackage, MasterBackgroundStylesBeyondTheFirstRowAreReportedUnsaved) {
       {"office-theme", "dk2", 7, "bg2", kDark, {{"master1", "background-style", "7"}}},
       {"office-theme", "lt1", 9, "bg1", kUsual, {{"master1", "background-style", "9"}}},
       {"office-theme", "lt1", std::nullopt, "bg1", kUsual, {}},
-      {"droplet", "lt1", std::nullopt, "bg1", kUsual, {{"master1", "background-style", "5"}}},
+      {"droplet", "lt1", std::nullopt, "bg1", kUsual, {}},
       {"droplet", "lt2", std::nullopt, "bg2", kUsual, {}},
+      {"wisp", "lt2", std::nullopt, "bg2", kUsual, {}},
   };
   for (const Case& c : cases) {
     model::Deck deck = fresh_deck();

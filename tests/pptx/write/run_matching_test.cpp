@@ -195,5 +195,51 @@ TEST(RunMatching, TypedCharactersTakeTheirNeighboursRunProperties) {
   EXPECT_EQ(split.donors, (std::vector<P>{0, 1, 1, 3, 4}));
 }
 
+// Where the new text's origins say where its characters stand in the old
+// text, each stands there, however an alignment would pair equal line feeds
+// and letters; origins of other texts are passed over.
+TEST(RunMatching, CharactersStandWhereTheirOriginsSay) {
+  using P = std::optional<size_t>;
+  const auto origins = [](std::vector<model::TextOrigin> pieces) {
+    model::TextOrigins out;
+    out.pieces = std::move(pieces);
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::string was;
+    std::string now;
+    model::TextOrigins origins;
+    std::vector<P> aligned;  // without the origins
+    std::vector<P> placed;   // with them
+  };
+  const Case cases[] = {
+      {"the first of two line feeds removed", "A\n\nB", "A\nB", origins({{0, 0, 1}, {0, 1, 2}}), {0, 1, 3}, {0, 2, 3}},
+      {"a line feed typed before two", "A\n\nB", "A\n\n\nB", origins({{0, 0, 1}, {1, 0, 3}}),
+       {0, 1, 2, std::nullopt, 3}, {0, std::nullopt, 1, 2, 3}},
+      {"a word typed before its first letter", "Sa", "S Sa", origins({{2, 0, 2}}), {0, std::nullopt, std::nullopt, 1},
+       {std::nullopt, std::nullopt, 0, 1}},
+      {"origins of another text", "A\n\nB", "A\nB", origins({{0, 0, 2}, {0, 1, 1}, {0, 0, 9}}), {0, 1, 3}, {0, 1, 3}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(positions(align_text_characters({c.was, {}, {}}, {c.now, {}, {}})), c.aligned) << c.name;
+    const CharacterAlignment placed = align_text_characters({c.was, {}, {}}, {c.now, {}, {}}, &c.origins);
+    EXPECT_EQ(positions(placed), c.placed) << c.name;
+  }
+}
+
+// Without origins, lines of the same text pair by position: a paragraph
+// edited before paragraphs that repeat its words pairs with the old one it
+// was, and they with their own.
+TEST(RunMatching, EqualLinesPairByPosition) {
+  const CharacterAlignment twins = align_text_characters({"T\nT\nT\nQ", {}, {}}, {"sT\nT\nT\nQs", {}, {}});
+  EXPECT_EQ(twins.lines, (std::vector<size_t>{0, 1, 2, 3}));
+  EXPECT_EQ(positions(twins)[3], std::optional<size_t>(2));  // the second T stands on the second
+  EXPECT_EQ(positions(twins)[5], std::optional<size_t>(4));
+  // The same lines typed after them pair with nothing old.
+  const CharacterAlignment more = align_text_characters({"T\nT\nQ", {}, {}}, {"T\nT\nQ\nT", {}, {}});
+  EXPECT_EQ(more.lines, (std::vector<size_t>{0, 1, 2, 2}));
+}
+
 }  // namespace
 }  // namespace slides::pptx

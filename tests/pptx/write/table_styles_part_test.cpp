@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
+#include <utility>
+#include <variant>
 
 #include "model/builtin_table_styles.h"
 #include "model/table_grid.h"
+#include "opc/part_name.h"
 #include "pptx/markup/table_style_markup.h"
 #include "pptx/write/save_fixture.h"
 #include "pptx/write/table_styles_part.h"
@@ -145,6 +149,100 @@ TEST(TableStylesPart, AnUnreadablePartIsLeftAndNoted) {
     const testing::Saved saved = save_with(fixture, tables_of({kAccent1}));
     EXPECT_EQ(saved.part(kPart), part);
     EXPECT_EQ(saved.outcome.unsaved, (std::vector<LoadNote>{{"presentation", "table-style", kAccent1}}));
+  }
+}
+
+// A package whose first slide holds a table naming the style, and that
+// defines no table style: what PowerPoint writes, which draws the built-in
+// style by its GUID alone.
+opc::Package naming_without_defining(const std::string& style) {
+  opc::Package package = save_with(DeckFixture{}, tables_of({style})).package;
+  package.parts.erase(kPart);
+  for (const auto& [part, mark] : {std::pair{kPresentationRels, std::string("/tableStyles\"")},
+                                   std::pair{kContentTypes, std::string("\"" + kPart + "\"")}}) {
+    std::string text(package.parts.at(part).str());
+    const size_t at = text.find(mark);
+    EXPECT_NE(at, std::string::npos) << part;
+    if (at == std::string::npos) continue;
+    const size_t start = text.rfind('<', at);
+    text.erase(start, text.find("/>", at) + 2 - start);
+    package.parts[part] = text;
+  }
+  return package;
+}
+
+// The definitions go into the package for the tables an edit made or
+// restyled only: a table the package held draws as it drew.
+TEST(TableStylesPart, OnlyTablesAnEditMadeOrRestyledAreDefined) {
+  const opc::Package source = naming_without_defining(kAccent1);
+  const auto first_table = [](model::Deck& deck) -> model::TableElement& {
+    for (model::Element& element : deck.slides.front().elements) {
+      if (auto* table = std::get_if<model::TableElement>(&element)) return *table;
+    }
+    ADD_FAILURE() << "no table";
+    static model::TableElement none;
+    return none;
+  };
+  struct Case {
+    std::string name;
+    std::function<void(model::Deck&)> edit;
+    std::optional<std::string> defined;  // the styles the part defines; none: no part
+  };
+  const Case cases[] = {
+      {"no edit", [](model::Deck&) {}, std::nullopt},
+      {"the table moved", [&](model::Deck& deck) { first_table(deck).transform.x += 12700; }, std::nullopt},
+      {"the deck's title set", [](model::Deck& deck) { deck.title = "Renamed"; }, std::nullopt},
+      {"the table restyled", [&](model::Deck& deck) { first_table(deck).style = kAccent3; },
+       markup::builtin_table_style_markup(builtin(kAccent3), "a:")},
+      {"a new table of the same style",
+       [](model::Deck& deck) {
+         deck.slides.front().elements.push_back(
+             model::new_table_element(deck.pageSize.width, deck.pageSize.height, 2, 2, deck.slides.front().id + "-20"));
+       },
+       markup::builtin_table_style_markup(builtin(kAccent1), "a:")},
+      {"the table's slide copied",
+       [](model::Deck& deck) {
+         model::Slide copy = deck.slides.front();
+         copy.id = "slide9";
+         for (model::Element& element : copy.elements) {
+           std::visit([](auto& e) { e.id = "slide9-" + e.id.substr(e.id.find('-') + 1); }, element);
+         }
+         deck.slides.push_back(std::move(copy));
+       },
+       markup::builtin_table_style_markup(builtin(kAccent1), "a:")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const testing::Saved saved = save_with(source, c.edit);
+    if (!c.defined) {
+      EXPECT_FALSE(saved.package.parts.contains(kPart));
+      EXPECT_EQ(saved.part(kPresentationRels), std::string(source.parts.at(kPresentationRels).str()));
+      continue;
+    }
+    EXPECT_EQ(saved.part(kPart), kDeclaration + kListOpen + *c.defined + "</a:tblStyleLst>");
+  }
+}
+
+// The part a save makes takes its usual name, never the target of a
+// relationship to a part the package lacks: that may name no part a package
+// can hold. The relationship leads to the new part instead.
+TEST(TableStylesPart, ARelationshipToAMissingPartLeadsToOneNamedBySave) {
+  const std::string targets[] = {"slides/slide1.xml/ts.xml", "/c:/ts.xml", ".", "slides", "ts%00x.xml", "missing.xml"};
+  for (const std::string& target : targets) {
+    SCOPED_TRACE(target);
+    DeckFixture fixture;
+    fixture.add_rels("/ppt/_rels/presentation.xml.rels", {{"rId20", "tableStyles", target}});
+    const testing::Saved saved = save_with(fixture, tables_of({kAccent1}));
+    EXPECT_EQ(saved.part(kPart), kDeclaration + kListOpen +
+                                     markup::builtin_table_style_markup(builtin(kAccent1), "a:") + "</a:tblStyleLst>");
+    const std::string rels = saved.part(kPresentationRels);
+    EXPECT_NE(rels.find(R"(<Relationship Id="rId20" Type="http://schemas.openxmlformats.org/officeDocument/2006/)"
+                        R"(relationships/tableStyles" Target="tableStyles.xml"/>)"),
+              std::string::npos)
+        << rels;
+    EXPECT_EQ(rels.find("rId21"), std::string::npos) << rels;
+    for (const auto& [name, bytes] : saved.package.parts) EXPECT_FALSE(opc::breaks_part_name_rules(name)) << name;
+    EXPECT_TRUE(read_deck(saved.outcome.bytes, "deck").ok());
   }
 }
 

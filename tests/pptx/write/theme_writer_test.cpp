@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "catalogue/builtin_themes.h"
 #include "catalogue/theme_catalogue.h"
 #include "catalogue/theme_layouts.h"
 #include "pptx/write/interop_keep.h"
@@ -482,6 +483,66 @@ TEST(MasterBackgrounds, APictureComesFromThePackageOrFromTheMediaOfTheSave) {
         << package.parts.at(kMaster).str();
     EXPECT_EQ(package.parts.contains(fresh), picture == fresh);
     EXPECT_EQ(read_deck_of(saved.value().bytes).masters.at(0), deck.masters.at(0));
+  }
+}
+
+// A master's background is written as its colour, never as a reference to a
+// background style. Where a design's own style is one of 5 to 12, the style
+// draws the theme's second or third background fill in its colour: the save
+// notes the style only where that fill is not the plain colour written (a
+// gradient, a shade of the colour, a colour of its own, a fill the list
+// lacks). A style given to the master is noted whatever it draws: the
+// package cannot name it back.
+TEST(MasterBackgrounds, ABackgroundStyleIsNotedOnlyWhereItDrawsOtherThanTheColourWritten) {
+  const std::string plain = R"(<a:solidFill><a:schemeClr val="phClr"/></a:solidFill>)";
+  const std::string shaded =
+      R"(<a:solidFill><a:schemeClr val="phClr"><a:shade val="50000"/></a:schemeClr></a:solidFill>)";
+  const std::string red = R"(<a:solidFill><a:srgbClr val="FF0000"/></a:solidFill>)";
+  const std::string gradient =
+      R"(<a:gradFill><a:gsLst><a:gs pos="0"><a:schemeClr val="phClr"/></a:gs><a:gs pos="100000">)"
+      R"(<a:srgbClr val="000000"/></a:gs></a:gsLst><a:lin ang="5400000" scaled="0"/></a:gradFill>)";
+  struct Case {
+    std::string label;
+    std::string design;
+    std::optional<uint8_t> given;
+    std::string fills;  // the theme's background fill styles
+    std::vector<std::string> notes;
+  };
+  const std::vector<Case> cases = {
+      {"style 5 over a plain second fill", "droplet", std::nullopt, plain + plain + gradient, {}},
+      {"style 10 over a gradient", "wisp", std::nullopt, plain + plain + gradient, {"slideMaster1/10"}},
+      {"style 10 over a plain third fill", "wisp", std::nullopt, plain + gradient + plain, {}},
+      {"style 5 over a shade of the colour", "droplet", std::nullopt, plain + shaded + plain, {"slideMaster1/5"}},
+      {"style 5 over a colour of its own", "droplet", std::nullopt, plain + red + plain, {"slideMaster1/5"}},
+      {"style 5 over a list of one fill", "droplet", std::nullopt, plain, {"slideMaster1/5"}},
+      {"a style given to the master, over a plain fill", "droplet", 5, plain + plain + plain, {"slideMaster1/5"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    DeckFixture fixture;
+    std::string& theme_part = fixture.parts.at(kTheme);
+    const size_t list = theme_part.find("<a:bgFillStyleLst>") + std::string_view("<a:bgFillStyleLst>").size();
+    theme_part.replace(list, theme_part.find("</a:bgFillStyleLst>") - list, c.fills);
+    const catalogue::ThemeDesign& design = *catalogue::find_theme_design(c.design);
+    testing::Saved saved = save_with(fixture, [&](model::Deck& deck) {
+      deck.theme = catalogue::build_theme_variant(design, 1).value();
+      for (model::Master& master : deck.masters) {
+        master.themeId = deck.theme.id;
+        master.background = std::string(design.look.background_slot);
+        master.backgroundStyle = c.given;
+      }
+    });
+    ASSERT_FALSE(saved.outcome.bytes.empty());
+    std::vector<std::string> notes;
+    for (const LoadNote& note : saved.outcome.unsaved) {
+      if (note.kind == "background-style") notes.push_back(note.location + "/" + note.name);
+    }
+    EXPECT_EQ(notes, c.notes);
+    // The master shows its colour as a fill of its own, and the theme keeps its background fills.
+    EXPECT_NE(saved.part(kMaster).find("<p:bg><p:bgPr><a:solidFill><a:schemeClr val="), std::string::npos)
+        << saved.part(kMaster);
+    const std::string theme = saved.part("/ppt/theme/" + std::string(design.id) + ".xml");
+    EXPECT_EQ(theme_background_fills(theme), theme_background_fills(theme_part)) << theme;
   }
 }
 
