@@ -253,10 +253,10 @@ void follow_carried_levels(model::TextElement& element, const model::TextElement
   element.runs = normalize_runs(element.text, std::move(out));
 }
 
-void follow_level_look_changes(model::TextElement& element, const std::vector<model::ParagraphFormat>& old_paragraphs,
+void follow_level_look_changes(model::TextElement& element, const model::TextElement& before,
                                const model::Deck& deck, std::string_view layout_id,
                                const std::optional<model::ColorMapping>& slide_map) {
-  const std::vector<model::ParagraphFormat> was = paragraph_formats_for_text(element.text, old_paragraphs);
+  const std::vector<model::ParagraphFormat> was = paragraph_formats_for_text(element.text, before.paragraphs);
   const std::vector<model::ParagraphFormat> now = paragraph_formats_for_text(element.text, element.paragraphs);
   const auto moved = [&](size_t paragraph) {
     return paragraph < was.size() && paragraph < now.size() && was[paragraph].level != now[paragraph].level;
@@ -269,9 +269,19 @@ void follow_level_look_changes(model::TextElement& element, const std::vector<mo
   const PlaceholderRef ref{layout_id, element.placeholderIdx.value_or(kNoIdx), element.placeholder};
   const std::vector<model::TextRun> flags = level_run_defaults(element, deck, ref);
   // A flag the element's runs state (by its record) is their own, whatever
-  // level gives the same.
+  // level gives the same; so is a size, typeface or colour every run of its
+  // markup states: the looks each paragraph drew and draws are worked out
+  // before any run changes, with those in place.
   const model::StatedLookBits stated = stated_looks(element);
   const model::TextStyle style = element.style;
+  std::vector<model::LevelLook> was_looks;
+  std::vector<model::LevelLook> now_looks;
+  for (size_t paragraph = 0; paragraph < was.size() && paragraph < now.size(); ++paragraph) {
+    was_looks.push_back(pptx::shown_level_look(levels, own, was[paragraph].level, style));
+    now_looks.push_back(pptx::shown_level_look(levels, own, now[paragraph].level, style));
+  }
+  was_looks = with_looks_the_runs_state(std::move(was_looks), element);
+  now_looks = with_looks_the_runs_state(std::move(now_looks), element);
   // Only the paragraphs put on another level move; an empty text's paragraph
   // end, which shows no letters, takes the new level's flags alone.
   edit_runs_by_paragraph(element, [&](model::TextRun& piece, size_t paragraph) {
@@ -283,9 +293,14 @@ void follow_level_look_changes(model::TextElement& element, const std::vector<mo
       follow_level_flags(piece, change.from, change.to, style, style, stated);
       return;
     }
-    follow_piece_look(piece, pptx::shown_level_look(levels, own, was[paragraph].level, style),
-                      pptx::shown_level_look(levels, own, now[paragraph].level, style), style, style, &change);
+    follow_piece_look(piece, was_looks[paragraph], now_looks[paragraph], style, style, &change);
   });
+  // Runs as read that state the size or typeface their style shows keep it,
+  // and still show what they were read with.
+  if (shows_stated_looks_as_read(before) && element.text == before.text) {
+    keep_stated_run_looks(element);
+    element.provenance->statedLooksRuns = element.runs;
+  }
 }
 
 void show_level_looks(model::TextElement& element, const model::Deck& deck, std::string_view layout_id,
@@ -379,6 +394,32 @@ void keep_stated_run_looks(model::TextElement& element) {
     at = end;
   }
   element.runs = normalize_runs(element.text, std::move(out));
+}
+
+std::vector<model::LevelLook> with_looks_the_runs_state(std::vector<model::LevelLook> looks,
+                                                       const model::TextElement& element) {
+  const model::StatedLookBits stated = stated_looks(element);
+  const model::TextStyle& style = element.style;
+  for (model::LevelLook& look : looks) {
+    if (stated.has(model::StatedLook::Size)) look.size = style.fontSize;
+    if (stated.has(model::StatedLook::RunsTypeface)) {
+      look.font = style.fontFamily;
+      look.fontTheme.reset();
+    }
+    if (stated.has(model::StatedLook::RunsColor)) {
+      look.color = style.color;
+      look.colorTheme = style.colorTheme;
+      look.colorAlpha.reset();
+    }
+  }
+  return looks;
+}
+
+std::vector<model::LevelLook> shown_run_looks(const model::TextElement& element, const model::Deck& deck,
+                                              std::string_view layout_id,
+                                              const std::optional<model::ColorMapping>& slide_map) {
+  return with_looks_the_runs_state(
+      shown_level_looks(element_level_looks(element, deck, layout_id, slide_map), element, element.style), element);
 }
 
 std::vector<model::TextRun> with_style_looks_stated(std::string_view text, std::vector<model::TextRun> runs,

@@ -71,11 +71,14 @@ void follow_level_looks(model::TextElement& element, const std::vector<model::Le
                         const std::vector<model::LevelLook>& now, const model::TextStyle& old_style,
                         bool with_empty_end = false);
 
-// The runs of paragraphs whose list level changed from the one
-// `old_paragraphs` gives them take what the new level draws where they showed
-// what the old one drew, and so do their bold, italic, capitals and
-// underline (follow_level_flags): a flag the runs state stays.
-void follow_level_look_changes(model::TextElement& element, const std::vector<model::ParagraphFormat>& old_paragraphs,
+// The runs of paragraphs whose list level changed from the one the text
+// `before` gives them take what the new level draws where they showed what
+// the old one drew, and so do their bold, italic, capitals and underline
+// (follow_level_flags): a flag the runs state stays; so does a size, typeface
+// or colour every run of the markup states (its stated looks), and one the
+// runs as read state where their style shows it (its provenance's
+// statedLooks).
+void follow_level_look_changes(model::TextElement& element, const model::TextElement& before,
                                const model::Deck& deck, std::string_view layout_id,
                                const std::optional<model::ColorMapping>& slide_map);
 
@@ -108,6 +111,20 @@ bool shows_stated_looks_as_read(const model::TextElement& element);
 // their level show now (its new binding's or theme's, say); for a text that
 // showed them as read before the change (shows_stated_looks_as_read).
 void keep_stated_run_looks(model::TextElement& element);
+
+// The looks given (what a run stating nothing shows in each paragraph, as
+// shown_level_looks gives them) with the element's style's size, typeface and
+// colour in place of those every run of its markup states (its stated looks:
+// the style shows them, and they are the runs' own at any level).
+std::vector<model::LevelLook> with_looks_the_runs_state(std::vector<model::LevelLook> looks,
+                                                       const model::TextElement& element);
+
+// What the element's runs that state none of their own show in each
+// paragraph on a slide of the layout: shown_level_looks of its levels there,
+// with what every run of its markup states in place (with_looks_the_runs_state).
+std::vector<model::LevelLook> shown_run_looks(const model::TextElement& element, const model::Deck& deck,
+                                              std::string_view layout_id,
+                                              const std::optional<model::ColorMapping>& slide_map);
 
 // Runs stating none of a size, typeface or colour where a run stating
 // nothing in their paragraph shows another than the element's style (`shown`,

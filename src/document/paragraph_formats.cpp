@@ -177,13 +177,28 @@ std::vector<model::ParagraphFormat> remap_paragraph_formats(std::string_view old
   return carried_formats(old_text, formats, new_text, carried_paragraphs(old_text, new_text, head, tail));
 }
 
-std::vector<size_t> paragraphs_in_range(std::string_view text, size_t start, size_t end) {
-  std::vector<size_t> out;
+std::vector<size_t> paragraphs_in_range(std::string_view text, size_t start, size_t end,
+                                        std::span<const uint32_t> line_breaks) {
   const auto spans = paragraph_spans(text);
+  const auto goes_on = [&](size_t piece) {
+    return std::binary_search(line_breaks.begin(), line_breaks.end(), static_cast<uint32_t>(piece));
+  };
+  std::vector<bool> picked(spans.size(), false);
   for (size_t p = 0; p < spans.size(); ++p) {
     const auto [a, e] = spans[p];
     const bool touched = start < end ? (a < end && e >= start) : (a <= end && e >= start);
-    if (touched) out.push_back(p);
+    if (!touched) continue;
+    // The whole paragraph the piece is in: back to the piece that starts it,
+    // on over those its line breaks start.
+    size_t first = p;
+    while (first > 0 && goes_on(first)) --first;
+    size_t last = p;
+    while (last + 1 < spans.size() && goes_on(last + 1)) ++last;
+    for (size_t q = first; q <= last; ++q) picked[q] = true;
+  }
+  std::vector<size_t> out;
+  for (size_t p = 0; p < picked.size(); ++p) {
+    if (picked[p]) out.push_back(p);
   }
   return out;
 }
@@ -198,19 +213,21 @@ std::vector<model::ParagraphFormat> clear_paragraph_aligns(std::string_view text
 std::vector<model::ParagraphFormat> set_paragraph_align_in_range(std::string_view text,
                                                                  const std::vector<model::ParagraphFormat>& formats,
                                                                  size_t start, size_t end,
-                                                                 std::optional<model::ParagraphAlign> align) {
+                                                                 std::optional<model::ParagraphAlign> align,
+                                                                 std::span<const uint32_t> line_breaks) {
   std::vector<model::ParagraphFormat> fitted = paragraph_formats_for_text(text, formats);
-  for (size_t p : paragraphs_in_range(text, start, end)) fitted[p].align = align;
+  for (size_t p : paragraphs_in_range(text, start, end, line_breaks)) fitted[p].align = align;
   return drop_if_default(std::move(fitted));
 }
 
 std::vector<model::ParagraphFormat> apply_paragraph_patch(std::string_view text,
                                                           const std::vector<model::ParagraphFormat>& formats,
                                                           std::optional<std::pair<size_t, size_t>> range,
-                                                          const ParagraphPatch& patch) {
+                                                          const ParagraphPatch& patch,
+                                                          std::span<const uint32_t> line_breaks) {
   std::vector<model::ParagraphFormat> fitted = paragraph_formats_for_text(text, formats);
   if (range) {
-    for (size_t p : paragraphs_in_range(text, range->first, range->second)) {
+    for (size_t p : paragraphs_in_range(text, range->first, range->second, line_breaks)) {
       fitted[p] = patch_paragraph_format(fitted[p], patch);
     }
   } else {

@@ -1,11 +1,14 @@
-// Paragraph formats beside a text: one per "\n"-separated paragraph or none at
-// all, how they follow edits, how alignment moves between an element and its
-// paragraphs, and the paragraph_format changes applied to a range of paragraphs
-// (their request parameters: paragraph_params.h).
+// Paragraph formats beside a text: one per "\n"-separated piece or none at
+// all (the pieces of a paragraph that holds line breaks alike), how they
+// follow edits, how alignment moves between an element and its paragraphs,
+// and the paragraph_format changes applied to a range of paragraphs (their
+// request parameters: paragraph_params.h).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -77,19 +80,26 @@ std::vector<model::ParagraphFormat> remap_paragraph_formats(std::string_view old
                                                             const std::vector<model::ParagraphFormat>& formats,
                                                             std::string_view new_text, size_t head, size_t tail);
 
-// Indices of the paragraphs that the range [start, end) touches, or that hold the caret.
-std::vector<size_t> paragraphs_in_range(std::string_view text, size_t start, size_t end);
+// Indices of the "\n"-separated pieces that the range [start, end) touches, or
+// that hold the caret, with the other pieces of the paragraphs they are in:
+// `line_breaks` (ascending) are the pieces that a line break within a
+// paragraph starts, which go on the paragraph before them (as
+// model::line_break_lines gives them).
+std::vector<size_t> paragraphs_in_range(std::string_view text, size_t start, size_t end,
+                                        std::span<const uint32_t> line_breaks = {});
 
 std::vector<model::ParagraphFormat> clear_paragraph_aligns(std::string_view text,
                                                            const std::vector<model::ParagraphFormat>& formats);
 std::vector<model::ParagraphFormat> set_paragraph_align_in_range(std::string_view text,
                                                                  const std::vector<model::ParagraphFormat>& formats,
                                                                  size_t start, size_t end,
-                                                                 std::optional<model::ParagraphAlign> align);
+                                                                 std::optional<model::ParagraphAlign> align,
+                                                                 std::span<const uint32_t> line_breaks = {});
 std::vector<model::ParagraphFormat> apply_paragraph_patch(std::string_view text,
                                                           const std::vector<model::ParagraphFormat>& formats,
                                                           std::optional<std::pair<size_t, size_t>> range,
-                                                          const ParagraphPatch& patch);
+                                                          const ParagraphPatch& patch,
+                                                          std::span<const uint32_t> line_breaks = {});
 model::ParagraphFormat patch_paragraph_format(const model::ParagraphFormat& format, const ParagraphPatch& patch);
 
 }  // namespace slides::document

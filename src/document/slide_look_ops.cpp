@@ -86,6 +86,10 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
     result = std::get<model::TextElement>(std::move(*fresh));
     result.runs = element.runs;
     result.paragraphs = element.paragraphs;
+    // Its text is the one read from its markup, as edited: where its
+    // characters stand in that text, and which of its line feeds are line
+    // breaks, stays known.
+    result.provenance->origins = element.provenance->origins;
     // Its list style and style reference of its own stay with it, as in its
     // saved part.
     result.provenance->levelFlags = element.provenance->levelFlags;

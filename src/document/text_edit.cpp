@@ -502,6 +502,12 @@ DocResult<json::Object> handle_text_format(CoreDocument& document, const TextFor
       record(format->cap, model::StatedLook::Caps);
       record(format->underline, model::StatedLook::Underline);
     }
+    // Runs given a typeface or colour of their own, or made to state none, no
+    // longer all state the one the markup read.
+    if (format->font) record_stated_look(text_element, model::StatedLook::RunsTypeface, false);
+    if (format->color || format->fillNone || format->colorAlpha) {
+      record_stated_look(text_element, model::StatedLook::RunsColor, false);
+    }
   }
   const uint64_t rev = commit_element(document, at, edited);
   return element_answer(rev, edited);
@@ -619,13 +625,17 @@ DocResult<json::Object> handle_paragraph_format(CoreDocument& document, const Pa
   }
 
   model::TextElement edited = current;
+  // A range picks whole paragraphs: a line break within one is no boundary.
+  const std::vector<uint32_t> line_breaks = model::line_break_lines(*std::as_const(current.provenance)->origins,
+                                                                    current.text);
   if (!patch->empty()) {
-    edited.paragraphs = apply_paragraph_patch(edited.text, edited.paragraphs, range, *patch);
-    follow_level_look_changes(edited, current.paragraphs, deck, slide.layoutId, slide.colorMap);
+    edited.paragraphs = apply_paragraph_patch(edited.text, edited.paragraphs, range, *patch, line_breaks);
+    follow_level_look_changes(edited, current, deck, slide.layoutId, slide.colorMap);
   }
   if (align) {
     if (range) {
-      edited.paragraphs = set_paragraph_align_in_range(edited.text, edited.paragraphs, range->first, range->second, align);
+      edited.paragraphs =
+          set_paragraph_align_in_range(edited.text, edited.paragraphs, range->first, range->second, align, line_breaks);
     } else {
       edited.align = *align;
       edited.paragraphs = clear_paragraph_aligns(edited.text, edited.paragraphs);

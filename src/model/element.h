@@ -125,7 +125,10 @@ struct StyleReference {
 // its frame: each of its body properties (an inset of each edge, the column
 // count and spacing, the text direction, the wrapping and the autofit with its
 // scales) and its geometry and fill together (`Drawn`: a preset or paths, a
-// fill, or none stated).
+// fill, or none stated). Besides, whether every run and field of its markup
+// states one latin typeface, and one colour (`RunsTypeface`, `RunsColor`; as
+// `Size` says of the size): what its runs show of its style's typeface and
+// colour is then their own, and stays at any list level.
 enum class StatedLook : uint32_t {
   Size = 1 << 0,
   Bold = 1 << 1,
@@ -147,6 +150,8 @@ enum class StatedLook : uint32_t {
   Wrap = 1 << 17,
   Autofit = 1 << 18,
   Drawn = 1 << 19,
+  RunsTypeface = 1 << 20,
+  RunsColor = 1 << 21,
 };
 
 // Which of those looks a text states, one bit each. The frame's bits say

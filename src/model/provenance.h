@@ -115,10 +115,14 @@ class Provenance {
 };
 
 // Leaves a provenance that holds nothing but defaults holding none: for a
-// reader that sets fields as it finds them, found or not.
+// reader that sets fields as it finds them, found or not. A provenance held
+// within it counts (a text's origins within its TextProvenance): one that
+// holds only that holds something.
 template <class T>
 void drop_defaults(Provenance<T>& provenance) {
   const Provenance<T> none;
+  // Records' equality leaves the provenance they hold out; here it counts.
+  const StrictEquality strict;
   const T& held = *std::as_const(provenance);
   if (&held != &*none && held == *none) provenance = Provenance<T>();
 }

@@ -121,6 +121,17 @@ bool is_read_line_break(const TextOrigins& origins, size_t at) {
   return read && std::binary_search(origins.lineBreaks.begin(), origins.lineBreaks.end(), *read);
 }
 
+std::vector<uint32_t> line_break_lines(const TextOrigins& origins, std::string_view text) {
+  std::vector<uint32_t> out;
+  if (origins.lineBreaks.empty()) return out;
+  uint32_t line = 0;
+  for (size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) {
+    ++line;
+    if (is_read_line_break(origins, at)) out.push_back(line);
+  }
+  return out;
+}
+
 std::optional<std::vector<KeptBytes>> kept_bytes(const TextOrigins& origins, std::string_view read_text,
                                                  std::string_view text) {
   if (origins.unknown) return std::nullopt;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,13 @@ std::optional<size_t> read_byte(const TextOrigins& origins, size_t at);
 // Whether byte `at` of the text is a line feed that the text as read holds as
 // a line break within a paragraph.
 bool is_read_line_break(const TextOrigins& origins, size_t at);
+
+// The lines of `text` (its "\n"-separated pieces, the first 0) that a line
+// break within a paragraph starts, ascending: those after a line feed that is
+// one of the line breaks of the text as read (is_read_line_break). Every
+// other line starts a paragraph of its own, one after a line feed the session
+// put in among them. None where the origins are unknown.
+std::vector<uint32_t> line_break_lines(const TextOrigins& origins, std::string_view text);
 
 // A stretch of a text that stands as read: bytes [at, at + length) of the
 // text are bytes [read_at, read_at + length) of the text as read.

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "base/json/write.h"
+#include "document/history.h"
 #include "document/paragraph_params.h"
 #include "document/text_runs.h"
 #include "document_fixture.h"
 #include "model/json_write.h"
+#include "model/text_origins.h"
 
 namespace slides::document {
 namespace {
@@ -192,6 +194,97 @@ TEST(ParagraphFormats, RangesSelectTheParagraphsTheyTouch) {
   }
   // Surrogate pairs count two units.
   EXPECT_EQ(paragraphs_in_range("😀\nb", 3, 3), (std::vector<size_t>{1}));
+}
+
+// A line break within a paragraph is no paragraph boundary: a range that
+// touches any piece of a paragraph picks all of them.
+TEST(ParagraphFormats, RangesPickParagraphsHoldingLineBreaksWhole) {
+  struct Case {
+    size_t start;
+    size_t end;
+    std::vector<size_t> expected;
+  };
+  // "ab\ncd\nef\ngh": a line break starts piece 1 and piece 3, so the
+  // paragraphs are pieces {0, 1} and {2, 3}.
+  const std::vector<uint32_t> breaks = {1, 3};
+  const Case cases[] = {
+      {0, 1, {0, 1}},     // the first piece's first letter
+      {4, 4, {0, 1}},     // a caret in the piece a line break starts
+      {6, 7, {2, 3}},
+      {1, 7, {0, 1, 2, 3}},
+      {12, 12, {}},       // beyond the text
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(paragraphs_in_range("ab\ncd\nef\ngh", c.start, c.end, breaks), c.expected) << c.start << ".." << c.end;
+  }
+  // A format asked of the first line is the whole paragraph's, and so is an alignment.
+  model::ParagraphFormat spaced;
+  spaced.lineSpacing = model::TextSpacing(1.5);
+  ParagraphPatch patch;
+  patch.lineSpacing = spaced.lineSpacing;
+  const std::vector<model::ParagraphFormat> formats =
+      apply_paragraph_patch("ab\ncd\nef", {}, std::pair<size_t, size_t>{0, 1}, patch, std::vector<uint32_t>{1});
+  EXPECT_EQ(formats, (std::vector<model::ParagraphFormat>{spaced, spaced, {}}));
+  const std::vector<model::ParagraphFormat> aligned = set_paragraph_align_in_range(
+      "ab\ncd\nef", {}, 7, 8, model::ParagraphAlign::Right, std::vector<uint32_t>{2});
+  ASSERT_EQ(aligned.size(), 3u);
+  EXPECT_EQ(aligned[0].align, std::nullopt);
+  EXPECT_EQ(aligned[1].align, model::ParagraphAlign::Right);
+  EXPECT_EQ(aligned[2].align, model::ParagraphAlign::Right);
+}
+
+// Line breaks follow an edit of the text: the line feeds it leaves alone keep
+// what they were, one it puts in is a paragraph break, one it takes out takes
+// its kind along. Where the edit says what it left alone (a splice), that
+// decides between two line feeds side by side. The lines a line break starts
+// are those the text's origins say follow a line break of the text as read.
+TEST(ParagraphFormats, LineBreaksFollowEditsOfTheText) {
+  struct Case {
+    std::string name;
+    std::string old_text;
+    std::vector<size_t> breaks;  // bytes of the old text, as read
+    std::string new_text;
+    std::optional<CarriedEnds> ends;
+    std::vector<uint32_t> expected;
+  };
+  const Case cases[] = {
+      {"a letter typed before the break", "ab\ncd", {2}, "aXb\ncd", std::nullopt, {1}},
+      {"a paragraph typed before", "ab\ncd", {2}, "Z\nab\ncd", std::nullopt, {2}},
+      {"a line feed typed after the break", "ab\ncd", {2}, "ab\nc\nd", std::nullopt, {1}},
+      {"a line feed typed in the first line", "ab\ncd", {2}, "a\nb\ncd", std::nullopt, {2}},
+      {"the break removed", "ab\ncd\nef", {2}, "abcd\nef", std::nullopt, {}},
+      {"the paragraph break after it removed", "ab\ncd\nef", {2}, "ab\ncdef", std::nullopt, {1}},
+      // "a", a line break, an empty piece, a paragraph break, "b".
+      {"the break of two side by side removed", "a\n\nb", {1}, "a\nb", CarriedEnds{1, 2}, {}},
+      {"the paragraph break of two side by side removed", "a\n\nb", {1}, "a\nb", CarriedEnds{2, 1}, {1}},
+      {"the text replaced whole", "ab\ncd", {2}, "x\ny", std::nullopt, {}},
+  };
+  for (const Case& c : cases) {
+    model::TextElement read;
+    read.text = c.old_text;
+    read.provenance->origins->lineBreaks = c.breaks;
+    EXPECT_EQ(model::line_break_lines(*std::as_const(read.provenance)->origins, read.text),
+              (std::vector<uint32_t>{1}))
+        << c.name << " (as read)";
+    model::Element edited = read;
+    if (c.ends) {
+      // The texts are ASCII: a UTF-16 unit is a byte.
+      const size_t put = c.new_text.size() - c.ends->head - c.ends->tail;
+      splice_element_text(edited, c.ends->head, c.old_text.size() - c.ends->tail,
+                          std::string_view(c.new_text).substr(c.ends->head, put));
+    } else {
+      set_element_text(edited, c.new_text);
+    }
+    const model::TextElement& now = std::get<model::TextElement>(edited);
+    ASSERT_EQ(now.text, c.new_text) << c.name;
+    EXPECT_EQ(model::line_break_lines(*std::as_const(now.provenance)->origins, now.text), c.expected) << c.name;
+  }
+  // Origins an edit lost know of no line break.
+  model::TextElement lost;
+  lost.text = "ab\ncd";
+  lost.provenance->origins->lineBreaks = {2};
+  model::lose_origins(lost.provenance->origins);
+  EXPECT_TRUE(model::line_break_lines(*std::as_const(lost.provenance)->origins, lost.text).empty());
 }
 
 TEST(ParagraphFormats, HoistTheFirstAlignmentOntoTheElement) {

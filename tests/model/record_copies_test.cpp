@@ -78,6 +78,21 @@ TEST(ModelRecords, CopiesAreDeepAndEqualityComparesEveryField) {
   EXPECT_EQ(json::to_compact(to_json(p)), R"({"fontSize":null,"idx":0,"kind":null,"transform":null})");
 }
 
+// A provenance of defaults is dropped; one that holds only what a provenance
+// within it holds (the line breaks of a text's origins) keeps it.
+TEST(ModelRecords, DroppingDefaultsKeepsAProvenanceHeldWithin) {
+  // A provenance that holds none reads the one shared record of defaults.
+  const TextElement fresh;
+  TextElement plain;
+  plain.provenance->levelFlags = {};
+  drop_defaults(plain.provenance);
+  EXPECT_EQ(&*std::as_const(plain.provenance), &*fresh.provenance);
+  TextElement broken;
+  broken.provenance->origins->lineBreaks = {3};
+  drop_defaults(broken.provenance);
+  EXPECT_EQ(std::as_const(broken.provenance)->origins->lineBreaks, (std::vector<size_t>{3}));
+}
+
 // A record whose provenance alone was set: copied with it, equal to the record
 // without it and alike in JSON, told apart only while a StrictEquality lives.
 // A copy that changes its provenance changes no other copy's.

@@ -619,8 +619,10 @@ const Notes& operation_notes() {
            kElementAnswer,
            R"({"op":"text_format","params":{"slideId":"slide3","elementId":"slide3-3","format":{"bold":true,"color":"#C00000"},"range":{"start":0,"end":7}}})"},
           {"paragraph_format",
-           "Formats the paragraphs of a text element that a range touches: alignment, list level, bullets, "
-           "spacing; and the text's vertical anchor.",
+           "Formats the paragraphs of a text element that a range touches, each whole (a line break within a "
+           "paragraph, a `\\n` of its text, is no paragraph boundary): alignment, list level, bullets, spacing; and "
+           "the text's vertical anchor. A new list level is the paragraph's level alone: it takes the margin and "
+           "indent the level gives, unless it states its own, which it keeps.",
            {
                {"slideId", "string", Required, kSlide},
                {"elementId", "string", Required, "the text element"},

@@ -41,6 +41,16 @@ Modes (each one session per deck, every text of the deck edited in it, one save)
 - twins: in every text whose paragraphs repeat the same words, a splice at the start of its first paragraph and one
   in the middle of its last, a paragraph of repeated words untouched between them (it keeps its own markup, not a
   twin's);
+- format-align, format-anchor, format-level, format-bullet, format-lineSpacing, format-spaceBefore,
+  format-spaceAfter: paragraph_format of that one property on one paragraph of every text element with characters (the
+  first holding a line break, else the first with characters; its range the paragraph's first unit, so that a
+  paragraph holding a line break is asked of on its first line), a value other than the one it draws; level: a
+  demotion (a promotion from the last level) of the second paragraph with characters of every body text with two or
+  more. The save is drawn against the ORIGINAL with just those paragraphs' markup changed as asked (the property's
+  own markup in their a:pPr, or the body's anchor; a level alone, no margin): everything, the edited paragraphs and
+  their characters too, must draw as that does. For level, also the session's snapshot of each edited text against a
+  read of the save: what its runs show of size, typeface and colour, and its paragraphs' level, margin and indent. A
+  text whose runs of differing gradients the read declares it shows in one colour is counted apart, as declared;
 - design-fonts: a built-in design applied (--designs of them, drawn with a fixed seed), then a font set of two
   typefaces (theme_fonts, drawn with a fixed seed among those whose fonts differ from the design's), and saved: each
   character that followed a theme font in the original (+mj-lt, +mn-ea, ...) follows the same one in the save, and
@@ -71,6 +81,7 @@ import random
 import subprocess
 import sys
 import time
+import xml.etree.ElementTree as ET
 import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -1011,6 +1022,8 @@ def sweep_deck(job):
                     got = run_paste_mode(session, path, original, paste_sources)
                 elif mode == "design-splice":
                     got = run_design_mode(session, path, original, designs)
+                elif mode in PARAGRAPH_MODES:
+                    got = run_paragraph_mode(session, path, mode, original)
                 elif mode == "design-fonts":
                     got = run_design_fonts_mode(session, path, original, designs)
                 else:
@@ -1027,6 +1040,242 @@ def sweep_deck(job):
     finally:
         session.close()
     return records
+
+
+
+# ---------------------------------------------------------------------------
+# Paragraph formats: paragraph_format of one property on one paragraph of each text, drawn against the original
+# package with just that paragraph's markup changed as the request says (the property's own markup in its a:pPr, or
+# the body's anchor): what the save draws must be what that markup draws, the edited paragraph's other properties and
+# every character included.
+
+PARAGRAPH_PROPERTIES = ("align", "anchor", "level", "bullet", "lineSpacing", "spaceBefore", "spaceAfter")
+PARAGRAPH_MODES = [f"format-{name}" for name in PARAGRAPH_PROPERTIES] + ["level"]
+MODES.extend(PARAGRAPH_MODES)
+# The pPr children that state a bullet, which a request naming a bullet replaces whole.
+BULLET_CHILDREN = ("buFontTx", "buFont", "buNone", "buAutoNum", "buChar", "buBlip")
+# The order of a pPr's children.
+PPR_ORDER = ("lnSpc", "spcBef", "spcAft", "buClrTx", "buClr", "buSzTx", "buSzPct", "buSzPts", "buFontTx", "buFont",
+             "buNone", "buAutoNum", "buChar", "buBlip", "tabLst", "defRPr", "extLst")
+
+
+def asked_format(prop, para, anchor):
+    """What a mode asks of a paragraph drawn as `para` (the resolver's) in a body anchored `anchor`: (the request's
+    parameters, the markup change as (what, name, value)), a value other than the one drawn."""
+    A = drawn_looks.A
+    if prop == "align":
+        token = "r" if para.get("algn") == "ctr" else "ctr"
+        return {"align": {"ctr": "center", "r": "right"}[token]}, ("attribute", "algn", token)
+    if prop == "anchor":
+        token = "t" if anchor == "b" else "b"
+        return {"anchor": {"t": "top", "b": "bottom"}[token]}, ("anchor", "anchor", token)
+    if prop == "level":
+        level = para["lvl"] + 1 if para["lvl"] < 8 else para["lvl"] - 1
+        return {"level": level}, ("attribute", "lvl", str(level) if level else None)
+    if prop == "bullet":
+        if para.get("bullet") == "none":
+            return {"bullet": {"kind": "char", "char": "\u2022"}}, ("bullet", "buChar", {"char": "\u2022"})
+        return {"bullet": {"kind": "none"}}, ("bullet", "buNone", {})
+    name = {"lineSpacing": "lnSpc", "spaceBefore": "spcBef", "spaceAfter": "spcAft"}[prop]
+    if prop == "lineSpacing":
+        value = 2.0 if para.get(name) == "pct 150000" else 1.5
+        return {prop: value}, ("spacing", name, ("spcPct", str(round(value * 100000))))
+    points = 18 if para.get(name) == "pts 1200" else 12
+    return {prop: {"points": points}}, ("spacing", name, ("spcPts", str(points * 100)))
+
+
+def shape_of_key(tree, key):
+    """The p:sp of a slide's tree that the resolver keys so (its walk: groups in order, shapes with a text body)."""
+    seen = collections.Counter()
+    P = drawn_looks.P
+
+    def walk(parent):
+        for el in parent:
+            if el.tag == f"{{{P}}}grpSp":
+                found = walk(el)
+                if found is not None:
+                    return found
+            elif el.tag == f"{{{P}}}sp" and el.find(f"{{{P}}}txBody") is not None:
+                nv = el.find(f"{{{P}}}nvSpPr/{{{P}}}cNvPr")
+                ident = nv.get("id") if nv is not None else "?"
+                n = seen[ident]
+                seen[ident] += 1
+                if f"sp:{ident}" + (f"#{n}" if n else "") == key:
+                    return el
+        return None
+    return walk(tree)
+
+
+def with_paragraph_markup(data, changes):
+    """The package `data` with paragraphs' markup changed: changes [(part, text key, paragraph, (what, name, value))],
+    each as asked_format gives it."""
+    A, P = drawn_looks.A, drawn_looks.P
+    pkg = drawn_looks.Package(data)
+    for part, key, paragraph, (what, name, value) in changes:
+        shape = shape_of_key(pkg.xml(part).find(f"{{{P}}}cSld/{{{P}}}spTree"), key)
+        body = shape.find(f"{{{P}}}txBody")
+        if what == "anchor":
+            body_pr = body.find(f"{{{A}}}bodyPr")
+            if body_pr is None:
+                body_pr = ET.Element(f"{{{A}}}bodyPr")
+                body.insert(0, body_pr)
+            body_pr.set(name, value)
+            continue
+        para = body.findall(f"{{{A}}}p")[paragraph]
+        ppr = para.find(f"{{{A}}}pPr")
+        if ppr is None:
+            ppr = ET.Element(f"{{{A}}}pPr")
+            para.insert(0, ppr)
+        if what == "attribute":
+            if value is None:
+                ppr.attrib.pop(name, None)
+            else:
+                ppr.set(name, value)
+            continue
+        drop = BULLET_CHILDREN if what == "bullet" else (name,)
+        for child in [c for c in ppr if c.tag.split("}")[1] in drop]:
+            ppr.remove(child)
+        new = ET.Element(f"{{{A}}}{name}", value if what == "bullet" else {})
+        if what == "spacing":
+            ET.SubElement(new, f"{{{A}}}{value[0]}", {"val": value[1]})
+        rank = PPR_ORDER.index(name)
+        at = next((k for k, c in enumerate(ppr) if c.tag.split("}")[1] in PPR_ORDER
+                   and PPR_ORDER.index(c.tag.split("}")[1]) > rank), len(ppr))
+        ppr.insert(at, new)
+    edited = {pkg.names[part.lower()]: ET.tostring(pkg.xml(part)) for part in {c[0] for c in changes}}
+    out = io.BytesIO()
+    with zipfile.ZipFile(io.BytesIO(data)) as source, zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as target:
+        for info in source.infolist():
+            target.writestr(info, edited.get(info.filename) or source.read(info.filename))
+    return out.getvalue()
+
+
+def paragraph_choice(text, mode):
+    """The paragraph a mode formats in a text, or None: for format-*, the first holding a line break, else the
+    first with characters; for level, in a body text of several paragraphs with characters, the second of those."""
+    units = text["units"]
+    with_chars = [n for n in range(len(text["paragraphs"]))
+                  if any(u["p"] == n and u["kind"] in DRAWN_UNITS for u in units)]
+    if mode == "level":
+        ph = text["placeholder"]
+        if ph is None or (ph.get("type") or "body") not in ("body", "obj") or len(with_chars) < 2:
+            return None
+        return with_chars[1]
+    broken = [n for n in with_chars if any(u["p"] == n and u["kind"] == "br" for u in units)]
+    return (broken or with_chars or [None])[0]
+
+
+def body_anchor(pkg, part, key):
+    """The anchor the text body of a slide's shape states (its key the resolver's), or None."""
+    A, P = drawn_looks.A, drawn_looks.P
+    shape = shape_of_key(pkg.xml(part).find(f"{{{P}}}cSld/{{{P}}}spTree"), key)
+    body_pr = shape.find(f"{{{P}}}txBody/{{{A}}}bodyPr")
+    return body_pr.get("anchor") if body_pr is not None else None
+
+
+def unit_looks(element):
+    """Per UTF-16 unit of a session element's text, the size, typeface and colour it shows."""
+    style = element.get("style") if isinstance(element.get("style"), dict) else {}
+    out = []
+    for run in element.get("runs") or [{"text": element.get("text") or ""}]:
+        look = session_look(run, style, element.get("kind"))
+        out.extend([(look["sz"], look["latin"], look["color"])] * utf16(run.get("text") or ""))
+    return out
+
+
+def piece_margins(element):
+    """Per "\n"-separated piece of a session element's text, the level, margin and indent its format shows."""
+    formats = element.get("paragraphs") or []
+    pieces = (element.get("text") or "").count("\n") + 1
+    return [(f.get("level", 0), f.get("marginLeft"), f.get("indent")) for f in
+            (formats + [{}] * pieces)[:pieces]]
+
+
+def compare_sessions(shown, reopened, edited, out):
+    """The session's snapshot of each edited element against a session's read of the save: what its runs show of
+    size, typeface and colour, and the level, margin and indent of its paragraphs."""
+    elements = {e["id"]: e for s in reopened.get("slides") or [] for e in s.get("elements") or []}
+    for s in shown.get("slides") or []:
+        for e in s.get("elements") or []:
+            if e.get("id") not in edited:
+                continue
+            i, key = edited[e["id"]]
+            where = {"slide": i + 1, "text": key, "element": e["id"]}
+            other = elements.get(e["id"])
+            if other is None:
+                out.add(where, "session element lost", e["id"], drawn=True)
+                out.changed_text(where)
+                continue
+            for cls, got in (("session runs", (unit_looks(e), unit_looks(other))),
+                             ("session paragraphs", (piece_margins(e), piece_margins(other)))):
+                if got[0] != got[1]:
+                    at = next((k for k, (x, y) in enumerate(zip(*got)) if x != y), min(map(len, got)))
+                    was = got[0][at] if at < len(got[0]) else None
+                    now = got[1][at] if at < len(got[1]) else None
+                    out.add(where, cls, f"at {at}: session {was}, reopened {now}", drawn=True)
+                    out.changed_text(where)
+
+
+def run_paragraph_mode(session, path, mode, original):
+    """One of PARAGRAPH_MODES: each text's chosen paragraph formatted in one request, one save, drawn against the
+    original with the changes the requests ask made to its markup; for `level`, also the session's snapshot of the
+    edited texts against a read of the save."""
+    out = Findings(os.path.basename(path), mode)
+    data = open(path, "rb").read()
+    opened = open_deck(session, path)
+    if not opened.get("ok"):
+        out.add({}, "open refused", str(opened.get("reason")), drawn=False)
+        return [out.record("")]
+    texts, parted = session_texts(opened["deck"], original)
+    out.figures["texts parted at open"] = parted
+    kinds = {e["id"]: e.get("kind") for s in opened["deck"].get("slides") or [] for e in s.get("elements") or []}
+    prop = mode[len("format-"):] if mode.startswith("format-") else "level"
+    changes, edited, source = [], {}, drawn_looks.Package(data)
+    # texts whose runs of differing gradients the read declares it shows in one colour: what a change of their
+    # runs' looks writes of them is counted apart, as declared
+    warnings = [str(w) for w in opened.get("warnings") or []]
+    declared = collections.defaultdict(set)
+    for i, sid, eid, text in texts:
+        n = paragraph_choice(text, mode)
+        # paragraph_format takes a text element's paragraphs; a drawn shape's are not modelled
+        if n is None or kinds.get(eid) != "text" or "#" in text["key"]:
+            continue
+        para = text["paragraphs"][n]
+        part = original.slides[i]["part"]
+        params, change = asked_format(prop, para, body_anchor(source, part, text["key"]) if prop == "anchor" else None)
+        if mode == "level":
+            # the level one deeper (one up from the last), as paragraph_format names a step
+            params = {"level": "demote" if para["lvl"] < 8 else "promote"}
+        start = para["start"]
+        request = dict({"slideId": sid, "elementId": eid, "range": {"start": start, "end": start + 1}}, **params)
+        reply = session.call("paragraph_format", request)
+        if not reply.get("ok"):
+            out.figures["refused"] += 1
+            out.add({"slide": i + 1, "text": text["key"]}, "refused", f"{reply.get('code')}: {reply.get('reason')}",
+                    drawn=False)
+            continue
+        out.figures["texts edited"] += 1
+        changes.append((part, text["key"], n, change))
+        edited[eid] = (i, text["key"])
+        if f"approximated {sid}: text-gradient-run {text['name']}" in warnings:
+            declared[i].add(text["key"])
+    shown = session.call("deck_snapshot").get("deck") or {}
+    saved_data = saved(session, out)
+    if saved_data is not None:
+        was = drawn_looks.resolve(with_paragraph_markup(data, changes) if changes else data)
+        now = drawn_looks.resolve(saved_data)
+        if len(was.slides) != len(now.slides):
+            out.add({"slide": None}, "slides", f"{len(was.slides)} slides -> {len(now.slides)}", drawn=True)
+        for i in range(min(len(was.slides), len(now.slides))):
+            compare_decks(was, now, {}, out, slides=[(i, i)], declared=frozenset(declared[i]))
+        if mode == "level" and edited:
+            reopened = session.call("deck_open", {"name": os.path.basename(path),
+                                                  "data": base64.b64encode(saved_data).decode()})
+            if reopened.get("ok"):
+                compare_sessions(shown, reopened["deck"], edited, out)
+            else:
+                out.add({}, "save refused at reopen", str(reopened.get("reason")), drawn=True)
+    return [out.record("")]
 
 
 # ---------------------------------------------------------------------------
@@ -1277,6 +1526,31 @@ def self_test():
     return failures + design_fonts_self_test()
 
 
+def paragraph_self_test():
+    """The markup the paragraph modes draw a save against, on the self-test's package."""
+    failures = []
+    slide = "ppt/slides/slide1.xml"
+    changed = drawn_looks.resolve(with_paragraph_markup(package(BODY), [
+        (slide, "sp:3", 0, ("attribute", "lvl", "1")),
+        (slide, "sp:3", 2, ("spacing", "lnSpc", ("spcPct", "150000"))),
+        (slide, "sp:3", 1, ("bullet", "buNone", {})),
+        (slide, "sp:3", 0, ("anchor", "anchor", "b"))]))
+    body = {t["key"]: t for t in changed.slides[0]["texts"]}["sp:3"]
+    paragraphs = body["paragraphs"]
+    checks = [
+        ("a level alone takes its level's margin and indent",
+         (paragraphs[0]["lvl"], paragraphs[0]["marL"], paragraphs[0]["indent"]), (1, 742950, -285750)),
+        ("the line break stays", [u["kind"] for u in body["units"]].count("br"), 1),
+        ("a line spacing", paragraphs[2]["lnSpc"], "pct 150000"),
+        ("a bullet replaced", paragraphs[1]["bullet"], "none"),
+        ("the rest as it was", (len(paragraphs), paragraphs[2]["lvl"]), (3, 0)),
+    ]
+    for label, got, expected in checks:
+        if got != expected:
+            failures.append(f"paragraph markup: {label}: {got!r}, not {expected!r}")
+    return failures
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("decks", nargs="*")
@@ -1293,7 +1567,7 @@ def main():
     ap.add_argument("--self-test", action="store_true")
     args = ap.parse_args()
     if args.self_test:
-        failures = self_test()
+        failures = self_test() + paragraph_self_test()
         print("\n".join(failures) or "untouched: self-test passed", file=sys.stderr if failures else sys.stdout)
         return 1 if failures else 0
     decks = []

@@ -322,6 +322,20 @@ model::StatedLookBits stated_letter_looks(opc::XmlNode body, const model::TextSt
                                             [&](opc::XmlNode each) { return each.attribute(name) == first; });
     out.set(attribute.second, alike);
   }
+  // One typeface and one colour that every run states alike, by their markup.
+  const auto alike_child = [&](std::string_view child, bool (*states)(opc::XmlNode)) {
+    const opc::XmlNode first = opc::find_child(properties.front(), opc::ns::kDrawingML, child);
+    return states(first) && std::all_of(properties.begin() + 1, properties.end(), [&](opc::XmlNode each) {
+             return same_markup(first, opc::find_child(each, opc::ns::kDrawingML, child));
+           });
+  };
+  out.set(model::StatedLook::RunsTypeface, alike_child("latin", [](opc::XmlNode latin) {
+            const std::optional<std::string_view> face = latin.attribute("typeface");
+            return face && !face->empty();
+          }));
+  out.set(model::StatedLook::RunsColor, !style.gradient && alike_child("solidFill", [](opc::XmlNode fill) {
+                                          return static_cast<bool>(fill.first_element_child());
+                                        }));
   out.set(model::StatedLook::Outline,
           style.outline && opc::find_child(properties.front(), opc::ns::kDrawingML, "ln"));
   return out;

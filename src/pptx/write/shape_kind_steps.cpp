@@ -675,9 +675,7 @@ CharacterAlignment with_level_moves(CharacterAlignment alignment, const KindStep
     const size_t old_line = was_lines[item.position];
     if (level_at(was_formats, old_line) == level_at(now_formats, now_lines[i])) continue;
     if (!was) {
-      was = document::shown_level_looks(document::element_level_looks(b, *step.input.writers.deck,
-                                                                      step.input.layout_id, step.input.slide_map),
-                                        b, b.style);
+      was = document::shown_run_looks(b, *step.input.writers.deck, step.input.layout_id, step.input.slide_map);
     }
     const model::LevelLook& from = look_at(*was, old_line);
     const model::LevelLook& to = look_at(now, now_lines[i]);
@@ -874,9 +872,7 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
     // states it.
     const std::vector<model::LevelLook> looks =
         step.input.writers.deck != nullptr
-            ? document::shown_level_looks(document::element_level_looks(n, *step.input.writers.deck,
-                                                                        step.input.layout_id, step.input.slide_map),
-                                          n, n.style)
+            ? document::shown_run_looks(n, *step.input.writers.deck, step.input.layout_id, step.input.slide_map)
             : std::vector<model::LevelLook>{};
     const std::vector<model::TextRun> stated = document::with_style_looks_stated(n.text, written, stated_style, looks);
     // Bound to a placeholder shape the deck does not list, bold or italic
