@@ -11,8 +11,6 @@ namespace slides::pptx {
 
 namespace {
 
-constexpr int64_t kLevelStep = 457200;
-
 opc::XmlNode a_child(opc::XmlNode node, std::string_view local) {
   return opc::find_child(node, opc::ns::kDrawingML, local);
 }
@@ -137,17 +135,6 @@ std::optional<model::ParagraphAlign> paragraph_align_of(std::optional<std::strin
   return std::nullopt;
 }
 
-int64_t bullet_hang(const std::optional<model::ParagraphBullet>& bullet) {
-  if (!bullet) return 0;
-  if (std::holds_alternative<model::BulletChar>(*bullet)) return 285750;
-  if (std::holds_alternative<model::BulletNumber>(*bullet)) return 342900;
-  return 0;
-}
-
-int64_t default_margin(uint8_t level, const std::optional<model::ParagraphBullet>& bullet) {
-  return static_cast<int64_t>(level) * kLevelStep + bullet_hang(bullet);
-}
-
 model::ParagraphFormat read_paragraph_properties(opc::XmlNode properties) {
   model::ParagraphFormat out;
   if (!properties) return out;
@@ -209,11 +196,10 @@ model::ParagraphFormat read_paragraph_properties(opc::XmlNode properties) {
   out.spaceBefore = read_spacing(a_child(properties, "spcBef"));
   out.spaceAfter = read_spacing(a_child(properties, "spcAft"));
   out.rtl = opc::bool_attribute(properties, "rtl");
-  // A margin or indent equal to the level's default is none of its own.
-  std::optional<int64_t> margin = opc::i64_attribute(properties, "marL");
-  if (margin && *margin != default_margin(out.level, out.bullet)) out.marginLeft = margin;
-  std::optional<int64_t> indent = opc::i64_attribute(properties, "indent");
-  if (indent && *indent != -bullet_hang(out.bullet)) out.indent = indent;
+  // A margin or indent the paragraph states is its own whatever its value:
+  // left out, its level's own would stand, and follow a change of level.
+  out.marginLeft = opc::i64_attribute(properties, "marL");
+  out.indent = opc::i64_attribute(properties, "indent");
   return out;
 }
 

@@ -1,7 +1,7 @@
 // Paragraph properties (a:pPr, a:lvl1pPr … a:lvl9pPr) read into the model's
 // ParagraphFormat, and the paragraph formats of a whole text body, one per line
-// of its plain text. A value equal to what the paragraph shows anyway (a
-// margin or indent at the level's default, a zero line spacing) reads as unset.
+// of its plain text. A zero line spacing reads as unset; a margin or indent
+// reads as stated, whatever its value.
 #pragma once
 
 #include <cstdint>
@@ -13,13 +13,6 @@
 #include "opc/xml.h"
 
 namespace slides::pptx {
-
-// What a paragraph at a list level with a bullet has for margin and indent
-// where it states none: the level times 457200 plus the bullet's hang
-// (285750 for a character, 342900 for a number, none without), the indent
-// hanging the bullet by as much (minus the hang).
-int64_t bullet_hang(const std::optional<model::ParagraphBullet>& bullet);
-int64_t default_margin(uint8_t level, const std::optional<model::ParagraphBullet>& bullet);
 
 // One paragraph's or list level's properties; the empty format for a null
 // node. The alignment is left unset.

@@ -115,7 +115,10 @@ ParagraphChanges paragraph_changes(const model::ParagraphFormat& base, const mod
   c.tabs = base.tabs != next.tabs;
   c.rtl = base.rtl != next.rtl;
   for (int i = 0; i < 3; ++i) c.spacing[i] = spacing_of(base, i) != spacing_of(next, i);
-  c.margin = c.level || c.bullet || base.marginLeft != next.marginLeft || base.indent != next.indent;
+  // A new level or bullet leaves the margin and indent to what the paragraph
+  // states of them, else to its level's own.
+  c.margin = base.marginLeft != next.marginLeft;
+  c.indent = base.indent != next.indent;
   return c;
 }
 
@@ -125,7 +128,8 @@ std::vector<KeptAttribute> kept_paragraph_attributes(std::span<const KeptAttribu
   for (const KeptAttribute& a : attributes) {
     if (a.name == "algn" && changes.align_written) continue;
     if (a.name == "lvl" && changes.level) continue;
-    if ((a.name == "marL" || a.name == "indent") && changes.margin) continue;
+    if (a.name == "marL" && changes.margin) continue;
+    if (a.name == "indent" && changes.indent) continue;
     if (a.name == "rtl" && changes.rtl) continue;
     out.push_back(a);
   }
@@ -168,15 +172,8 @@ std::string write_paragraph_props(const MarkupPrefixes& prefixes, std::span<cons
   if (align && *align) attribute_text += " algn=\"" + opc::escape_xml(**align) + "\"";
   if (changes.rtl && next.rtl) attribute_text += " rtl=\"1\"";
   if (changes.level && next.level != 0) attribute_text += " lvl=\"" + std::to_string(next.level) + "\"";
-  if (changes.margin) {
-    const int64_t margin = next.marginLeft ? *next.marginLeft : default_margin(next.level, next.bullet);
-    const int64_t indent = next.indent ? *next.indent : -bullet_hang(next.bullet);
-    // A margin or indent the paragraph states stands even where both are
-    // zero: left out, the level's own from the list styles would stand.
-    if (margin != 0 || indent != 0 || next.marginLeft || next.indent) {
-      attribute_text += " marL=\"" + i64_to_string(margin) + "\" indent=\"" + i64_to_string(indent) + "\"";
-    }
-  }
+  if (changes.margin && next.marginLeft) attribute_text += " marL=\"" + i64_to_string(*next.marginLeft) + "\"";
+  if (changes.indent && next.indent) attribute_text += " indent=\"" + i64_to_string(*next.indent) + "\"";
 
   PendingFragments pending;
   pending.spacing = changed_spacing_elements(a, base, next);

@@ -35,7 +35,8 @@ AlignOverride align_override_at(const std::optional<AlignTokens>& tokens, size_t
 struct ParagraphChanges {
   bool align_written = false;
   bool level = false;
-  bool margin = false;  // level, bullet, marginLeft or indent
+  bool margin = false;  // marginLeft
+  bool indent = false;
   bool rtl = false;
   bool tabs = false;
   bool bullet = false;

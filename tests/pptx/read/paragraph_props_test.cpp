@@ -23,21 +23,29 @@ TEST(ParagraphProperties, Level) {
   EXPECT_EQ(read_paragraph_properties(opc::XmlNode()), model::ParagraphFormat{});
 }
 
-TEST(ParagraphProperties, MarginAndIndentAgainstTheLevelDefault) {
-  auto ch = props(R"( lvl="1" marL="742950" indent="-285750")", R"(<a:buChar char="•"/>)");
-  EXPECT_TRUE(std::holds_alternative<model::BulletChar>(*ch.bullet));
-  EXPECT_EQ(ch.marginLeft, std::nullopt);
-  EXPECT_EQ(ch.indent, std::nullopt);
-
-  auto num = props(R"( lvl="1" marL="742950")", R"(<a:buAutoNum type="arabicPeriod"/>)");
-  EXPECT_EQ(num.marginLeft, 742950);
-
-  EXPECT_EQ(props(R"( marL="0" indent="0")").marginLeft, std::nullopt);
-  EXPECT_EQ(props(R"( marL="0" indent="0")").indent, std::nullopt);
-  auto zero_num = props(R"( marL="0" indent="0")", R"(<a:buAutoNum type="arabicPeriod"/>)");
-  EXPECT_EQ(zero_num.marginLeft, 0);
-  EXPECT_EQ(zero_num.indent, 0);
-  EXPECT_EQ(props(R"( marL="12x")").marginLeft, std::nullopt);
+// A margin or indent the paragraph states is its own, whatever its value: a
+// level and bullet of PowerPoint's default master give the same, but its
+// level's own come from the list styles, and follow a change of level.
+TEST(ParagraphProperties, StatedMarginAndIndentAreTheParagraphsOwn) {
+  struct Case {
+    std::string_view attributes;
+    std::string_view children;
+    std::optional<int64_t> margin;
+    std::optional<int64_t> indent;
+  };
+  const Case cases[] = {
+      {R"( lvl="1" marL="742950" indent="-285750")", R"(<a:buChar char="•"/>)", 742950, -285750},
+      {R"( lvl="1" marL="742950")", R"(<a:buAutoNum type="arabicPeriod"/>)", 742950, std::nullopt},
+      {R"( marL="0" indent="0")", "", 0, 0},
+      {R"( lvl="1" marL="457200")", "", 457200, std::nullopt},
+      {R"( lvl="2")", R"(<a:buChar char="•"/>)", std::nullopt, std::nullopt},
+      {R"( marL="12x" indent="-5")", "", std::nullopt, -5},
+  };
+  for (const Case& c : cases) {
+    const model::ParagraphFormat format = props(c.attributes, c.children);
+    EXPECT_EQ(format.marginLeft, c.margin) << c.attributes;
+    EXPECT_EQ(format.indent, c.indent) << c.attributes;
+  }
 }
 
 TEST(ParagraphProperties, Bullets) {

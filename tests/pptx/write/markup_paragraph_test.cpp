@@ -45,15 +45,17 @@ TEST(MarkupParagraph, NewParagraphsWriteEverySetField) {
 
   const std::pair<std::string, std::string> cases[] = {
       {fresh(ParagraphFormat{}), ""},
-      {fresh(level(1)), R"(<a:pPr lvl="1" marL="457200" indent="0"/>)"},
-      {fresh(char_bullet), R"(<a:pPr marL="285750" indent="-285750"><a:buFont typeface="Arial"/><a:buChar char="•"/></a:pPr>)"},
+      // A level or bullet states no margin or indent: its level's own from
+      // the list styles stand.
+      {fresh(level(1)), R"(<a:pPr lvl="1"/>)"},
+      {fresh(char_bullet), R"(<a:pPr><a:buFont typeface="Arial"/><a:buChar char="•"/></a:pPr>)"},
       {fresh(numbered),
-       R"(<a:pPr lvl="1" marL="800100" indent="-342900"><a:buFont typeface="+mj-lt"/><a:buAutoNum type="arabicPeriod" startAt="3"/></a:pPr>)"},
+       R"(<a:pPr lvl="1"><a:buFont typeface="+mj-lt"/><a:buAutoNum type="arabicPeriod" startAt="3"/></a:pPr>)"},
       // Zero margins and indents it states stand: left out, its level's from
       // the list styles would.
       {fresh(explicit_zero), R"(<a:pPr marL="0" indent="0"><a:buChar char="-"/></a:pPr>)"},
-      {fresh(second_level_zero), R"(<a:pPr lvl="1" marL="0" indent="0"/>)"},
-      {fresh(ordered, std::optional<std::string>("ctr")), R"(<a:pPr algn="ctr" rtl="1" lvl="2" marL="914400" indent="0"/>)"},
+      {fresh(second_level_zero), R"(<a:pPr lvl="1" marL="0"/>)"},
+      {fresh(ordered, std::optional<std::string>("ctr")), R"(<a:pPr algn="ctr" rtl="1" lvl="2"/>)"},
       {fresh(ParagraphFormat{}, std::optional<std::string>()), ""},
       {fresh(spaced),
        R"(<a:pPr><a:lnSpc><a:spcPct val="90000"/></a:lnSpc><a:spcAft><a:spcPts val="600"/></a:spcAft>)"
@@ -107,13 +109,28 @@ TEST(MarkupParagraph, ChangedGroupsReplaceTheirOwnMarkupOnly) {
   respaced.lineSpacing = model::TextSpacing(model::SpacingPoints{18});
   ParagraphFormat bulletless = bulleted;
   bulletless.bullet.reset();
+  ParagraphFormat stated_margins;
+  stated_margins.marginLeft = 5;
+  stated_margins.indent = 7;
+  ParagraphFormat deeper = stated_margins;
+  deeper.level = 1;
+  ParagraphFormat remargined = stated_margins;
+  remargined.marginLeft = 9;
+  ParagraphFormat unindented = stated_margins;
+  unindented.indent.reset();
 
   const Case cases[] = {
       {"an override without token drops algn", {}, {}, {{"algn", "r"}, {"x", "1"}}, {}, std::optional<std::string>(),
        R"(<a:pPr x="1"/>)"},
       {"no override keeps algn", {}, {}, {{"algn", "r"}}, {}, std::nullopt, R"(<a:pPr algn="r"/>)"},
-      {"a level change drops lvl, marL and indent", level(0), level(1), {{"lvl", "0"}, {"marL", "5"}, {"indent", "7"}}, {},
-       std::nullopt, R"(<a:pPr lvl="1" marL="457200" indent="0"/>)"},
+      {"a level change writes lvl alone and keeps a stated margin and indent", stated_margins, deeper,
+       {{"lvl", "0"}, {"marL", "5"}, {"indent", "7"}}, {}, std::nullopt, R"(<a:pPr marL="5" indent="7" lvl="1"/>)"},
+      {"a level change onto a paragraph stating no margin writes none", level(0), level(2), {{"lvl", "0"}}, {},
+       std::nullopt, R"(<a:pPr lvl="2"/>)"},
+      {"a new margin replaces marL alone", stated_margins, remargined, {{"marL", "5"}, {"indent", "7"}}, {},
+       std::nullopt, R"(<a:pPr indent="7" marL="9"/>)"},
+      {"a cleared indent drops it", stated_margins, unindented, {{"marL", "5"}, {"indent", "7"}}, {}, std::nullopt,
+       R"(<a:pPr marL="5"/>)"},
       {"a colour change goes before extLst", ParagraphFormat{}, recoloured, {}, children({{"extLst", "<a:extLst/>"}}),
        std::nullopt, R"(<a:pPr><a:buClr><a:srgbClr val="00FF00"/></a:buClr><a:extLst/></a:pPr>)"},
       {"cleared tabs leave no tabLst", tabbed, ParagraphFormat{}, {}, children({{"tabLst", "<a:tabLst/>"}}), std::nullopt,
@@ -121,9 +138,9 @@ TEST(MarkupParagraph, ChangedGroupsReplaceTheirOwnMarkupOnly) {
       {"a removed bullet drops its children and writes none", bulleted, bulletless, {},
        children({{"buClr", "<a:buClr/>"}, {"buFont", "<a:buFont/>"}, {"buChar", "<a:buChar/>"}}), std::nullopt,
        R"(<a:pPr><a:buClr/></a:pPr>)"},
-      {"a changed bullet keeps an unchanged colour", bulleted, rebulleted, {{"marL", "1"}},
+      {"a changed bullet keeps an unchanged colour and the margin", bulleted, rebulleted, {{"marL", "1"}},
        children({{"buClr", "<a:buClr/>"}, {"buSzPct", "<a:buSzPct/>"}, {"buFont", "<a:buFont/>"}, {"buChar", "<a:buChar/>"}}),
-       std::nullopt, R"(<a:pPr marL="285750" indent="-285750"><a:buClr/><a:buSzPct/><a:buFont typeface="Wingdings"/><a:buChar char="o"/></a:pPr>)"},
+       std::nullopt, R"(<a:pPr marL="1"><a:buClr/><a:buSzPct/><a:buFont typeface="Wingdings"/><a:buChar char="o"/></a:pPr>)"},
       {"line spacing in points replaces a percentage", ParagraphFormat{}, respaced, {},
        children({{"lnSpc", "<old/>"}, {"spcBef", "<kept/>"}}), std::nullopt,
        R"(<a:pPr><a:lnSpc><a:spcPts val="1800"/></a:lnSpc><kept/></a:pPr>)"},
@@ -137,11 +154,11 @@ TEST(MarkupParagraph, PropsListFitsTheFormatsToTheText) {
   const ParagraphFormat formats[] = {level(1), level(2), level(3)};
   const std::vector<std::string> two = write_paragraph_props_list(MarkupPrefixes{}, "a\nb", formats, std::nullopt);
   ASSERT_EQ(two.size(), 2u);
-  EXPECT_EQ(two[1], R"(<a:pPr lvl="2" marL="914400" indent="0"/>)");
+  EXPECT_EQ(two[1], R"(<a:pPr lvl="2"/>)");
   const std::vector<std::string> padded =
       write_paragraph_props_list(MarkupPrefixes{}, "a\nb\nc\nd", std::span(formats, 1), AlignTokens{std::string("ctr"), std::nullopt});
   ASSERT_EQ(padded.size(), 4u);
-  EXPECT_EQ(padded[0], R"(<a:pPr algn="ctr" lvl="1" marL="457200" indent="0"/>)");
+  EXPECT_EQ(padded[0], R"(<a:pPr algn="ctr" lvl="1"/>)");
   EXPECT_EQ(padded[1], "");
   EXPECT_EQ(padded[3], "");
 }
@@ -188,7 +205,7 @@ TEST(MarkupParagraph, ChangedSourcePropertiesAreRewrittenAroundTheirKeptMarkup) 
             R"(<a:pPr marL="0" x:foo="a&amp;b" xmlns:x="urn:x"><a:defRPr/></a:pPr>)");
   next.level = 1;
   const std::string rewritten = body.patched(std::span(&next, 1), std::nullopt)[0];
-  EXPECT_EQ(rewritten, R"(<a:pPr algn="r" x:foo="a&amp;b" xmlns:x="urn:x" lvl="1" marL="457200" indent="0"><a:defRPr/></a:pPr>)");
+  EXPECT_EQ(rewritten, R"(<a:pPr algn="r" marL="0" x:foo="a&amp;b" xmlns:x="urn:x" lvl="1"><a:defRPr/></a:pPr>)");
   EXPECT_TRUE(testing::reads_as_xml(rewritten));
 }
 
@@ -199,7 +216,7 @@ TEST(MarkupParagraph, SourceParagraphsWithoutPropertiesGetNewOnes) {
   const ParagraphFormat formats[] = {ParagraphFormat{}, level(1)};
   const std::vector<std::string> out = body.patched(formats, std::nullopt);
   EXPECT_EQ(out[0], "");
-  EXPECT_EQ(out[1], R"(<a:pPr lvl="1" marL="457200" indent="0"/>)");
+  EXPECT_EQ(out[1], R"(<a:pPr lvl="1"/>)");
   const SourceBody empty("");
   EXPECT_EQ(empty.patched(std::span(formats, 1), AlignTokens{std::string("just")})[0], R"(<a:pPr algn="just"/>)");
 }

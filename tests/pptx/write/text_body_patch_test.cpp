@@ -80,7 +80,7 @@ TEST(TextBodyPatch, ParagraphFormatsKeepTheSourceParagraphProperties) {
   model::ParagraphFormat second;
   second.level = 1;
   const Patched level = patch(source, BodyText{"a", {}, std::vector{second}}, {}, "a");
-  EXPECT_EQ(level.text, sp_markup(R"(<p:txBody><a:bodyPr/><a:p><a:pPr fontAlgn="base" x:y="1" xmlns:x="urn:x" lvl="1" marL="457200" indent="0"><a:defRPr/></a:pPr>)"
+  EXPECT_EQ(level.text, sp_markup(R"(<p:txBody><a:bodyPr/><a:p><a:pPr fontAlgn="base" x:y="1" xmlns:x="urn:x" lvl="1"><a:defRPr/></a:pPr>)"
                            R"(<a:r><a:t>a</a:t></a:r></a:p></p:txBody>)"));
 }
 
@@ -365,7 +365,7 @@ TEST(TextBodyPatch, EachParagraphKeepsThePropertiesOfTheParagraphItWasCarriedOve
   changed.at(1).level = 2;
   EXPECT_EQ(written_props(patch(source, BodyText{"Xone\ntwo\nsix", {}, changed}, {}, old_text).text),
             (std::vector<std::string>{first,
-                                      R"(<a:pPr lvl="2" marL="342900" indent="-342900"><a:buBlip><a:blip r:embed="rId7"/>)"
+                                      R"(<a:pPr marL="342900" indent="-342900" lvl="2"><a:buBlip><a:blip r:embed="rId7"/>)"
                                       R"(</a:buBlip><a:defRPr/></a:pPr>)",
                                       ""}));
 }
