@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <set>
 #include <string_view>
-#include <variant>
 
 #include "base/json/write.h"
-#include "model/deck_json.h"
 #include "opc/part_name.h"
 #include "opc/relationships.h"
 
@@ -47,23 +45,6 @@ bool is_shared_part(std::string_view name) {
   return false;
 }
 
-// The ids of the slides a "changed" report names.
-std::set<std::string> changed_slide_ids(const json::Object& changed) {
-  std::set<std::string> ids;
-  if (const json::Value* revisions = changed.find("revisions"); revisions != nullptr && revisions->is_object()) {
-    for (const auto& [id, revision] : revisions->as_object()) ids.insert(id);
-  }
-  for (std::string_view key : {"slides", "elements"}) {
-    const json::Value* list = changed.find(key);
-    if (list == nullptr || !list->is_array()) continue;
-    for (const json::Value& item : list->as_array()) {
-      const json::Value* id = item.get(key == "slides" ? "id" : "slideId");
-      if (id != nullptr && id->is_string()) ids.insert(id->as_string());
-    }
-  }
-  return ids;
-}
-
 uint64_t bytes_of_part(const opc::Package& package, std::string_view name) {
   auto part = package.parts.find(name);
   return part == package.parts.end() ? 0 : part->second.size();
@@ -96,37 +77,31 @@ uint64_t carried_parts(const opc::Package& package, std::string_view slide_part)
   return bytes;
 }
 
-// What the copies among the slide's elements carry along (see
-// SaveWeights::carried_by_origin): for each opaque element copied from an
+// What a copy of an element carries along (see
+// SaveWeights::carried_by_origin): for an opaque element copied from an
 // element of a source slide, what a copy of that slide's markup carries.
-uint64_t carried_by_copies(SaveWeights& weights, const document::CoreDocument& document, const opc::Package& source,
-                           const model::Slide& slide) {
-  if (document.element_origins.empty()) return 0;
-  uint64_t bytes = 0;
-  for (const model::Element& element : slide.elements) {
-    if (!std::holds_alternative<model::OpaqueElement>(element)) continue;
-    auto origin = document.element_origins.find(model::element_id(element));
-    if (origin == document.element_origins.end()) continue;
-    const std::string origin_slide = origin->second.substr(0, origin->second.rfind('-'));
-    auto carried = weights.carried_by_origin.find(origin_slide);
-    if (carried == weights.carried_by_origin.end()) {
-      auto part = weights.source_slides.find(origin_slide);
-      const uint64_t of_origin = part == weights.source_slides.end() ? 0 : carried_parts(source, part->second);
-      carried = weights.carried_by_origin.emplace(origin_slide, of_origin).first;
-    }
-    bytes = saturating_sum(bytes, carried->second);
+uint64_t carried_by_copy(SaveWeights& weights, const document::CoreDocument& document, const opc::Package& source,
+                         const json::Value& element) {
+  const json::Value* kind = element.get("kind");
+  const json::Value* id = element.get("id");
+  if (kind == nullptr || !kind->is_string() || kind->as_string() != "opaque" || id == nullptr || !id->is_string()) {
+    return 0;
   }
-  return bytes;
+  auto origin = document.element_origins.find(id->as_string());
+  if (origin == document.element_origins.end()) return 0;
+  const std::string origin_slide = origin->second.substr(0, origin->second.rfind('-'));
+  auto carried = weights.carried_by_origin.find(origin_slide);
+  if (carried == weights.carried_by_origin.end()) {
+    auto part = weights.source_slides.find(origin_slide);
+    const uint64_t of_origin = part == weights.source_slides.end() ? 0 : carried_parts(source, part->second);
+    carried = weights.carried_by_origin.emplace(origin_slide, of_origin).first;
+  }
+  return carried->second;
 }
 
-// The bytes of the slide's compact JSON form: of its value as the document
-// keeps it where it keeps one, else made.
-uint64_t form_bytes(const document::CoreDocument& document, const model::Slide& slide) {
-  if (document.slideValues) {
-    auto value = document.slideValues->find(slide.id);
-    if (value != document.slideValues->end() && !value->second.is_null()) return json::compact_size(value->second);
-  }
-  return json::compact_size(model::to_json(slide));
+// The markup a save writes of an element or a slide, as its JSON form weighs it.
+uint64_t markup_bytes(const json::Value& value) {
+  return saturating_product(kMarkupPerFormByte, json::compact_size(value));
 }
 
 }  // namespace
@@ -147,43 +122,78 @@ SaveWeights source_weights(const opc::Package& package, uint64_t package_bytes,
 
 void weigh_changes(SaveWeights& weights, const document::CoreDocument& document, const opc::Package* source,
                    const json::Object& changed) {
-  if (!document.deck) return;
-  const model::Deck& deck = *document.deck;
   if (const json::Value* fields = changed.find("deck"); fields != nullptr && !fields->is_null()) {
-    weights.shared_dirty =
-        std::max(weights.shared_dirty, saturating_product(kMarkupPerFormByte, json::compact_size(*fields)));
+    weights.shared_dirty = std::max(weights.shared_dirty, markup_bytes(*fields));
   }
-  const std::set<std::string> ids = changed_slide_ids(changed);
-  if (ids.empty()) return;
-  // A few slides are looked for in the deck; many, through an index of it.
-  std::unordered_map<std::string_view, const model::Slide*> by_id;
-  if (ids.size() > 8) {
-    by_id.reserve(deck.slides.size());
-    for (const model::Slide& slide : deck.slides) by_id.emplace(slide.id, &slide);
-  }
-  for (const std::string& id : ids) {
-    const model::Slide* slide = nullptr;
-    if (ids.size() > 8) {
-      auto found = by_id.find(id);
-      slide = found == by_id.end() ? nullptr : found->second;
-    } else {
-      auto found =
-          std::find_if(deck.slides.begin(), deck.slides.end(), [&id](const model::Slide& s) { return s.id == id; });
-      slide = found == deck.slides.end() ? nullptr : &*found;
-    }
-    // A slide gone is left weighed as it was: the estimate errs on the high side.
-    if (slide == nullptr) continue;
+  const auto source_bytes = [&](const std::string& id) -> uint64_t {
     auto part = weights.source_slides.find(id);
-    const uint64_t source_bytes =
-        part == weights.source_slides.end() || source == nullptr ? 0 : bytes_of_part(*source, part->second);
-    uint64_t weight = std::max(source_bytes, saturating_product(kMarkupPerFormByte, form_bytes(document, *slide)));
-    if (source != nullptr) weight = saturating_sum(weight, carried_by_copies(weights, document, *source, *slide));
-    auto [entry, fresh] = weights.dirty.try_emplace(id, 0);
-    const uint64_t was = entry->second;
+    return part == weights.source_slides.end() || source == nullptr ? 0 : bytes_of_part(*source, part->second);
+  };
+  const auto carried = [&](const json::Value& element) -> uint64_t {
+    return source == nullptr ? 0 : carried_by_copy(weights, document, *source, element);
+  };
+  // The slide's record, made as the source holds it where it is first touched.
+  const auto record = [&](const std::string& id) -> SaveWeights::DirtySlide& {
+    auto [entry, fresh] = weights.dirty.try_emplace(id);
+    if (fresh) entry->second.base = source_bytes(id);
+    return entry->second;
+  };
+  // What a slide's record weighs now, into the sums.
+  const auto settle = [&](const std::string& id, SaveWeights::DirtySlide& slide) {
+    uint64_t weight = slide.base;
+    for (const auto& [element, bytes] : slide.elements) weight = saturating_sum(weight, bytes);
+    const uint64_t in_source = source_bytes(id);
+    weight = std::max(weight, in_source);
+    const uint64_t was = slide.weight;
     weights.dirty_sum = weights.dirty_sum - was + weight;
-    weights.dirty_growth = weights.dirty_growth - (was - std::min(was, source_bytes)) + (weight - source_bytes);
+    weights.dirty_growth = weights.dirty_growth - (was - std::min(was, in_source)) + (weight - in_source);
     weights.dirty_largest = std::max(weights.dirty_largest, weight);
-    entry->second = weight;
+    slide.weight = weight;
+  };
+  // Slides put whole are weighed whole, with what their copies carry.
+  if (const json::Value* slides = changed.find("slides"); slides != nullptr && slides->is_array()) {
+    for (const json::Value& slide : slides->as_array()) {
+      const json::Value* id = slide.get("id");
+      if (id == nullptr || !id->is_string()) continue;
+      SaveWeights::DirtySlide& entry = record(id->as_string());
+      entry.elements.clear();
+      entry.base = markup_bytes(slide);
+      if (const json::Value* elements = slide.get("elements"); elements != nullptr && elements->is_array()) {
+        for (const json::Value& element : elements->as_array())
+          entry.base = saturating_sum(entry.base, carried(element));
+      }
+      settle(id->as_string(), entry);
+    }
+  }
+  // Elements put weigh what their JSON forms give (in place of what they weighed
+  // when put before); elements removed weigh nothing more.
+  if (const json::Value* lists = changed.find("elements"); lists != nullptr && lists->is_array()) {
+    for (const json::Value& list : lists->as_array()) {
+      const json::Value* id = list.get("slideId");
+      if (id == nullptr || !id->is_string()) continue;
+      SaveWeights::DirtySlide& entry = record(id->as_string());
+      if (const json::Value* put = list.get("put"); put != nullptr && put->is_array()) {
+        for (const json::Value& element : put->as_array()) {
+          const json::Value* element_id = element.get("id");
+          if (element_id == nullptr || !element_id->is_string()) continue;
+          entry.elements[element_id->as_string()] = saturating_sum(markup_bytes(element), carried(element));
+        }
+      }
+      if (const json::Value* removed = list.get("removed"); removed != nullptr && removed->is_array()) {
+        for (const json::Value& element_id : removed->as_array()) {
+          if (element_id.is_string()) entry.elements.erase(element_id.as_string());
+        }
+      }
+      settle(id->as_string(), entry);
+    }
+  }
+  // A slide whose revision rose otherwise (its notes, its transition) is
+  // written at least as its part.
+  if (const json::Value* revisions = changed.find("revisions"); revisions != nullptr && revisions->is_object()) {
+    for (const auto& [id, revision] : revisions->as_object()) {
+      if (weights.dirty.contains(id)) continue;
+      settle(id, record(id));
+    }
   }
 }
 

@@ -32,8 +32,15 @@ struct SaveWeights {
   std::unordered_map<std::string, uint64_t> carried_by_origin;
   // Each slide an edit touched, by id, weighed as the markup a save writes of
   // it when last weighed, with the sum of those weights, the largest, and the
-  // sum of what they weigh beyond the slide's part in the source.
-  std::unordered_map<std::string, uint64_t> dirty;
+  // sum of what they weigh beyond the slide's part in the source. A slide is
+  // weighed whole where an edit put it whole; where edits put or removed
+  // elements, as its part (or what it weighed whole) and the elements put since.
+  struct DirtySlide {
+    uint64_t weight = 0;
+    uint64_t base = 0;
+    std::unordered_map<std::string, uint64_t> elements;
+  };
+  std::unordered_map<std::string, DirtySlide> dirty;
   uint64_t dirty_sum = 0;
   uint64_t dirty_largest = 0;
   uint64_t dirty_growth = 0;

@@ -261,8 +261,16 @@ SaveTrial try_save(const Session& session, uint64_t transient) {
   HeapPeak peak;
   const uint64_t stops = memory_budget_stops();
   {
-    // What the request holds for itself is not the save's to fit beside.
-    AllocationLine line(sum_of(memory_budget(), transient));
+    // What the request holds for itself is not the save's to fit beside: not
+    // beside its line, nor beside the budget the save's own checks ask (a
+    // part's tree, say).
+    const uint64_t budget = memory_budget();
+    AllocationLine line(sum_of(budget, transient));
+    struct BudgetBack {
+      uint64_t kept;
+      ~BudgetBack() { set_memory_budget(kept); }
+    } budget_back{budget};
+    set_memory_budget(sum_of(budget, transient));
     try {
       auto saved = save_session_deck(session, limits);
       if (saved.ok()) {

@@ -341,6 +341,16 @@ void keep_stated_run_looks(model::TextElement& element) {
           piece.font = inside->font;
         }
       }
+      // A colour by value is the style's only where the style shows it by
+      // value too.
+      if (inside != nullptr && inside->color) {
+        piece.colorTheme.reset();
+        if (*inside->color == shown.color && !shown.colorTheme) {
+          piece.color.reset();
+        } else {
+          piece.color = inside->color;
+        }
+      }
       out.push_back(std::move(piece));
       from = stop;
     }

@@ -573,6 +573,10 @@ std::vector<ShapeTree> shape_trees(model::Deck& deck) {
 struct ShownLevels {
   model::TextStyle style;
   std::vector<model::LevelLook> shown;
+  // The text showed what its runs state of the looks its style showed, as
+  // read (shows_stated_looks_as_read): they keep it once their levels are
+  // followed.
+  bool statedAsRead = false;
 };
 // Per tree (as shape_trees lists them), per element of its list.
 using TreeLevels = std::vector<std::vector<std::optional<ShownLevels>>>;
@@ -594,11 +598,13 @@ TreeLevels shown_levels(const model::Deck& deck, const std::vector<ShapeTree>& t
       if (slide != nullptr) {
         entry = ShownLevels{text->style, shown_level_looks(element_level_looks(*text, deck, slide->layoutId,
                                                                                slide->colorMap),
-                                                           *text, text->style)};
+                                                           *text, text->style),
+                            shows_stated_looks_as_read(*text)};
       } else if (!text->placeholder) {
         entry = ShownLevels{text->style,
                             shown_level_looks(element_level_looks(*text, deck, *trees[t].theme, trees[t].mapping),
-                                              *text, text->style)};
+                                              *text, text->style),
+                            shows_stated_looks_as_read(*text)};
       }
     }
   }
@@ -621,6 +627,7 @@ void follow_shown_levels(const model::Deck& deck, const std::vector<ShapeTree>& 
       // character typed takes, follows its own list style's first level.
       if (text != nullptr && was && now) {
         follow_level_looks(*text, was->shown, now->shown, was->style, end_may_show_level_looks(*text));
+        if (was->statedAsRead) keep_stated_run_looks(*text);
       }
     }
   }

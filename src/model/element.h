@@ -261,17 +261,18 @@ struct TextProvenance {
   // presentation's default text style) gives there. Read where paragraphs
   // change list level or the text is bound anew. Empty where it states none.
   LevelLooks ownLevels;
-  // Where runs state the size or, by value, the typeface the text's style
-  // shows, so that the runs as read leave it to the style: the text and the
-  // runs as read, and the byte ranges of the text whose markup states a size
-  // or typeface, with what it states. Read where the style's size or
-  // typeface follows a new binding or theme while the text is as read: those
-  // ranges keep theirs.
+  // Where runs state the size or, by value, the typeface or colour the
+  // text's style shows, so that the runs as read leave it to the style: the
+  // text and the runs as read, and the byte ranges of the text whose markup
+  // states a size, typeface or colour, with what it states. Read where the
+  // style's looks, or those the runs' levels draw, follow a new binding or
+  // theme while the text shows them as read: those ranges keep theirs.
   struct StatedRunLook {
     size_t start = 0;
     size_t end = 0;
     std::optional<double> size;
     std::optional<std::string> font;
+    std::optional<std::string> color;
     bool operator==(const StatedRunLook&) const = default;
   };
   std::vector<StatedRunLook> statedLooks;

@@ -650,9 +650,10 @@ TEST(HostileRequests, EditsStopWhereTheSaveOfTheResultWouldNoLongerFit) {
   if (!testing::MemoryBudgetRoom::counted()) GTEST_SKIP() << "the heap is not counted in this build";
   PastingSession s;
   testing::MemoryBudgetRoom room(uint64_t{24} << 20);
-  const std::string paste = PastingSession::paste(1000);
-  const auto [accepted, warnings, refused] =
-      s.send_until_refused(40, [&](int) { return paste; }, [](const json::Value&, int) {});
+  // Pastes small beside the room, so that a save comes near the line by steps.
+  const std::string paste = PastingSession::paste(200);
+  const auto [accepted, warnings, refused] = s.send_until_refused(
+      80, [&](int) { return paste; }, [](const json::Value&, int) {});
   ASSERT_GT(accepted, 0);
   EXPECT_EQ(s.code(refused), "wasm-memory-envelope-exceeded");
   EXPECT_EQ(s.reason(refused).rfind("the request leaves no room to save the document: a save of it would take more "
@@ -662,9 +663,12 @@ TEST(HostileRequests, EditsStopWhereTheSaveOfTheResultWouldNoLongerFit) {
       << s.reason(refused);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_EQ(warnings[0].rfind("a save of the document now takes ", 0), 0u) << warnings[0];
-  const std::string data = s.send(R"({"op":"deck_save"})").get("data")->as_string();
-  auto reopened = open_session(base64::decode(data).value(), "saved", std::nullopt);
-  ASSERT_TRUE(reopened.ok()) << pptx::display_read_error(reopened.error());
+  {
+    // The session the save reopens in takes room of the same budget while it lives.
+    const std::string data = s.send(R"({"op":"deck_save"})").get("data")->as_string();
+    auto reopened = open_session(base64::decode(data).value(), "saved", std::nullopt);
+    ASSERT_TRUE(reopened.ok()) << pptx::display_read_error(reopened.error());
+  }
   EXPECT_EQ(s.code(s.send(R"({"op":"history_undo"})")), "ok");
   EXPECT_EQ(s.code(s.send(paste)), "ok");
 }

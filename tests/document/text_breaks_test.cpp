@@ -63,7 +63,7 @@ std::string splice(CoreDocument& document, std::string_view rest) {
   return run(document, "text_splice", fill(R"({"slideId":"s1","elementId":"t",{}})", rest));
 }
 
-struct Case {
+struct BreakCase {
   const char* name;
   std::string params;
   std::string text;
@@ -71,8 +71,8 @@ struct Case {
 };
 
 void expect_cases(const std::string& text, const std::vector<uint8_t>& levels, const std::vector<size_t>& breaks,
-                  const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
+                  const std::vector<BreakCase>& cases) {
+  for (const BreakCase& c : cases) {
     CoreDocument document = document_of(text, levels, breaks);
     const std::string answer = splice(document, c.params);
     ASSERT_EQ(answer.front(), '{') << c.name << ": " << answer;
@@ -83,7 +83,7 @@ void expect_cases(const std::string& text, const std::vector<uint8_t>& levels, c
 
 TEST(TextBreaks, TheFormatsFollowTheLineFeedTheSpliceNames) {
   // "A", three empty paragraphs and "B", each at a level of its own.
-  const std::vector<Case> cases = {
+  const std::vector<BreakCase> cases = {
       {"the end of the first empty paragraph removed", R"("at":2,"remove":1)", "A\n\n\nB", {0, 2, 3, 4}},
       {"the end of the second empty paragraph removed", R"("at":3,"remove":1)", "A\n\n\nB", {0, 1, 3, 4}},
       {"the end of the last empty paragraph removed", R"("at":4,"remove":1)", "A\n\n\nB", {0, 1, 2, 4}},
@@ -102,7 +102,7 @@ TEST(TextBreaks, AParagraphJoinedAfterALineBreakGoesOnItsParagraph) {
   const std::string text = "One\n\nTwo\nThree\nFour";
   const std::vector<uint8_t> levels = {1, 1, 0, 0, 2};
   const std::vector<size_t> breaks = {3, 8};
-  const std::vector<Case> cases = {
+  const std::vector<BreakCase> cases = {
       {"the paragraph break after a line break removed", R"("at":4,"remove":1)", "One\nTwo\nThree\nFour",
        {1, 1, 1, 2}},
       {"that break replaced by a letter", R"("at":4,"remove":1,"insert":"x")", "One\nxTwo\nThree\nFour",

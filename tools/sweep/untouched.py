@@ -41,6 +41,11 @@ Modes (each one session per deck, every text of the deck edited in it, one save)
 - twins: in every text whose paragraphs repeat the same words, a splice at the start of its first paragraph and one
   in the middle of its last, a paragraph of repeated words untouched between them (it keeps its own markup, not a
   twin's);
+- design-fonts: a built-in design applied (--designs of them, drawn with a fixed seed), then a font set of two
+  typefaces (theme_fonts, drawn with a fixed seed among those whose fonts differ from the design's), and saved: each
+  character that followed a theme font in the original (+mj-lt, +mn-ea, ...) follows the same one in the save, and
+  its Latin typeface is the font set's for that slot (a cut or moved link that draws the same is counted apart, as
+  "links"); what runs state themselves stays stated, as in design-splice;
 - read: the session's look of each character (a run's size, typeface and colour where it states one, else its
   element's style; bold, italic, underline, strike and capitals as the run shows them, which a read states against
   the paragraph's list level and the style wherever they part, else the style's) against the resolver's, on the
@@ -63,6 +68,7 @@ import json
 import multiprocessing
 import os
 import random
+import subprocess
 import sys
 import time
 import zipfile
@@ -78,7 +84,8 @@ from sweep import (Session, SessionDied, choose_paste_sources, open_source, is_e
 # What a splice at the start of a text inserts.
 SPLICED = "Swept "
 
-MODES = ["read", "splice-start", "splice-end", "two-splices", "typing", "paste-splice", "design-splice"]
+MODES = ["read", "splice-start", "splice-end", "two-splices", "typing", "paste-splice", "design-splice",
+         "design-fonts"]
 DRAWN_UNITS = ("c", "f")
 
 
@@ -583,6 +590,136 @@ def run_design_mode(session, path, original, count):
     return records
 
 
+# Font sets of two typefaces (heading, body) that design-fonts draws from: a slot swapped or a link cut shows.
+FONT_SETS = {"consolas-verdana": ("Consolas", "Verdana"), "twcenmt-rockwell": ("Tw Cen MT", "Rockwell"),
+             "arialblack-arial": ("Arial Black", "Arial"), "timesnewroman-arial": ("Times New Roman", "Arial"),
+             "calibrilight-constantia": ("Calibri Light", "Constantia")}
+FONT_LINKS = ("latinRef", "eaRef", "csRef")
+
+
+def font_link_applies(key, ch):
+    """Whether a character draws with the typeface a link key names: Latin always, East Asian and complex script
+    faces only for characters of those scripts."""
+    if key == "eaRef":
+        return bool(ch) and is_east_asian(ch)
+    if key == "csRef":
+        return bool(ch) and is_complex_script(ch)
+    return True
+
+
+def compare_theme_fonts(was, now, faces, out):
+    """Each character of `was` that followed a theme font follows the same one in `now`, which draws `faces` (the
+    font set's Latin typefaces, {"mj": heading, "mn": body}) for a Latin link. Texts are paired by slide and key;
+    one whose text changed is a finding."""
+    for i in range(min(len(was.slides), len(now.slides))):
+        after = {t["key"]: t for t in now.slides[i]["texts"]}
+        for text in was.slides[i]["texts"]:
+            where = {"slide": i + 1, "text": text["key"], "name": text["name"]}
+            other = after.get(text["key"])
+            if other is None or other["text"] != text["text"]:
+                if text["text"]:
+                    out.add(where, "text", f"text {text['text'][:60]!r} -> {(other or {}).get('text', '')[:60]!r}",
+                            drawn=True)
+                    out.changed_text(where)
+                continue
+            if text.get("unresolved") or other.get("unresolved"):
+                out.figures["texts not resolved"] += 1
+                continue
+            out.figures["texts"] += 1
+            changed = links = 0
+            for u, v in zip(text["units"], other["units"]):
+                if u["kind"] not in DRAWN_UNITS:
+                    continue
+                out.figures["characters"] += 1
+                keys = [k for k in FONT_LINKS if u["look"][k] and font_link_applies(k, u["ch"])]
+                if not keys:
+                    continue
+                out.figures["characters following theme fonts"] += 1
+                at = dict(where, paragraph=u["p"])
+                cut = [k for k in keys if v["look"][k] != u["look"][k]]
+                # a Latin link to the heading or body font (+mj-lt, +mn-lt) draws the font set's; one to another
+                # script's slot of it (+mn-ea) draws what the theme keeps there
+                latin = u["look"]["latinRef"] if "latinRef" in keys else None
+                expected = faces.get(latin[1:3]) if latin and latin.endswith("-lt") else None
+                if expected is not None and v["look"]["latin"] != expected:
+                    out.add(at, "font set not followed", f"{latin} draws {v['look']['latin']!r}, not {expected!r} "
+                            f"(link {v['look']['latinRef']})", drawn=True)
+                    changed += 1
+                elif cut:
+                    for k in cut:
+                        out.add(at, f"link {k}", f"{k} {u['look'][k]} -> {v['look'][k]}", drawn=False)
+                    links += 1
+            out.figures["characters changed"] += changed
+            out.figures["characters with links changed"] += links
+            if changed:
+                out.changed_text(where)
+            elif links:
+                out.changed_text(where, links=True)
+
+
+def font_set_for(design_fonts, rng):
+    """A font set of FONT_SETS whose typefaces both differ from the design's ({"major", "minor"}), drawn by rng."""
+    names = sorted(FONT_SETS)
+    rng.shuffle(names)
+    given = {design_fonts.get("major"), design_fonts.get("minor")}
+    return next((n for n in names if not given & set(FONT_SETS[n])), names[0])
+
+
+def run_design_fonts_mode(session, path, original, count):
+    records = []
+    name = os.path.basename(path)
+    open_deck(session, path)
+    themes = session.call("theme_list").get("themes") or []
+    designs = [t["id"] for t in themes[1:]]
+    rng = random.Random(f"design-fonts {name}")
+    rng.shuffle(designs)
+    for design in designs[:count]:
+        out, label = Findings(name, "design-fonts"), design
+        # the deck afresh, the design, then a font set other than the design's
+        reply = open_deck(session, path)
+        if reply.get("ok"):
+            reply = session.call("theme_apply", {"themeId": design})
+        if reply.get("ok"):
+            fonts_id = font_set_for((reply.get("theme") or {}).get("fonts") or {}, rng)
+            label = f"{design} + {fonts_id}"
+            reply = session.call("theme_fonts", {"fontsId": fonts_id})
+        if not reply.get("ok"):
+            out.add({}, "refused", f"{label}: {reply.get('code')}: {reply.get('reason')}", drawn=False)
+            records.append(out.record(label))
+            continue
+        fonts = (reply.get("theme") or {}).get("fonts") or {}
+        data = saved(session, out)
+        if data is not None:
+            now = drawn_looks.resolve(data)
+            compare_theme_fonts(original, now, {"mj": fonts.get("major"), "mn": fonts.get("minor")}, out)
+            compare_stated(original, now, out)
+        records.append(out.record(label))
+    return records
+
+
+def design_fonts_self_test():
+    """compare_theme_fonts on small packages: a link kept and followed passes, one cut or not followed is named."""
+    failures = []
+    deck = drawn_looks.resolve(package(BODY))
+    faces = {"mj": "Major Face", "mn": "Minor Face"}
+    cases = [
+        ("the links kept", BODY, faces, None),
+        ("a run's theme font written by name", BODY.replace(
+            '<a:rPr lang="en-US"/><a:t>Last', '<a:rPr lang="en-US"><a:latin typeface="Minor Face"/></a:rPr><a:t>Last'),
+         faces, "link latinRef"),
+        ("a font set the runs do not follow", BODY, {"mj": "Major Face", "mn": "Other Face"}, "font set not followed"),
+    ]
+    for label, body, expected_faces, expected in cases:
+        out = Findings("self-test", "design-fonts")
+        compare_theme_fonts(deck, drawn_looks.resolve(package(body)), expected_faces, out)
+        found = set(out.classes)
+        if expected is None and (found or not out.figures["characters following theme fonts"]):
+            failures.append(f"design-fonts: {label}: found {sorted(found)}, {dict(out.figures)}")
+        elif expected is not None and expected not in found:
+            failures.append(f"design-fonts: {label}: {expected!r} not among {sorted(found)}")
+    return failures
+
+
 def unplaced(element):
     """An element's snapshot without the id, group and place a paste gives afresh."""
     return {k: v for k, v in element.items() if k not in ("id", "groupId", "transform")}
@@ -829,9 +966,39 @@ def run_read_mode(session, path, original):
     return [out.record("")]
 
 
+DECK_EXTENSIONS = (".pptx", ".pptm", ".potx", ".potm", ".ppsx", ".ppsm")
+
+
+def is_package(path):
+    """Whether the file is a ZIP archive at all (a deck the resolver can read)."""
+    try:
+        with zipfile.ZipFile(path):
+            return True
+    except (zipfile.BadZipFile, OSError):
+        return False
+
+
+def refused_at_open(path, program, timeout):
+    """A file that is no package: the program must refuse it at open, with a reason; a record of what it said."""
+    out = Findings(os.path.basename(path), "open")
+    try:
+        done = subprocess.run([program, "snapshot", path], capture_output=True, text=True, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        out.add({}, "no package", "the program did not answer", drawn=True)
+        return [out.record("")]
+    reason = done.stderr.strip()
+    if done.returncode == 0 or not reason:
+        out.add({}, "no package", "opened, or refused without a reason: " + (reason or "exit 0"), drawn=True)
+    record = out.record("")
+    record["refused"] = reason
+    return [record]
+
+
 def sweep_deck(job):
     path, modes, program, timeout, paste_sources, designs = job
     records = []
+    if not is_package(path):
+        return refused_at_open(path, program, timeout)
     original = drawn_looks.resolve(open(path, "rb").read())
     session = Session(program, timeout)
     try:
@@ -844,6 +1011,8 @@ def sweep_deck(job):
                     got = run_paste_mode(session, path, original, paste_sources)
                 elif mode == "design-splice":
                     got = run_design_mode(session, path, original, designs)
+                elif mode == "design-fonts":
+                    got = run_design_fonts_mode(session, path, original, designs)
                 else:
                     got = run_edit_mode(session, path, mode, original)
             except SessionDied as died:
@@ -1105,7 +1274,7 @@ def self_test():
     got = origins(10, [(2, 0, "a"), (3, 0, "b"), (9, 1, "")])
     if got != [0, 1, None, None, 2, 3, 4, 5, 6, 8, 9]:
         failures.append(f"positions: {got}")
-    return failures
+    return failures + design_fonts_self_test()
 
 
 def main():
@@ -1130,7 +1299,7 @@ def main():
     decks = []
     for d in args.decks:
         if os.path.isdir(d):
-            decks += sorted(os.path.join(d, f) for f in os.listdir(d) if f.lower().endswith((".pptx", ".pptm")))
+            decks += sorted(os.path.join(d, f) for f in os.listdir(d) if f.lower().endswith(DECK_EXTENSIONS))
         elif os.path.exists(d):
             decks.append(d)
     if not decks and args.skip_missing:
@@ -1144,7 +1313,7 @@ def main():
         ap.error(f"unknown modes {unknown}")
     os.makedirs(args.out, exist_ok=True)
     decks = [os.path.abspath(d) for d in decks]
-    sources = choose_paste_sources(decks, args.paste_sources)
+    sources = choose_paste_sources([d for d in decks if is_package(d)], args.paste_sources)
     jobs = [(d, modes, os.path.abspath(args.program), args.timeout, sources.get(d, []), args.designs) for d in decks]
     records = []
     with multiprocessing.Pool(args.jobs) as pool, open(os.path.join(args.out, "results.jsonl"), "w") as log:

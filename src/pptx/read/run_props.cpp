@@ -335,7 +335,11 @@ std::vector<model::TextRun> normalize_runs(std::string_view text, std::vector<mo
     }
   }
   for (const model::TextRun& run : out) {
-    if (!is_plain_run(run)) return out;
+    if (!is_plain_run(run)) {
+      // The runs are held as long as the text: without the room of those merged away.
+      if (out.capacity() > out.size()) out.shrink_to_fit();
+      return out;
+    }
   }
   return {};
 }

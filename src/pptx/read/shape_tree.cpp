@@ -125,6 +125,14 @@ void read_tree_element(const ReadContext& context, opc::XmlNode node, const std:
 std::vector<model::Element> read_shape_tree(const ReadContext& context, opc::XmlNode sp_tree, PlaceholderMode mode,
                                             LoadNotes& notes) {
   std::vector<model::Element> out;
+  // Room for one element per shape of the tree, as most trees give: the list
+  // then does not grow by doubling, and is already the size it keeps.
+  size_t shapes = 0;
+  for (opc::XmlNode child : sp_tree.element_children()) {
+    const std::string_view name = child.local_name();
+    if (name != "nvGrpSpPr" && name != "grpSpPr" && name != "extLst") ++shapes;
+  }
+  out.reserve(shapes);
   for (opc::XmlNode child : sp_tree.element_children()) {
     if (mode == PlaceholderMode::Skip && find_placeholder_element(child)) continue;
     read_tree_element(context, child, std::nullopt, std::nullopt, out, notes);

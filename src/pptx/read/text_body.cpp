@@ -27,6 +27,15 @@ void push_break_run(const ReadContext& context, const model::TextStyle* style, c
   runs.push_back(std::move(run));
 }
 
+// Whether a colour a run states, not as a theme colour, is the style's
+// colour: a run that states it shows the style's.
+bool stated_by_value(const ReadContext& context, const drawingml::Color& color, const model::TextStyle& style) {
+  const drawingml::AlphaSplit split = split_color_alpha(color);
+  if (!split.color) return false;
+  const drawingml::ColorResolution resolved = resolve_run_color(context, *split.color);
+  return resolved.ok() && resolved.value() == style.color;
+}
+
 }  // namespace
 
 size_t paragraph_count(opc::XmlNode body) {
@@ -76,18 +85,23 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
         model::TextRun run = read_run(context, style, inherited, properties, i);
         run.text = std::move(*t);
         if (name == "fld") run.field = std::string(child.attribute("type").value_or(""));
-        // A size, or a typeface by value, that the run states and the style
-        // shows is left to the style: it is kept apart, which a new binding's
-        // or theme's does not reach.
+        // A size, or a typeface or colour by value, that the run states and
+        // the style shows is left to the style: it is kept apart, which a new
+        // binding's or theme's does not reach. (A colour by value equal to
+        // the text colour a theme gives, black beside tx1, is no link to it.)
         if (style != nullptr && !run.text.empty()) {
           const drawingml::CharacterProperties own = drawingml::read_character_properties(properties);
-          model::TextProvenance::StatedRunLook look{offset, offset + run.text.size(), std::nullopt, std::nullopt};
+          model::TextProvenance::StatedRunLook look{offset, offset + run.text.size(), std::nullopt, std::nullopt,
+                                                    std::nullopt};
           if (!run.size && own.size && *own.size == style->fontSize) look.size = own.size;
           if (!run.font && !std::as_const(run.provenance)->sameFontTheme && own.latin && !own.latin->empty() &&
               own.latin->front() != '+' && *own.latin == style->fontFamily) {
             look.font = own.latin;
           }
-          if (look.size || look.font) stated.push_back(std::move(look));
+          if (!run.color && own.color && own.color->scheme() == nullptr && stated_by_value(context, *own.color, *style)) {
+            look.color = style->color;
+          }
+          if (look.size || look.font || look.color) stated.push_back(std::move(look));
         }
         offset += run.text.size();
         runs.push_back(std::move(run));

@@ -660,6 +660,34 @@ CharacterAlignment with_level_moves(CharacterAlignment alignment, const KindStep
   return alignment;
 }
 
+// What a run stating no size, typeface or colour draws on each line of the
+// text on the saved slide, as a read of it takes it: its paragraph's level on
+// its binding (a text box's on the presentation's default text style), under
+// its own list style, in the saved slide's theme and colour map. None where a
+// read binds the placeholder otherwise than the deck shows. A typeface or
+// colour the text's style states by value, or a theme font other than the one
+// the line inherits, is left out: a run showing that shows the text's own.
+std::vector<model::LevelLook> unstated_line_looks(const KindStep& step, const model::TextElement& n) {
+  const SlideWriterContext& writers = step.input.writers;
+  if (writers.deck == nullptr || bound_to_unlisted(writers.deck, step.input.layout_id, n) ||
+      bound_ambiguously(writers, step.input.layout_id, n)) {
+    return {};
+  }
+  const model::LevelLooks drawn =
+      document::element_level_looks(n, *writers.deck, step.input.layout_id, step.input.slide_map);
+  if (drawn.empty()) return {};
+  const model::StatedTextLooks& stated = n.provenance->statedText;
+  const std::optional<model::ThemeFontSlot> slot = stated.textFont ? stated.textFont : stated.referenceFont;
+  std::vector<model::LevelLook> out;
+  for (const model::ParagraphFormat& format : document::paragraph_formats_for_text(n.text, n.paragraphs)) {
+    model::LevelLook look = drawn[std::min<size_t>(format.level, drawn.size() - 1)];
+    if (stated.fontByValue || (slot && look.fontTheme != slot)) look.font.reset();
+    if (stated.colorByValue) look.color.reset();
+    out.push_back(std::move(look));
+  }
+  return out;
+}
+
 // Whether the source markup of what an edit left alone in a text still shows
 // it: the text would have stayed as it stands had its characters, runs and
 // paragraphs not changed (its style, binding and what it inherits give no
@@ -847,6 +875,7 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
     // effects, gradient or flags, the characters keep their source markup
     // wherever what it states draws, on the saved slide, what the text shows.
     SourceRedraw redraw;
+    std::vector<model::LevelLook> unstated;
     if (!body.keepUntouched && step.input.writers.deck != nullptr && !list_dropped && !body.cancelOutline &&
         !body.listFont && b.style.outline == n.style.outline && b.style.effects == n.style.effects &&
         !gradient_changed(b.style.gradient, n.style.gradient) && !style_flags_changed(b.style, n.style)) {
@@ -859,6 +888,8 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
       redraw.font = b.style.fontFamily != n.style.fontFamily || step.change.font;
       redraw.color = b.style.color != n.style.color || state_color;
       redraw.shownRuns = n.runs;
+      unstated = unstated_line_looks(step, n);
+      redraw.unstated = unstated;
       body.redraw = &redraw;
     }
     patch_text_body(step.patch, step.prefixes, step.node, body, step.change, alignment);

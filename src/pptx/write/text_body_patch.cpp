@@ -503,6 +503,17 @@ struct ParagraphsWriter {
           fields &= ~field;
         }
       };
+      // Left unstated, the source draws what its line inherits on the saved
+      // slide: where that is the style's look the run shows, with its theme
+      // link, the style's look moving gives no reason to state it.
+      const model::LevelLook* inherits =
+          lines[index] < redraw.unstated.size() ? &redraw.unstated[lines[index]] : nullptr;
+      const bool inherits_size = inherits != nullptr && !run.size && inherits->size == style.fontSize;
+      const bool inherits_font = inherits != nullptr && !run.font && inherits->font == style.fontFamily;
+      const bool inherits_color =
+          inherits != nullptr && !run.color && !run.fillNone.value_or(false) && inherits->color == style.color &&
+          pptx::style_color_link(inherits->colorTheme) == pptx::style_color_link(style.colorTheme) &&
+          inherits->colorAlpha == run.colorAlpha;
       const bool changed_size = (alignment.changed_fields[index] & kRunSize) != 0;
       const bool changed_font = (alignment.changed_fields[index] & kRunFont) != 0;
       const bool changed_color = (alignment.changed_fields[index] & (kRunColor | kRunFillNone)) != 0;
@@ -519,9 +530,9 @@ struct ParagraphsWriter {
                               *level->font == run.font.value_or(style.fontFamily) &&
                               (!run.font || !run.fontTheme || run.fontTheme == level->fontTheme);
       decide(kRunSize, own.look.size.has_value(), own.look.size == shown_size,
-             !level_size && (changed_size || (!run.size && redraw.size)));
+             !level_size && (changed_size || (!run.size && redraw.size && !inherits_size)));
       decide(kRunFont, own.look.font.has_value(), own.look.font == run.font.value_or(style.fontFamily),
-             !level_font && (changed_font || (!run.font && redraw.font)));
+             !level_font && (changed_font || (!run.font && redraw.font && !inherits_font)));
       if (own.filled) {
         // A fill other than a colour stays where the text keeps it, and where
         // only the style's colour moved for a run that shows none of its own:
@@ -535,7 +546,7 @@ struct ParagraphsWriter {
         decide(kRunColor, own.look.color.has_value(),
                !run.fillNone && own.look.color == run.color.value_or(style.color) &&
                    pptx::style_color_link(own.look.colorTheme) == pptx::style_color_link(shown_link),
-               changed_color || (!run.color && redraw.color));
+               changed_color || (!run.color && redraw.color && !inherits_color));
       }
     }
     return out;

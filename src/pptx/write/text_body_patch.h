@@ -89,6 +89,13 @@ struct SourceRedraw {
   // a colour (a gradient) and that shows no colour of its own keeps that fill
   // where only the style's colour moved.
   std::span<const model::TextRun> shownRuns;
+  // What a source run that states no size, typeface or colour draws on each
+  // line of the saved slide (one entry per line; none where that is not
+  // known): a run showing the style's look that its source leaves to what it
+  // inherits keeps leaving it so where that draws what the text shows,
+  // following the theme font and colour it inherits rather than naming
+  // their values.
+  std::span<const model::LevelLook> unstated;
 };
 
 // Replaces the container's (p:sp or a:tc) text body, or gives it one (unless

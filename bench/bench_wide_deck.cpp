@@ -1,0 +1,178 @@
+// The deck users have, grown long (wide_deck.h: the wide corpus's
+// 2411-Performance_Up repeated to 500 and 5,000 slides), measured as a user
+// meets it:
+// - the snapshot (read and print) against the floor of inflating every part
+//   with libzip and parsing the XML ones with expat (x_expat_floor, processor
+//   time; goal at 5,000 slides at most 1.06) and against the project's own
+//   reader as the floor (x_floor); peak_MB the most a snapshot held of what
+//   operator new hands out, peak_x_xml that over the deck's inflated XML
+//   (goal at most 4);
+// - deck-wide edits (theme_apply, theme_colors, theme_fonts) in a session
+//   opened on the deck, against a snapshot of the same deck (x_snapshot;
+//   goal: theme_apply at most 1, the others well below);
+// - separate inserts onto one slide of the deck, one request each: the mean
+//   processor time of the requests around each count of elements the slide
+//   holds (us_at_500 ... us_at_10000; goal: flat within 20 per cent).
+// Each iteration opens the deck afresh outside the timed part.
+// Links: slides_cli
+#include <benchmark/benchmark.h>
+#include <expat.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/json/write.h"
+#include "bench_support.h"
+#include "cli/envelope.h"
+#include "cli/load_report.h"
+#include "cli/session.h"
+#include "heap_peak.h"
+#include "pptx/read/presentation.h"
+#include "untimed_session.h"
+#include "wide_deck.h"
+
+namespace {
+
+using namespace slides;
+
+// The expat floor: every entry inflated, each XML part parsed once by expat
+// with namespaces, without handlers.
+size_t inflate_and_parse_with_expat(std::string_view zip, std::string& buffer) {
+  return bench::inflate_entries(zip, buffer, [](std::string_view name, std::string_view bytes) {
+    if (!bench::grown::is_xml_name(name)) return;
+    XML_Parser parser = XML_ParserCreateNS(nullptr, ' ');
+    if (XML_Parse(parser, bytes.data(), static_cast<int>(bytes.size()), 1) == XML_STATUS_ERROR) std::abort();
+    XML_ParserFree(parser);
+  });
+}
+
+bool snapshot(const std::string& zip) {
+  auto result = pptx::read_deck(zip, "bench");
+  if (!result.ok()) return false;
+  benchmark::DoNotOptimize(cli::print_load_report(result.value()));
+  return true;
+}
+
+const bench::GrownDeck* wide_or_skip(benchmark::State& state, int slides) {
+  const bench::GrownDeck& deck = bench::grown_wide_deck(slides);
+  if (deck.zip.empty()) {
+    state.SkipWithError("no shared corpus");
+    return nullptr;
+  }
+  return &deck;
+}
+
+void BM_WideSnapshot(benchmark::State& state) {
+  const bench::GrownDeck* deck = wide_or_skip(state, static_cast<int>(state.range(0)));
+  if (deck == nullptr) return;
+  std::string buffer;
+  double expat_floor = 1e300;
+  double own_floor = 1e300;
+  double best = 1e300;
+  double peak = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    expat_floor =
+        std::min(expat_floor, bench::best_seconds(1, [&] { inflate_and_parse_with_expat(deck->zip, buffer); }));
+    own_floor = std::min(own_floor, bench::best_seconds(1, [&] { bench::inflate_and_parse(deck->zip, buffer); }));
+    state.ResumeTiming();
+    bench::HeapPeak heap;
+    const double start = bench::cpu_seconds();
+    if (!snapshot(deck->zip)) {
+      state.SkipWithError("the deck does not read");
+      return;
+    }
+    best = std::min(best, bench::cpu_seconds() - start);
+    peak = std::max(peak, heap.bytes());
+  }
+  state.counters["snapshot_ms"] = best * 1e3;
+  state.counters["x_expat_floor"] = best / expat_floor;
+  state.counters["x_floor"] = best / own_floor;
+  state.counters["peak_MB"] = peak / 1e6;
+  state.counters["peak_x_xml"] = peak / deck->xml_bytes;
+  state.counters["xml_MB"] = deck->xml_bytes / 1e6;
+}
+BENCHMARK(BM_WideSnapshot)->Arg(500)->Arg(5000)->MinTime(2)->Unit(benchmark::kMillisecond);
+
+struct Edit {
+  const char* op;
+  const char* params;
+};
+constexpr Edit kEdits[] = {
+    {"theme_apply", R"({"themeId":"berlin"})"},
+    {"theme_colors", R"({"colorsId":"blue"})"},
+    {"theme_fonts", R"({"fontsId":"arial"})"},
+};
+
+void BM_WideThemeEdit(benchmark::State& state) {
+  const bench::GrownDeck* deck = wide_or_skip(state, static_cast<int>(state.range(0)));
+  if (deck == nullptr) return;
+  const Edit& edit = kEdits[state.range(1)];
+  state.SetLabel(edit.op);
+  const std::string line = std::string(R"({"op":")") + edit.op + R"(","params":)" + edit.params + "}";
+  const double snapshot_seconds = bench::best_seconds(3, [&] { snapshot(deck->zip); });
+  std::vector<double> took;
+  for (auto _ : state) {
+    std::optional<cli::Session> session = bench::open_untimed(state, deck->zip);
+    if (!session) return;
+    const double start = bench::cpu_seconds();
+    json::Object reply = cli::handle_request_line(line, *session);
+    took.push_back(bench::cpu_seconds() - start);
+    if (reply.find("code") != nullptr) {
+      state.SkipWithError(json::to_compact(json::Value(std::move(reply))).c_str());
+      return;
+    }
+    state.PauseTiming();
+    session.reset();
+    state.ResumeTiming();
+  }
+  state.counters["edit_ms"] = bench::median(took) * 1e3;
+  state.counters["x_snapshot"] = bench::median(took) / snapshot_seconds;
+}
+BENCHMARK(BM_WideThemeEdit)
+    ->Args({5000, 0})
+    ->Args({5000, 1})
+    ->Args({5000, 2})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_WideSeparateInserts(benchmark::State& state) {
+  const bench::GrownDeck* deck = wide_or_skip(state, 500);
+  if (deck == nullptr) return;
+  const std::string line =
+      R"({"op":"element_insert","params":{"slideId":"slide1","element":{"kind":"shape","preset":"rect",)"
+      R"("transform":{"x":0,"y":0,"width":914400,"height":914400,"rotation":0},"fill":"accent1","text":"one more"}}})";
+  const std::vector<int> marks = {500, 1000, 2000, 4000, 10000};
+  std::vector<double> at_mark(marks.size());
+  for (auto _ : state) {
+    std::optional<cli::Session> session = bench::open_untimed(state, deck->zip);
+    if (!session) return;
+    constexpr int kAround = 50;
+    std::vector<double> sums(marks.size());
+    for (int i = 1; i <= marks.back(); ++i) {
+      const double start = bench::cpu_seconds();
+      json::Object reply = cli::handle_request_line(line, *session);
+      const double took = bench::cpu_seconds() - start;
+      if (reply.find("code") != nullptr) {
+        state.SkipWithError(json::to_compact(json::Value(std::move(reply))).c_str());
+        return;
+      }
+      for (size_t m = 0; m < marks.size(); ++m) {
+        if (i > marks[m] - kAround && i <= marks[m]) sums[m] += took;
+      }
+    }
+    for (size_t m = 0; m < marks.size(); ++m) at_mark[m] = sums[m] / kAround;
+    state.PauseTiming();
+    session.reset();
+    state.ResumeTiming();
+  }
+  for (size_t m = 0; m < marks.size(); ++m) state.counters[fill("us_at_{}", marks[m])] = at_mark[m] * 1e6;
+  state.counters["x_500"] = at_mark.back() / at_mark.front();
+}
+BENCHMARK(BM_WideSeparateInserts)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
