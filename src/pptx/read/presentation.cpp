@@ -1,8 +1,10 @@
 #include "pptx/read/presentation.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -28,6 +30,22 @@
 namespace slides::pptx {
 
 namespace {
+
+// Whether a master or layout part states right to left anywhere (a list
+// level, a placeholder's list style or paragraph): what a placeholder's
+// paragraph that states no direction may draw in this deck.
+bool masters_draw_right_to_left(const opc::Package& package) {
+  for (const auto& [name, part] : package.parts) {
+    if (!name.ends_with(".xml") || !(name.starts_with("/ppt/slideMasters/") || name.starts_with("/ppt/slideLayouts/"))) {
+      continue;
+    }
+    const std::string_view markup = part;
+    if (markup.find("rtl=\"1\"") != std::string_view::npos || markup.find("rtl=\"true\"") != std::string_view::npos) {
+      return true;
+    }
+  }
+  return false;
+}
 
 namespace ns = opc::ns;
 
@@ -182,7 +200,10 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
     record_fidelity_note(state.notes, "presentation", "page-size-default", "");
     deck.pageSize = model::PageSize{DEFAULT_SLIDE_WIDTH, DEFAULT_SLIDE_HEIGHT};
   }
-  state.default_text_style = read_text_style_levels(opc::find_child(root, ns::kPresentationML, "defaultTextStyle"));
+  const opc::XmlNode default_text_style = opc::find_child(root, ns::kPresentationML, "defaultTextStyle");
+  state.default_text_style = read_text_style_levels(default_text_style);
+  deck.provenance->textDefaultLevels =
+      std::make_shared<const std::vector<model::LevelStyle>>(read_text_default_levels(default_text_style));
   deck.provenance->textBoxLooks = text_box_looks_source(state.default_text_style);
 
   auto rels = options.relationships != nullptr ? options.relationships->read(package, main_part)
@@ -288,6 +309,7 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
 
   for (const auto& master : state.masters) deck.masters.push_back(std::move(master->master));
   for (const auto& layout : state.layouts) deck.layouts.push_back(std::move(layout->layout));
+  deck.provenance->placeholderLevelsRightToLeft = masters_draw_right_to_left(package);
 
   deck.notesHeaderFooter = read_notes_header_footer(package, *rels, state.notes);
   model::PageSize notes_page = deck.notesSize.value_or(model::PageSize{NOTES_PAGE_WIDTH, NOTES_PAGE_HEIGHT});
