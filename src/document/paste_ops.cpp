@@ -386,6 +386,7 @@ DocResult<json::Object> handle_element_paste(CoreDocument& document, const Eleme
       unkept = unkept_looks(document, shown.value(), of_deck, true, target.layoutId);
     } else if (!copies_frame) {
       unkept = unkept_looks(document, element, of_deck, false, target.layoutId);
+      drop_picture_bullets(element);
     }
     warn_unwritten(warnings, unwritten_of_pasted(open_deck(document), element, copies_frame || copies_element),
                    slide_id, model::element_id(element));
@@ -545,6 +546,7 @@ DocResult<json::Object> handle_slide_paste(CoreDocument& document, const SlidePa
       const bool copies = copied[i].contains(model::element_id(element));
       unwritten.push_back(unwritten_of_pasted(open_deck(document), element, copies));
       unkept.push_back(unkept_looks(document, element, !model::element_id(element).empty(), copies, slide.layoutId));
+      if (!copies) drop_picture_bullets(element);
       if (!copies) rename_frame_media(element, renames);
       // An empty placeholder text the paste makes afresh: its paragraph end
       // shows what its binding here gives, as a read of the save puts it.

@@ -35,18 +35,12 @@ const model::LevelStyle* level_of(const std::vector<model::LevelStyle>* levels, 
 
 bool has_characters(std::string_view text) { return text.find_first_not_of('\n') != std::string_view::npos; }
 
-// The list levels of this deck that a text box's, a drawn shape's or a table
-// cell's paragraphs draw from where they state nothing: its presentation's
-// default text style (a text's own list style a paste carries none of).
-const std::vector<model::LevelStyle>* default_levels(const model::Deck& deck) {
-  return deck.provenance->textDefaultLevels ? deck.provenance->textDefaultLevels.get() : nullptr;
-}
-
-bool level_draws_right_to_left(const std::vector<model::LevelStyle>* levels, uint8_t level) {
-  if (levels == nullptr) return false;
-  return std::any_of(levels->begin(), levels->end(), [&](const model::LevelStyle& entry) {
-    return entry.level == level && entry.rtl.value_or(false);
-  });
+// Whether this deck's presentation default text style, which a text box's,
+// drawn shape's or table cell's paragraphs draw from where they state nothing
+// (their own list style a paste carries none of), draws the level right to
+// left.
+bool default_level_right_to_left(const model::Deck& deck, uint8_t level) {
+  return level < 16 && (deck.provenance->textDefaultsRightToLeft & (1u << level)) != 0;
 }
 
 // The scripts a text's letters are written in, as far as the looks of its
@@ -121,8 +115,7 @@ bool other_scripts_left_to_levels(std::string_view text, const std::vector<model
 // from what it drew in its deck: where this deck's levels may draw right to
 // left, or the text may have drawn so there.
 struct DirectionSides {
-  // The default text style's levels (a text box, shape or cell), else none.
-  const std::vector<model::LevelStyle>* levels = nullptr;
+  const model::Deck& deck;
   // A placeholder's: whether its master's or layout's levels may draw right
   // to left.
   bool placeholder = false;
@@ -130,7 +123,7 @@ struct DirectionSides {
   bool source_may_be_right_to_left = false;
   bool may_differ(uint8_t level) const {
     if (source_may_be_right_to_left) return true;
-    return placeholder ? placeholder_right_to_left : level_draws_right_to_left(levels, level);
+    return placeholder ? placeholder_right_to_left : default_level_right_to_left(deck, level);
   }
 };
 
@@ -207,7 +200,7 @@ PastedLooks text_element_looks(const model::Deck& deck, const model::TextElement
   const bool stated_align = std::any_of(formats.begin(), formats.end(),
                                        [](const model::ParagraphFormat& p) { return p.align.has_value(); });
   const DirectionSides direction{
-      default_levels(deck), text.placeholder.has_value(), deck.provenance->placeholderLevelsRightToLeft,
+      deck, text.placeholder.has_value(), deck.provenance->placeholderLevelsRightToLeft,
       may_have_drawn_right_to_left(text.text, text.runs, !stated_align && text.align == model::ParagraphAlign::Right)};
   // The alignment a text shows is the one it draws (its paragraphs' where
   // they part), which the paste states where this deck's levels draw
@@ -241,7 +234,7 @@ PastedLooks shape_looks(const model::Deck& deck, const model::ShapeElement& shap
                           PastedLook::Effects, PastedLook::Outline}) {
     out.add(look);
   }
-  const DirectionSides direction{default_levels(deck), false, false,
+  const DirectionSides direction{deck, false, false,
                                  may_have_drawn_right_to_left(shape.text, shape.runs, shape.align == model::ParagraphAlign::Right)};
   if (direction.may_differ(0)) out.add(PastedLook::Direction);
   if (shape.text.find('\n') != std::string::npos) out.add(PastedLook::Breaks);
@@ -263,7 +256,7 @@ PastedLooks table_looks(const model::Deck& deck, const model::TableElement& tabl
   // An empty cell's paragraph draws its end where the others hold letters.
   for (const model::TableRow& row : table.rows) {
     for (const model::TableCell& cell : row.cells) {
-      const DirectionSides direction{default_levels(deck), false, false,
+      const DirectionSides direction{deck, false, false,
                                      may_have_drawn_right_to_left(cell.text, cell.runs, false)};
       const std::vector<model::ParagraphFormat> formats = paragraph_formats_for_text(cell.text, cell.paragraphs);
       add_paragraph_looks(out, formats, direction, false);
@@ -318,13 +311,31 @@ PastedLooks looks_of_other_levels(const std::vector<model::LevelStyle>& before,
       out.add(PastedLook::Spacing);
     }
     if (was.align != now.align) out.add(PastedLook::Alignment);
-    if (was.rtl != now.rtl) out.add(PastedLook::Direction);
     if (was.size != now.size || was.font != now.font || was.color != now.color || was.bold != now.bold ||
         was.italic != now.italic || was.caps != now.caps) {
       out.add(PastedLook::Letters);
     }
   }
   return out;
+}
+
+void drop_picture_bullets(model::Element& element) {
+  const auto drop = [](const std::string& text, std::vector<model::ParagraphFormat>& paragraphs) {
+    bool dropped = false;
+    for (model::ParagraphFormat& p : paragraphs) {
+      if (p.bullet && std::holds_alternative<model::BulletPicture>(*p.bullet)) {
+        p.bullet.reset();
+        dropped = true;
+      }
+    }
+    if (dropped) paragraphs = normalize_paragraph_formats(text, std::move(paragraphs));
+  };
+  if (auto* text = std::get_if<model::TextElement>(&element)) drop(text->text, text->paragraphs);
+  if (auto* table = std::get_if<model::TableElement>(&element)) {
+    for (model::TableRow& row : table->rows) {
+      for (model::TableCell& cell : row.cells) drop(cell.text, cell.paragraphs);
+    }
+  }
 }
 
 }  // namespace slides::document

@@ -61,6 +61,11 @@ struct PastedLooks {
 // `layout_id`: the layout of the slide it goes onto.
 PastedLooks unkept_looks_of_pasted(const model::Deck& deck, const model::Element& element, std::string_view layout_id);
 
+// A text written anew from its snapshot holds no picture for a picture
+// bullet: its paragraphs show the bullet their level gives, as its save
+// draws them (the paste names the picture bullets it drops).
+void drop_picture_bullets(model::Element& element);
+
 // The looks a copy of this deck's placeholder takes otherwise from the
 // layout it goes onto than from its own, where its paragraphs state none:
 // what the placeholder of its index there gives at each list level against

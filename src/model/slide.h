@@ -56,15 +56,10 @@ struct LevelProvenance {
 };
 
 // The style of one list level (0 is the first level). Absent fields are not
-// set by the level; a level that sets nothing is not stored. The records of
-// layouts and masters keep no bullet and no direction of their levels; those
-// of the presentation's default text style (DeckProvenance::textDefaultLevels)
-// do.
+// set by the level; a level that sets nothing is not stored.
 struct LevelStyle {
   uint8_t level = 0;
   std::optional<ParagraphBullet> bullet;
-  // Right to left (a:lvlNpPr@rtl), where the level states it.
-  std::optional<bool> rtl;
   std::optional<int64_t> marginLeft;
   std::optional<int64_t> indent;
   std::optional<ParagraphAlign> align;
@@ -86,7 +81,6 @@ struct LevelStyle {
 inline auto describe(Tag<LevelStyle>) {
   using L = LevelStyle;
   return record<L>("LevelStyle", field("level", &L::level), field("bullet", &L::bullet).omit_none(),
-                   field("rtl", &L::rtl).omit_none(),
                    field("marginLeft", &L::marginLeft).omit_none(), field("indent", &L::indent).omit_none(),
                    field("align", &L::align).omit_none(), field("lineSpacing", &L::lineSpacing).omit_none(),
                    field("spaceBefore", &L::spaceBefore).omit_none(),

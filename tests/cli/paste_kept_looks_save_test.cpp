@@ -251,6 +251,9 @@ TEST(PasteKeptLooks, APictureBulletIsNamed) {
   const json::Value pasted = paste_first_slide(target, from);
   EXPECT_TRUE(declares(pasted, "Pictured", "picture-bullets")) << named_looks(pasted, "Pictured");
   EXPECT_NE(named_looks(pasted, "Pictured"), "<all>");
+  // Written anew without its picture, the paragraph shows the bullet its
+  // level gives here, as the save draws it.
+  expect_save_keeps_deck(target, "a text with picture bullets pasted into another deck");
 
   const json::Value spliced =
       reply(source, request("text_splice", json::Object{{"slideId", *from.get("slides")->as_array().front().get("id")},

@@ -1,9 +1,9 @@
 #include "pptx/read/presentation.h"
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -30,6 +30,17 @@
 namespace slides::pptx {
 
 namespace {
+
+// The levels (bit i for a:lvl{i+1}pPr) of a list style that state right to
+// left.
+uint16_t right_to_left_levels(opc::XmlNode style) {
+  uint16_t out = 0;
+  for (size_t i = 0; i < LIST_LEVELS; ++i) {
+    const opc::XmlNode level = opc::find_child(style, opc::ns::kDrawingML, "lvl" + std::to_string(i + 1) + "pPr");
+    if (level && opc::bool_attribute(level, "rtl")) out = static_cast<uint16_t>(out | (1u << i));
+  }
+  return out;
+}
 
 // Whether a master or layout part states right to left anywhere (a list
 // level, a placeholder's list style or paragraph): what a placeholder's
@@ -202,8 +213,7 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
   }
   const opc::XmlNode default_text_style = opc::find_child(root, ns::kPresentationML, "defaultTextStyle");
   state.default_text_style = read_text_style_levels(default_text_style);
-  deck.provenance->textDefaultLevels =
-      std::make_shared<const std::vector<model::LevelStyle>>(read_text_default_levels(default_text_style));
+  deck.provenance->textDefaultsRightToLeft = right_to_left_levels(default_text_style);
   deck.provenance->textBoxLooks = text_box_looks_source(state.default_text_style);
 
   auto rels = options.relationships != nullptr ? options.relationships->read(package, main_part)

@@ -116,25 +116,6 @@ std::optional<model::LevelStyle> read_list_level(opc::XmlNode list_style, size_t
   return out;
 }
 
-std::vector<model::LevelStyle> read_text_default_levels(opc::XmlNode style) {
-  std::vector<model::LevelStyle> out;
-  for (size_t i = 0; i < LIST_LEVELS; ++i) {
-    opc::XmlNode el = level_element(style, i);
-    if (!el) continue;
-    model::LevelStyle level = read_list_level(style, i).value_or(model::LevelStyle{});
-    level.level = static_cast<uint8_t>(i);
-    const model::ParagraphFormat props = read_paragraph_properties(el);
-    level.bullet = props.bullet;
-    level.bulletColor = props.bulletColor;
-    level.bulletSize = props.bulletSize;
-    if (el.attribute("rtl")) level.rtl = opc::bool_attribute(el, "rtl");
-    model::LevelStyle empty;
-    empty.level = level.level;
-    if (!(level == empty)) out.push_back(std::move(level));
-  }
-  return out;
-}
-
 drawingml::CharacterProperties level_flag_properties(const model::LevelStyle& level) {
   drawingml::CharacterProperties props;
   props.bold = level.bold;

@@ -30,11 +30,6 @@ std::vector<model::LevelStyle> read_list_levels(opc::XmlNode list_style, size_t 
 // Level i (0 to 8), or none when the element is missing or sets nothing.
 std::optional<model::LevelStyle> read_list_level(opc::XmlNode list_style, size_t level);
 
-// The levels of the presentation's default text style that set anything, in
-// order: what read_list_level gives, with each level's bullet (its kind,
-// colour and size) and direction.
-std::vector<model::LevelStyle> read_text_default_levels(opc::XmlNode style);
-
 // The flags a level style read from a list level states, as the run
 // properties of that level's markup state them: bold, italic, capitals and
 // underline (its style is not kept).
