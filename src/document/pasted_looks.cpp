@@ -67,7 +67,9 @@ Scripts scripts_of(std::string_view text) {
       code = lead & 0x1Fu;
       more = 1;
     }
-    for (size_t k = 0; k < more && i + 1 < text.size(); ++k) code = (code << 6) | (static_cast<unsigned char>(text[++i]) & 0x3Fu);
+    for (size_t k = 0; k < more && i + 1 < text.size(); ++k) {
+      code = (code << 6) | (static_cast<unsigned char>(text[++i]) & 0x3Fu);
+    }
     const bool rtl = (code >= 0x0590 && code <= 0x08FF) || (code >= 0xFB1D && code <= 0xFDFF) ||
                      (code >= 0xFE70 && code <= 0xFEFF);
     out.right_to_left = out.right_to_left || rtl;
@@ -234,8 +236,9 @@ PastedLooks shape_looks(const model::Deck& deck, const model::ShapeElement& shap
                           PastedLook::Effects, PastedLook::Outline}) {
     out.add(look);
   }
+  const bool right_aligned = shape.align == model::ParagraphAlign::Right;
   const DirectionSides direction{deck, false, false,
-                                 may_have_drawn_right_to_left(shape.text, shape.runs, shape.align == model::ParagraphAlign::Right)};
+                                 may_have_drawn_right_to_left(shape.text, shape.runs, right_aligned)};
   if (direction.may_differ(0)) out.add(PastedLook::Direction);
   if (shape.text.find('\n') != std::string::npos) out.add(PastedLook::Breaks);
   if (letters_left_to_levels(shape.text, shape.runs) || other_scripts_left_to_levels(shape.text, shape.runs) ||
@@ -250,7 +253,8 @@ PastedLooks shape_looks(const model::Deck& deck, const model::ShapeElement& shap
 PastedLooks table_looks(const model::Deck& deck, const model::TableElement& table) {
   PastedLooks out;
   const bool drawn = std::any_of(table.rows.begin(), table.rows.end(), [](const model::TableRow& row) {
-    return std::any_of(row.cells.begin(), row.cells.end(), [](const model::TableCell& c) { return has_characters(c.text); });
+    return std::any_of(row.cells.begin(), row.cells.end(),
+                       [](const model::TableCell& c) { return has_characters(c.text); });
   });
   if (!drawn) return out;
   // An empty cell's paragraph draws its end where the others hold letters.

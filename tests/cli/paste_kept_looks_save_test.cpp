@@ -30,7 +30,7 @@ using roundtrip::snapshot_deck;
 
 // A text box of the slide, its paragraphs the inside of p:txBody after
 // a:bodyPr and a:lstStyle.
-std::string text_box(const std::string& id, const std::string& paragraphs) {
+std::string kept_looks_text_box(const std::string& id, const std::string& paragraphs) {
   return R"(<p:sp><p:nvSpPr><p:cNvPr id=")" + id + R"(" name="TextBox )" + id +
          R"("/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm><a:off x="457200" y="457200"/>)"
          R"(<a:ext cx="4572000" cy="914400"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr>)"
@@ -39,7 +39,7 @@ std::string text_box(const std::string& id, const std::string& paragraphs) {
 }
 
 // A drawn shape (an ellipse) holding the paragraphs.
-std::string drawn_shape(const std::string& id, const std::string& paragraphs) {
+std::string kept_looks_drawn_shape(const std::string& id, const std::string& paragraphs) {
   return R"(<p:sp><p:nvSpPr><p:cNvPr id=")" + id + R"(" name="Oval )" + id +
          R"("/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="914400" cy="914400"/>)"
          R"(</a:xfrm><a:prstGeom prst="ellipse"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr/><a:lstStyle/>)" +
@@ -47,14 +47,14 @@ std::string drawn_shape(const std::string& id, const std::string& paragraphs) {
 }
 
 // A paragraph of one run: its a:pPr, its text and the inside of its a:rPr.
-std::string paragraph(const std::string& properties, const std::string& text, const std::string& run = "") {
+std::string kept_looks_paragraph(const std::string& properties, const std::string& text, const std::string& run = "") {
   return "<a:p>" + properties + R"(<a:r><a:rPr lang="en-US")" + (run.empty() ? "/>" : ">" + run + "</a:rPr>") +
          "<a:t>" + text + "</a:t></a:r></a:p>";
 }
 
 // A deck of one slide holding `tree`, whose presentation's default text
 // style is `levels` (the inside of p:defaultTextStyle; none when empty).
-DeckFixture deck_of(const std::string& tree, const std::string& levels = "") {
+DeckFixture kept_looks_deck(const std::string& tree, const std::string& levels = "") {
   DeckFixture fixture;
   fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(tree);
   if (!levels.empty()) {
@@ -67,7 +67,7 @@ DeckFixture deck_of(const std::string& tree, const std::string& levels = "") {
 // The first slide of the source's snapshot pasted at the end of the
 // session's deck, with its layouts as a client copying between two sessions
 // sends them; the answer.
-json::Value paste_first_slide(Session& session, const json::Value& from) {
+json::Value paste_first_slide_across(Session& session, const json::Value& from) {
   json::Array descriptors;
   for (const json::Value& layout : from.get("layouts")->as_array()) {
     descriptors.emplace_back(json::Object{{"id", *layout.get("id")}, {"name", *layout.get("name")}});
@@ -82,7 +82,7 @@ json::Value paste_first_slide(Session& session, const json::Value& from) {
 // The looks the answer's "level-looks" warning names of the element of the
 // pasted slide whose text begins with `text` ("-" where there is no warning,
 // "<all>" where it names none, which declares them all).
-std::string named_looks(const json::Value& answer, const std::string& text) {
+std::string kept_looks_named(const json::Value& answer, const std::string& text) {
   if (!ok(answer)) return "<refused>";
   const json::Value& slide = answer.get("slides")->as_array().front();
   std::string id;
@@ -103,8 +103,8 @@ std::string named_looks(const json::Value& answer, const std::string& text) {
 }
 
 // Whether the answer's warning of that element declares the look.
-bool declares(const json::Value& answer, const std::string& text, const std::string& look) {
-  const std::string looks = named_looks(answer, text);
+bool kept_looks_declares(const json::Value& answer, const std::string& text, const std::string& look) {
+  const std::string looks = kept_looks_named(answer, text);
   if (looks == "<all>") return true;
   size_t start = 0;
   while (start <= looks.size()) {
@@ -116,7 +116,7 @@ bool declares(const json::Value& answer, const std::string& text, const std::str
 }
 
 // The markup of the saved deck's last slide.
-std::string last_slide_markup(Session& session) {
+std::string kept_looks_last_slide(Session& session) {
   const opc::Package package = saved_package(session);
   std::string markup;
   for (const auto& [name, part] : package.parts) {
@@ -127,34 +127,34 @@ std::string last_slide_markup(Session& session) {
   return markup;
 }
 
-constexpr std::string_view kRightToLeft = R"(<a:lvl1pPr marL="0" algn="r" rtl="1"/>)";
-constexpr std::string_view kLeftToRight = R"(<a:lvl1pPr marL="0" algn="l" rtl="0"/>)";
+constexpr std::string_view kKeptLooksRightToLeft = R"(<a:lvl1pPr marL="0" algn="r" rtl="1"/>)";
+constexpr std::string_view kKeptLooksLeftToRight = R"(<a:lvl1pPr marL="0" algn="l" rtl="0"/>)";
 
 // A paragraph stating right to left keeps it, in the save too, and is not
 // named for its direction; one leaving its direction to its level is named
 // for it where this deck's default text style draws right to left, and not
 // where nothing here does.
 TEST(PasteKeptLooks, AStatedDirectionStaysAndALeftOneIsNamedWhereItMayDiffer) {
-  const std::string tree = text_box("4", paragraph(R"(<a:pPr algn="r" rtl="1"/>)", "Shalom")) +
-                           text_box("5", paragraph("", "Hello"));
-  Session source = session_of(deck_of(tree, std::string(kLeftToRight)));
+  const std::string tree = kept_looks_text_box("4", kept_looks_paragraph(R"(<a:pPr algn="r" rtl="1"/>)", "Shalom")) +
+                           kept_looks_text_box("5", kept_looks_paragraph("", "Hello"));
+  Session source = session_of(kept_looks_deck(tree, std::string(kKeptLooksLeftToRight)));
   const json::Value from = snapshot_deck(source);
   {
-    Session target = session_of(deck_of("", std::string(kLeftToRight)));
-    const json::Value pasted = paste_first_slide(target, from);
-    EXPECT_FALSE(declares(pasted, "Shalom", "direction")) << named_looks(pasted, "Shalom");
-    EXPECT_FALSE(declares(pasted, "Hello", "direction")) << named_looks(pasted, "Hello");
-    const std::string markup = last_slide_markup(target);
+    Session target = session_of(kept_looks_deck("", std::string(kKeptLooksLeftToRight)));
+    const json::Value pasted = paste_first_slide_across(target, from);
+    EXPECT_FALSE(kept_looks_declares(pasted, "Shalom", "direction")) << kept_looks_named(pasted, "Shalom");
+    EXPECT_FALSE(kept_looks_declares(pasted, "Hello", "direction")) << kept_looks_named(pasted, "Hello");
+    const std::string markup = kept_looks_last_slide(target);
     const size_t at = markup.find(">Shalom<");
     ASSERT_NE(at, std::string::npos) << markup;
     EXPECT_NE(markup.rfind(R"(rtl="1")", at), std::string::npos) << markup;
     expect_save_keeps_deck(target, "a right-to-left paragraph pasted into a left-to-right deck");
   }
   {
-    Session target = session_of(deck_of("", std::string(kRightToLeft)));
-    const json::Value pasted = paste_first_slide(target, from);
-    EXPECT_FALSE(declares(pasted, "Shalom", "direction")) << named_looks(pasted, "Shalom");
-    EXPECT_TRUE(declares(pasted, "Hello", "direction")) << named_looks(pasted, "Hello");
+    Session target = session_of(kept_looks_deck("", std::string(kKeptLooksRightToLeft)));
+    const json::Value pasted = paste_first_slide_across(target, from);
+    EXPECT_FALSE(kept_looks_declares(pasted, "Shalom", "direction")) << kept_looks_named(pasted, "Shalom");
+    EXPECT_TRUE(kept_looks_declares(pasted, "Hello", "direction")) << kept_looks_named(pasted, "Hello");
   }
 }
 
@@ -165,24 +165,25 @@ TEST(PasteKeptLooks, AStatedDirectionStaysAndALeftOneIsNamedWhereItMayDiffer) {
 TEST(PasteKeptLooks, LettersWithoutFillKeepTheirOutline) {
   const std::string outlined =
       R"(<a:ln w="18000"><a:solidFill><a:srgbClr val="FF0079"/></a:solidFill></a:ln><a:noFill/>)";
-  Session source = session_of(deck_of(text_box("4", paragraph("", "Score", outlined)) +
-                                      drawn_shape("5", paragraph("", "Points", outlined))));
+  Session source = session_of(kept_looks_deck(kept_looks_text_box("4", kept_looks_paragraph("", "Score", outlined)) +
+                                      kept_looks_drawn_shape("5", kept_looks_paragraph("", "Points", outlined))));
   const json::Value from = snapshot_deck(source);
   const json::Value& slide = from.get("slides")->as_array().front();
 
-  Session by_slide = session_of(deck_of(""));
-  const json::Value pasted = paste_first_slide(by_slide, from);
-  EXPECT_TRUE(declares(pasted, "Points", "outline")) << named_looks(pasted, "Points");
-  EXPECT_FALSE(declares(pasted, "Score", "outline")) << named_looks(pasted, "Score");
+  Session by_slide = session_of(kept_looks_deck(""));
+  const json::Value pasted = paste_first_slide_across(by_slide, from);
+  EXPECT_TRUE(kept_looks_declares(pasted, "Points", "outline")) << kept_looks_named(pasted, "Points");
+  EXPECT_FALSE(kept_looks_declares(pasted, "Score", "outline")) << kept_looks_named(pasted, "Score");
 
-  Session by_element = session_of(deck_of(""));
+  Session by_element = session_of(kept_looks_deck(""));
   json::Array elements;
   for (const json::Value& element : slide.get("elements")->as_array()) {
     if (element.get("text")->as_string() == "Score") elements.push_back(element);
   }
   ASSERT_EQ(elements.size(), 1u);
-  const json::Value added = reply(by_element, request("element_paste", json::Object{{"slideId", json::Value("slide1")},
-                                                                                    {"elements", json::Value(elements)}}));
+  const json::Value added = reply(by_element, request("element_paste", json::Object{
+                                                                       {"slideId", json::Value("slide1")},
+                                                                       {"elements", json::Value(elements)}}));
   ASSERT_TRUE(ok(added)) << json::to_compact(added).substr(0, 600);
   for (Session* session : {&by_slide, &by_element}) {
     const opc::Package package = saved_package(*session);
@@ -220,13 +221,14 @@ TEST(PasteKeptLooks, AStatedMarginStays) {
         pptx::testing::slide_xml(pptx::testing::placeholder_sp("3", R"(<p:ph idx="1"/>)", body));
     return fixture;
   };
-  const std::string body = "<a:lstStyle/>" + paragraph(R"(<a:pPr marL="0" indent="0"><a:buNone/></a:pPr>)", "Flush");
+  const std::string body =
+      "<a:lstStyle/>" + kept_looks_paragraph(R"(<a:pPr marL="0" indent="0"><a:buNone/></a:pPr>)", "Flush");
   Session source = session_of(deck(R"(<a:lvl1pPr marL="0" indent="0"/>)", body));
   const json::Value from = snapshot_deck(source);
   Session target = session_of(deck(R"(<a:lvl1pPr marL="342900" indent="-342900"/>)", "<a:lstStyle/><a:p/>"));
-  const json::Value pasted = paste_first_slide(target, from);
-  EXPECT_FALSE(declares(pasted, "Flush", "margins")) << named_looks(pasted, "Flush");
-  const std::string markup = last_slide_markup(target);
+  const json::Value pasted = paste_first_slide_across(target, from);
+  EXPECT_FALSE(kept_looks_declares(pasted, "Flush", "margins")) << kept_looks_named(pasted, "Flush");
+  const std::string markup = kept_looks_last_slide(target);
   EXPECT_NE(markup.find(R"(marL="0")"), std::string::npos) << markup;
   EXPECT_NE(markup.find(R"(indent="0")"), std::string::npos) << markup;
   expect_save_keeps_deck(target, "a body stating a flush margin pasted onto a hanging one");
@@ -238,7 +240,8 @@ TEST(PasteKeptLooks, AStatedMarginStays) {
 TEST(PasteKeptLooks, APictureBulletIsNamed) {
   const std::string bulleted = R"(<a:pPr marL="285750" indent="-285750"><a:buBlip><a:blip r:embed="rId9"/>)"
                                R"(</a:buBlip></a:pPr>)";
-  DeckFixture fixture = deck_of(text_box("4", paragraph(bulleted, "Pictured") + paragraph(bulleted, "Again")));
+  DeckFixture fixture = kept_looks_deck(kept_looks_text_box(
+      "4", kept_looks_paragraph(bulleted, "Pictured") + kept_looks_paragraph(bulleted, "Again")));
   fixture.add_rels("/ppt/slides/_rels/slide1.xml.rels", {{"rId9", "image", "../media/image1.png"}});
   fixture.parts["/ppt/media/image1.png"] = std::string("\x89PNG\r\n\x1a\n", 8);
   Session source = session_of(fixture);
@@ -247,10 +250,10 @@ TEST(PasteKeptLooks, APictureBulletIsNamed) {
   ASSERT_NE(box.get("paragraphs"), nullptr) << json::to_compact(box);
   EXPECT_EQ(json::to_compact(*box.get("paragraphs")->as_array().front().get("bullet")), R"({"kind":"picture"})");
 
-  Session target = session_of(deck_of(""));
-  const json::Value pasted = paste_first_slide(target, from);
-  EXPECT_TRUE(declares(pasted, "Pictured", "picture-bullets")) << named_looks(pasted, "Pictured");
-  EXPECT_NE(named_looks(pasted, "Pictured"), "<all>");
+  Session target = session_of(kept_looks_deck(""));
+  const json::Value pasted = paste_first_slide_across(target, from);
+  EXPECT_TRUE(kept_looks_declares(pasted, "Pictured", "picture-bullets")) << kept_looks_named(pasted, "Pictured");
+  EXPECT_NE(kept_looks_named(pasted, "Pictured"), "<all>");
   // Written anew without its picture, the paragraph shows the bullet its
   // level gives here, as the save draws it.
   expect_save_keeps_deck(target, "a text with picture bullets pasted into another deck");
@@ -277,18 +280,19 @@ TEST(PasteKeptLooks, BulletsAreNamedOnlyWhereLeftToALevel) {
   const std::string stated = R"(<a:pPr marL="0" indent="0" algn="l"><a:lnSpc><a:spcPct val="100000"/></a:lnSpc>)"
                              R"(<a:spcBef><a:spcPts val="0"/></a:spcBef><a:spcAft><a:spcPts val="0"/></a:spcAft>)"
                              R"(<a:buNone/></a:pPr>)";
-  const std::string tree = text_box("4", paragraph(stated, "Stated")) + text_box("5", paragraph("", "Left"));
+  const std::string tree = kept_looks_text_box("4", kept_looks_paragraph(stated, "Stated")) +
+                           kept_looks_text_box("5", kept_looks_paragraph("", "Left"));
   const std::string plain = R"(<a:lvl1pPr marL="0" algn="l"/>)";
   const std::string bulleted =
       R"(<a:lvl1pPr marL="0" algn="l"><a:buFont typeface="Arial"/><a:buChar char="&#8226;"/></a:lvl1pPr>)";
-  Session source = session_of(deck_of(tree, plain));
+  Session source = session_of(kept_looks_deck(tree, plain));
   const json::Value from = snapshot_deck(source);
-  Session target = session_of(deck_of("", bulleted));
-  const json::Value pasted = paste_first_slide(target, from);
-  EXPECT_EQ(named_looks(pasted, "Stated"), "-");
-  EXPECT_TRUE(declares(pasted, "Left", "bullets")) << named_looks(pasted, "Left");
-  EXPECT_NE(named_looks(pasted, "Left"), "<all>");
-  const std::string markup = last_slide_markup(target);
+  Session target = session_of(kept_looks_deck("", bulleted));
+  const json::Value pasted = paste_first_slide_across(target, from);
+  EXPECT_EQ(kept_looks_named(pasted, "Stated"), "-");
+  EXPECT_TRUE(kept_looks_declares(pasted, "Left", "bullets")) << kept_looks_named(pasted, "Left");
+  EXPECT_NE(kept_looks_named(pasted, "Left"), "<all>");
+  const std::string markup = kept_looks_last_slide(target);
   const size_t at = markup.find(">Stated<");
   ASSERT_NE(at, std::string::npos) << markup;
   EXPECT_NE(markup.rfind("<a:buNone/>", at), std::string::npos) << markup;

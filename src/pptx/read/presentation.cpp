@@ -47,9 +47,8 @@ uint16_t right_to_left_levels(opc::XmlNode style) {
 // paragraph that states no direction may draw in this deck.
 bool masters_draw_right_to_left(const opc::Package& package) {
   for (const auto& [name, part] : package.parts) {
-    if (!name.ends_with(".xml") || !(name.starts_with("/ppt/slideMasters/") || name.starts_with("/ppt/slideLayouts/"))) {
-      continue;
-    }
+    const bool master_or_layout = name.starts_with("/ppt/slideMasters/") || name.starts_with("/ppt/slideLayouts/");
+    if (!master_or_layout || !name.ends_with(".xml")) continue;
     const std::string_view markup = part;
     if (markup.find("rtl=\"1\"") != std::string_view::npos || markup.find("rtl=\"true\"") != std::string_view::npos) {
       return true;
