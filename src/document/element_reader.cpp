@@ -162,6 +162,13 @@ model::Element read_text(const CoreDocument& document, const model::Slide& slide
       runs = runs_with_style_defaults(runs_of_text(element.text, std::move(runs)), &unlike, colors);
     }
   }
+  // The outline and effects its style shows stay its own: its runs hold no
+  // outline or effects (letters without fill of their own, drawn by their
+  // outline alone, would not show).
+  if (const json::Value* style = object.find("style"); style != nullptr && style->is_object()) {
+    element.style.outline = record_at<model::ShapeLine>(style->as_object(), "outline");
+    element.style.effects = effects_from_value(style->get("effects"));
+  }
   element.runs = normalize_runs(element.text, std::move(runs));
   element.paragraphs = normalize_paragraph_formats(element.text, list_at<model::ParagraphFormat>(object, "paragraphs"));
   element.fillTheme = optional_theme_color_ref(object.find("fillTheme"));

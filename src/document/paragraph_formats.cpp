@@ -456,6 +456,11 @@ bool format_entry_passes(const json::Value& entry) {
           scheme->is_string() && !scheme->as_string().empty()) {
         *scheme = json::Value("arabicPeriod");
       }
+      // A picture bullet, as a snapshot shows the one a paragraph's markup
+      // names: no request makes one, but a text's formats carry it.
+      if (kind != nullptr && kind->is_string() && kind->as_string() == "picture" && b->size() == 1) {
+        *bullet = json::Value(json::Object{{"kind", json::Value("none")}});
+      }
     }
   }
   auto patch = model::from_json<ParagraphPatchParams>(json::Value(std::move(copy)));

@@ -17,6 +17,7 @@
 #include "document/run_level_flags.h"
 #include "document/layout_keys.h"
 #include "document/media_uploads.h"
+#include "document/pasted_looks.h"
 #include "document/record_reads.h"
 #include "document/shared.h"
 #include "document/slide_ops.h"
@@ -249,55 +250,53 @@ std::optional<std::string_view> unwritten_of_pasted(const model::Deck& deck, con
   return std::nullopt;
 }
 
-// What a pasted text that copies none of this document's elements cannot
-// keep of what it drew where it came from, its snapshot not showing it: the
-// bullets, margins, indents and spacing its paragraphs took from their list
-// levels there (a drawn shape's paragraphs keep no list level at all), a line
-// break within a paragraph (its text shows it as a paragraph break), the
-// outline, effects and fills of runs apart from the text's style, the
-// typefaces of other scripts its runs name by the theme's fonts, and the
-// size, typeface and colour a drawn shape's runs, or a table cell's, leave to
-// their levels: this deck's levels draw them ("level-looks"). Only for the
-// snapshot of an element of a deck (it names the element's id), not for an
-// element a client made, and for a text with characters (a table with a cell
-// that holds some).
-std::optional<std::string_view> level_looks_of_pasted(const model::Element& element, bool of_deck, bool copied,
-                                                     bool copied_onto_other_levels) {
-  if (!of_deck || (copied && !copied_onto_other_levels)) return std::nullopt;
-  const auto has_characters = [](const std::string& text) { return text.find_first_not_of('\n') != std::string::npos; };
-  bool drawn = false;
-  if (const auto* shape = std::get_if<model::ShapeElement>(&element)) drawn = has_characters(shape->text);
-  if (const auto* box = std::get_if<model::TextElement>(&element)) drawn = has_characters(box->text);
-  if (const auto* table = std::get_if<model::TableElement>(&element)) {
-    for (const model::TableRow& row : table->rows) {
-      drawn = drawn || std::any_of(row.cells.begin(), row.cells.end(),
-                                   [&](const model::TableCell& cell) { return has_characters(cell.text); });
-    }
-  }
-  if (!drawn) return std::nullopt;
-  return "level-looks";
-}
-
-// Whether a copy of this document's placeholder (its id names it) goes onto
-// a layout whose placeholder binding it gives other list levels than the
-// origin's layout does: its paragraphs then take the margins, indents,
-// spacing and letters' looks those levels give where they state none (the
-// layout records hold no bullets of their placeholders).
-bool copied_onto_other_levels(const CoreDocument& document, const model::Element& element,
-                              std::string_view layout_id) {
+// The looks a copy of this document's placeholder (its id names it) takes
+// otherwise on the layout it goes onto than on its origin's, where its
+// paragraphs state none: those the placeholder binding it there gives
+// otherwise at some list level than the one of the origin's layout (the
+// layout records hold no bullets of their placeholders). None where it goes
+// onto its origin's layout, or is no placeholder.
+PastedLooks looks_on_other_levels(const CoreDocument& document, const model::Element& element,
+                                  std::string_view layout_id) {
   const auto* text = std::get_if<model::TextElement>(&element);
-  if (text == nullptr || !text->placeholder) return false;
+  if (text == nullptr || !text->placeholder) return {};
   const DocumentElement origin = element_of_document(document, text->id);
-  if (origin.element == nullptr || origin.slide->layoutId == layout_id) return false;
+  if (origin.element == nullptr || origin.slide->layoutId == layout_id) return {};
   const model::Deck& deck = open_deck(document);
   const model::Layout* was = model::layout_by_id(deck, origin.slide->layoutId);
   const model::Layout* now = model::layout_by_id(deck, layout_id);
-  if (was == nullptr || now == nullptr) return false;
+  if (was == nullptr || now == nullptr) return {};
   const uint32_t idx = text->placeholderIdx.value_or(0);
   const model::Placeholder* before = layout_placeholder_of(*was, idx, *text->placeholder);
   const model::Placeholder* after = layout_placeholder_of(*now, idx, *text->placeholder);
-  if (before == nullptr || after == nullptr) return before != after;
-  return before->levels != after->levels;
+  if (before == nullptr || after == nullptr) {
+    // Bound on one of them alone: its levels there come from the master.
+    PastedLooks looks;
+    if (before == after) return looks;
+    for (PastedLook look : {PastedLook::Margins, PastedLook::Spacing, PastedLook::Alignment, PastedLook::Letters}) {
+      looks.add(look);
+    }
+    return looks;
+  }
+  return looks_of_other_levels(before->levels, after->levels);
+}
+
+// What a pasted text cannot keep of the looks it drew where it came from
+// ("level-looks", docs/unsaved.md), look by look: for the snapshot of an
+// element of another deck (it names the element's id), not for an element a
+// client made, what unkept_looks_of_pasted names; for a copy of this deck's
+// placeholder onto another layout, what that layout's levels give it
+// otherwise. Nothing for a copy that keeps its levels.
+PastedLooks unkept_looks(const CoreDocument& document, const model::Element& element, bool of_deck, bool copied,
+                         std::string_view layout_id) {
+  if (!of_deck) return {};
+  if (copied) return looks_on_other_levels(document, element, layout_id);
+  return unkept_looks_of_pasted(open_deck(document), element, layout_id);
+}
+
+void warn_unkept_looks(std::vector<std::string>& warnings, const PastedLooks& looks, std::string_view slide_id,
+                       std::string_view element_id) {
+  if (!looks.empty()) warnings.push_back(fill("unsaved {}: level-looks {} {}", slide_id, element_id, looks.names()));
 }
 
 // The paste says what a save will not write: "unsaved {slide}: {kind} {id}".
@@ -376,21 +375,22 @@ DocResult<json::Object> handle_element_paste(CoreDocument& document, const Eleme
     const model::Slide& target = open_deck(document).slides[slide_index.value()];
     model::Element element = parse_slide_snapshot(document, target, snapshot, std::move(id).value(), std::move(group));
     bool copies_element = false;
-    bool other_levels = false;
+    PastedLooks unkept;
+    const json::Value* source_id = snapshot.get("id");
+    const bool of_deck = source_id != nullptr && source_id->is_string();
     if (auto shown = model::from_json<model::Element>(snapshot);
         shown.ok() && !names_media_of(snapshot, foreign_media) &&
         keep_origin(document, shown.value(), target.layoutId, target.colorMap, element)) {
       record_element_origin(document, model::element_id(element), model::element_id(shown.value()));
       copies_element = true;
-      other_levels = copied_onto_other_levels(document, shown.value(), target.layoutId);
+      unkept = unkept_looks(document, shown.value(), of_deck, true, target.layoutId);
+    } else if (!copies_frame) {
+      unkept = unkept_looks(document, element, of_deck, false, target.layoutId);
+      drop_picture_bullets(element);
     }
     warn_unwritten(warnings, unwritten_of_pasted(open_deck(document), element, copies_frame || copies_element),
                    slide_id, model::element_id(element));
-    const json::Value* source_id = snapshot.get("id");
-    warn_unwritten(warnings,
-                   level_looks_of_pasted(element, source_id != nullptr && source_id->is_string(),
-                                         copies_frame || copies_element, other_levels),
-                   slide_id, model::element_id(element));
+    warn_unkept_looks(warnings, unkept, slide_id, model::element_id(element));
     if (auto* frame = std::get_if<model::OpaqueElement>(&element); frame && !copies_frame) show_frame_made_anew(*frame);
     rename_element_media(element, renames);
     if (!copies_frame) rename_frame_media(element, renames);
@@ -541,12 +541,12 @@ DocResult<json::Object> handle_slide_paste(CoreDocument& document, const SlidePa
   for (size_t i = 0; i < slides.size(); ++i) {
     model::Slide& slide = slides[i];
     std::vector<std::optional<std::string_view>> unwritten;
-    std::vector<std::optional<std::string_view>> unkept;
+    std::vector<PastedLooks> unkept;
     for (model::Element& element : slide.elements) {
       const bool copies = copied[i].contains(model::element_id(element));
       unwritten.push_back(unwritten_of_pasted(open_deck(document), element, copies));
-      unkept.push_back(level_looks_of_pasted(element, !model::element_id(element).empty(), copies,
-                                             copies && copied_onto_other_levels(document, element, slide.layoutId)));
+      unkept.push_back(unkept_looks(document, element, !model::element_id(element).empty(), copies, slide.layoutId));
+      if (!copies) drop_picture_bullets(element);
       if (!copies) rename_frame_media(element, renames);
       // An empty placeholder text the paste makes afresh: its paragraph end
       // shows what its binding here gives, as a read of the save puts it.
@@ -567,7 +567,7 @@ DocResult<json::Object> handle_slide_paste(CoreDocument& document, const SlidePa
     }
     for (size_t e = 0; e < copy.value().elements.size() && e < unwritten.size(); ++e) {
       warn_unwritten(warnings, unwritten[e], copy.value().id, model::element_id(copy.value().elements[e]));
-      warn_unwritten(warnings, unkept[e], copy.value().id, model::element_id(copy.value().elements[e]));
+      warn_unkept_looks(warnings, unkept[e], copy.value().id, model::element_id(copy.value().elements[e]));
     }
     renumbered.push_back(std::make_shared<const model::Slide>(std::move(copy).value()));
     // Only a copy of this document's slide goes back to it: a slide of

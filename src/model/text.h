@@ -153,7 +153,13 @@ struct BulletNumber {
   std::optional<uint32_t> startAt;
   bool operator==(const BulletNumber&) const = default;
 };
-using ParagraphBullet = std::variant<BulletNone, BulletChar, BulletNumber>;
+// A picture as the bullet (a:buBlip). The record holds no picture: a
+// paragraph keeps the one its markup names, and one written anew (pasted
+// from another deck, say) has none to draw.
+struct BulletPicture {
+  bool operator==(const BulletPicture&) const = default;
+};
+using ParagraphBullet = std::variant<BulletNone, BulletChar, BulletNumber, BulletPicture>;
 
 // Line or paragraph spacing, untagged: a bare number (the double alternative) is
 // a multiple of the single line (1.0 is 100 %), {"points": n} an exact spacing.
@@ -304,8 +310,8 @@ inline auto describe(Tag<BulletNumber>) {
                               field("startAt", &BulletNumber::startAt).omit_none());
 }
 inline auto describe(Tag<ParagraphBullet>) {
-  return internally_tagged<ParagraphBullet>("ParagraphBullet", "kind", {"none", "char", "number"},
-                                            {"None", "Char", "Number"});
+  return internally_tagged<ParagraphBullet>("ParagraphBullet", "kind", {"none", "char", "number", "picture"},
+                                            {"None", "Char", "Number", "Picture"});
 }
 
 inline auto describe(Tag<SpacingPoints>) {

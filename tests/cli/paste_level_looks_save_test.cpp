@@ -4,6 +4,7 @@
 // its source drew, not the look this deck's levels would give it.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -248,17 +249,24 @@ TEST(PasteLevelLooks, WhatASnapshotDoesNotShowIsDeclared) {
                                                                              {"layouts", json::Value(descriptors)}}));
   ASSERT_TRUE(ok(pasted)) << json::to_compact(pasted).substr(0, 600);
   const json::Value& copy = pasted.get("slides")->as_array().front();
+  // Each by the looks it leaves to levels: the body its bullets, margins,
+  // spacing and its letters' effects, the drawn shape all its snapshot does
+  // not show of its paragraphs and runs.
+  const std::map<std::string, std::string> looks{
+      {"A body", "bullets,margins,spacing,effects"},
+      {"In a shape", "bullets,margins,spacing,alignment,letters,effects,outline,levels"}};
   std::vector<std::string> expected;
   for (const json::Value& element : copy.get("elements")->as_array()) {
     const std::string& text = element.get("text")->as_string();
     if (!text.empty()) expected.push_back("unsaved " + copy.get("id")->as_string() + ": level-looks " +
-                                          element.get("id")->as_string());
+                                          element.get("id")->as_string() + " " + looks.at(text));
   }
   ASSERT_EQ(expected.size(), 2u);
   EXPECT_EQ(level_looks_warnings(pasted), expected);
 
-  // element_paste likewise, a table with a cell of characters too; a shape a
-  // client made names no element of a deck.
+  // element_paste likewise, a table with a cell of characters too (its
+  // alignment and letters left to levels); a shape a client made names no
+  // element of a deck.
   json::Object made{{"kind", json::Value("shape")}, {"preset", json::Value("rect")}, {"fill", json::Value(nullptr)},
                     {"text", json::Value("made")},
                     {"transform", json::Value(json::Object{{"x", json::Value(0)}, {"y", json::Value(0)},
@@ -288,8 +296,10 @@ TEST(PasteLevelLooks, WhatASnapshotDoesNotShowIsDeclared) {
   ASSERT_EQ(added.size(), 3u);
   EXPECT_EQ(level_looks_warnings(elements),
             (std::vector<std::string>{
-                "unsaved " + copy.get("id")->as_string() + ": level-looks " + added[0].get("id")->as_string(),
-                "unsaved " + copy.get("id")->as_string() + ": level-looks " + added[2].get("id")->as_string()}));
+                "unsaved " + copy.get("id")->as_string() + ": level-looks " + added[0].get("id")->as_string() +
+                    " bullets,margins,spacing",
+                "unsaved " + copy.get("id")->as_string() + ": level-looks " + added[2].get("id")->as_string() +
+                    " bullets,margins,spacing,alignment,letters"}));
 
   // Into its own deck, as it shows there: nothing to declare.
   const json::Value back = reply(source, request("slide_paste", json::Object{{"slides", json::Value(json::Array{slide})}}));
@@ -324,8 +334,12 @@ TEST(PasteLevelLooks, ACopyOntoALayoutOfOtherLevelsIsDeclared) {
     slide.as_object().insert_or_assign("layoutId", json::Value(c.layout));
     const json::Value pasted = reply(session, request("slide_paste", json::Object{{"slides", json::Value(json::Array{slide})}}));
     ASSERT_TRUE(ok(pasted)) << json::to_compact(pasted).substr(0, 400);
-    EXPECT_EQ(level_looks_warnings(pasted).size(), c.declared ? 1u : 0u) << c.layout << " "
-                                                                          << json::to_compact(pasted).substr(0, 600);
+    const std::vector<std::string> warned = level_looks_warnings(pasted);
+    EXPECT_EQ(warned.size(), c.declared ? 1u : 0u) << c.layout << " " << json::to_compact(pasted).substr(0, 600);
+    // Named by the look its levels there give otherwise: the margins.
+    if (!warned.empty()) {
+      EXPECT_TRUE(warned.front().ends_with(" margins")) << warned.front();
+    }
   }
 }
 

@@ -57,6 +57,27 @@ TEST(DocsCoverage, EveryUnsavedKindIsInTheUnsavedDocument) {
   }
 }
 
+// The looks a paste's "level-looks" warning names (the names its table of
+// looks gives them) each have their row in docs/unsaved.md, beside the kind.
+TEST(DocsCoverage, EveryPastedLookIsInTheUnsavedDocument) {
+  const std::string doc = testing::read_file(SLIDES_SOURCE_DIR "/docs/unsaved.md");
+  ASSERT_FALSE(doc.empty()) << "docs/unsaved.md is missing";
+  const std::string source = testing::read_file(SLIDES_SOURCE_DIR "/src/document/pasted_looks.cpp");
+  std::vector<std::string> looks;
+  for (size_t at = source.find("{PastedLook::"); at != std::string::npos; at = source.find("{PastedLook::", at + 1)) {
+    const size_t open = source.find('"', at);
+    const size_t close = open == std::string::npos ? open : source.find('"', open + 1);
+    if (close == std::string::npos || source.find('}', at) < open) continue;
+    looks.push_back(source.substr(open + 1, close - open - 1));
+  }
+  ASSERT_GE(looks.size(), 10u) << "the pasted looks' names were not found: has the way they are named changed?";
+  EXPECT_NE(doc.find("`level-looks`"), std::string::npos);
+  for (const std::string& look : looks) {
+    EXPECT_NE(doc.find("| `" + look + "` |"), std::string::npos)
+        << "a paste can name the look " << look << " in a level-looks warning, and docs/unsaved.md has no row for it";
+  }
+}
+
 TEST(DocsCoverage, EveryRaisedRefusalCodeIsAProtocolCode) {
   const std::set<std::string> raised = literals_of(
       {"src/document", "src/cli", "src/protocol"},

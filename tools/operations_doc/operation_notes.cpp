@@ -782,7 +782,8 @@ const Notes& operation_notes() {
            },
            "`slides`: the pasted slides with their new ids; `slideIds`: all slides; `warnings`, where there are "
            "any: what a save will not write of the pasted elements, and of each text of another deck (or pasted "
-           "onto another layout) what it drew that its snapshot does not show (`level-looks`: docs/unsaved.md).",
+           "onto another layout) the looks it draws otherwise here, or may, by name (`unsaved {slide}: "
+           "level-looks {element} bullets,margins`: docs/unsaved.md).",
            R"({"op":"slide_paste","params":{"after":"slide3","slides":[{"id":"slide3","layoutId":"title-only","hidden":false,"notes":"","elements":[],"transition":{"kind":"fade","option":"smoothly","duration":700,"advanceOnClick":true,"advanceAfter":null,"sound":null,"soundLoop":false}}]}})"},
           {"element_paste",
            "Adds elements from snapshots to a slide, with fresh ids; a shape or text keeps its text body (autofit, "

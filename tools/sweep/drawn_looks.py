@@ -3,9 +3,9 @@
 
 Reads only the package (its parts and their markup): nothing of the program, its reader or its model. For every
 slide, every shape with a text body (p:sp with p:txBody, inside groups too) and every table cell's text (a:tc), it
-gives each paragraph's level, margin, indent, alignment, spacing and bullet, and each character's size, typefaces,
-colour, transparency, flags, effects (the names of its a:effectLst) and outline (a:ln), along the chain a paragraph
-draws from, nearest first:
+gives each paragraph's level, margin, indent, alignment, direction (rtl), spacing and bullet, and each character's
+size, typefaces, colour, transparency, flags, effects (the names of its a:effectLst) and outline (a:ln), along the
+chain a paragraph draws from, nearest first:
 
 - a run's own a:rPr (the paragraph's own a:pPr for paragraph properties: its a:defRPr draws nothing, as PowerPoint
   leaves it to new text and no run takes it);
@@ -26,6 +26,9 @@ draws from, nearest first:
 - a table cell: its own list style, the table style's text style for the cell's parts (wholeTbl, bands, first and
   last row and column, as the table's a:tblPr switches them), then the presentation's default text style;
 - last, what nothing states: 18 pt, the theme's minor font (major for titles), tx1, upright, not bold, no underline.
+
+Looks that draw alike read alike: no space before or after (0 % or 0 pt) is none, a line spacing of 100 % is none,
+and an outline without fill (a:ln holding a:noFill) is no outline.
 
 Colours go through the colour map in force (the slide's p:clrMapOvr/a:overrideClrMapping, else its layout's, else
 the master's p:clrMap) to the theme of the slide's master (its a:clrScheme), then through their transforms in order
@@ -95,7 +98,7 @@ PRESETS = dict(x.split(":") for x in (
 
 FLAG_ON = {"1", "true", "on"}
 CHAR_DEFAULTS = {"sz": 1800, "b": False, "i": False, "u": "none", "strike": "noStrike", "cap": "none", "baseline": 0}
-PARA_DEFAULTS = {"marL": 0, "indent": 0, "algn": "l", "lnSpc": None, "spcBef": None, "spcAft": None}
+PARA_DEFAULTS = {"marL": 0, "indent": 0, "algn": "l", "rtl": False, "lnSpc": None, "spcBef": None, "spcAft": None}
 LEVELS = 9
 
 
@@ -333,6 +336,8 @@ def para_props(el):
             out[key] = integer(el.get(key))
     if el.get("algn"):
         out["algn"] = el.get("algn")
+    if el.get("rtl") is not None:
+        out["rtl"] = flag(el.get("rtl"))
     for key in ("lnSpc", "spcBef", "spcAft"):
         value = spacing(el.find(a(key)))
         if value is not None:
@@ -689,6 +694,8 @@ class Deck:
         """A text outline: its width and fill."""
         width = integer(line.get("w"))
         fill = next((c for c in line if c.tag in (a("solidFill"), a("noFill"), a("gradFill"), a("pattFill"))), None)
+        if fill is not None and fill.tag == a("noFill"):
+            return "none"  # an outline without fill draws nothing
         if fill is None:
             drawn = "unfilled"
         elif fill.tag == a("solidFill") and first_colour_child(fill) is not None:
@@ -704,6 +711,10 @@ class Deck:
         for props in reversed(chain):
             look.update({k: v for k, v in props.items() if k in PARA_DEFAULTS})
             bullet.update({k: v for k, v in props.items() if k.startswith("bu")})
+        # spacing that draws as none does: no space before or after, a single line
+        for key, none in (("spcBef", ("pct 0", "pts 0")), ("spcAft", ("pct 0", "pts 0")), ("lnSpc", ("pct 100000",))):
+            if look[key] in none:
+                look[key] = None
         kind = bullet.get("bu", ("none",))
         if kind[0] == "none":
             look["bullet"] = "none"
@@ -721,7 +732,7 @@ class Deck:
 CHAR_KEYS = ("sz", "latin", "ea", "cs", "color", "alpha", "b", "i", "u", "strike", "cap", "baseline", "effects",
              "outline")
 LINK_KEYS = ("latinRef", "eaRef", "csRef", "colorRef")
-PARA_KEYS = ("lvl", "marL", "indent", "algn", "lnSpc", "spcBef", "spcAft", "bullet", "buFont", "buClr", "buSz")
+PARA_KEYS = ("lvl", "marL", "indent", "algn", "rtl", "lnSpc", "spcBef", "spcAft", "bullet", "buFont", "buClr", "buSz")
 
 
 def resolve(data, tables=True):

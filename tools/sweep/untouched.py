@@ -19,14 +19,14 @@ Modes (each one session per deck, every text of the deck edited in it, one save)
   end of the last;
 - paste-splice: every slide of another deck pasted at the end, one slide_paste each, with its layouts and media as
   a client copying between two sessions sends them (each deck's slides go into --paste-sources others, drawn with a
-  fixed seed, one session and one save per pair), then a splice at the start of each pasted slide's first text: the
-  pasted texts in the target's save against the source's own, outside the splice (their drawn looks: the links
-  follow another theme), and the target's own slides against the original. What changes in a text the paste
-  declares it cannot carry the looks of (its warning "unsaved {slide}: level-looks {id}"), or that the source's
-  session does not show (its read declares it), is counted apart, as declared, and fails nothing; so is a pasted
-  text without characters, which draws nothing (typing into it takes the target's look: a drawn shape's or a cell's
-  snapshot shows none). An element the target holds under the snapshot's id, showing the same, is pasted as a copy
-  of it and drawn against it;
+  fixed seed, one session and one save per pair), then a splice at the start of each pasted slide's first text: the pasted texts in the target's save against the source's own, outside the splice (their drawn
+  looks: the links follow another theme), and the target's own slides against the original. What changes of a look the
+  paste declares it could not keep of a text (its warning "unsaved {slide}: level-looks {id} {looks}", the looks by
+  the names of LOOKS and "breaks"; one naming none declares them all), or in a text the source's session does not show
+  (its read declares it), is counted apart, as declared, and fails nothing ("texts warned" counts the pasted elements
+  a warning names looks of, a table once); so is a pasted text without characters, which draws nothing (typing into it
+  takes the target's look: a drawn shape's or a cell's snapshot shows none). An element the target holds under the
+  snapshot's id, showing the same, is pasted as a copy of it and drawn against it;
 - design-splice: a built-in design applied (--designs of them, drawn with a fixed seed) and saved, then every text
   spliced at its start and saved again: the second save against the first outside the splices; and the first save
   against the original for what runs state themselves (a size, flags, a typeface or colour by value, a theme font or
@@ -292,10 +292,56 @@ class Declared:
         (self.out.texts_empty if self.empty else self.out.texts_declared).add((where.get("slide"), where.get("text")))
 
 
+# What a paste's "level-looks" warning names, each look with the keys of the drawn looks it covers (a bullet's keys
+# under either name: a picture bullet the paste could not carry is named apart).
+LOOKS = {"bullets": ("bullet", "buFont", "buClr", "buSz"), "picture-bullets": ("bullet", "buFont", "buClr", "buSz"),
+         "margins": ("marL", "indent"), "spacing": ("lnSpc", "spcBef", "spcAft"), "alignment": ("algn",),
+         "direction": ("rtl",), "letters": ("sz", "latin", "ea", "cs", "color", "alpha", "b", "i", "u", "strike",
+                                            "cap", "baseline"),
+         "effects": ("effects",), "outline": ("outline",), "levels": ("lvl",)}
+# A warning that names no looks declares them all (what a paste said before it named them).
+ALL_LOOKS = frozenset(LOOKS) | {"breaks"}
+
+
+def looks_of_class(cls):
+    """The looks whose warning declares a finding of the class: a drawn key's, or a line break's."""
+    words = cls.split(" (")[0].split()
+    if words == ["break"]:
+        return {"breaks"}
+    if len(words) == 2 and words[0] in ("para", "char", "end", "break"):
+        return {look for look, keys in LOOKS.items() if words[1] in keys}
+    return set()
+
+
+class DeclaredLooks:
+    """Findings of a text whose paste declared some looks it could not keep: a finding of a declared look goes to
+    Declared, any other to `out`; the text counts as changed where any finding of an undeclared look is."""
+
+    def __init__(self, out, looks):
+        self.out, self.looks = out, looks
+        self.declared = Declared(out)
+        self.undeclared = False
+        self.figures = RenamedFigures(out.figures, self)
+
+    def get(self, key, default=None):
+        return key if self.undeclared else Declared.NAMES.get(key, default)
+
+    def add(self, where, cls, what, drawn):
+        if looks_of_class(cls) & self.looks:
+            self.declared.add(where, cls, what, drawn)
+        else:
+            self.undeclared = self.undeclared or drawn
+            self.out.add(where, cls, what, drawn)
+
+    def changed_text(self, where, links=False):
+        (self.out if self.undeclared or links else self.declared).changed_text(where, links)
+
+
 def compare_decks(was, now, edits, out, slides=None, drawn_only=False, label=None, declared=frozenset()):
     """Every text of every slide (slides: [(index before, index after)], by default all by position) compared;
     edits: {(slide index before, text key): [(at, remove, insert)]}; label names a slide before by its index (its
-    number, by default); declared: the keys of texts (a table's by the table's) whose changes the edit declared."""
+    number, by default); declared: the keys of texts (a table's by the table's) whose changes the edit declared, or a
+    dict of them to the looks it declared of each (LOOKS; ALL_LOOKS for all)."""
     pairs = slides if slides is not None else list(zip(range(len(was.slides)), range(len(now.slides))))
     if slides is None and len(was.slides) != len(now.slides):
         out.add({"slide": None}, "slides", f"{len(was.slides)} slides -> {len(now.slides)}", drawn=True)
@@ -304,7 +350,9 @@ def compare_decks(was, now, edits, out, slides=None, drawn_only=False, label=Non
         after = {t["key"]: t for t in now.slides[j]["texts"]}
         for key, text in before.items():
             where = {"slide": label(i) if label else i + 1, "text": key, "name": text["name"]}
-            into = Declared(out) if key.split(":r")[0] in declared else out
+            looks = declared.get(key.split(":r")[0]) if isinstance(declared, dict) else (
+                ALL_LOOKS if key.split(":r")[0] in declared else None)
+            into = out if not looks else Declared(out) if looks >= ALL_LOOKS else DeclaredLooks(out, looks)
             if drawn_only and into is out and key in after and not any(u["kind"] in DRAWN_UNITS for u in text["units"]):
                 into = Declared(out, empty=True)
             if key not in after:
@@ -747,6 +795,18 @@ def rekeyed(key, mapping):
     return ":".join([mapping.get(f"{kind}:{ident}", f"{kind}:{ident}")] + cell)
 
 
+def said_looks(warnings, slide_id):
+    """Per element of the pasted slide, the looks its "level-looks" warning names (all, where it names none)."""
+    out = {}
+    for w in warnings:
+        head, sep, rest = w.partition(f"{slide_id}: level-looks ")
+        if not sep or head != "unsaved ":
+            continue
+        element, _, looks = rest.partition(" ")
+        out[element] = frozenset(looks.split(",")) if looks else ALL_LOOKS
+    return out
+
+
 def run_paste_mode(session, path, original, sources):
     records = []
     for source_path in sources:
@@ -793,15 +853,20 @@ def run_paste_mode(session, path, original, sources):
                     now_id, was_id = e_now["id"][len(new["id"]) + 1:], e_was["id"][len(slide["id"]) + 1:]
                     mapping[f"{kind}:{now_id}"] = f"{kind}:{was_id}"
             keys[j] = mapping
-            # the texts the paste says it cannot carry what their levels drew of: "unsaved {slide}: level-looks {id}"
-            said = {w.rsplit(" ", 1)[-1] for w in warnings if f": level-looks {new['id']}-" in w}
-            declared[j] = {mapping.get(f"{kind}:{e[len(new['id']) + 1:]}") for e in said for kind in ("sp", "gf")}
+            # the looks the paste says each text could not keep: "unsaved {slide}: level-looks {id} {look,look}"
+            declared[j] = {}
+            said = said_looks(warnings, new["id"])
+            out.figures["texts warned"] += len(said)
+            for e, looks in said.items():
+                for kind in ("sp", "gf"):
+                    if f"{kind}:{e[len(new['id']) + 1:]}" in mapping:
+                        declared[j][mapping[f"{kind}:{e[len(new['id']) + 1:]}"]] = looks
             # a text the source's session does not show (a read declares what it leaves out) cannot be pasted
             shown = {("sp:" if e.get("kind") in ("text", "shape") else "gf:") + e["id"][len(slide["id"]) + 1:]
                      for e in slide.get("elements") or [] if isinstance(e.get("id"), str)}
             if n < len(source_resolved.slides):
-                declared[j] |= {t["key"].split(":r")[0] for t in source_resolved.slides[n]["texts"]
-                                if t["key"].split(":r")[0] not in shown}
+                declared[j].update({t["key"].split(":r")[0]: ALL_LOOKS for t in source_resolved.slides[n]["texts"]
+                                    if t["key"].split(":r")[0] not in shown})
             # an element the target already holds under the snapshot's id, showing the same but for its place, is
             # pasted as a copy of it: it draws as that element draws in the target (its source key -> the target's
             # slide id and key)
@@ -859,7 +924,7 @@ def run_paste_mode(session, path, original, sources):
                 was = dict(was, texts=texts)
             compare_decks(Slides([was]), Slides([renamed]), local, out, slides=[(0, 0)],
                           drawn_only=True, label=lambda _, n=n: f"{n + 1} pasted as {j + 1}",
-                          declared=declared.get(j, set()))
+                          declared=declared.get(j, {}))
         records.append(out.record(label))
     return records
 
@@ -1287,8 +1352,8 @@ FIGURES = {
              "characters showing no size"],
     "edit": ["texts edited", "texts", "characters", "paragraphs", "texts changed", "characters changed",
              "paragraphs changed", "texts with links changed", "characters with links changed", "texts declared",
-             "characters declared", "paragraphs declared", "empty texts pasted", "refused", "texts parted at open",
-             "texts not resolved"],
+             "characters declared", "paragraphs declared", "empty texts pasted", "texts warned", "refused",
+             "texts parted at open", "texts not resolved"],
 }
 
 

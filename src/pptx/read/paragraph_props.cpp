@@ -159,6 +159,10 @@ model::ParagraphFormat read_paragraph_properties(opc::XmlNode properties) {
       out.bullet = std::move(bullet);
       break;
     }
+    if (name == "buBlip") {
+      out.bullet = model::BulletPicture{};
+      break;
+    }
     if (name == "buAutoNum") {
       std::optional<std::string_view> type = child.attribute("type");
       if (!type) continue;

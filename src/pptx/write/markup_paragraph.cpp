@@ -52,6 +52,8 @@ std::string bullet_markup(std::string_view a, const model::ParagraphBullet& bull
     if (c->font) out += "<" + p + "buFont typeface=\"" + opc::escape_xml(*c->font) + "\"/>";
     return out + "<" + p + "buChar char=\"" + opc::escape_xml(c->char_) + "\"/>";
   }
+  // A picture bullet's picture is the markup's: one written anew has none.
+  if (std::holds_alternative<model::BulletPicture>(bullet)) return {};
   const auto& n = std::get<model::BulletNumber>(bullet);
   std::string out = "<" + p + "buFont typeface=\"+mj-lt\"/><" + p + "buAutoNum type=\"" + opc::escape_xml(n.scheme) + "\"";
   if (n.startAt) out += " startAt=\"" + std::to_string(*n.startAt) + "\"";
