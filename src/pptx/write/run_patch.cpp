@@ -95,7 +95,7 @@ std::optional<Ink> ink_to_state(const RunLookToWrite& look) {
   }
   const Ink shown = run.color ? Ink{*run.color, run.colorTheme, run.colorAlpha}
                               : Ink{look.style->color, look.style->colorTheme, run.colorAlpha};
-  if (look.stateShown) return shown;
+  if (look.stateShown || look.stateInk) return shown;
   const Ink level = look.level != nullptr && look.level->color
                         ? Ink{*look.level->color, look.level->colorTheme, std::nullopt}
                         : Ink{look.style->color, look.style->colorTheme, std::nullopt};
