@@ -62,11 +62,12 @@ void apply_shape_style(model::Element& element, const catalogue::ShapeStyleLook&
     text->style.color = std::string(text_color);
     text->style.colorTheme.reset();
     // The style's colour is stated by value from now on, but where an empty
-    // placeholder takes the one it inherits.
+    // text takes the one it inherits: its saved paragraph end states none,
+    // and a read gives it what it inherits, with its theme link.
     model::StatedTextLooks& stated = text->provenance->statedText;
     stated.themeColor.reset();
     stated.colorByValue = true;
-    if (inherited != nullptr && text->placeholder && text->text.empty() && inherited->color == text->style.color) {
+    if (inherited != nullptr && text->text.empty() && inherited->color == text->style.color) {
       text->style.colorTheme = inherited->colorTheme;
       stated.colorByValue = false;
     }

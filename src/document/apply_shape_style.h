@@ -11,8 +11,10 @@
 namespace slides::document {
 
 // Other kinds of element are left unchanged. `inherited` is the look an
-// empty placeholder text inherits: where it shows the tile's text colour, that
-// colour is the inherited one, theme link and all, since nothing states it.
+// empty text inherits (a placeholder's binding, a text box's own first list
+// level or what a text box is given): where it shows the tile's text colour,
+// that colour is the inherited one, theme link and all, since nothing states
+// it.
 void apply_shape_style(model::Element& element, const catalogue::ShapeStyleLook& look,
                        std::string_view text_color, const model::TextStyle* inherited = nullptr);
 

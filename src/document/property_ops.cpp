@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 #include "base/format.h"
 #include "catalogue/shape_styles.h"
@@ -243,10 +244,19 @@ DocResult<json::Object> handle_shape_style(CoreDocument& document, const ShapeSt
     if (std::find(ids.begin(), ids.end(), model::element_id(element)) != ids.end()) {
       const auto* text = std::get_if<model::TextElement>(&element);
       std::optional<model::TextStyle> inherited;
-      // Only an empty placeholder's text looks to what it inherits.
+      // Only an empty text looks to what it inherits: a placeholder to its
+      // binding, a text box to its own first list level, else to what a text
+      // box on the slide is given.
       if (text != nullptr && text->placeholder && text->text.empty()) {
         inherited = resolve_text_style(
             deck, PlaceholderRef{slide.layoutId, text->placeholderIdx.value_or(0), *text->placeholder});
+      } else if (text != nullptr && text->text.empty()) {
+        inherited = text_box_style(deck, slide);
+        const model::LevelLooks& own = std::as_const(text->provenance)->ownLevels;
+        if (!own.empty() && own.front().color) {
+          inherited->color = *own.front().color;
+          inherited->colorTheme = own.front().colorTheme;
+        }
       }
       const model::Element before = element;
       apply_shape_style(element, look.value(), text_color, inherited ? &*inherited : nullptr);

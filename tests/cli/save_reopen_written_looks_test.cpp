@@ -109,5 +109,37 @@ TEST(WrittenLooksSaveReopen, RunsInTheTextColourKeepNamingItWhenRewritten) {
   }
 }
 
+
+// Texts without letters given a gallery style: a title of three empty
+// paragraphs, whose first end states a size and a theme colour and whose
+// second names the heading font, shows the style's colour on every end; an
+// empty text box whose own first level draws the dark text colour shows that
+// colour, link and all. Each saved package reads back what the session shows.
+TEST(WrittenLooksSaveReopen, ATextWithoutLettersShowsAGalleryStylesColourOnceSaved) {
+  const std::string ends =
+      R"(<a:lstStyle/><a:p><a:endParaRPr lang="en-US" sz="2000"><a:solidFill><a:schemeClr val="accent2"/>)"
+      R"(</a:solidFill></a:endParaRPr></a:p><a:p><a:endParaRPr lang="en-US"><a:latin typeface="+mj-lt"/>)"
+      R"(</a:endParaRPr></a:p><a:p/>)";
+  const std::string text_box =
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="3" name="Box"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>)"
+      R"(<p:spPr><a:xfrm><a:off x="100" y="100"/><a:ext cx="4000000" cy="2000000"/></a:xfrm>)"
+      R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr/><a:lstStyle><a:lvl1pPr>)"
+      R"(<a:defRPr sz="1800"><a:solidFill><a:schemeClr val="tx1"/></a:solidFill></a:defRPr></a:lvl1pPr>)"
+      R"(</a:lstStyle><a:p><a:endParaRPr lang="en-US"/></a:p></p:txBody></p:sp>)";
+  const std::string bytes =
+      deck_of({{"Title and Content", kContentTree}}, placeholder_sp("2", R"(<p:ph type="title"/>)", ends) + text_box);
+  const struct {
+    const char* element;
+    const char* style;
+  } styled[] = {{"slide1-2", "30"}, {"slide1-2", "1"}, {"slide1-3", "1"}, {"slide1-3", "30"}};
+  for (const auto& edit : styled) {
+    Session session = open(bytes);
+    take(session, "shape_style",
+         std::string(R"({"slideId":"slide1","elementIds":[")") + edit.element + R"("],"style":)" + edit.style + "}");
+    expect_save_keeps_deck(session, std::string("shape_style ") + edit.style + " on " + edit.element);
+  }
+}
+
+
 }  // namespace
 }  // namespace slides::cli

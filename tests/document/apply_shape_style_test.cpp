@@ -115,10 +115,10 @@ TEST(ApplyShapeStyle, EmptyTextBoxKeepsItsLookInItsStyle) {
   EXPECT_EQ(got.style.outline, text.style.outline);
 }
 
-// An empty placeholder whose tile colour is the one it inherits states
-// nothing, and reads back with the inherited theme link; one that shows
-// another colour, or carries text, has no link.
-TEST(ApplyShapeStyle, AnEmptyPlaceholderShowingItsInheritedColourKeepsItsLink) {
+// An empty placeholder or text box whose tile colour is the one it inherits
+// states nothing, and reads back with the inherited theme link; one that
+// shows another colour, or carries text, has no link.
+TEST(ApplyShapeStyle, AnEmptyTextShowingItsInheritedColourKeepsItsLink) {
   model::TextStyle inherited;
   inherited.color = "#FFFFFF";
   inherited.colorTheme = model::ThemeColorRef{"lt1", {}, std::string("tx1")};
@@ -134,6 +134,12 @@ TEST(ApplyShapeStyle, AnEmptyPlaceholderShowingItsInheritedColourKeepsItsLink) {
   element = text;
   apply_shape_style(element, plain_look(), "#FFFFFF", &inherited);
   EXPECT_EQ(std::get<model::TextElement>(element).style.colorTheme, std::nullopt);
+  // So does an empty text box, whose saved paragraph end states no colour
+  // either: it reads back with what its own list level or the slide gives.
+  model::TextElement box;
+  element = box;
+  apply_shape_style(element, plain_look(), "#FFFFFF", &inherited);
+  EXPECT_EQ(std::get<model::TextElement>(element).style.colorTheme, inherited.colorTheme);
 }
 
 TEST(ApplyShapeStyle, OtherElementsStayAsTheyAre) {

@@ -28,6 +28,9 @@ struct RunLookToWrite {
   // slide (its fonts) gives that font that typeface.
   bool stateShown = false;
   const model::ThemeFonts* fonts = nullptr;
+  // The colour shown is stated, whatever the level draws: a paragraph end of
+  // a text without letters, whose style a read takes from its ends.
+  bool stateInk = false;
 };
 
 // The run properties `properties` (an a:rPr, a:endParaRPr, or the null node

@@ -227,6 +227,12 @@ bool has_drawingml_child(opc::XmlNode node, std::string_view local) {
   return static_cast<bool>(opc::find_child(node, kDrawingML, local));
 }
 
+// Whether the text has characters but no letters: line feeds alone, no field.
+bool is_letterless(const BodyText& text) {
+  return !text.text.empty() && text.text.find_first_not_of('\n') == std::string_view::npos &&
+         std::none_of(text.runs.begin(), text.runs.end(), [](const model::TextRun& run) { return run.field.has_value(); });
+}
+
 // An empty text whose style colour changed states it in its paragraph end.
 bool states_end_color(const BodyText& text) {
   return text.endColor && text.style && text.text.empty() && text.runs.empty();
@@ -575,6 +581,10 @@ struct ParagraphsWriter {
     for (size_t r = 0; r < runs.size(); ++r) run_of.insert(run_of.end(), markup::scalar_count(runs[r].text), r);
     const bool one_run = run_of.size() != keeps.size();
     const model::TextRun plain;
+    // A text of line feeds alone draws no letters: what its level draws is not
+    // its style, which a read takes from its paragraph ends, so a colour they
+    // are given anew is stated there.
+    const bool letterless = text.style != nullptr && is_letterless(text);
     // A character standing on a source character shows its markup, with
     // what changed written anew.
     const auto own_shown = [&](size_t i, size_t line) -> std::optional<std::string> {
@@ -589,6 +599,7 @@ struct ParagraphsWriter {
       const bool stated = !text.keepUntouched && text.redraw != nullptr;
       RunLookToWrite look{&run, text.style, stated ? nullptr : level, stated};
       if (stated) look.fonts = &text.redraw->theme->fonts;
+      look.stateInk = letterless;
       return patch_run_properties(source, positions.nodes[position], nested, fields[i], look, "rPr");
     };
     const std::vector<size_t> lines = character_lines(keeps.size());

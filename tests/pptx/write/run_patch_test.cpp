@@ -70,6 +70,14 @@ TEST(RunPatch, ANewChildGoesWhereTheSchemaPutsIt) {
   const std::string closed = R"(<a:rPr lang="en-US"/>)";
   EXPECT_EQ(patched(closed, kRunColor, red),
             R"(<a:rPr lang="en-US"><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill></a:rPr>)");
+  // Every child an empty element gains is written, in the schema's order:
+  // the colour does not take the typeface's place.
+  model::TextRun red_calibri = red;
+  red_calibri.font = "Calibri";
+  red_calibri.eastAsianFont = "MS Mincho";
+  EXPECT_EQ(patched(closed, kRunColor | kRunFont | kRunEastAsianFont, red_calibri),
+            R"(<a:rPr lang="en-US"><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill>)"
+            R"(<a:latin typeface="Calibri"/><a:ea typeface="MS Mincho"/></a:rPr>)");
 }
 
 // With the element's style, a run states a size, typeface or colour where it
