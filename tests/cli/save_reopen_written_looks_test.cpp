@@ -109,5 +109,30 @@ TEST(WrittenLooksSaveReopen, RunsInTheTextColourKeepNamingItWhenRewritten) {
   }
 }
 
+// Runs stating by value a typeface and a colour other than those the master's
+// title level draws (Calibri over the theme's heading font, Calibri Light):
+// the copy a duplicate makes writes them again, and keeps stating them, as
+// the text shows them only because its runs do; so for a later edit of the
+// copy's text.
+TEST(WrittenLooksSaveReopen, RunsStatingATypefaceByValueKeepItOnADuplicate) {
+  const std::string stated = R"(<a:rPr lang="en-US"><a:solidFill><a:srgbClr val="000000"/></a:solidFill>)"
+                             R"(<a:latin typeface="Calibri"/></a:rPr>)";
+  const std::string bytes = deck_of(
+      {{"Title and Content", kContentTree}},
+      placeholder_sp("2", R"(<p:ph type="title"/>)", "<a:lstStyle/><a:p><a:r>" + stated + "<a:t>Title</a:t></a:r></a:p>"),
+      R"(<p:titleStyle><a:lvl1pPr><a:defRPr sz="4400"><a:solidFill><a:schemeClr val="tx2"/></a:solidFill>)"
+      R"(<a:latin typeface="+mj-lt"/></a:defRPr></a:lvl1pPr></p:titleStyle><p:bodyStyle/><p:otherStyle/>)");
+  Session session = open(bytes);
+  const json::Value answer = take(session, "slide_duplicate", R"({"slideId":"slide1"})");
+  const json::Value& slide = *answer.get("slide");
+  const std::string copy = saved_part(session, "/ppt/slides/slide2.xml");
+  EXPECT_NE(copy.find(R"(typeface="Calibri")"), std::string::npos) << copy;
+  expect_save_keeps_deck(session, "slide_duplicate");
+  take(session, "text_splice",
+       R"({"slideId":")" + slide.get("id")->as_string() + R"(","elementId":")" +
+           slide.get("elements")->as_array().at(0).get("id")->as_string() + R"(","at":5,"insert":" copied"})");
+  expect_save_keeps_deck(session, "slide_duplicate; text_splice");
+}
+
 }  // namespace
 }  // namespace slides::cli
