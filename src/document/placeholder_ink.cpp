@@ -95,10 +95,12 @@ void show_runs_color_in_style(model::TextElement& element, bool stated) {
   const std::optional<model::ThemeColorRef> old_link = element.style.colorTheme;
   element.style.color = *first->color;
   element.style.colorTheme = pptx::style_color_link(first->colorTheme);
-  if (stated) {
+  // The plain text colour, which the style keeps unlinked, is named by the
+  // text's stated colour, for the writer to name it again.
+  if (stated && first->colorTheme && !element.style.colorTheme) {
     model::StatedTextLooks& looks = element.provenance->statedText;
     looks.themeColor = first->colorTheme;
-    looks.colorByValue = !first->colorTheme;
+    looks.colorByValue = false;
   }
   for (model::TextRun& run : element.runs) {
     if (!breaks_only(run)) {
