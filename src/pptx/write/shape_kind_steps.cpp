@@ -648,10 +648,9 @@ std::optional<std::string> text_fill_markup(const KindStep& step, const model::T
 // style's look there, but a typeface or colour the text states by value is
 // its own, not its first level's, so there the first level's is taken (runs
 // that state the style's typeface or colour then keep stating it).
-std::vector<model::LevelLook> line_looks(const KindStep& step, const model::TextElement& text,
-                                         std::string_view layout_id) {
+std::vector<model::LevelLook> saved_line_looks(const KindStep& step, const model::TextElement& text) {
   const model::LevelLooks drawn =
-      document::element_level_looks(text, *step.input.writers.deck, layout_id, step.input.slide_map);
+      document::element_level_looks(text, *step.input.writers.deck, step.input.layout_id, step.input.slide_map);
   model::TextStyle style = text.style;
   const model::StatedTextLooks& stated = std::as_const(text.provenance)->statedText;
   if (!drawn.empty() && stated.fontByValue && drawn.front().font) style.fontFamily = *drawn.front().font;
@@ -694,7 +693,7 @@ CharacterAlignment with_level_moves(CharacterAlignment alignment, const KindStep
     const size_t old_line = was_lines[item.position];
     if (level_at(was_formats, old_line) == level_at(now_formats, now_lines[i])) continue;
     if (!was) {
-      was = line_looks(step, b, step.input.layout_id);
+      was = saved_line_looks(step, b);
     }
     const model::LevelLook& from = look_at(*was, old_line);
     const model::LevelLook& to = look_at(now, now_lines[i]);
@@ -884,7 +883,7 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
     // the style's size, typeface or colour where its level draws another
     // states it.
     const std::vector<model::LevelLook> looks =
-        step.input.writers.deck != nullptr ? line_looks(step, n, step.input.layout_id) : std::vector<model::LevelLook>{};
+        step.input.writers.deck != nullptr ? saved_line_looks(step, n) : std::vector<model::LevelLook>{};
     const std::vector<model::TextRun> stated = document::with_style_looks_stated(n.text, written, stated_style, looks);
     // Bound to a placeholder shape the deck does not list, bold or italic
     // that shape gives on and the text shows off are stated off.
