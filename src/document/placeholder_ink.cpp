@@ -6,6 +6,7 @@
 #include "document/passed_on_look.h"
 #include "document/run_level_flags.h"
 #include "document/shared.h"
+#include "document/text_runs.h"
 #include "model/deck_lookups.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/text_style.h"
@@ -72,6 +73,45 @@ std::optional<model::ColorMapping> layout_own_color_map(const model::Deck& deck,
   model::ColorMapping own = layout.colorMap ? *layout.colorMap : catalogue::layout_inherited_color_map(deck, layout);
   if (own == master_color_map(deck, model::master_of_layout(deck, layout))) return std::nullopt;
   return own;
+}
+
+void show_runs_color_in_style(model::TextElement& element, bool stated) {
+  const auto breaks_only = [](const model::TextRun& run) {
+    return run.text.find_first_not_of('\n') == std::string::npos;
+  };
+  const model::TextRun* first = nullptr;
+  for (const model::TextRun& run : element.runs) {
+    if (breaks_only(run)) continue;
+    if (!run.color || run.colorAlpha || run.fillNone) return;
+    if (first == nullptr) {
+      first = &run;
+    } else if (*run.color != *first->color ||
+               pptx::style_color_link(run.colorTheme) != pptx::style_color_link(first->colorTheme)) {
+      return;
+    }
+  }
+  if (first == nullptr || element.style.gradient) return;
+  const std::string old_color = element.style.color;
+  const std::optional<model::ThemeColorRef> old_link = element.style.colorTheme;
+  element.style.color = *first->color;
+  element.style.colorTheme = pptx::style_color_link(first->colorTheme);
+  // The plain text colour, which the style keeps unlinked, is named by the
+  // text's stated colour, for the writer to name it again.
+  if (stated && first->colorTheme && !element.style.colorTheme) {
+    model::StatedTextLooks& looks = element.provenance->statedText;
+    looks.themeColor = first->colorTheme;
+    looks.colorByValue = false;
+  }
+  for (model::TextRun& run : element.runs) {
+    if (!breaks_only(run)) {
+      run.color.reset();
+      run.colorTheme.reset();
+    } else if (!run.color && !run.fillNone) {
+      run.color = old_color;
+      run.colorTheme = old_link;
+    }
+  }
+  element.runs = normalize_runs(element.text, std::move(element.runs));
 }
 
 }  // namespace slides::document

@@ -65,4 +65,14 @@ TextInk inherited_ink(const model::Deck& deck, const PlaceholderRef& ref, const 
 void follow_slide_color_map(model::TextElement& element, const model::Deck& deck, std::string_view layout_id,
                             const std::optional<model::ColorMapping>& slide_map);
 
+// Where every run of a text that holds more than line breaks states one
+// colour (by value or one theme colour, whole), its style shows that colour,
+// as a read of the text gives it (the plain text colour tx1 with no link, as
+// a read's style keeps it), and the runs no longer state it; a run of line
+// breaks alone keeps the colour it showed. With `stated`, the runs stated
+// the colour (they did not only show what their levels draw): where that is
+// the plain text colour tx1, which the style keeps unlinked, the text states
+// it by that theme colour, as a read records it. Nothing changes otherwise.
+void show_runs_color_in_style(model::TextElement& element, bool stated);
+
 }  // namespace slides::document

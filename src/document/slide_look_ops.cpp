@@ -152,6 +152,9 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
   pin_text_font(result, referenced_font(deck, new_layout, result)
                             .value_or(inherited_placeholder_font(deck, new_layout, key.idx, key.kind)));
   hoist_element_paragraph_align(result);
+  // Runs that all come to state one colour (their levels' on the new layout)
+  // show it as the text's, as a read of the saved slide does.
+  show_runs_color_in_style(result, true);
   return result;
 }
 

@@ -410,6 +410,9 @@ std::optional<model::Element> reset_placeholder(const model::Deck& deck, const m
     show_level_opacity(*element, deck, layout_id, slide.colorMap);
   }
   pin_level_flags(*element, deck, ref);
+  // Runs that all show one colour their levels draw show it as the text's,
+  // as a read of the saved slide does.
+  show_runs_color_in_style(*element, false);
   return built;
 }
 

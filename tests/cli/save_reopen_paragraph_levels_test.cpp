@@ -226,8 +226,11 @@ TEST(ParagraphLevelsSave, RunsOnALevelFollowWhatItDrawsOnAnotherLayout) {
   const json::Value deck = snapshot_deck(session);
   take(session, "slide_apply_layout",
        R"({"slideId":"slide1","layoutId":")" + layout_reopen::layout_id(deck, 1) + "\"}");
-  EXPECT_EQ(field(snapshot_deck(session), 0, 0, "runs"),
-            R"([{"color":"#ED7D31","colorTheme":{"slot":"accent2"},"size":16.0,"text":"Level 1\nLevel 2\n"},{"color":"#ED7D31","colorTheme":{"slot":"accent2"},"size":10.0,"text":"Small"}])");
+  // Every run shows the second level's colour, which the text then shows.
+  const json::Value relaid = snapshot_deck(session);
+  EXPECT_EQ(field(relaid, 0, 0, "runs"), R"([{"size":16.0,"text":"Level 1\nLevel 2\n"},{"size":10.0,"text":"Small"}])");
+  EXPECT_NE(field(relaid, 0, 0, "style").find(R"("color":"#ED7D31","colorTheme":{"slot":"accent2"})"), std::string::npos)
+      << field(relaid, 0, 0, "style");
   expect_save_keeps_deck(session, "slide_apply_layout");
 }
 

@@ -109,7 +109,6 @@ TEST(WrittenLooksSaveReopen, RunsInTheTextColourKeepNamingItWhenRewritten) {
   }
 }
 
-
 // Texts without letters given a gallery style: a title of three empty
 // paragraphs, whose first end states a size and a theme colour and whose
 // second names the heading font, shows the style's colour on every end; an
@@ -140,6 +139,72 @@ TEST(WrittenLooksSaveReopen, ATextWithoutLettersShowsAGalleryStylesColourOnceSav
   }
 }
 
+// Runs stating by value a typeface and a colour other than those the master's
+// title level draws (Calibri over the theme's heading font, Calibri Light):
+// the copy a duplicate makes writes them again, and keeps stating them, as
+// the text shows them only because its runs do; so for a later edit of the
+// copy's text.
+TEST(WrittenLooksSaveReopen, RunsStatingATypefaceByValueKeepItOnADuplicate) {
+  const std::string stated = R"(<a:rPr lang="en-US"><a:solidFill><a:srgbClr val="000000"/></a:solidFill>)"
+                             R"(<a:latin typeface="Calibri"/></a:rPr>)";
+  const std::string bytes = deck_of(
+      {{"Title and Content", kContentTree}},
+      placeholder_sp("2", R"(<p:ph type="title"/>)", "<a:lstStyle/><a:p><a:r>" + stated + "<a:t>Title</a:t></a:r></a:p>"),
+      R"(<p:titleStyle><a:lvl1pPr><a:defRPr sz="4400"><a:solidFill><a:schemeClr val="tx2"/></a:solidFill>)"
+      R"(<a:latin typeface="+mj-lt"/></a:defRPr></a:lvl1pPr></p:titleStyle><p:bodyStyle/><p:otherStyle/>)");
+  Session session = open(bytes);
+  const json::Value answer = take(session, "slide_duplicate", R"({"slideId":"slide1"})");
+  const json::Value& slide = *answer.get("slide");
+  const std::string copy = saved_part(session, "/ppt/slides/slide2.xml");
+  EXPECT_NE(copy.find(R"(typeface="Calibri")"), std::string::npos) << copy;
+  expect_save_keeps_deck(session, "slide_duplicate");
+  take(session, "text_splice",
+       R"({"slideId":")" + slide.get("id")->as_string() + R"(","elementId":")" +
+           slide.get("elements")->as_array().at(0).get("id")->as_string() + R"(","at":5,"insert":" copied"})");
+  expect_save_keeps_deck(session, "slide_duplicate; text_splice");
+}
+
+// A body whose first paragraphs state the text colour tx1 and whose last, on
+// the second level, states none: on layouts whose second level draws orange
+// it shows orange, and moved to a layout whose first level draws orange and
+// whose second draws tx1 (the master's), or reset on it, every character
+// shows tx1, which the text then shows as its own colour, as a read of the
+// saved slide gives it.
+TEST(WrittenLooksSaveReopen, RunsThatAllComeToShowTheTextColourShowItAsTheTexts) {
+  const auto body_of_layout = [](const std::string& levels) {
+    return placeholder_sp("2", R"(<p:ph type="title"/>)", "", kTitleBox) +
+           placeholder_sp("3", R"(<p:ph idx="1"/>)", "<a:lstStyle>" + levels + "</a:lstStyle><a:p><a:endParaRPr/></a:p>",
+                          kBodyBox);
+  };
+  const std::string grey_then_orange =
+      R"(<a:lvl1pPr><a:defRPr><a:solidFill><a:srgbClr val="5D5F64"/></a:solidFill></a:defRPr></a:lvl1pPr>)"
+      R"(<a:lvl2pPr><a:defRPr><a:solidFill><a:srgbClr val="F89728"/></a:solidFill></a:defRPr></a:lvl2pPr>)";
+  const std::string orange_first =
+      R"(<a:lvl1pPr><a:defRPr><a:solidFill><a:srgbClr val="F89728"/></a:solidFill></a:defRPr></a:lvl1pPr>)";
+  const std::string run = R"(<a:rPr lang="en-US"><a:solidFill><a:schemeClr val="tx1"/></a:solidFill></a:rPr>)";
+  const std::string bytes = deck_of(
+      {{"Orange Second", body_of_layout(grey_then_orange)}, {"Orange First", body_of_layout(orange_first)}},
+      placeholder_sp("3", R"(<p:ph idx="1"/>)",
+                     R"(<a:lstStyle/><a:p><a:pPr lvl="1"/><a:r>)" + run + R"(<a:t>Stated one</a:t></a:r></a:p>)" +
+                         R"(<a:p><a:pPr lvl="1"/><a:r>)" + run + R"(<a:t>Stated two</a:t></a:r></a:p>)" +
+                         R"(<a:p><a:pPr lvl="1"/><a:r><a:rPr lang="en-US"/><a:t>Unstated</a:t></a:r></a:p>)"),
+      R"(<p:titleStyle/><p:bodyStyle><a:lvl1pPr><a:defRPr sz="2800"/></a:lvl1pPr><a:lvl2pPr><a:defRPr>)"
+      R"(<a:solidFill><a:schemeClr val="tx1"/></a:solidFill></a:defRPr></a:lvl2pPr></p:bodyStyle><p:otherStyle/>)");
+  {
+    Session session = open(bytes);
+    const std::string to = layout_reopen::layout_id(roundtrip::snapshot_deck(session), 1);
+    take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":")" + to + R"("})");
+    expect_save_keeps_deck(session, "slide_apply_layout");
+    take(session, "theme_apply", R"({"themeId":"berlin"})");
+    expect_save_keeps_deck(session, "slide_apply_layout; theme_apply berlin");
+  }
+  {
+    Session session = open(bytes);
+    take(session, "theme_apply", R"({"themeId":"office-theme"})");
+    take(session, "slide_reset", R"({"slideIds":["slide1"]})");
+    expect_save_keeps_deck(session, "theme_apply office-theme; slide_reset");
+  }
+}
 
 }  // namespace
 }  // namespace slides::cli

@@ -643,6 +643,25 @@ std::optional<std::string> text_fill_markup(const KindStep& step, const model::T
   return std::nullopt;
 }
 
+// What each line's list level draws on the saved slide, against the text's
+// style: a line whose level draws what the first level draws shows the
+// style's look there, but a typeface or colour the text states by value is
+// its own, not its first level's, so there the first level's is taken (runs
+// that state the style's typeface or colour then keep stating it). What
+// every run of the text's markup states is put in place of its level's.
+std::vector<model::LevelLook> saved_line_looks(const KindStep& step, const model::TextElement& text) {
+  const model::LevelLooks drawn =
+      document::element_level_looks(text, *step.input.writers.deck, step.input.layout_id, step.input.slide_map);
+  model::TextStyle style = text.style;
+  const model::StatedTextLooks& stated = std::as_const(text.provenance)->statedText;
+  if (!drawn.empty() && stated.fontByValue && drawn.front().font) style.fontFamily = *drawn.front().font;
+  if (!drawn.empty() && stated.colorByValue && drawn.front().color) {
+    style.color = *drawn.front().color;
+    style.colorTheme = drawn.front().colorTheme;
+  }
+  return document::with_looks_the_runs_state(document::shown_level_looks(drawn, text, style), text);
+}
+
 // The alignment with a size, typeface or colour marked changed on each
 // character that stands on a source character of a line whose list level
 // draws another one than its own line's (`now`, shown_level_looks of the new
@@ -675,7 +694,7 @@ CharacterAlignment with_level_moves(CharacterAlignment alignment, const KindStep
     const size_t old_line = was_lines[item.position];
     if (level_at(was_formats, old_line) == level_at(now_formats, now_lines[i])) continue;
     if (!was) {
-      was = document::shown_run_looks(b, *step.input.writers.deck, step.input.layout_id, step.input.slide_map);
+      was = saved_line_looks(step, b);
     }
     const model::LevelLook& from = look_at(*was, old_line);
     const model::LevelLook& to = look_at(now, now_lines[i]);
@@ -871,9 +890,7 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
     // the style's size, typeface or colour where its level draws another
     // states it.
     const std::vector<model::LevelLook> looks =
-        step.input.writers.deck != nullptr
-            ? document::shown_run_looks(n, *step.input.writers.deck, step.input.layout_id, step.input.slide_map)
-            : std::vector<model::LevelLook>{};
+        step.input.writers.deck != nullptr ? saved_line_looks(step, n) : std::vector<model::LevelLook>{};
     const std::vector<model::TextRun> stated = document::with_style_looks_stated(n.text, written, stated_style, looks);
     // Bound to a placeholder shape the deck does not list, bold or italic
     // that shape gives on and the text shows off are stated off.
