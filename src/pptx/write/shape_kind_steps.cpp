@@ -659,7 +659,7 @@ std::vector<model::LevelLook> saved_line_looks(const KindStep& step, const model
     style.color = *drawn.front().color;
     style.colorTheme = drawn.front().colorTheme;
   }
-  return document::with_looks_the_runs_state(document::shown_level_looks(drawn, text, style), text);
+  return document::shown_level_looks(drawn, text, style);
 }
 
 // The alignment with a size, typeface or colour marked changed on each
