@@ -1,8 +1,8 @@
 // The README's first session, its conversation file and the save report, the
 // host's script that copies a slide between two sessions, the bullet added
-// with a splice, the macros listed, previewed and run, and the check of a
-// design run against the program as the README shows them, so that what a
-// newcomer copies from it works and answers what it quotes.
+// with a splice and a sub-bullet, the macros listed, previewed and run, and
+// the check of a design run against the program as the README shows them, so
+// that what a newcomer copies from it works and answers what it quotes.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -294,6 +294,17 @@ TEST_F(ReadmeDecks, BulletSpliceRunsAsShown) {
   auto run = run_slides({"session", "--open", folder.file("other.pptx")}, joined(marked(block, "> ")));
   ASSERT_EQ(run.exit_code, 0) << run.err;
   expect_written_as_shown(marked(block, "< "), run.out, "bullet");
+}
+
+// The sub-bullet made as the README shows it: a paragraph spliced in, then
+// put a level down.
+TEST_F(ReadmeDecks, ASubBulletIsMadeAsShown) {
+  const auto block = readme_block(readme, "sub-bullet");
+  ASSERT_GE(block.size(), 3u) << "README.md shows no sub-bullet block";
+  ASSERT_EQ(block.front(), "$ slides session --open other.pptx");
+  auto run = run_slides({"session", "--open", folder.file("other.pptx")}, joined(marked(block, "> ")));
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  expect_written_as_shown(marked(block, "< "), run.out, "sub-bullet");
 }
 
 // The macros of a deck whose module holds the README's code, listed,
