@@ -27,7 +27,7 @@ using roundtrip::saved_package;
 using roundtrip::session_of;
 using roundtrip::take;
 
-const std::string kDarkOverride =
+const std::string kSlideDarkOverride =
     R"(<p:clrMapOvr><a:overrideClrMapping bg1="dk1" tx1="lt1" bg2="dk2" tx2="lt2" accent1="accent1" accent2="accent2" accent3="accent3" accent4="accent4" accent5="accent5" accent6="accent6" hlink="hlink" folHlink="folHlink"/></p:clrMapOvr>)";
 const std::string kMasterMap = "<p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr>";
 const model::ColorMapping kDark{"dk1", "lt1", "dk2", "lt2"};
@@ -39,10 +39,10 @@ const model::ColorMapping kDark{"dk1", "lt1", "dk2", "lt2"};
 DeckFixture two_layout_deck() {
   DeckFixture fixture;
   fixture.parts["/ppt/slideLayouts/slideLayout1.xml"] = pptx::testing::layout_xml("Dark");
-  fixture.replace("/ppt/slideLayouts/slideLayout1.xml", kMasterMap, kDarkOverride);
+  fixture.replace("/ppt/slideLayouts/slideLayout1.xml", kMasterMap, kSlideDarkOverride);
   fixture.replace("/ppt/slideLayouts/slideLayout1.xml", R"( type="title")", "");
   fixture.add_layout(2, pptx::testing::layout_xml("Light"));
-  fixture.replace("/ppt/slides/slide1.xml", kMasterMap, kDarkOverride);
+  fixture.replace("/ppt/slides/slide1.xml", kMasterMap, kSlideDarkOverride);
   fixture.parts["/ppt/slides/_rels/slide1.xml.rels"] =
       rels({{"rId1", "slideLayout", "../slideLayouts/slideLayout2.xml"}});
   return fixture;

@@ -31,7 +31,7 @@ namespace {
 using opc::testing::RawEntry;
 using pptx::testing::DeckFixture;
 
-struct Conversation {
+struct HostileConversation {
   Session session = new_session();
 
   json::Value send(std::string_view line) {
@@ -55,7 +55,7 @@ struct Conversation {
   }
 };
 
-std::string code_of(const json::Value& reply) {
+std::string refusal_code_of(const json::Value& reply) {
   const json::Value* code = reply.get("code");
   return code != nullptr ? code->as_string() : "ok";
 }
@@ -134,20 +134,20 @@ TEST(HostileFiles, PartNamesAgainstThePackageRulesNeverComeBack) {
   for (const Case& c : cases) {
     DeckFixture fixture;
     if (c.extra.size() == 1 && c.extra[0].name == "[Content_Types].xml") fixture.parts.erase("/[Content_Types].xml");
-    Conversation session;
-    ASSERT_EQ(code_of(session.send(R"({"op":"deck_new"})")), "ok");
+    HostileConversation session;
+    ASSERT_EQ(refusal_code_of(session.send(R"({"op":"deck_new"})")), "ok");
     json::Value opened = session.open("dtd.pptx", fixture_zip(fixture, c.extra, c.before));
     if (!c.refusal.empty()) {
-      EXPECT_EQ(code_of(opened), "open-not-pptx") << c.label;
+      EXPECT_EQ(refusal_code_of(opened), "open-not-pptx") << c.label;
       EXPECT_EQ(opened.get("reason") ? opened.get("reason")->as_string() : "", c.refusal) << c.label;
-      EXPECT_EQ(code_of(session.send(R"({"op":"slide_add"})")), "ok") << c.label;
+      EXPECT_EQ(refusal_code_of(session.send(R"({"op":"slide_add"})")), "ok") << c.label;
       continue;
     }
-    ASSERT_EQ(code_of(opened), "ok") << c.label << json::to_compact(opened);
+    ASSERT_EQ(refusal_code_of(opened), "ok") << c.label << json::to_compact(opened);
     std::vector<std::string> warnings;
     for (const json::Value& w : opened.get("warnings")->as_array()) warnings.push_back(w.as_string());
     EXPECT_EQ(warnings, c.warnings) << c.label;
-    ASSERT_EQ(code_of(session.send(R"({"op":"slide_add"})")), "ok") << c.label;
+    ASSERT_EQ(refusal_code_of(session.send(R"({"op":"slide_add"})")), "ok") << c.label;
     const std::vector<std::string> saved = entry_names(session.save());
     for (const RawEntry& entry : c.extra) {
       const bool leading_slash = entry.name.starts_with('/');
@@ -174,7 +174,7 @@ std::vector<std::string> texts_of(const json::Value& warnings) {
 }
 
 // Each slide's id and the text of its first element, in deck order.
-std::vector<std::pair<std::string, std::string>> slide_texts(Conversation& session) {
+std::vector<std::pair<std::string, std::string>> slide_texts(HostileConversation& session) {
   std::vector<std::pair<std::string, std::string>> out;
   json::Value deck = session.send(R"({"op":"deck_snapshot"})");
   for (const json::Value& slide : deck.get("deck")->get("slides")->as_array()) {
@@ -251,20 +251,20 @@ TEST(HostileFiles, SlidesSharingOnePartKeepItUntilEdited) {
     fixture.parts["/ppt/presentation.xml"] = pptx::testing::presentation_xml(c.list);
     fixture.add_rels("/ppt/_rels/presentation.xml.rels",
                      {{"rId4", "slide", "slides/slide1.xml"}, {"rId5", "slide", "slides/slide1.xml"}});
-    Conversation session;
+    HostileConversation session;
     json::Value opened = session.open("shared.pptx", opc::package_to_zip(fixture.package()).value());
-    ASSERT_EQ(code_of(opened), "ok") << c.label << json::to_compact(opened);
+    ASSERT_EQ(refusal_code_of(opened), "ok") << c.label << json::to_compact(opened);
     EXPECT_EQ(texts_of(*opened.get("warnings")),
               (std::vector<std::string>{"approximated slide2: slide-part-shared /ppt/slides/slide1.xml",
                                         "approximated slide3: slide-part-shared /ppt/slides/slide1.xml"}))
         << c.label;
-    for (const std::string& request : c.requests) ASSERT_EQ(code_of(session.send(request)), "ok") << request;
+    for (const std::string& request : c.requests) ASSERT_EQ(refusal_code_of(session.send(request)), "ok") << request;
 
     const std::string saved_zip = session.save();
     EXPECT_EQ(slide_part_count(saved_zip), c.parts) << c.label;
-    Conversation reread;
+    HostileConversation reread;
     json::Value again = reread.open("saved.pptx", saved_zip);
-    ASSERT_EQ(code_of(again), "ok") << c.label << json::to_compact(again);
+    ASSERT_EQ(refusal_code_of(again), "ok") << c.label << json::to_compact(again);
     std::vector<std::string> shared;
     for (const std::string& slide : c.shared) {
       shared.push_back("approximated " + slide + ": slide-part-shared /ppt/slides/slide1.xml");
@@ -275,7 +275,7 @@ TEST(HostileFiles, SlidesSharingOnePartKeepItUntilEdited) {
     const auto saved = slide_texts(reread);
     EXPECT_EQ(seconds(saved), c.texts) << c.label;
     EXPECT_EQ(firsts(saved), firsts(shown)) << c.label;
-    EXPECT_EQ(code_of(session.send(R"({"op":"slide_add"})")), "ok") << c.label;
+    EXPECT_EQ(refusal_code_of(session.send(R"({"op":"slide_add"})")), "ok") << c.label;
   }
 }
 
@@ -369,25 +369,25 @@ TEST(HostileFiles, PartsNamedManyTimesAreReadOnceOrRefused) {
   for (const Case& c : cases) {
     DeckFixture fixture;
     c.build(fixture);
-    Conversation session;
+    HostileConversation session;
     session.session.size_limit = c.size_limit;
     session.session.inflated_limit = c.inflated_limit;
-    ASSERT_EQ(code_of(session.send(R"({"op":"deck_new"})")), "ok");
+    ASSERT_EQ(refusal_code_of(session.send(R"({"op":"deck_new"})")), "ok");
     json::Value opened = session.open("listed.pptx", fixture_zip(fixture, {}));
     if (!c.refusal.empty()) {
-      EXPECT_EQ(code_of(opened), "open-unreadable") << c.label;
+      EXPECT_EQ(refusal_code_of(opened), "open-unreadable") << c.label;
       EXPECT_EQ(opened.get("reason") ? opened.get("reason")->as_string() : "", c.refusal) << c.label;
-      EXPECT_EQ(code_of(session.send(R"({"op":"slide_add"})")), "ok") << c.label;
+      EXPECT_EQ(refusal_code_of(session.send(R"({"op":"slide_add"})")), "ok") << c.label;
       continue;
     }
-    ASSERT_EQ(code_of(opened), "ok") << c.label << json::to_compact(opened);
+    ASSERT_EQ(refusal_code_of(opened), "ok") << c.label << json::to_compact(opened);
     EXPECT_EQ(texts_of(*opened.get("warnings")), c.warnings) << c.label;
     EXPECT_EQ(masters_and_layouts(opened), c.read) << c.label;
-    ASSERT_EQ(code_of(session.send(R"({"op":"slide_add"})")), "ok") << c.label;
-    Conversation reread;
+    ASSERT_EQ(refusal_code_of(session.send(R"({"op":"slide_add"})")), "ok") << c.label;
+    HostileConversation reread;
     reread.session.size_limit = c.size_limit + 10000;
     json::Value again = reread.open("saved.pptx", session.save());
-    ASSERT_EQ(code_of(again), "ok") << c.label << json::to_compact(again);
+    ASSERT_EQ(refusal_code_of(again), "ok") << c.label << json::to_compact(again);
     EXPECT_EQ(texts_of(*again.get("warnings")), c.warnings) << c.label;
     EXPECT_EQ(masters_and_layouts(again), c.read) << c.label;
   }
@@ -438,22 +438,22 @@ TEST(HostileFiles, InflatedBytesAreTiedToWhatTheHostSent) {
       {"as much as the session holds", plain, plain_inflated, ""},
   };
   for (const Case& c : cases) {
-    Conversation session;
+    HostileConversation session;
     session.session.inflated_limit = c.inflated_limit;
-    ASSERT_EQ(code_of(session.send(R"({"op":"deck_new"})")), "ok");
+    ASSERT_EQ(refusal_code_of(session.send(R"({"op":"deck_new"})")), "ok");
     json::Value opened = session.open("m.pptx", c.zip);
     if (c.refusal.empty()) {
-      EXPECT_EQ(code_of(opened), "ok") << c.label;
+      EXPECT_EQ(refusal_code_of(opened), "ok") << c.label;
       continue;
     }
-    EXPECT_EQ(code_of(opened), "open-unreadable") << c.label;
+    EXPECT_EQ(refusal_code_of(opened), "open-unreadable") << c.label;
     const std::string reason = opened.get("reason") ? opened.get("reason")->as_string() : "";
     EXPECT_EQ(reason.substr(0, c.refusal.size()), c.refusal) << c.label;
     // The new deck goes on taking edits (under the session's own bound: its
     // parts hold more than the smallest bound here, past which a save may
     // not take them).
     session.session.inflated_limit = kSessionInflatedLimit;
-    EXPECT_EQ(code_of(session.send(R"({"op":"slide_add"})")), "ok") << c.label;
+    EXPECT_EQ(refusal_code_of(session.send(R"({"op":"slide_add"})")), "ok") << c.label;
   }
 }
 
@@ -469,22 +469,22 @@ TEST(HostileFiles, AnOldPackageMakesRoomForANewOne) {
   const std::string refused_zip = opc::package_to_zip(no_presentation).value();
   const std::string new_zip = fixture_zip(fixture, {{"ppt/media/image2.png", picture}});
   const uint64_t held = opc::declared_inflated_bytes(old_zip).value();
-  Conversation session;
+  HostileConversation session;
   session.session.inflated_limit = held + 2000;
-  ASSERT_EQ(code_of(session.open("old.pptx", old_zip)), "ok");
-  ASSERT_EQ(code_of(session.send(R"({"op":"slide_add"})")), "ok");
+  ASSERT_EQ(refusal_code_of(session.open("old.pptx", old_zip)), "ok");
+  ASSERT_EQ(refusal_code_of(session.send(R"({"op":"slide_add"})")), "ok");
   const std::string media = R"({"op":"media_get","params":{"mediaId":"/ppt/media/image1.png"}})";
 
-  EXPECT_EQ(code_of(session.open("refused.pptx", refused_zip)), "open-not-pptx");
+  EXPECT_EQ(refusal_code_of(session.open("refused.pptx", refused_zip)), "open-not-pptx");
   json::Value got = session.send(media);
-  ASSERT_EQ(code_of(got), "ok") << json::to_compact(got);
+  ASSERT_EQ(refusal_code_of(got), "ok") << json::to_compact(got);
   EXPECT_EQ(base64::decode(got.get("data")->as_string()).value(), picture);
   EXPECT_EQ(session.send(R"({"op":"deck_snapshot"})").get("rev")->as_uint(), 1u);
   EXPECT_FALSE(session.save().empty());
 
-  ASSERT_EQ(code_of(session.open("new.pptx", new_zip)), "ok");
-  EXPECT_EQ(code_of(session.send(R"({"op":"media_get","params":{"mediaId":"/ppt/media/image2.png"}})")), "ok");
-  EXPECT_EQ(code_of(session.send(media)), "media-not-found");
+  ASSERT_EQ(refusal_code_of(session.open("new.pptx", new_zip)), "ok");
+  EXPECT_EQ(refusal_code_of(session.send(R"({"op":"media_get","params":{"mediaId":"/ppt/media/image2.png"}})")), "ok");
+  EXPECT_EQ(refusal_code_of(session.send(media)), "media-not-found");
 }
 
 // ---- tables and charts: what their markup holds -------------------------------------------------
@@ -515,7 +515,7 @@ std::string text_rows(size_t rows, size_t columns) {
   return out;
 }
 
-const json::Array& elements_of(const json::Value& snapshot, size_t slide = 0) {
+const json::Array& snapshot_elements_of(const json::Value& snapshot, size_t slide = 0) {
   return snapshot.get("deck")->get("slides")->as_array().at(slide).get("elements")->as_array();
 }
 
@@ -570,15 +570,16 @@ TEST(HostileFiles, TablesAndChartCachesOfADeckShareOneAllowance) {
   const std::vector<Case> cases = {
       {"ten tables of 1,000 rows without cells under 1,000 columns, beside a small one", tables, padded_notes,
        [](const json::Value& snapshot) {
-         const json::Array& elements = elements_of(snapshot);
+         const json::Array& elements = snapshot_elements_of(snapshot);
          ASSERT_EQ(elements.size(), 1u);
          EXPECT_EQ(json::to_compact(*elements[0].get("rows")->as_array().at(1).get("cells")->as_array().at(1).get("text")),
                    R"("1.1")");
        }},
-      {"64 series that each declare 1,048,576 points and hold the last, beside a real chart", charts,
+      {"64 series that each declare 1,048,576 points and hold the last, beside a real chart",
+       charts,
        {"approximated slide1: chart-cache-cut Chart 2"},
        [](const json::Value& snapshot) {
-         const json::Array& elements = elements_of(snapshot);
+         const json::Array& elements = snapshot_elements_of(snapshot);
          ASSERT_EQ(elements.size(), 2u);
          size_t slots = 0;
          for (const auto& values : chart_values(elements[0])) slots += values.size();
@@ -590,22 +591,22 @@ TEST(HostileFiles, TablesAndChartCachesOfADeckShareOneAllowance) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     const std::string zip = opc::package_to_zip(c.deck.package()).value();
-    Conversation session;
+    HostileConversation session;
     json::Value opened = session.open("bounded.pptx", zip);
-    ASSERT_EQ(code_of(opened), "ok") << json::to_compact(opened).substr(0, 300);
+    ASSERT_EQ(refusal_code_of(opened), "ok") << json::to_compact(opened).substr(0, 300);
     EXPECT_EQ(texts_of(*opened.get("warnings")), c.warnings);
     c.check(session.send(R"({"op":"deck_snapshot"})"));
-    ASSERT_EQ(code_of(session.send(R"({"op":"slide_add"})")), "ok");
+    ASSERT_EQ(refusal_code_of(session.send(R"({"op":"slide_add"})")), "ok");
     const std::string saved = session.save();
     // The slide that holds them was not edited: its part is saved as it came.
     const opc::Package saved_package = opc::open_package(saved).value();
     EXPECT_EQ(opc::part_text(saved_package, "/ppt/slides/slide1.xml").value(), c.deck.parts.at("/ppt/slides/slide1.xml"));
-    Conversation reread;
+    HostileConversation reread;
     json::Value again = reread.open("saved.pptx", saved);
-    ASSERT_EQ(code_of(again), "ok");
+    ASSERT_EQ(refusal_code_of(again), "ok");
     EXPECT_EQ(texts_of(*again.get("warnings")), c.warnings);
     c.check(reread.send(R"({"op":"deck_snapshot"})"));
-    EXPECT_EQ(code_of(session.send(R"({"op":"slide_add"})")), "ok");
+    EXPECT_EQ(refusal_code_of(session.send(R"({"op":"slide_add"})")), "ok");
   }
 }
 
@@ -615,20 +616,20 @@ TEST(HostileFiles, TablesAndChartCachesOfADeckShareOneAllowance) {
 TEST(HostileFiles, TablesThatHoldTheirCellsReopenWhateverTheirNumber) {
   // Tables of 25 x 40 cells, enough of them to hold more cells than the allowance.
   const size_t count = pptx::kMaxLoadTableCells / (25 * 40) + 1;
-  Conversation session;
-  ASSERT_EQ(code_of(session.send(R"({"op":"deck_new"})")), "ok");
+  HostileConversation session;
+  ASSERT_EQ(refusal_code_of(session.send(R"({"op":"deck_new"})")), "ok");
   for (size_t s = 0; s < count; ++s) {
     const json::Value added = session.send(R"({"op":"slide_add"})");
-    ASSERT_EQ(code_of(added), "ok");
+    ASSERT_EQ(refusal_code_of(added), "ok");
     const std::string id = added.get("slide")->get("id")->as_string();
-    ASSERT_EQ(code_of(session.send(R"({"op":"table_insert","params":{"slideId":")" + id +
-                                   R"(","rows":25,"columns":40}})")),
+    ASSERT_EQ(refusal_code_of(
+                  session.send(R"({"op":"table_insert","params":{"slideId":")" + id + R"(","rows":25,"columns":40}})")),
               "ok");
   }
   const std::string saved = session.save();
-  Conversation reread;
+  HostileConversation reread;
   const json::Value again = reread.open("tables.pptx", saved);
-  ASSERT_EQ(code_of(again), "ok");
+  ASSERT_EQ(refusal_code_of(again), "ok");
   EXPECT_EQ(texts_of(*again.get("warnings")), std::vector<std::string>{});
   const json::Value snapshot = reread.send(R"({"op":"deck_snapshot"})");
   size_t tables = 0;
@@ -672,7 +673,7 @@ TEST(HostileFiles, WhatAReadLeftOutOfASlideGoesWithItOrIsDeclared) {
     const char* label;
     // Runs the operation; the id of the slide that holds the copy, or "" when
     // the slide was changed in place or no copy of it was made.
-    std::function<std::string(Conversation&)> run;
+    std::function<std::string(HostileConversation&)> run;
   };
   const auto new_slide = [](const json::Value& answer) {
     const json::Array& ids = answer.get("slideIds")->as_array();
@@ -680,9 +681,11 @@ TEST(HostileFiles, WhatAReadLeftOutOfASlideGoesWithItOrIsDeclared) {
   };
   const std::vector<Case> cases = {
       {"slide_duplicate",
-       [&](Conversation& c) { return new_slide(c.send(R"({"op":"slide_duplicate","params":{"slideId":"slide1"}})")); }},
+       [&](HostileConversation& c) {
+         return new_slide(c.send(R"({"op":"slide_duplicate","params":{"slideId":"slide1"}})"));
+       }},
       {"slide_paste",
-       [&](Conversation& c) {
+       [&](HostileConversation& c) {
          const json::Value snapshot = c.send(R"({"op":"deck_snapshot"})");
          const json::Value& slide = snapshot.get("deck")->get("slides")->as_array().at(0);
          return new_slide(c.send(R"({"op":"slide_paste","params":{"after":"slide1","slides":[)" +
@@ -692,56 +695,57 @@ TEST(HostileFiles, WhatAReadLeftOutOfASlideGoesWithItOrIsDeclared) {
       // shows other elements, and one that shows the same on a layout of its
       // own deck.
       {"slide_paste of another deck's slide of that id",
-       [&](Conversation& c) {
+       [&](HostileConversation& c) {
          const json::Value snapshot = c.send(R"({"op":"deck_snapshot"})");
          json::Value slide = snapshot.get("deck")->get("slides")->as_array().at(0);
          slide.as_object().insert_or_assign("elements", json::Value(json::Array()));
-         EXPECT_EQ(code_of(c.send(R"({"op":"slide_paste","params":{"after":"slide1","slides":[)" +
-                                  json::to_compact(slide) + "]}}")),
+         EXPECT_EQ(refusal_code_of(c.send(R"({"op":"slide_paste","params":{"after":"slide1","slides":[)" +
+                                          json::to_compact(slide) + "]}}")),
                    "ok");
          return std::string();
        }},
       {"slide_paste of another deck's slide of that id showing the same",
-       [&](Conversation& c) {
+       [&](HostileConversation& c) {
          const json::Value snapshot = c.send(R"({"op":"deck_snapshot"})");
          json::Value slide = snapshot.get("deck")->get("slides")->as_array().at(0);
          slide.as_object().insert_or_assign("layoutId", json::Value("theirLayout3"));
-         EXPECT_EQ(code_of(c.send(R"({"op":"slide_paste","params":{"after":"slide1","slides":[)" +
-                                  json::to_compact(slide) +
-                                  R"(],"layouts":[{"id":"theirLayout3","name":"Title Slide"}]}})")),
+         EXPECT_EQ(refusal_code_of(c.send(R"({"op":"slide_paste","params":{"after":"slide1","slides":[)" +
+                                          json::to_compact(slide) +
+                                          R"(],"layouts":[{"id":"theirLayout3","name":"Title Slide"}]}})")),
                    "ok");
          return std::string();
        }},
       {"slide_reset",
-       [](Conversation& c) {
+       [](HostileConversation& c) {
          const json::Value answer = c.send(R"({"op":"slide_reset","params":{"slideIds":["slide1"]}})");
          EXPECT_EQ(json::to_compact(*answer.get("slideIds")), R"(["slide1"])");
          return std::string();
        }},
       {"slide_apply_layout",
-       [](Conversation& c) {
-         EXPECT_EQ(code_of(c.send(R"({"op":"slide_apply_layout","params":{"slideId":"slide1","layoutId":"slideLayout2"}})")),
+       [](HostileConversation& c) {
+         EXPECT_EQ(refusal_code_of(c.send(
+                       R"({"op":"slide_apply_layout","params":{"slideId":"slide1","layoutId":"slideLayout2"}})")),
                    "ok");
          return std::string();
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    Conversation session;
+    HostileConversation session;
     const json::Value opened = session.open("left-out.pptx", zip);
-    ASSERT_EQ(code_of(opened), "ok");
+    ASSERT_EQ(refusal_code_of(opened), "ok");
     ASSERT_EQ(texts_of(*opened.get("warnings")), std::vector<std::string>{left_out});
     const std::string copy = c.run(session);
     const json::Value saved = session.send(R"({"op":"deck_save"})");
-    ASSERT_EQ(code_of(saved), "ok") << json::to_compact(saved).substr(0, 300);
+    ASSERT_EQ(refusal_code_of(saved), "ok") << json::to_compact(saved).substr(0, 300);
     const std::string expected_unsaved =
         copy.empty() ? "[]"
                      : R"([{"kind":"table-too-large","location":")" + copy + R"(","name":"Table 10"}])";
     EXPECT_EQ(json::to_compact(*saved.get("unsaved")), expected_unsaved);
     const std::string bytes = base64::decode(saved.get("data")->as_string()).value();
-    Conversation reread;
+    HostileConversation reread;
     const json::Value again = reread.open("saved.pptx", bytes);
-    ASSERT_EQ(code_of(again), "ok");
+    ASSERT_EQ(refusal_code_of(again), "ok");
     // The slide read from the source keeps the table's markup, and reads as it did.
     const std::vector<std::string> warnings = texts_of(*again.get("warnings"));
     EXPECT_EQ(std::count(warnings.begin(), warnings.end(), left_out), 1) << json::to_compact(*again.get("warnings"));
@@ -782,28 +786,29 @@ TEST(HostileFiles, ChartNumbersBeyondTheDoubleRangeLeaveTheDeckSaveable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     const DeckFixture deck = pptx::testing::chart_deck({c.chart});
-    Conversation session;
-    ASSERT_EQ(code_of(session.open("numbers.pptx", opc::package_to_zip(deck.package()).value())), "ok");
+    HostileConversation session;
+    ASSERT_EQ(refusal_code_of(session.open("numbers.pptx", opc::package_to_zip(deck.package()).value())), "ok");
     const json::Value snapshot = session.send(R"({"op":"deck_snapshot"})");
-    const json::Value& chart = *elements_of(snapshot).at(0).get("chart");
-    EXPECT_EQ(chart_values(elements_of(snapshot).at(0)).at(0), c.values);
+    const json::Value& chart = *snapshot_elements_of(snapshot).at(0).get("chart");
+    EXPECT_EQ(chart_values(snapshot_elements_of(snapshot).at(0)).at(0), c.values);
     for (const char* bound : {"min", "max", "unit"}) {
       const json::Value* number = chart.get("axis")->get(bound);
       EXPECT_TRUE(number != nullptr && number->to_f64() && std::isfinite(*number->to_f64())) << bound;
     }
     EXPECT_EQ(chart.get("layout"), nullptr);
-    ASSERT_EQ(code_of(session.send(R"({"op":"slide_add"})")), "ok");
-    ASSERT_EQ(code_of(session.send(
-                  R"({"op":"element_update","params":{"slideId":"slide1","elementId":"slide1-2","transform":{"x":914400}}})")),
-              "ok");
+    ASSERT_EQ(refusal_code_of(session.send(R"({"op":"slide_add"})")), "ok");
+    ASSERT_EQ(
+        refusal_code_of(session.send(
+            R"({"op":"element_update","params":{"slideId":"slide1","elementId":"slide1-2","transform":{"x":914400}}})")),
+        "ok");
     const std::string saved = session.save();
     ASSERT_FALSE(saved.empty());
     const opc::Package saved_package = opc::open_package(saved).value();
     EXPECT_EQ(opc::part_text(saved_package, "/ppt/charts/chart1.xml").value(), c.chart);
-    Conversation reread;
-    ASSERT_EQ(code_of(reread.open("saved.pptx", saved)), "ok");
-    EXPECT_EQ(chart_values(elements_of(reread.send(R"({"op":"deck_snapshot"})")).at(0)).at(0), c.values);
-    EXPECT_EQ(code_of(session.send(R"({"op":"slide_add"})")), "ok");
+    HostileConversation reread;
+    ASSERT_EQ(refusal_code_of(reread.open("saved.pptx", saved)), "ok");
+    EXPECT_EQ(chart_values(snapshot_elements_of(reread.send(R"({"op":"deck_snapshot"})")).at(0)).at(0), c.values);
+    EXPECT_EQ(refusal_code_of(session.send(R"({"op":"slide_add"})")), "ok");
   }
 }
 
@@ -815,12 +820,12 @@ TEST(TablesFromSnapshots, PasteUpToTheCellsOfTheLargestBuiltTable) {
   DeckFixture deck;
   deck.parts["/ppt/slides/slide1.xml"] =
       pptx::testing::slide_xml(table_frame(2, 4, text_rows(80, 4)) + table_frame(3, 75, text_rows(76, 75)));
-  Conversation session;
-  ASSERT_EQ(code_of(session.open("tables.pptx", opc::package_to_zip(deck.package()).value())), "ok");
+  HostileConversation session;
+  ASSERT_EQ(refusal_code_of(session.open("tables.pptx", opc::package_to_zip(deck.package()).value())), "ok");
   const json::Value snapshot = session.send(R"({"op":"deck_snapshot"})");
   const json::Value& slide = snapshot.get("deck")->get("slides")->as_array().at(0);
-  const std::string tall = json::to_compact(elements_of(snapshot).at(0));
-  const std::string over = json::to_compact(elements_of(snapshot).at(1));
+  const std::string tall = json::to_compact(snapshot_elements_of(snapshot).at(0));
+  const std::string over = json::to_compact(snapshot_elements_of(snapshot).at(1));
   const std::string both = json::to_compact(slide);
   std::string only_tall = both;
   only_tall.erase(only_tall.find("," + over), over.size() + 1);
@@ -842,20 +847,20 @@ TEST(TablesFromSnapshots, PasteUpToTheCellsOfTheLargestBuiltTable) {
   for (const Case& c : cases) {
     const json::Value reply = session.send(c.request);
     const json::Value* reason = reply.get("reason");
-    EXPECT_EQ(code_of(reply) + (reason ? ": " + reason->as_string() : ""), c.code) << c.label;
+    EXPECT_EQ(refusal_code_of(reply) + (reason ? ": " + reason->as_string() : ""), c.code) << c.label;
   }
   // The pasted table: 80 rows, and no row can be inserted.
   const json::Value after = session.send(R"({"op":"deck_snapshot"})");
-  const json::Value& pasted = elements_of(after).at(2);
+  const json::Value& pasted = snapshot_elements_of(after).at(2);
   ASSERT_EQ(pasted.get("rows")->as_array().size(), 80u);
   const json::Value refused = session.send(R"({"op":"table_row_insert","params":{"slideId":"slide1","elementId":)" +
                                            json::to_compact(*pasted.get("id")) + R"(,"index":0}})");
   EXPECT_EQ(refused.get("reason") ? refused.get("reason")->as_string() : "", "a table holds at most 75 rows");
-  Conversation reread;
-  ASSERT_EQ(code_of(reread.open("saved.pptx", session.save())), "ok");
+  HostileConversation reread;
+  ASSERT_EQ(refusal_code_of(reread.open("saved.pptx", session.save())), "ok");
   const json::Value saved = reread.send(R"({"op":"deck_snapshot"})");
-  EXPECT_EQ(elements_of(saved, 0).at(2).get("rows")->as_array().size(), 80u);
-  EXPECT_EQ(elements_of(saved, 1).at(0).get("rows")->as_array().size(), 80u);
+  EXPECT_EQ(snapshot_elements_of(saved, 0).at(2).get("rows")->as_array().size(), 80u);
+  EXPECT_EQ(snapshot_elements_of(saved, 1).at(0).get("rows")->as_array().size(), 80u);
 }
 
 // The comments of a slide, as the snapshot shows them.
@@ -906,9 +911,9 @@ void add_comments(DeckFixture& f, const std::string& part, const std::string& te
 TEST(HostileFiles, APartOneSlideNamesByManyRelationshipsIsReadOnce) {
   DeckFixture f;
   add_comments(f, "/ppt/comments/comment1.xml", legacy_comments(3), 2000);
-  Conversation session;
+  HostileConversation session;
   json::Value opened = session.open("comments.pptx", opc::package_to_zip(f.package()).value());
-  ASSERT_EQ(code_of(opened), "ok") << json::to_compact(opened).substr(0, 300);
+  ASSERT_EQ(refusal_code_of(opened), "ok") << json::to_compact(opened).substr(0, 300);
   EXPECT_EQ(texts_of(*opened.get("warnings")), std::vector<std::string>{});
   const json::Value snapshot = session.send(R"({"op":"deck_snapshot"})");
   const json::Array& comments = comments_of(snapshot);
@@ -916,11 +921,11 @@ TEST(HostileFiles, APartOneSlideNamesByManyRelationshipsIsReadOnce) {
   EXPECT_EQ(comments[0].get("author")->as_string(), "Ann");
   EXPECT_EQ(comments[0].get("replies")->as_array().size(), 1u);
   // The slide's comments, rewritten after a deletion, are the ones it showed.
-  ASSERT_EQ(code_of(session.send(
-                R"({"op":"comment_delete","params":{"slideId":"slide1","commentId":"slide1-c2"}})")),
-            "ok");
-  Conversation reread;
-  ASSERT_EQ(code_of(reread.open("saved.pptx", session.save())), "ok");
+  ASSERT_EQ(
+      refusal_code_of(session.send(R"({"op":"comment_delete","params":{"slideId":"slide1","commentId":"slide1-c2"}})")),
+      "ok");
+  HostileConversation reread;
+  ASSERT_EQ(refusal_code_of(reread.open("saved.pptx", session.save())), "ok");
   const json::Value reread_snapshot = reread.send(R"({"op":"deck_snapshot"})");
   const json::Array& saved = comments_of(reread_snapshot);
   ASSERT_EQ(saved.size(), 1u);
@@ -982,9 +987,12 @@ std::vector<ReadAgainCase> read_again_cases() {
        },
        [](size_t slide) { return fill("skipped slide{}: part-read-again /ppt/comments/comment1.xml", slide + 1); },
        slides_shared},
-      {"AChartPartSixtyFramesDraw", chart_sixty_frames_draw, "/ppt/charts/chart1.xml", 60,
+      {"AChartPartSixtyFramesDraw",
+       chart_sixty_frames_draw,
+       "/ppt/charts/chart1.xml",
+       60,
        [](const json::Value& snapshot, size_t frame) {
-         const json::Value& element = elements_of(snapshot).at(frame);
+         const json::Value& element = snapshot_elements_of(snapshot).at(frame);
          if (element.get("chart") == nullptr || element.get("chart")->is_null()) return false;
          EXPECT_EQ(chart_values(element).at(0).size(), 20000u);
          return true;
@@ -1004,20 +1012,20 @@ TEST_P(PartsNamedByManyRelationships, AreReadOnceOrWithinAnAllowance) {
   std::vector<std::string> warnings;
   for (size_t i = read; i < c.readers; ++i) warnings.push_back(c.note(i));
   warnings.insert(warnings.end(), c.other_warnings.begin(), c.other_warnings.end());
-  auto check = [&](Conversation& session, const json::Value& opened) {
-    ASSERT_EQ(code_of(opened), "ok") << json::to_compact(opened).substr(0, 300);
+  auto check = [&](HostileConversation& session, const json::Value& opened) {
+    ASSERT_EQ(refusal_code_of(opened), "ok") << json::to_compact(opened).substr(0, 300);
     EXPECT_EQ(texts_of(*opened.get("warnings")), warnings);
     const json::Value snapshot = session.send(R"({"op":"deck_snapshot"})");
     for (size_t i = 0; i < c.readers; ++i) EXPECT_EQ(c.holds(snapshot, i), i < read) << i;
   };
   const std::string zip = opc::package_to_zip(deck.package()).value();
-  Conversation session;
+  HostileConversation session;
   check(session, session.open("shared.pptx", zip));
-  ASSERT_EQ(code_of(session.send(R"({"op":"slide_add"})")), "ok");
+  ASSERT_EQ(refusal_code_of(session.send(R"({"op":"slide_add"})")), "ok");
   const std::string saved = session.save();
   const opc::Package saved_package = opc::open_package(saved).value();
   EXPECT_EQ(opc::part_text(saved_package, c.part).value(), deck.parts.at(c.part));
-  Conversation reread;
+  HostileConversation reread;
   check(reread, reread.open("saved.pptx", saved));
 }
 
@@ -1055,8 +1063,8 @@ TEST(HostileFiles, CommandsBoundWhatTheSlideListReadsAgainAsASessionDoes) {
   EXPECT_EQ(save.exit_code, 1);
   EXPECT_FALSE(std::filesystem::exists(folder + "/saved.pptx"));
   EXPECT_EQ(save.err, refusal.substr(deck.size() + 2));
-  Conversation session;
-  EXPECT_EQ(code_of(session.open("listed.pptx", zip)), "open-unreadable");
+  HostileConversation session;
+  EXPECT_EQ(refusal_code_of(session.open("listed.pptx", zip)), "open-unreadable");
   std::filesystem::remove_all(folder);
 }
 

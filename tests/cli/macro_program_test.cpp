@@ -65,20 +65,20 @@ TEST(MacroCorpus, EveryMacroEnabledDeckListsItsMacros) {
   EXPECT_GT(listed, 0u);
 }
 
-struct Folder {
+struct MacroFolder {
   std::filesystem::path dir;
   // Named by the process too, so that test runs side by side never share a folder.
-  explicit Folder(const std::string& name)
+  explicit MacroFolder(const std::string& name)
       : dir(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()))) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
   }
-  ~Folder() {
+  ~MacroFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
   }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
+  MacroFolder(const MacroFolder&) = delete;
+  MacroFolder& operator=(const MacroFolder&) = delete;
   std::string write(const std::string& name, const std::string& bytes) const {
     std::ofstream(dir / name, std::ios::binary) << bytes;
     return (dir / name).string();
@@ -102,7 +102,7 @@ size_t slide_count(const std::string& path) {
 TEST(MacroSaveReplay, AConversationThatRunsAMacroReplaysOnlyWithTheSwitchOn) {
   const std::string project = testing::macro_project(
       {testing::macro_module("Tools", "Sub AddSlide()\n  ActivePresentation.Slides.Add 2, ppLayoutBlank\nEnd Sub\n")});
-  Folder folder("slides_macro_save_replay");
+  MacroFolder folder("slides_macro_save_replay");
   const std::string deck = folder.write("in.pptm", testing::zip_parts(testing::macro_deck_parts(project)));
   json::Object params{{"macro", json::Value("Tools.AddSlide")}, {"grant", json::Value(vba::project_identity(project))}};
   const std::string ops =
@@ -123,7 +123,7 @@ TEST(MacroSaveReplay, AConversationThatRunsAMacroReplaysOnlyWithTheSwitchOn) {
 TEST(MacroSessionCommand, APackageOpenedFromTheCommandLineCarriesItsProject) {
   const std::string project =
       testing::macro_project({testing::macro_module("Tools", "Sub Greet()\n  MsgBox \"Hi\"\nEnd Sub\n")});
-  Folder folder("slides_macro_session_command");
+  MacroFolder folder("slides_macro_session_command");
   const std::string deck = folder.write("in.pptm", testing::zip_parts(testing::macro_deck_parts(project)));
   const std::string run =
       R"({"op":"macro_run","params":{"macro":"Tools.Greet","grant":")" + vba::project_identity(project) + R"("}})";

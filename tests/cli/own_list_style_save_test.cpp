@@ -24,9 +24,9 @@ using roundtrip::take;
 
 const std::string kTitlePh = R"(<p:ph type="title"/>)";
 const std::string kBodyPh = R"(<p:ph type="body" idx="1"/>)";
-const std::string kTitleBox =
+const std::string kListStyleTitleBox =
     R"(<p:spPr><a:xfrm><a:off x="457200" y="274638"/><a:ext cx="8229600" cy="1143000"/></a:xfrm></p:spPr>)";
-const std::string kBodyBox =
+const std::string kListStyleBodyBox =
     R"(<p:spPr><a:xfrm><a:off x="457200" y="1600200"/><a:ext cx="8229600" cy="4525963"/></a:xfrm></p:spPr>)";
 const std::string kBoldList = R"(<a:lstStyle><a:lvl1pPr><a:defRPr b="1"/></a:lvl1pPr></a:lstStyle>)";
 const std::string kFontReference =
@@ -47,7 +47,8 @@ std::string slide_placeholder(const std::string& id, const std::string& ph, cons
 // typeface.
 DeckFixture deck_of(const std::string& tree, bool one_typeface = false) {
   DeckFixture fixture;
-  const std::string master_tree = placeholder_sp("2", kTitlePh, "", kTitleBox) + placeholder_sp("3", kBodyPh, "", kBodyBox);
+  const std::string master_tree =
+      placeholder_sp("2", kTitlePh, "", kListStyleTitleBox) + placeholder_sp("3", kBodyPh, "", kListStyleBodyBox);
   fixture.parts["/ppt/slideMasters/slideMaster1.xml"] = pptx::testing::master_xml(master_tree);
   const std::string layout_tree = placeholder_sp("2", kTitlePh) + placeholder_sp("3", kBodyPh);
   fixture.parts["/ppt/slideLayouts/slideLayout1.xml"] = pptx::testing::layout_xml("First", layout_tree);
@@ -66,7 +67,7 @@ const model::TextElement& text_at(const Session& session, size_t element) {
   return std::get<model::TextElement>(session.document.deck->slides.front().elements.at(element));
 }
 
-struct Edit {
+struct ListStyleEdit {
   std::string op;
   std::string params;
 };
@@ -74,7 +75,7 @@ struct Edit {
 struct Case {
   std::string name;
   std::string tree;
-  std::vector<Edit> edits;
+  std::vector<ListStyleEdit> edits;
   bool one_typeface = false;
 };
 
@@ -164,7 +165,7 @@ TEST(OwnListStyleSave, EditsOfPlaceholdersWithLooksOfTheirOwnSaveAsShown) {
   for (const Case& c : cases) {
     Session session = roundtrip::session_of(deck_of(c.tree, c.one_typeface));
     std::string trail = c.name;
-    for (const Edit& edit : c.edits) {
+    for (const ListStyleEdit& edit : c.edits) {
       take(session, edit.op, edit.params);
       trail += ", " + edit.op;
       expect_save_keeps_deck(session, trail);

@@ -27,8 +27,10 @@ using roundtrip::session_of;
 using roundtrip::snapshot_deck;
 using roundtrip::take;
 
-constexpr std::string_view kTitleBox = R"(<a:xfrm><a:off x="457200" y="274638"/><a:ext cx="8229600" cy="1143000"/></a:xfrm>)";
-constexpr std::string_view kBodyBox = R"(<a:xfrm><a:off x="457200" y="1600200"/><a:ext cx="8229600" cy="4525963"/></a:xfrm>)";
+constexpr std::string_view kPasteTitleBox =
+    R"(<a:xfrm><a:off x="457200" y="274638"/><a:ext cx="8229600" cy="1143000"/></a:xfrm>)";
+constexpr std::string_view kPasteBodyBox =
+    R"(<a:xfrm><a:off x="457200" y="1600200"/><a:ext cx="8229600" cy="4525963"/></a:xfrm>)";
 
 // A 4:3 deck whose master places a title and a body and whose title style is
 // bold 40 pt, body 28 pt; its one layout (Title and Content) places nothing
@@ -37,11 +39,11 @@ DeckFixture four_by_three_deck() {
   DeckFixture fixture;
   fixture.replace("/ppt/presentation.xml", R"(<p:sldSz cx="12192000" cy="6858000"/>)",
                   R"(<p:sldSz cx="9144000" cy="6858000" type="screen4x3"/>)");
-  fixture.parts["/ppt/slideMasters/slideMaster1.xml"] = pptx::testing::master_xml(
-      pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "",
-                                    "<p:spPr>" + std::string(kTitleBox) + "</p:spPr>") +
-      pptx::testing::placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "",
-                                    "<p:spPr>" + std::string(kBodyBox) + "</p:spPr>"));
+  fixture.parts["/ppt/slideMasters/slideMaster1.xml"] =
+      pptx::testing::master_xml(pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "",
+                                                              "<p:spPr>" + std::string(kPasteTitleBox) + "</p:spPr>") +
+                                pptx::testing::placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "",
+                                                              "<p:spPr>" + std::string(kPasteBodyBox) + "</p:spPr>"));
   fixture.replace("/ppt/slideMasters/slideMaster1.xml", "<p:titleStyle/>",
                   R"(<p:titleStyle><a:lvl1pPr><a:defRPr sz="4000" b="1"/></a:lvl1pPr></p:titleStyle>)");
   fixture.replace("/ppt/slideMasters/slideMaster1.xml", "<p:bodyStyle/>",
@@ -153,8 +155,8 @@ TEST(PastePlaceholders, ASlideOfAnotherPageSizeDrawsItsBoxesAndLooks) {
 
   const opc::Package package = saved_package(session);
   const std::string part = part_holding(package, "Pasted title");
-  EXPECT_NE(part.find(kTitleBox), std::string::npos) << part;
-  EXPECT_NE(part.find(kBodyBox), std::string::npos) << part;
+  EXPECT_NE(part.find(kPasteTitleBox), std::string::npos) << part;
+  EXPECT_NE(part.find(kPasteBodyBox), std::string::npos) << part;
   const json::Value reopened = reopened_placeholder_deck(package);
   ASSERT_NE(reopened.get("slides"), nullptr);
   std::vector<Shown> read;
@@ -184,7 +186,7 @@ TEST(PastePlaceholders, ARegularTitleStaysRegularUnderABoldTitleStyle) {
   DeckFixture plain;
   plain.parts["/ppt/slideLayouts/slideLayout1.xml"] = pptx::testing::layout_xml(
       "Title Only", pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "",
-                                                  "<p:spPr>" + std::string(kTitleBox) + "</p:spPr>"));
+                                                  "<p:spPr>" + std::string(kPasteTitleBox) + "</p:spPr>"));
   plain.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(pptx::testing::placeholder_sp(
       "2", R"(<p:ph type="title"/>)", R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>Plain title</a:t></a:r></a:p>)"));
   Session source = session_of(plain);
@@ -209,7 +211,7 @@ TEST(PastePlaceholders, ATitleStatingTheDarkTextColourOnASlideMappingLightTextKe
   DeckFixture dark;
   dark.parts["/ppt/slideLayouts/slideLayout1.xml"] = pptx::testing::layout_xml(
       "Title Only", pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "",
-                                                  "<p:spPr>" + std::string(kTitleBox) + "</p:spPr>"));
+                                                  "<p:spPr>" + std::string(kPasteTitleBox) + "</p:spPr>"));
   dark.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(pptx::testing::placeholder_sp(
       "2", R"(<p:ph type="title"/>)",
       R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"><a:solidFill><a:srgbClr val="000000"/></a:solidFill></a:rPr><a:t>Black title</a:t></a:r></a:p>)"));
@@ -257,9 +259,10 @@ TEST(PastePlaceholders, ASlidePastedIntoItsOwnDeckStatesNothingOfItsOwn) {
 DeckFixture plain_deck(const std::string& title) {
   DeckFixture plain;
   plain.parts["/ppt/slideLayouts/slideLayout1.xml"] = pptx::testing::layout_xml(
-      "Title and Content",
-      pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "", "<p:spPr>" + std::string(kTitleBox) + "</p:spPr>") +
-          pptx::testing::placeholder_sp("3", R"(<p:ph idx="1"/>)", "", "<p:spPr>" + std::string(kBodyBox) + "</p:spPr>"));
+      "Title and Content", pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "",
+                                                         "<p:spPr>" + std::string(kPasteTitleBox) + "</p:spPr>") +
+                               pptx::testing::placeholder_sp("3", R"(<p:ph idx="1"/>)", "",
+                                                             "<p:spPr>" + std::string(kPasteBodyBox) + "</p:spPr>"));
   plain.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
       pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)",
                                     R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>)" + title +
@@ -400,8 +403,9 @@ TEST(PastePlaceholders, ABodyLandingOnAnUnlistedPlaceholderDrawsNoneOfItsLook) {
     DeckFixture fixture;
     fixture.parts["/ppt/slideLayouts/slideLayout1.xml"] = pptx::testing::layout_xml(
         "Kinds", pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "",
-                                               "<p:spPr>" + std::string(kTitleBox) + "</p:spPr>") +
-                     pptx::testing::placeholder_sp("3", fifth, "", "<p:spPr>" + std::string(kBodyBox) + fill_of(fifth) + "</p:spPr>"));
+                                               "<p:spPr>" + std::string(kPasteTitleBox) + "</p:spPr>") +
+                     pptx::testing::placeholder_sp(
+                         "3", fifth, "", "<p:spPr>" + std::string(kPasteBodyBox) + fill_of(fifth) + "</p:spPr>"));
     return fixture;
   };
   DeckFixture source = deck(R"(<p:ph type="body" idx="5"/>)");

@@ -54,7 +54,7 @@ std::string deck_with(const std::vector<std::pair<std::string, std::string>>& pi
   return opc::package_to_zip(package).value();
 }
 
-struct Conversation {
+struct CompressConversation {
   Session session = new_session();
 
   json::Value send(std::string_view line) {
@@ -77,7 +77,7 @@ struct Conversation {
   }
 };
 
-std::string compact(const json::Value* value) { return value ? json::to_compact(*value) : "<missing>"; }
+std::string compact_value(const json::Value* value) { return value ? json::to_compact(*value) : "<missing>"; }
 
 // (type, data length) of every chunk of a PNG written by the encoder.
 std::vector<std::string> chunk_types(const std::string& file) {
@@ -94,11 +94,11 @@ std::vector<std::string> chunk_types(const std::string& file) {
 
 TEST(SessionPictureCompress, ALargePngShrinksAndTheRestStaysAsItWas) {
   const std::string photo = png::stored_picture(1200, 900);
-  Conversation c;
-  ASSERT_EQ(compact(c.open(deck_with({{"/ppt/media/image1.png", photo},
-                                     {"/ppt/media/image2.jpeg", kJpeg},
-                                     {"/ppt/media/image3.png", kHostile}}))
-                        .get("ok")),
+  CompressConversation c;
+  ASSERT_EQ(compact_value(c.open(deck_with({{"/ppt/media/image1.png", photo},
+                                            {"/ppt/media/image2.jpeg", kJpeg},
+                                            {"/ppt/media/image3.png", kHostile}}))
+                              .get("ok")),
             "true");
   // The host's own list is replaced by the package's pictures: this PNG never counts.
   const std::string host_media =
@@ -106,23 +106,23 @@ TEST(SessionPictureCompress, ALargePngShrinksAndTheRestStaysAsItWas) {
   json::Value reply = c.send(R"({"op":"picture_compress","requestId":"r1","params":{"ppi":96,"media":[)"
                              R"({"mediaId":"/ppt/media/image2.jpeg","data":)" +
                              host_media + "}]}}");
-  ASSERT_EQ(compact(reply.get("ok")), "true") << compact(&reply);
-  EXPECT_EQ(compact(reply.get("rev")), "1");
+  ASSERT_EQ(compact_value(reply.get("ok")), "true") << compact_value(&reply);
+  EXPECT_EQ(compact_value(reply.get("rev")), "1");
   const json::Array& parts = reply.get("parts")->as_array();
   ASSERT_EQ(parts.size(), 3u);
-  EXPECT_EQ(compact(&parts[1]), fill(R"({"mediaId":"/ppt/media/image2.jpeg","now":{},"was":{}})", kJpeg.size(),
-                                     kJpeg.size()));
-  EXPECT_EQ(compact(&parts[2]), fill(R"({"mediaId":"/ppt/media/image3.png","now":{},"was":{}})", kHostile.size(),
-                                     kHostile.size()));
+  EXPECT_EQ(compact_value(&parts[1]),
+            fill(R"({"mediaId":"/ppt/media/image2.jpeg","now":{},"was":{}})", kJpeg.size(), kJpeg.size()));
+  EXPECT_EQ(compact_value(&parts[2]),
+            fill(R"({"mediaId":"/ppt/media/image3.png","now":{},"was":{}})", kHostile.size(), kHostile.size()));
   const uint64_t now = parts[0].get("now")->as_uint();
-  EXPECT_EQ(compact(parts[0].get("was")), std::to_string(photo.size()));
+  EXPECT_EQ(compact_value(parts[0].get("was")), std::to_string(photo.size()));
   EXPECT_LT(now, photo.size());
 
   // The new picture takes the first name the package leaves free.
   EXPECT_EQ(c.picture_media(),
             (std::vector<std::string>{"/ppt/media/image4.png", "/ppt/media/image2.jpeg", "/ppt/media/image3.png"}));
   json::Value got = c.send(R"({"op":"media_get","params":{"mediaId":"/ppt/media/image4.png"}})");
-  EXPECT_EQ(compact(got.get("contentType")), R"("image/png")");
+  EXPECT_EQ(compact_value(got.get("contentType")), R"("image/png")");
   const std::string bytes = base64::decode(got.get("data")->as_string()).value();
   EXPECT_EQ(bytes.size(), now);
   EXPECT_EQ(chunk_types(bytes), (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
@@ -131,21 +131,21 @@ TEST(SessionPictureCompress, ALargePngShrinksAndTheRestStaysAsItWas) {
   EXPECT_EQ(raster::decode_png(bytes).value(), raster::downscale_nearest(source, 96, 72).value());
 
   // Undo points the slide back at the package's own picture.
-  EXPECT_EQ(compact(c.send(R"({"op":"history_undo"})").get("ok")), "true");
+  EXPECT_EQ(compact_value(c.send(R"({"op":"history_undo"})").get("ok")), "true");
   EXPECT_EQ(c.picture_media()[0], "/ppt/media/image1.png");
 }
 
 TEST(SessionPictureCompress, HostilePicturesCostLittle) {
   if (!testing::AllocationProbe::available()) GTEST_SKIP() << "the heap is the sanitizer's";
-  Conversation c;
-  ASSERT_EQ(compact(c.open(deck_with({{"/ppt/media/image1.png", kHostile}, {"/ppt/media/image2.jpeg", kJpeg}}))
-                        .get("ok")),
+  CompressConversation c;
+  ASSERT_EQ(compact_value(
+                c.open(deck_with({{"/ppt/media/image1.png", kHostile}, {"/ppt/media/image2.jpeg", kJpeg}})).get("ok")),
             "true");
   testing::AllocationProbe probe;
   json::Value reply = c.send(R"({"op":"picture_compress","params":{"ppi":220}})");
   EXPECT_LT(probe.largest(), size_t{1} << 20);
-  EXPECT_EQ(compact(reply.get("rev")), "0");
-  EXPECT_EQ(compact(reply.get("now")), compact(reply.get("was")));
+  EXPECT_EQ(compact_value(reply.get("rev")), "0");
+  EXPECT_EQ(compact_value(reply.get("now")), compact_value(reply.get("was")));
   EXPECT_EQ(reply.get("parts")->as_array().size(), 2u);
 }
 
@@ -158,8 +158,8 @@ TEST(SessionPictureCompress, WorkBeyondTheBudgetIsRefusedBeforeAnyPictureIsDecod
   const size_t within = static_cast<size_t>(uint64_t{1} << 32) / passes;
   std::vector<std::pair<std::string, std::string>> pictures;
   for (size_t i = 0; i <= within; ++i) pictures.emplace_back(fill("/ppt/media/image{}.png", i + 1), largest);
-  Conversation c;
-  ASSERT_EQ(compact(c.open(deck_with(pictures)).get("ok")), "true");
+  CompressConversation c;
+  ASSERT_EQ(compact_value(c.open(deck_with(pictures)).get("ok")), "true");
   std::string ids;
   for (size_t i = 0; i < within; ++i) ids += fill(R"({}"slide1-{}")", i == 0 ? "" : ",", i + 12);
   struct Case {
@@ -178,13 +178,13 @@ TEST(SessionPictureCompress, WorkBeyondTheBudgetIsRefusedBeforeAnyPictureIsDecod
   for (const Case& k : cases) {
     json::Value reply = c.send(R"({"op":"picture_compress","params":)" + k.params + "}");
     if (reply.get("code") != nullptr) {
-      EXPECT_EQ(compact(reply.get("code")), R"("media-too-large")") << k.label;
+      EXPECT_EQ(compact_value(reply.get("code")), R"("media-too-large")") << k.label;
       EXPECT_EQ(reply.get("reason")->as_string(), k.expected) << k.label;
     } else {
       EXPECT_EQ(std::to_string(reply.get("parts")->as_array().size()), k.expected) << k.label;
-      EXPECT_EQ(compact(reply.get("now")), compact(reply.get("was"))) << k.label;
+      EXPECT_EQ(compact_value(reply.get("now")), compact_value(reply.get("was"))) << k.label;
     }
-    EXPECT_EQ(compact(c.send(R"({"op":"deck_snapshot"})").get("rev")), "0") << k.label;
+    EXPECT_EQ(compact_value(c.send(R"({"op":"deck_snapshot"})").get("rev")), "0") << k.label;
   }
 }
 
@@ -209,7 +209,7 @@ TEST(SessionPictureCompress, WhatTheCoreDocumentReceives) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Conversation conversation;
+    CompressConversation conversation;
     if (c.opened) {
       conversation.open(deck_with({{"/ppt/media/image1.png", photo}}));
     } else {
@@ -218,7 +218,7 @@ TEST(SessionPictureCompress, WhatTheCoreDocumentReceives) {
     conversation.session.size_limit = c.limit;
     json::Value reply = conversation.send(c.request);
     const json::Value* code = reply.get("code");
-    EXPECT_EQ(code ? code->as_string() : compact(reply.get("parts")), c.expected) << compact(&reply);
+    EXPECT_EQ(code ? code->as_string() : compact_value(reply.get("parts")), c.expected) << compact_value(&reply);
   }
 }
 

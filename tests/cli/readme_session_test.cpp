@@ -40,7 +40,7 @@ std::vector<std::string> quoted(const std::string& line) {
   return out;
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
+std::vector<std::string> readme_lines_of(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -87,12 +87,12 @@ std::vector<std::string> printed_requests(const std::vector<std::string>& block)
 std::string saved_by(const std::vector<std::string>& block) {
   auto run = run_slides({"session"}, joined(printed_requests(block)));
   if (run.exit_code != 0 || run.out.empty()) return {};
-  return decoded(data_of(lines_of(run.out).back()));
+  return decoded(data_of(readme_lines_of(run.out).back()));
 }
 
 // The lines a program wrote against the lines the README shows of them.
 void expect_written_as_shown(const std::vector<std::string>& shown, const std::string& out, const std::string& block) {
-  const auto written = lines_of(out);
+  const auto written = readme_lines_of(out);
   ASSERT_EQ(written.size(), shown.size()) << "the " << block << " block shows another number of lines than are written";
   for (size_t i = 0; i < shown.size(); ++i) {
     EXPECT_TRUE(testing::matches_shortened(shown[i], written[i]))
@@ -110,13 +110,13 @@ std::vector<std::string> marked(const std::vector<std::string>& block, std::stri
   return out;
 }
 
-class Folder {
+class ReadmeFolder {
  public:
-  Folder() {
+  ReadmeFolder() {
     std::string pattern = std::filesystem::temp_directory_path().string() + "/slides-readme-XXXXXX";
     path_ = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
   }
-  ~Folder() {
+  ~ReadmeFolder() {
     if (!path_.empty()) std::filesystem::remove_all(path_);
   }
   std::string file(const std::string& name) const { return path_ + "/" + name; }
@@ -143,7 +143,7 @@ class ReadmeDecks : public ::testing::Test {
   }
 
   std::string readme;
-  Folder folder;
+  ReadmeFolder folder;
 };
 
 // A text at a path of JSON keys; empty when it is not there.
@@ -159,7 +159,7 @@ std::string text_at(const json::Value& value, std::initializer_list<std::string_
 TEST(Readme, FirstSessionAndConversationRunAsShown) {
   const std::string readme = testing::read_file(SLIDES_SOURCE_DIR "/README.md");
   ASSERT_FALSE(readme.empty()) << "README.md is missing";
-  Folder folder;
+  ReadmeFolder folder;
   ASSERT_TRUE(folder.ok());
 
   // The deck to try: the requests of the make-deck line, the last reply's data decoded.
@@ -207,7 +207,7 @@ TEST(Readme, FirstSessionAndConversationRunAsShown) {
   auto run = run_slides({"session"}, joined(sent));
   ASSERT_EQ(run.exit_code, 0) << run.err;
   expect_written_as_shown(shown, run.out, "session");
-  const auto written = lines_of(run.out);
+  const auto written = readme_lines_of(run.out);
   ASSERT_FALSE(written.empty());
   const std::string session_saved = decoded(data_of(written.back()));
   ASSERT_FALSE(session_saved.empty()) << "the session's last reply carries no saved deck";
@@ -282,7 +282,7 @@ TEST_F(ReadmeDecks, HostScriptCopiesASlideBetweenTwoSessionsAsShown) {
   auto media = run_slides({"session", "--open", folder.file("merged.pptx")},
                           R"({"op":"media_get","params":{"mediaId":")" + picture + "\"}}\n");
   ASSERT_EQ(media.exit_code, 0) << media.err;
-  EXPECT_EQ(data_of(lines_of(media.out).back()), sent) << "the copy's picture is not the one of other.pptx";
+  EXPECT_EQ(data_of(readme_lines_of(media.out).back()), sent) << "the copy's picture is not the one of other.pptx";
 }
 
 // The bullet the README adds with a splice at the end counted in UTF-16 units,
@@ -320,7 +320,7 @@ TEST_F(ReadmeDecks, MacrosRunAsShown) {
   const std::vector<std::string> env{"VELLUMARK_MACROS=on"};
   auto listed = run_slides({"session", "--open", folder.file("report.pptm")}, "{\"op\":\"macro_list\"}\n", env);
   ASSERT_EQ(listed.exit_code, 0) << listed.err;
-  auto reply = json::parse(lines_of(listed.out).back());
+  auto reply = json::parse(readme_lines_of(listed.out).back());
   ASSERT_TRUE(reply.ok());
   const std::string sha = text_at(reply.value(), {"project", "sha256"});
   ASSERT_EQ(sha.size(), 64u) << listed.out;

@@ -24,7 +24,7 @@ using saving::open_fixture;
 using saving::opened;
 using saving::zip_of;
 
-constexpr std::string_view kPresentationRels = "/ppt/_rels/presentation.xml.rels";
+constexpr std::string_view kUnreadablePresentationRels = "/ppt/_rels/presentation.xml.rels";
 constexpr std::string_view kNotXml = "<notes of a tool we do not know";
 
 // Plants a part that is not XML under the name, related from the presentation
@@ -35,7 +35,7 @@ std::function<void(DeckFixture&)> unreadable(std::string part, std::string type)
     if (type == "notesSlide" || type == "comments") {
       f.add_rels("/ppt/slides/_rels/slide1.xml.rels", {{"rId7", type, "../" + part.substr(5)}});
     } else {
-      f.add_rels(std::string(kPresentationRels), {{"rId9", type, part.substr(5)}});
+      f.add_rels(std::string(kUnreadablePresentationRels), {{"rId9", type, part.substr(5)}});
     }
   };
 }

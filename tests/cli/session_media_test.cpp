@@ -21,7 +21,9 @@ json::Value send(Session& session, std::string_view line) {
   return reply ? json::Value(*reply) : json::Value(nullptr);
 }
 
-std::string compact(const json::Value* value) { return value != nullptr ? json::to_compact(*value) : "<missing>"; }
+std::string compact_media_value(const json::Value* value) {
+  return value != nullptr ? json::to_compact(*value) : "<missing>";
+}
 
 // The fixture deck with pictures of every kind the recognition knows, a video
 // of 5002 ms and a sound whose length cannot be told.
@@ -80,7 +82,7 @@ TEST(SessionMedia, SizesOfEveryPictureFormat) {
   };
   for (const Case& c : cases) {
     json::Value reply = send(session, R"({"op":"media_size","params":{"mediaId":")" + c.part + "\"}}");
-    EXPECT_EQ(compact(reply.get("size")), c.size) << c.part << " " << compact(&reply);
+    EXPECT_EQ(compact_media_value(reply.get("size")), c.size) << c.part << " " << compact_media_value(&reply);
   }
 }
 
@@ -88,16 +90,16 @@ TEST(SessionMedia, LengthsOfSourceMediaAreMeasuredBeforeTrimsAndStarts) {
   Session session = media_session();
   // Beyond the measured 5002 ms: refused.
   json::Value trim = send(session, R"({"op":"media_trim","params":{"slideId":"slide1","elementId":"slide1-90","trimStart":5002}})");
-  EXPECT_EQ(compact(trim.get("code")), R"("time-out-of-range")");
+  EXPECT_EQ(compact_media_value(trim.get("code")), R"("time-out-of-range")");
   EXPECT_EQ(session.document.media_durations.at("/ppt/media/media1.mp4"), 5002u);
   trim = send(session, R"({"op":"media_trim","params":{"slideId":"slide1","elementId":"slide1-90","trimStart":5001}})");
-  EXPECT_EQ(compact(trim.get("ok")), "true");
+  EXPECT_EQ(compact_media_value(trim.get("ok")), "true");
   json::Value start =
       send(session, R"({"op":"media_start","params":{"slideId":"slide1","elementId":"slide1-90","start":"automatically"}})");
-  EXPECT_EQ(compact(start.get("animations")->as_array()[0].get("duration")), "5002");
+  EXPECT_EQ(compact_media_value(start.get("animations")->as_array()[0].get("duration")), "5002");
   // A sound whose length cannot be told is looked up again each time and bounds nothing.
   trim = send(session, R"({"op":"media_trim","params":{"slideId":"slide1","elementId":"slide1-91","trimStart":3600000}})");
-  EXPECT_EQ(compact(trim.get("ok")), "true");
+  EXPECT_EQ(compact_media_value(trim.get("ok")), "true");
   EXPECT_FALSE(session.document.media_durations.contains("/ppt/media/media2.wav"));
 }
 
@@ -112,8 +114,8 @@ TEST(SessionMedia, NothingIsMeasuredForTargetsThatNameNoElement) {
   for (const std::string& request : requests) {
     Session session = media_session();
     json::Value reply = send(session, request);
-    EXPECT_NE(compact(reply.get("ok")), "true") << request;
-    EXPECT_TRUE(session.document.media_durations.empty()) << request << " " << compact(&reply);
+    EXPECT_NE(compact_media_value(reply.get("ok")), "true") << request;
+    EXPECT_TRUE(session.document.media_durations.empty()) << request << " " << compact_media_value(&reply);
   }
 }
 
@@ -122,7 +124,8 @@ TEST(SessionMedia, NewMediaNamesKeepClearOfThePackage) {
   const std::string request = R"({"op":"picture_insert","params":{"slideId":"slide1","name":"p","data":")" +
                               base64::encode(png_bytes(5, 5)) + "\"}}";
   json::Value reply = send(session, request);
-  EXPECT_EQ(compact(reply.get("element")->get("mediaId")), R"("/ppt/media/image7.png")") << compact(&reply);
+  EXPECT_EQ(compact_media_value(reply.get("element")->get("mediaId")), R"("/ppt/media/image7.png")")
+      << compact_media_value(&reply);
 }
 
 }  // namespace

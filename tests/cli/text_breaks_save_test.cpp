@@ -30,14 +30,14 @@ using roundtrip::reply;
 using roundtrip::request;
 using roundtrip::saved_package;
 
-const std::string kSlidePart = "/ppt/slides/slide1.xml";
+const std::string kBreaksSlidePart = "/ppt/slides/slide1.xml";
 
 std::string ppr(std::string_view attributes, std::string_view children = "") {
   return "<a:pPr " + std::string(attributes) + ">" + std::string(children) + "</a:pPr>";
 }
 
 const std::string kRun = R"(<a:rPr lang="en-US" sz="2000"/>)";
-std::string run(std::string_view text) { return "<a:r>" + kRun + "<a:t>" + std::string(text) + "</a:t></a:r>"; }
+std::string run_of_text(std::string_view text) { return "<a:r>" + kRun + "<a:t>" + std::string(text) + "</a:t></a:r>"; }
 const std::string kBreak = "<a:br>" + kRun + "</a:br>";
 const std::string kEnd = R"(<a:endParaRPr lang="en-US" sz="2000"/>)";
 
@@ -48,9 +48,9 @@ const std::vector<std::string> kItems = {
     ppr(R"(marL="342900" indent="-342900" algn="ctr")", R"(<a:buAutoNum type="arabicPeriod"/>)"),
     ppr(R"(marL="342900" indent="-342900" algn="r")", R"(<a:buAutoNum type="arabicPeriod"/>)"),
 };
-const std::string kList = "<a:p>" + kItems[0] + run("One") + kBreak + kEnd + "</a:p>" + "<a:p>" + kItems[1] +
-                          run("Two") + kBreak + run("Two more") + "</a:p>" + "<a:p>" + kItems[2] + run("Three") +
-                          "</a:p>";
+const std::string kList = "<a:p>" + kItems[0] + run_of_text("One") + kBreak + kEnd + "</a:p>" + "<a:p>" + kItems[1] +
+                          run_of_text("Two") + kBreak + run_of_text("Two more") + "</a:p>" + "<a:p>" + kItems[2] +
+                          run_of_text("Three") + "</a:p>";
 
 // "Head", three empty paragraphs (no bullet, a bullet, no bullet) and "Foot".
 const std::vector<std::string> kEmpties = {
@@ -60,16 +60,16 @@ const std::vector<std::string> kEmpties = {
     ppr(R"(marL="0" indent="0" algn="r")", "<a:buNone/>"),
     ppr(R"(marL="0" indent="0" algn="just")", "<a:buNone/>"),
 };
-const std::string kEmptiesBody = "<a:p>" + kEmpties[0] + run("Head") + "</a:p>" + "<a:p>" + kEmpties[1] + kEnd +
+const std::string kEmptiesBody = "<a:p>" + kEmpties[0] + run_of_text("Head") + "</a:p>" + "<a:p>" + kEmpties[1] + kEnd +
                                  "</a:p>" + "<a:p>" + kEmpties[2] + kEnd + "</a:p>" + "<a:p>" + kEmpties[3] + kEnd +
-                                 "</a:p>" + "<a:p>" + kEmpties[4] + run("Foot") + "</a:p>";
+                                 "</a:p>" + "<a:p>" + kEmpties[4] + run_of_text("Foot") + "</a:p>";
 
 // A text box whose own list style sizes two levels: "Head", then empty
 // paragraphs at the second level, the first, the second and (the last) the
 // first with a bullet, each end sized smaller than its level.
 const std::string kLevelsList = R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="2000"/></a:lvl1pPr>)"
                                 R"(<a:lvl2pPr><a:defRPr sz="1600"/></a:lvl2pPr></a:lstStyle>)";
-const std::vector<std::string> kLevels = {
+const std::vector<std::string> kBreakLevels = {
     R"(<a:p><a:r><a:rPr lang="en-US" sz="1800"/><a:t>Head</a:t></a:r></a:p>)",
     R"(<a:p><a:pPr lvl="1"/><a:endParaRPr lang="en-US" sz="1400" dirty="0"/></a:p>)",
     R"(<a:p><a:pPr lvl="0"/><a:endParaRPr lang="en-US" sz="1800" dirty="0"><a:latin typeface="Cambria"/>)"
@@ -86,10 +86,10 @@ const std::vector<std::string> kTwins = {
     ppr(R"(marL="685800" indent="-685800")"),
     ppr(R"(marL="0" indent="0")"),
 };
-const std::string kTwinsBody = "<a:p>" + kTwins[0] + run("[Insert incorrect answer]") + "</a:p>" + "<a:p>" +
-                               kTwins[1] + run("[Insert incorrect answer]") + "</a:p>" + "<a:p>" + kTwins[2] +
-                               run("[Insert incorrect answer]") + "</a:p>" + "<a:p>" + kTwins[3] +
-                               run("Which one is right?") + "</a:p>";
+const std::string kTwinsBody = "<a:p>" + kTwins[0] + run_of_text("[Insert incorrect answer]") + "</a:p>" + "<a:p>" +
+                               kTwins[1] + run_of_text("[Insert incorrect answer]") + "</a:p>" + "<a:p>" + kTwins[2] +
+                               run_of_text("[Insert incorrect answer]") + "</a:p>" + "<a:p>" + kTwins[3] +
+                               run_of_text("Which one is right?") + "</a:p>";
 
 // A run whose properties hold what the model does not (an outline without a
 // fill, an empty effect list, underline and fill following the text).
@@ -109,9 +109,9 @@ std::string text_box(std::string_view id, std::string_view body, std::string_vie
 
 DeckFixture fixture() {
   std::string levels;
-  for (const std::string& paragraph : kLevels) levels += paragraph;
+  for (const std::string& paragraph : kBreakLevels) levels += paragraph;
   DeckFixture out;
-  out.parts[kSlidePart] =
+  out.parts[kBreaksSlidePart] =
       pptx::testing::slide_xml(text_box("2", kList) + text_box("3", kEmptiesBody) + text_box("4", kTwinsBody) +
                                text_box("5", kTitleBody) + text_box("6", levels, kLevelsList));
   return out;
@@ -132,7 +132,7 @@ struct Paragraph {
 };
 
 std::vector<Paragraph> saved_paragraphs(const opc::Package& package, std::string_view id) {
-  const std::string& text = package.parts.at(kSlidePart).str();
+  const std::string& text = package.parts.at(kBreaksSlidePart).str();
   auto document = opc::parse_xml(text);
   if (!document.ok()) {
     ADD_FAILURE() << "the saved slide does not parse";
@@ -174,13 +174,13 @@ std::vector<Paragraph> saved_paragraphs(const opc::Package& package, std::string
 
 // The splices (params after the ids) made in one session on the element of
 // that cNvPr id; the saved deck must read back as the session showed it.
-struct Edit {
+struct BreakEdit {
   std::string name;
   std::string_view id;
   std::vector<std::string> splices;
 };
 
-opc::Package saved_after(const Edit& edit, Session& session) {
+opc::Package saved_after(const BreakEdit& edit, Session& session) {
   for (const std::string& splice : edit.splices) {
     const std::string text =
         R"({"slideId":"slide1","elementId":"slide1-)" + std::string(edit.id) + "\"," + splice + "}";
@@ -207,7 +207,7 @@ std::vector<std::pair<int, size_t>> shape_of(const std::vector<Paragraph>& parag
 }
 
 struct BreakCase {
-  Edit edit;
+  BreakEdit edit;
   std::vector<std::pair<int, size_t>> paragraphs;  // (pPr number, line breaks) each
 };
 
@@ -255,7 +255,7 @@ TEST(TextBreaksSave, EmptyParagraphsOfOtherLevelsKeepTheirMarkup) {
   // "Head\n\n\n\n": the second, third and fourth paragraphs end at 5, 6 and 7.
   constexpr size_t kTyped = SIZE_MAX;
   struct Join {
-    Edit edit;
+    BreakEdit edit;
     std::vector<size_t> kept;  // the source paragraphs the saved ones are, in order
   };
   const Join joins[] = {
@@ -270,7 +270,7 @@ TEST(TextBreaksSave, EmptyParagraphsOfOtherLevelsKeepTheirMarkup) {
     ASSERT_EQ(after.size(), join.kept.size()) << join.edit.name;
     for (size_t i = 0; i < after.size(); ++i) {
       if (join.kept[i] != kTyped) {
-        EXPECT_EQ(after[i].markup, kLevels[join.kept[i]]) << join.edit.name << " " << i;
+        EXPECT_EQ(after[i].markup, kBreakLevels[join.kept[i]]) << join.edit.name << " " << i;
       }
     }
   }
@@ -279,16 +279,17 @@ TEST(TextBreaksSave, EmptyParagraphsOfOtherLevelsKeepTheirMarkup) {
 TEST(TextBreaksSave, ParagraphsOfTheSameWordsKeepTheirOwnMarkup) {
   // A splice in the first of them and one in the last paragraph; then a
   // splice in the paragraph after them alone.
-  const std::vector<Edit> edits = {
-      {"splices at the start and in the last paragraph", "4", {R"("at":0,"insert":"Swept ")",
-                                                               R"("at":95,"insert":" swept")"}},
+  const std::vector<BreakEdit> edits = {
+      {"splices at the start and in the last paragraph",
+       "4",
+       {R"("at":0,"insert":"Swept ")", R"("at":95,"insert":" swept")"}},
       {"a splice in the last paragraph", "4", {R"("at":86,"insert":"Swept ")"}},
   };
   const std::vector<Paragraph> before = [] {
     Session session = roundtrip::session_of(fixture());
     return saved_paragraphs(saved_package(session), "4");
   }();
-  for (const Edit& edit : edits) {
+  for (const BreakEdit& edit : edits) {
     Session session = roundtrip::session_of(fixture());
     const std::vector<Paragraph> after = saved_paragraphs(saved_after(edit, session), "4");
     ASSERT_EQ(after.size(), 4u) << edit.name;

@@ -14,7 +14,7 @@ using testing::parse;
 using testing::run;
 using testing::run_value;
 
-constexpr std::string_view kBox = R"("transform":{"x":0,"y":0,"width":100,"height":100,"rotation":0})";
+constexpr std::string_view kPasteBox = R"("transform":{"x":0,"y":0,"width":100,"height":100,"rotation":0})";
 
 // The smallest PNG header the sniffer accepts: signature, IHDR, a 1x1 size.
 std::string paste_png_bytes() {
@@ -39,11 +39,11 @@ void expect_refusals(CoreDocument& document, std::string_view op,
 }
 
 std::string pasted_picture_json(std::string_view media_id, std::string_view extra = "") {
-  return fill(R"({"kind":"picture",{},"mediaId":"{}"{}})", kBox, media_id, extra);
+  return fill(R"({"kind":"picture",{},"mediaId":"{}"{}})", kPasteBox, media_id, extra);
 }
 
 std::string pasted_shape_json(std::string_view extra = "") {
-  return fill(R"({"kind":"shape","id":"src-1","preset":"rect",{},"fill":null,"text":""{}})", kBox, extra);
+  return fill(R"({"kind":"shape","id":"src-1","preset":"rect",{},"fill":null,"text":""{}})", kPasteBox, extra);
 }
 
 // ---- element_paste -------------------------------------------------------------------------------
@@ -169,9 +169,9 @@ std::string slide_snapshot(std::string_view layout, std::string_view elements = 
 // anew, without the picture, and the session shows it so.
 TEST(PastedFrames, AnEquationOfAnotherPackageShowsNoPictureOfIt) {
   CoreDocument document = testing::slides_document(2);
-  const std::string equation =
-      fill(R"({"kind":"opaque","id":"slide10-4",{},"part":"equation","title":"Equation",)"
-           R"("preview":"/ppt/media/image9.png","equation":"x=1"})", kBox);
+  const std::string equation = fill(R"({"kind":"opaque","id":"slide10-4",{},"part":"equation","title":"Equation",)"
+                                    R"("preview":"/ppt/media/image9.png","equation":"x=1"})",
+                                    kPasteBox);
   json::Value pasted = run_value(document, "element_paste", fill(R"({"slideId":"slide2","elements":[{}]})", equation));
   const json::Value& element = param(pasted, "elements")->as_array()[0];
   EXPECT_EQ(param(element, "preview"), nullptr);

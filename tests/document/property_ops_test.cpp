@@ -32,15 +32,15 @@ std::string element_json(const CoreDocument& document, size_t index) {
   return json::to_compact(model::to_json(document.deck->slides.at(1).elements.at(index)));
 }
 
-struct Step {
+struct PropertyStep {
   std::string_view op, params;
   // The element answered, or a refusal "code: reason"; "same" when the request changes nothing.
   std::string_view expected;
 };
 
 // Runs the steps in order; every change is undone and redone to the exact element.
-void run_steps(CoreDocument& document, size_t index, std::initializer_list<Step> steps) {
-  for (const Step& step : steps) {
+void run_steps(CoreDocument& document, size_t index, std::initializer_list<PropertyStep> steps) {
+  for (const PropertyStep& step : steps) {
     const std::string before = element_json(document, index);
     const uint64_t rev = document.deck->rev;
     const std::string answer = run(document, step.op, step.params);

@@ -41,7 +41,7 @@ std::string table_state(const model::TableElement& table) {
               table.transform.width, table.transform.height);
 }
 
-struct Case {
+struct TableCase {
   std::string grid;
   std::string op;
   std::string params;  // without slideId and elementId
@@ -49,8 +49,8 @@ struct Case {
 };
 
 // Runs each case on a fresh table; a success is described by the table's state.
-void run_cases(const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
+void run_cases(const std::vector<TableCase>& cases) {
+  for (const TableCase& c : cases) {
     CoreDocument document = table_document(c.grid);
     const std::string params = R"({"slideId":"slide2","elementId":"slide2-40")" + (c.params.empty() ? "" : "," + c.params) + "}";
     const size_t steps = document.undo.size();

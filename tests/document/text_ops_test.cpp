@@ -24,7 +24,7 @@ std::optional<OperationFlags> text_catalogue(std::string_view name) {
   return testing::test_catalogue(name);
 }
 
-model::TextRun run_of(std::string text, bool bold = false) {
+model::TextRun text_run_of(std::string text, bool bold = false) {
   model::TextRun r;
   r.text = std::move(text);
   if (bold) r.bold = true;
@@ -187,18 +187,36 @@ TEST(TextSplice, CarriesRunsOverTheEdit) {
     std::string_view runs_after;
   };
   const Case cases[] = {
-      {"typing at the start takes the first run's format", {run_of("ab", true), run_of("cd")},
-       R"("at":0,"insert":"x")", "xabcd", R"([{"bold":true,"text":"xab"},{"text":"cd"}])"},
-      {"typing at a boundary takes the format before it", {run_of("ab", true), run_of("cd")},
-       R"("at":2,"insert":"x")", "abxcd", R"([{"bold":true,"text":"abx"},{"text":"cd"}])"},
-      {"a letter typed before a like one is typed where the splice puts it", {run_of("ab", true), run_of("cd")},
-       R"("at":2,"insert":"c")", "abccd", R"([{"bold":true,"text":"abc"},{"text":"cd"}])"},
-      {"what a splice puts back of what it takes out stays as it stands", {run_of("ab", true), run_of("cd")},
-       R"("at":0,"remove":4,"insert":"abXcd")", "abXcd", R"([{"bold":true,"text":"abX"},{"text":"cd"}])"},
-      {"typing at the end takes the last run", {run_of("ab"), run_of("cd", true)},
-       R"("at":4,"insert":"e")", "abcde", R"([{"text":"ab"},{"bold":true,"text":"cde"}])"},
-      {"removing a whole run leaves the runs plain, so none are kept", {run_of("ab", true), run_of("cd")},
-       R"("at":0,"remove":2)", "cd", "[]"},
+      {"typing at the start takes the first run's format",
+       {text_run_of("ab", true), text_run_of("cd")},
+       R"("at":0,"insert":"x")",
+       "xabcd",
+       R"([{"bold":true,"text":"xab"},{"text":"cd"}])"},
+      {"typing at a boundary takes the format before it",
+       {text_run_of("ab", true), text_run_of("cd")},
+       R"("at":2,"insert":"x")",
+       "abxcd",
+       R"([{"bold":true,"text":"abx"},{"text":"cd"}])"},
+      {"a letter typed before a like one is typed where the splice puts it",
+       {text_run_of("ab", true), text_run_of("cd")},
+       R"("at":2,"insert":"c")",
+       "abccd",
+       R"([{"bold":true,"text":"abc"},{"text":"cd"}])"},
+      {"what a splice puts back of what it takes out stays as it stands",
+       {text_run_of("ab", true), text_run_of("cd")},
+       R"("at":0,"remove":4,"insert":"abXcd")",
+       "abXcd",
+       R"([{"bold":true,"text":"abX"},{"text":"cd"}])"},
+      {"typing at the end takes the last run",
+       {text_run_of("ab"), text_run_of("cd", true)},
+       R"("at":4,"insert":"e")",
+       "abcde",
+       R"([{"text":"ab"},{"bold":true,"text":"cde"}])"},
+      {"removing a whole run leaves the runs plain, so none are kept",
+       {text_run_of("ab", true), text_run_of("cd")},
+       R"("at":0,"remove":2)",
+       "cd",
+       "[]"},
       {"an element without runs stays without runs", {}, R"("at":1,"insert":"x")", "axbcd", "[]"},
   };
   for (const Case& c : cases) {
@@ -420,9 +438,9 @@ TEST(TextFormat, FieldsTakeTheLookInTheirRuns) {
     std::string runs_after;
     bool placeholder = false;
   };
-  model::TextRun number = run_of("3");
+  model::TextRun number = text_run_of("3");
   number.field = "slidenum";
-  model::TextRun page = run_of("Page");
+  model::TextRun page = text_run_of("Page");
   model::TextRun big_number = number;
   big_number.size = 60;
   const Case cases[] = {
@@ -459,7 +477,7 @@ TEST(TextFormat, FieldsTakeTheLookInTheirRuns) {
 TEST(FieldInsert, PutsTheSlideNumberIntoTheText) {
   CoreDocument document = text_document();
   element_at(document, "sh") = shape("sh", "rect", "Page");
-  std::get<model::ShapeElement>(element_at(document, "sh")).runs = {run_of("Page", true)};
+  std::get<model::ShapeElement>(element_at(document, "sh")).runs = {text_run_of("Page", true)};
   run_value(document, "field_insert", R"({"slideId":"s3","elementId":"sh","field":"slidenum","at":0})");
   EXPECT_EQ(text_of(document, "sh"), "3Page");
   EXPECT_EQ(runs_of(document, "sh"), R"([{"bold":true,"field":"slidenum","text":"3"},{"bold":true,"text":"Page"}])");
@@ -492,7 +510,7 @@ TEST(FieldInsert, AFieldTakesTheLookOfItsPlaceAndTheStyleStays) {
   typed.colorTheme = model::ThemeColorRef{"accent1", {}, std::nullopt};
   model::TextRun bold_typed = typed;
   bold_typed.bold = true;
-  model::TextRun big = run_of("Page");
+  model::TextRun big = text_run_of("Page");
   big.size = 44;
   const std::string typed_field =
       R"([{"color":"#4472C4","colorTheme":{"slot":"accent1"},"field":"slidenum","font":"Serif","size":44.0,"text":"3"}])";

@@ -13,7 +13,7 @@
 namespace slides::drawingml {
 namespace {
 
-using Adjust = std::vector<model::ShapeAdjust>;
+using PresetAdjust = std::vector<model::ShapeAdjust>;
 
 std::string joined_lines(const std::optional<std::vector<model::ShapePath>>& paths) {
   if (!paths) return "<none>";
@@ -107,7 +107,7 @@ TEST(PresetTable, AspectFlagMatchesTheOutlines) {
 TEST(PresetPaths, WellKnownPresets) {
   struct Case {
     const char* name;
-    Adjust adjust;
+    PresetAdjust adjust;
     double w, h;
     const char* paths;
   };
@@ -185,7 +185,7 @@ TEST(PresetPaths, WellKnownPresets) {
 TEST(PresetPaths, AdjustValues) {
   struct Case {
     const char* what;
-    Adjust adjust;
+    PresetAdjust adjust;
     const char* paths;
   };
   const Case cases[] = {
@@ -208,7 +208,7 @@ TEST(PresetPaths, AdjustValues) {
 }
 
 TEST(PresetDefinition, AdjustValuesComeFirstAndReplaceDefaults) {
-  const Adjust adjust{{"adj3", "val 1"}, {"adj1", "val 2"}, {"adj3", "val 3"}};
+  const PresetAdjust adjust{{"adj3", "val 1"}, {"adj1", "val 2"}, {"adj3", "val 3"}};
   const std::optional<GeometryDefinition> def = preset_definition("accentCallout2", adjust);
   ASSERT_TRUE(def.has_value());
   const std::vector<GuideFormula> expected{
@@ -222,8 +222,7 @@ TEST(PresetDefinition, AdjustValuesComeFirstAndReplaceDefaults) {
 TEST(PresetDefinition, RenderedMarkup) {
   EXPECT_FALSE(render_preset_definition("textBox", {}).has_value());
 
-  const std::optional<std::string> triangle =
-      render_preset_definition("triangle", Adjust{{"adj", "val 25000"}});
+  const std::optional<std::string> triangle = render_preset_definition("triangle", PresetAdjust{{"adj", "val 25000"}});
   ASSERT_TRUE(triangle.has_value());
   const PresetGeometry& row = *find_preset_geometry("triangle");
   EXPECT_EQ(*triangle,
@@ -234,7 +233,7 @@ TEST(PresetDefinition, RenderedMarkup) {
 
   // Defaults follow the shape's values, minus those it names.
   const std::optional<std::string> callout =
-      render_preset_definition("accentCallout1", Adjust{{"adj2", "val 7"}});
+      render_preset_definition("accentCallout1", PresetAdjust{{"adj2", "val 7"}});
   ASSERT_TRUE(callout.has_value());
   EXPECT_NE(
       callout->find("<avLst><gd name=\"adj2\" fmla=\"val 7\"/><gd name=\"adj1\" fmla=\"val 18750\"/>"
@@ -243,7 +242,7 @@ TEST(PresetDefinition, RenderedMarkup) {
 
   // Names and formulas cannot add markup.
   const std::optional<std::string> escaped =
-      render_preset_definition("rect", Adjust{{"a\"<&>", "val\t1\"/><x y=\"\n"}});
+      render_preset_definition("rect", PresetAdjust{{"a\"<&>", "val\t1\"/><x y=\"\n"}});
   ASSERT_TRUE(escaped.has_value());
   EXPECT_NE(
       escaped->find("<avLst><gd name=\"a&quot;&lt;&amp;&gt;\" fmla=\"val&#9;1&quot;/&gt;&lt;x y=&quot;&#10;\"/>"
@@ -254,7 +253,7 @@ TEST(PresetDefinition, RenderedMarkup) {
 TEST(PresetTextRect, WellKnownPresets) {
   struct Case {
     const char* name;
-    Adjust adjust;
+    PresetAdjust adjust;
     double w, h;
     std::optional<std::array<double, 4>> rect;
   };
@@ -281,7 +280,7 @@ TEST(PresetTextRect, WellKnownPresets) {
 TEST(ShapeGeometry, EvaluatedOnlyWhenTheNameAloneDoesNotDescribeTheOutline) {
   struct Case {
     const char* name;
-    Adjust adjust;
+    PresetAdjust adjust;
     int64_t w, h;
     const char* paths;
     bool has_text_rect;
@@ -325,7 +324,7 @@ TEST(PresetPaths, EveryPresetStaysFinite) {
   const std::pair<double, double> sizes[] = {
       {100, 100}, {200, 100}, {100, 300}, {12192000, 6858000}, {1, 1}, {1, 9144000}, {9.2e18, 9.2e18},
   };
-  const Adjust extremes[] = {
+  const PresetAdjust extremes[] = {
       {},
       {{"adj", "val -2147483647"},
        {"adj1", "val -2147483647"},
@@ -342,7 +341,7 @@ TEST(PresetPaths, EveryPresetStaysFinite) {
   };
   for (const PresetGeometry& row : preset_geometries()) {
     for (const auto& [w, h] : sizes) {
-      for (const Adjust& adjust : extremes) {
+      for (const PresetAdjust& adjust : extremes) {
         SCOPED_TRACE(std::string(row.name) + " " + std::to_string(w) + "x" + std::to_string(h) + " adjust " +
                      (adjust.empty() ? "default" : adjust[0].formula));
         const std::optional<std::vector<model::ShapePath>> paths = preset_paths(row.name, adjust, w, h);
@@ -397,7 +396,7 @@ TEST(PresetOutline, FollowsTheBox) {
 TEST(PresetPaths, RepeatedEvaluationsGiveTheOutlineOfTheirOwnInputs) {
   struct Case {
     std::string_view name;
-    Adjust adjust;
+    PresetAdjust adjust;
     double w, h;
   };
   const Case cases[] = {

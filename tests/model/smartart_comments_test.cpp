@@ -7,7 +7,7 @@
 namespace slides::model {
 namespace {
 
-json::Value parse(std::string_view text) { return json::parse(text).value(); }
+json::Value parse_smartart(std::string_view text) { return json::parse(text).value(); }
 
 TEST(SmartArtDrawing, NodeTexts) {
   EXPECT_EQ(smartart_node_texts("Alpha\n\n  Beta \r\n"), (std::vector<std::string>{"Alpha", "Beta"}));
@@ -80,7 +80,7 @@ TEST(CommentParams, TextAuthorAndTime) {
       {R"({"text":"hi","author":"Ann","created":20240501})", "created must be an ISO 8601 date and time"},
   };
   for (const Case& c : cases) {
-    const json::Value p = parse(c.params);
+    const json::Value p = parse_smartart(c.params);
     EXPECT_EQ(check_comment_params(p.get("text"), p.get("author"), p.get("created")), c.reason) << c.params;
   }
   struct Time {
@@ -117,7 +117,7 @@ TEST(CommentParams, Position) {
       {R"({"x":1.5,"y":2})", std::nullopt, "position x and y must be whole EMU"},
   };
   for (const Case& c : cases) {
-    const json::Value v = parse(c.value);
+    const json::Value v = parse_smartart(c.value);
     auto read = parse_comment_position(&v);
     if (c.point) {
       ASSERT_TRUE(read.ok()) << c.value;

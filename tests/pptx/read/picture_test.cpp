@@ -41,7 +41,7 @@ struct Context : testing::SlideContext {
                      }) {}
 };
 
-struct Read {
+struct PictureRead {
   std::vector<model::Element> elements;
   LoadNotes notes;
   // A copy, so that a reference to it may outlive the reading.
@@ -73,18 +73,18 @@ std::string blip_fill_with(std::string_view blip_children, std::string_view afte
          std::string(after_blip) + "<a:stretch><a:fillRect/></a:stretch></p:blipFill>";
 }
 
-Read read(const Context& c, const Pic& pic, const PlaceholderSources& sources = {},
-          const std::optional<opc::Xfrm>& parent = std::nullopt,
-          const std::optional<std::string>& group_id = std::nullopt) {
+PictureRead read(const Context& c, const Pic& pic, const PlaceholderSources& sources = {},
+                 const std::optional<opc::Xfrm>& parent = std::nullopt,
+                 const std::optional<std::string>& group_id = std::nullopt) {
   auto m = markup(pic.text());
-  Read r;
+  PictureRead r;
   read_picture_with(c.context, sources, m.node(), parent, group_id, r.elements, r.notes);
   return r;
 }
 
 TEST(PictureReader, PlainPictureFillsTheElement) {
   Context c;
-  Read r = read(c, Pic{});
+  PictureRead r = read(c, Pic{});
   ASSERT_EQ(r.elements.size(), 1u);
   model::PictureElement expected;
   expected.id = "slide1-4";
@@ -145,7 +145,7 @@ TEST(PictureReader, DroppedPicturesAreNotedOnce) {
     Pic pic;
     pic.sp_pr = test.sp_pr;
     pic.blip_fill = test.blip_fill;
-    Read r = read(c, pic);
+    PictureRead r = read(c, pic);
     EXPECT_TRUE(r.elements.empty()) << test.kind;
     ASSERT_EQ(r.notes.skipped.size(), 1u) << test.kind;
     EXPECT_EQ(r.notes.skipped[0], (LoadNote{"slide1", test.kind, "Picture 4"}));
@@ -195,7 +195,7 @@ TEST(PictureReader, PlaceholderPictureTakesTheTemplateBoxUnchanged) {
   group.cx = 10;
   group.cy = 10;
   group.child = opc::XfrmChildBox{0, 0, 1, 1};
-  Read r = read(c, pic, sources, group, std::string("slide1-g9"));
+  PictureRead r = read(c, pic, sources, group, std::string("slide1-g9"));
   ASSERT_EQ(r.elements.size(), 1u);
   EXPECT_EQ(r.picture().transform, layout_box);
   EXPECT_FALSE(r.picture().flipH);
@@ -224,7 +224,7 @@ TEST(PictureReader, PlaceholderPicturesThatCannotBePlacedAreDropped) {
     Pic pic;
     pic.nv_pr = R"(<p:ph type="pic" idx="1"/>)";
     pic.sp_pr = "<p:spPr/>";
-    Read r = read(c, pic, sources);
+    PictureRead r = read(c, pic, sources);
     EXPECT_TRUE(r.elements.empty()) << kind;
     ASSERT_EQ(r.notes.skipped.size(), 1u) << kind;
     EXPECT_EQ(r.notes.skipped[0], (LoadNote{"slide1", kind, "Picture 4"}));
@@ -358,7 +358,7 @@ TEST(PictureReader, ClickActions) {
   for (const Case& test : cases) {
     Pic pic;
     pic.cnv_children = test.click;
-    Read r = read(c, pic);
+    PictureRead r = read(c, pic);
     EXPECT_EQ(r.picture().link, test.link) << test.click;
     ASSERT_EQ(r.notes.approximated.size(), test.notes) << test.click;
     if (test.notes) {
@@ -402,7 +402,7 @@ TEST(PictureReader, MediaPartOfAVideoOrSound) {
   for (const Case& test : cases) {
     Pic pic;
     pic.nv_pr = test.nv_pr;
-    Read r = read(c, pic);
+    PictureRead r = read(c, pic);
     ASSERT_EQ(r.elements.size(), 1u) << test.nv_pr;
     const model::PictureElement& e = r.picture();
     EXPECT_EQ(e.mediaId, "/ppt/media/image1.png") << test.nv_pr;
@@ -525,7 +525,7 @@ TEST(PictureReader, Recolouring) {
   for (const auto& [blip, expected] : cases) {
     Pic pic;
     pic.blip_fill = blip_fill_with(blip);
-    Read r = read(c, pic);
+    PictureRead r = read(c, pic);
     EXPECT_EQ(r.picture().recolor, expected) << blip;
     EXPECT_TRUE(r.notes.approximated.empty()) << blip;
   }
@@ -552,7 +552,7 @@ TEST(PictureReader, RecolouringThatCannotBeKeptIsNoted) {
   for (const Case& test : cases) {
     Pic pic;
     pic.blip_fill = blip_fill_with(test.blip);
-    Read r = read(c, pic);
+    PictureRead r = read(c, pic);
     ASSERT_EQ(r.elements.size(), 1u) << test.blip;
     EXPECT_EQ(r.picture().recolor.has_value(), test.grayscale) << test.blip;
     std::vector<std::string> kinds;

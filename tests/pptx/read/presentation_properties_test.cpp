@@ -8,7 +8,7 @@ namespace {
 
 using testing::DeckFixture;
 
-const std::string kPresentation = "/ppt/presentation.xml";
+const std::string kPropertiesPresentation = "/ppt/presentation.xml";
 const std::string kPresProps = "/ppt/presProps.xml";
 
 std::string pres_props(std::string_view show_pr, std::string_view ext = "") {
@@ -70,7 +70,7 @@ TEST(ShowSettings, FromShowPr) {
   for (const Case& c : cases) {
     opc::Package package = with_props(pres_props(c.show_pr)).package();
     LoadNotes notes;
-    auto show = read_show_settings(package, kPresentation, notes);
+    auto show = read_show_settings(package, kPropertiesPresentation, notes);
     ASSERT_TRUE(show.ok());
     EXPECT_EQ(*show, c.want) << c.show_pr;
     EXPECT_TRUE(notes.approximated.empty());
@@ -80,24 +80,24 @@ TEST(ShowSettings, FromShowPr) {
 TEST(ShowSettings, MissingAndUnreadableParts) {
   LoadNotes notes;
   opc::Package plain = DeckFixture().package();
-  EXPECT_EQ(*read_show_settings(plain, kPresentation, notes), std::nullopt);
-  EXPECT_EQ(*read_readonly_recommended(plain, kPresentation), std::nullopt);
+  EXPECT_EQ(*read_show_settings(plain, kPropertiesPresentation, notes), std::nullopt);
+  EXPECT_EQ(*read_readonly_recommended(plain, kPropertiesPresentation), std::nullopt);
   EXPECT_TRUE(notes.approximated.empty());
 
   for (std::optional<std::string> part : {std::optional<std::string>(), std::optional<std::string>("<p:x")}) {
     opc::Package broken = with_props(part).package();
     LoadNotes n;
-    EXPECT_EQ(*read_show_settings(broken, kPresentation, n), std::nullopt);
+    EXPECT_EQ(*read_show_settings(broken, kPropertiesPresentation, n), std::nullopt);
     ASSERT_EQ(n.approximated.size(), 1u);
     EXPECT_EQ(n.approximated[0], (LoadNote{kPresProps, "show-settings-unreadable", ""}));
-    EXPECT_EQ(*read_readonly_recommended(broken, kPresentation), std::nullopt);
+    EXPECT_EQ(*read_readonly_recommended(broken, kPropertiesPresentation), std::nullopt);
   }
 
   DeckFixture bad_rels;
   bad_rels.parts["/ppt/_rels/presentation.xml.rels"] = "<Relationships";
   opc::Package bad = bad_rels.package();
-  EXPECT_FALSE(read_show_settings(bad, kPresentation, notes).ok());
-  EXPECT_FALSE(read_readonly_recommended(bad, kPresentation).ok());
+  EXPECT_FALSE(read_show_settings(bad, kPropertiesPresentation, notes).ok());
+  EXPECT_FALSE(read_readonly_recommended(bad, kPropertiesPresentation).ok());
 }
 
 TEST(ReadonlyRecommended, ExtensionValue) {
@@ -115,7 +115,7 @@ TEST(ReadonlyRecommended, ExtensionValue) {
   };
   for (const auto& [exts, want] : cases) {
     opc::Package package = with_props(pres_props("", exts)).package();
-    EXPECT_EQ(*read_readonly_recommended(package, kPresentation), want) << exts;
+    EXPECT_EQ(*read_readonly_recommended(package, kPropertiesPresentation), want) << exts;
   }
 }
 

@@ -17,16 +17,16 @@ using testing::DeckFixture;
 using testing::Rel;
 using testing::rels;
 
-const std::string kPres = "/ppt/presentation.xml";
-const std::string kPresRels = "/ppt/_rels/presentation.xml.rels";
-const std::string kMaster = "/ppt/slideMasters/slideMaster1.xml";
-const std::string kMasterRels = "/ppt/slideMasters/_rels/slideMaster1.xml.rels";
+const std::string kPresentationPart = "/ppt/presentation.xml";
+const std::string kPresentationPartRels = "/ppt/_rels/presentation.xml.rels";
+const std::string kPresentationMaster = "/ppt/slideMasters/slideMaster1.xml";
+const std::string kPresentationMasterRels = "/ppt/slideMasters/_rels/slideMaster1.xml.rels";
 const std::string kSlide = "/ppt/slides/slide1.xml";
 const std::string kSlideRels = "/ppt/slides/_rels/slide1.xml.rels";
 
 ReadResult<LoadResult> read(const DeckFixture& f) { return read_presentation(f.package(), "Fallback"); }
 
-LoadResult read_ok(const DeckFixture& f) {
+LoadResult presentation_read_ok(const DeckFixture& f) {
   auto result = read(f);
   if (!result.ok()) {
     ADD_FAILURE() << display_read_error(result.error());
@@ -41,12 +41,12 @@ std::string read_error(const DeckFixture& f) {
   return display_read_error(result.error());
 }
 
-bool has_note(const std::vector<LoadNote>& notes, const LoadNote& note) {
+bool presentation_has_note(const std::vector<LoadNote>& notes, const LoadNote& note) {
   return std::find(notes.begin(), notes.end(), note) != notes.end();
 }
 
 TEST(ReadPresentation, MinimalDeck) {
-  LoadResult r = read_ok(DeckFixture());
+  LoadResult r = presentation_read_ok(DeckFixture());
   const model::Deck& deck = r.deck;
   EXPECT_EQ(deck.id, "deck");
   EXPECT_EQ(deck.title, "Fallback");
@@ -91,24 +91,26 @@ TEST(ReadPresentation, SkeletonErrors) {
              R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"/>)";
        },
        "пакет не презентация: /word/document.xml не p:presentation"},
-      {"main part with a DTD",
-       [](DeckFixture& f) { f.parts[kPres] = "<!DOCTYPE p><p:presentation/>"; }, ""},
+      {"main part with a DTD", [](DeckFixture& f) { f.parts[kPresentationPart] = "<!DOCTYPE p><p:presentation/>"; },
+       ""},
       {"only master unresolved",
-       [](DeckFixture& f) { f.replace(kPres, R"(r:id="rId1")", R"(r:id="rId77")"); },
+       [](DeckFixture& f) { f.replace(kPresentationPart, R"(r:id="rId1")", R"(r:id="rId77")"); },
        "пакет не презентация: в презентации нет мастера"},
       {"master without theme",
-       [](DeckFixture& f) { f.parts[kMasterRels] = rels({{"rId1", "slideLayout", "../slideLayouts/slideLayout1.xml"}}); },
+       [](DeckFixture& f) {
+         f.parts[kPresentationMasterRels] = rels({{"rId1", "slideLayout", "../slideLayouts/slideLayout1.xml"}});
+       },
        "пакет не презентация: у /ppt/slideMasters/slideMaster1.xml нет темы"},
       {"master without shape tree",
        [](DeckFixture& f) {
-         std::string& m = f.parts[kMaster];
+         std::string& m = f.parts[kPresentationMaster];
          m.erase(m.find("<p:cSld>"), m.find("</p:cSld>") + 9 - m.find("<p:cSld>"));
        },
        "пакет не презентация: у /ppt/slideMasters/slideMaster1.xml нет p:spTree"},
       {"theme not XML", [](DeckFixture& f) { f.parts["/ppt/theme/theme1.xml"] = "<a:theme"; }, "тема не XML: "},
       {"theme missing", [](DeckFixture& f) { f.parts.erase("/ppt/theme/theme1.xml"); },
        "части /ppt/theme/theme1.xml в пакете нет"},
-      {"presentation rels broken", [](DeckFixture& f) { f.parts[kPresRels] = "<Relationships"; }, "часть"},
+      {"presentation rels broken", [](DeckFixture& f) { f.parts[kPresentationPartRels] = "<Relationships"; }, "часть"},
   };
   for (const Case& c : cases) {
     DeckFixture f;
@@ -164,10 +166,10 @@ TEST(ReadPresentation, SlideSize) {
   };
   for (const Case& c : cases) {
     DeckFixture f;
-    f.replace(kPres, R"(<p:sldSz cx="12192000" cy="6858000"/>)", c.sld_sz);
-    LoadResult r = read_ok(f);
+    f.replace(kPresentationPart, R"(<p:sldSz cx="12192000" cy="6858000"/>)", c.sld_sz);
+    LoadResult r = presentation_read_ok(f);
     EXPECT_EQ(r.deck.pageSize, c.size) << c.sld_sz;
-    EXPECT_EQ(has_note(r.approximated, {"presentation", "page-size-default", ""}), c.note) << c.sld_sz;
+    EXPECT_EQ(presentation_has_note(r.approximated, {"presentation", "page-size-default", ""}), c.note) << c.sld_sz;
   }
 }
 
@@ -179,8 +181,8 @@ TEST(ReadPresentation, FirstSlideNumberAndNotesSize) {
   };
   for (const auto& [attr, want] : firsts) {
     DeckFixture f;
-    f.replace(kPres, "<p:presentation ", "<p:presentation" + attr + " ");
-    EXPECT_EQ(read_ok(f).deck.firstSlideNumber, want) << attr;
+    f.replace(kPresentationPart, "<p:presentation ", "<p:presentation" + attr + " ");
+    EXPECT_EQ(presentation_read_ok(f).deck.firstSlideNumber, want) << attr;
   }
   const std::pair<std::string, std::optional<model::PageSize>> sizes[] = {
       {R"(<p:notesSz cx="6858000" cy="9144000"/>)", std::nullopt},
@@ -190,8 +192,8 @@ TEST(ReadPresentation, FirstSlideNumberAndNotesSize) {
   };
   for (const auto& [element, want] : sizes) {
     DeckFixture f;
-    f.replace(kPres, R"(<p:notesSz cx="6858000" cy="9144000"/>)", element);
-    LoadResult r = read_ok(f);
+    f.replace(kPresentationPart, R"(<p:notesSz cx="6858000" cy="9144000"/>)", element);
+    LoadResult r = presentation_read_ok(f);
     EXPECT_EQ(r.deck.notesSize, want) << element;
     EXPECT_TRUE(r.approximated.empty());
   }
@@ -211,8 +213,8 @@ DeckFixture with_slides(const std::vector<std::string>& ids) {
     f.parts["/ppt/" + name] = f.parts[kSlide];
     f.parts["/ppt/slides/_rels/s" + std::to_string(i) + ".xml.rels"] = f.parts[kSlideRels];
   }
-  f.replace(kPres, R"(<p:sldId id="256" r:id="rId2"/>)", list);
-  f.add_rels(kPresRels, more);
+  f.replace(kPresentationPart, R"(<p:sldId id="256" r:id="rId2"/>)", list);
+  f.add_rels(kPresentationPartRels, more);
   return f;
 }
 
@@ -224,30 +226,30 @@ std::vector<std::string> slide_ids(const LoadResult& r) {
 
 TEST(ReadPresentation, SlideIds) {
   using S = std::vector<std::string>;
-  EXPECT_EQ(slide_ids(read_ok(with_slides({R"( id="300")", R"( id="300")"}))), (S{"slide45", "slide46"}));
-  EXPECT_EQ(slide_ids(read_ok(with_slides({R"( id="255")", R"( id="2147483648")", R"( id="256")"}))),
+  EXPECT_EQ(slide_ids(presentation_read_ok(with_slides({R"( id="300")", R"( id="300")"}))), (S{"slide45", "slide46"}));
+  EXPECT_EQ(slide_ids(presentation_read_ok(with_slides({R"( id="255")", R"( id="2147483648")", R"( id="256")"}))),
             (S{"slide2", "slide3", "slide1"}));
-  EXPECT_EQ(slide_ids(read_ok(with_slides({""}))), (S{"slide1"}));
+  EXPECT_EQ(slide_ids(presentation_read_ok(with_slides({""}))), (S{"slide1"}));
 }
 
 TEST(ReadPresentation, UnresolvedSlidesKeepTheNumbering) {
   DeckFixture f = with_slides({R"( id="256")", R"( id="400")", R"( id="257")"});
-  f.add_rels(kPresRels, {{"rId50", "slide", "http://example.com/x.xml", true}});
-  f.replace(kPres, R"(r:id="rId11")", R"(r:id="rId50")");
-  LoadResult r = read_ok(f);
+  f.add_rels(kPresentationPartRels, {{"rId50", "slide", "http://example.com/x.xml", true}});
+  f.replace(kPresentationPart, R"(r:id="rId11")", R"(r:id="rId50")");
+  LoadResult r = presentation_read_ok(f);
   EXPECT_EQ(slide_ids(r), (std::vector<std::string>{"slide1", "slide2"}));
   EXPECT_EQ(r.skipped, (std::vector<LoadNote>{{"slide145", "slide-unresolved", "rId50"}}));
 
   // Of two relationships with one id, the first is the slide's.
   DeckFixture twice = with_slides({R"( id="256")", R"( id="400")", R"( id="257")"});
-  twice.add_rels(kPresRels, {{"rId50", "slide", "http://example.com/x.xml", true},
-                             {"rId50", "slide", "slides/slide2.xml", false}});
-  twice.replace(kPres, R"(r:id="rId11")", R"(r:id="rId50")");
-  EXPECT_EQ(read_ok(twice).skipped, r.skipped);
+  twice.add_rels(kPresentationPartRels, {{"rId50", "slide", "http://example.com/x.xml", true},
+                                         {"rId50", "slide", "slides/slide2.xml", false}});
+  twice.replace(kPresentationPart, R"(r:id="rId11")", R"(r:id="rId50")");
+  EXPECT_EQ(presentation_read_ok(twice).skipped, r.skipped);
 
   DeckFixture missing_rel;
-  missing_rel.replace(kPres, R"(r:id="rId2")", R"(r:id="rId99")");
-  LoadResult m = read_ok(missing_rel);
+  missing_rel.replace(kPresentationPart, R"(r:id="rId2")", R"(r:id="rId99")");
+  LoadResult m = presentation_read_ok(missing_rel);
   EXPECT_TRUE(m.deck.slides.empty());
   EXPECT_EQ(m.skipped, (std::vector<LoadNote>{{"slide1", "slide-unresolved", "rId99"}}));
   EXPECT_EQ(m.parts, (std::vector<std::string>{"presentation", "theme", "master", "layout"}));
@@ -255,8 +257,8 @@ TEST(ReadPresentation, UnresolvedSlidesKeepTheNumbering) {
 
 TEST(ReadPresentation, NoSlideList) {
   DeckFixture f;
-  f.replace(kPres, R"(<p:sldIdLst><p:sldId id="256" r:id="rId2"/></p:sldIdLst>)", "");
-  LoadResult r = read_ok(f);
+  f.replace(kPresentationPart, R"(<p:sldIdLst><p:sldId id="256" r:id="rId2"/></p:sldIdLst>)", "");
+  LoadResult r = presentation_read_ok(f);
   EXPECT_TRUE(r.deck.slides.empty());
   EXPECT_TRUE(r.skipped.empty());
 }
@@ -270,7 +272,7 @@ TEST(ReadPresentation, BrokenSlideEndsTheRead) {
 
 TEST(ReadPresentation, SlidesPassedOverAreLeftOutOfTheDeckAndItsParts) {
   DeckFixture f = with_slides({R"( id="256")", R"( id="257")", R"( id="258")"});
-  const LoadResult whole = read_ok(f);
+  const LoadResult whole = presentation_read_ok(f);
   EXPECT_EQ(whole.slide_parts,
             (std::vector<std::string>{"/ppt/slides/s0.xml", "/ppt/slides/s1.xml", "/ppt/slides/s2.xml"}));
   // A slide passed over is not read at all: even a broken one.
@@ -294,14 +296,15 @@ TEST(ReadPresentation, SlidesPassedOverAreLeftOutOfTheDeckAndItsParts) {
 // taken as read before.
 TEST(ReadPresentation, SectionsNameTheSlidesPassedOver) {
   DeckFixture f = with_slides({R"( id="256")", R"( id="257")", R"( id="258")"});
-  f.replace(kPres, "</p:presentation>",
-            R"(<p:extLst><p:ext uri="{521415D9-36F7-43E2-AB2F-B90AF26B5E84}">)"
-            R"(<p14:sectionLst xmlns:p14="http://schemas.microsoft.com/office/powerpoint/2010/main">)"
-            R"(<p14:section name="A" id="{A}"><p14:sldIdLst><p14:sldId id="256"/><p14:sldId id="257"/></p14:sldIdLst></p14:section>)"
-            R"(<p14:section name="B" id="{B}"><p14:sldIdLst><p14:sldId id="258"/></p14:sldIdLst></p14:section>)"
-            R"(</p14:sectionLst></p:ext></p:extLst></p:presentation>)");
+  f.replace(
+      kPresentationPart, "</p:presentation>",
+      R"(<p:extLst><p:ext uri="{521415D9-36F7-43E2-AB2F-B90AF26B5E84}">)"
+      R"(<p14:sectionLst xmlns:p14="http://schemas.microsoft.com/office/powerpoint/2010/main">)"
+      R"(<p14:section name="A" id="{A}"><p14:sldIdLst><p14:sldId id="256"/><p14:sldId id="257"/></p14:sldIdLst></p14:section>)"
+      R"(<p14:section name="B" id="{B}"><p14:sldIdLst><p14:sldId id="258"/></p14:sldIdLst></p14:section>)"
+      R"(</p14:sectionLst></p:ext></p:extLst></p:presentation>)");
   const std::vector<model::Section> sections{{"{A}", "A", {"slide1", "slide2"}}, {"{B}", "B", {"slide3"}}};
-  EXPECT_EQ(read_ok(f).deck.sections, sections);
+  EXPECT_EQ(presentation_read_ok(f).deck.sections, sections);
   for (const std::string skipped : {"/ppt/slides/s1.xml", "/ppt/slides/s2.xml"}) {
     ReadOptions options;
     options.skip_slide = [&](std::string_view part) { return part == skipped; };
@@ -321,7 +324,7 @@ TEST(ReadPresentation, RelationshipsReadThroughAMemoAreThePackages) {
   const DeckFixture both = with_slides({R"( id="256")", R"( id="257")"});
   const DeckFixture one = [&] {
     DeckFixture f = both;
-    f.replace(kPresRels, "slides/s1.xml", "slides/s0.xml");
+    f.replace(kPresentationPartRels, "slides/s1.xml", "slides/s0.xml");
     return f;
   }();
   opc::RelationshipsMemo memo;
@@ -337,17 +340,18 @@ TEST(ReadPresentation, RelationshipsReadThroughAMemoAreThePackages) {
     EXPECT_EQ(memoised->skipped, plain->skipped);
     EXPECT_TRUE(memoised->deck == plain->deck);
   }
-  EXPECT_EQ(read_ok(one).slide_parts, (std::vector<std::string>{"/ppt/slides/s0.xml", "/ppt/slides/s0.xml"}));
+  EXPECT_EQ(presentation_read_ok(one).slide_parts,
+            (std::vector<std::string>{"/ppt/slides/s0.xml", "/ppt/slides/s0.xml"}));
 }
 
 TEST(ReadPresentation, Title) {
   DeckFixture f;
   f.parts["/docProps/core.xml"] =
       R"(<cp:coreProperties xmlns:cp="x" xmlns:dc="http://purl.org/dc/elements/1.1/"><dc:title>  Plan </dc:title></cp:coreProperties>)";
-  EXPECT_EQ(read_ok(f).deck.title, "Plan");
+  EXPECT_EQ(presentation_read_ok(f).deck.title, "Plan");
   f.parts["/docProps/core.xml"] =
       R"(<cp:coreProperties xmlns:cp="x" xmlns:dc="http://purl.org/dc/elements/1.1/"><dc:title>   </dc:title></cp:coreProperties>)";
-  LoadResult blank = read_ok(f);
+  LoadResult blank = presentation_read_ok(f);
   EXPECT_EQ(blank.deck.title, "Fallback");
   EXPECT_TRUE(blank.approximated.empty());
 }
@@ -367,7 +371,7 @@ TEST(ReadPresentation, SlideFlags) {
   for (const Case& c : cases) {
     DeckFixture f;
     f.parts[kSlide] = testing::slide_xml("", c.attrs);
-    LoadResult r = read_ok(f);
+    LoadResult r = presentation_read_ok(f);
     ASSERT_EQ(r.deck.slides.size(), 1u);
     EXPECT_EQ(r.deck.slides[0].hidden, c.hidden) << c.attrs;
     EXPECT_EQ(r.deck.slides[0].hidesMasterShapes, c.hides_master) << c.attrs;
@@ -377,10 +381,10 @@ TEST(ReadPresentation, SlideFlags) {
 TEST(ReadPresentation, SlideWithoutLayout) {
   DeckFixture f;
   f.parts[kSlideRels] = rels({{"rId1", "slideLayout", "../slideLayouts/slideLayout9.xml"}});
-  LoadResult r = read_ok(f);
+  LoadResult r = presentation_read_ok(f);
   ASSERT_EQ(r.deck.slides.size(), 1u);
   EXPECT_EQ(r.deck.slides[0].layoutId, "");
-  EXPECT_TRUE(has_note(r.approximated, {"slide1", "slide-without-layout", ""}));
+  EXPECT_TRUE(presentation_has_note(r.approximated, {"slide1", "slide-without-layout", ""}));
 }
 
 TEST(ReadPresentation, NotesText) {
@@ -390,13 +394,14 @@ TEST(ReadPresentation, NotesText) {
       "<p:notes" + testing::kNs + "><p:cSld><p:spTree>" +
       testing::placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "<a:p><a:r><a:t>Say hi</a:t></a:r></a:p>") +
       "</p:spTree></p:cSld></p:notes>";
-  EXPECT_EQ(read_ok(f).deck.slides[0].notes, "Say hi");
+  EXPECT_EQ(presentation_read_ok(f).deck.slides[0].notes, "Say hi");
 
   f.parts["/ppt/notesSlides/notesSlide1.xml"] = "not xml";
-  LoadResult broken = read_ok(f);
+  LoadResult broken = presentation_read_ok(f);
   ASSERT_EQ(broken.deck.slides.size(), 1u);
   EXPECT_EQ(broken.deck.slides[0].notes, "");
-  EXPECT_TRUE(has_note(broken.approximated, {"slide1", "notes-unreadable", "/ppt/notesSlides/notesSlide1.xml"}));
+  EXPECT_TRUE(
+      presentation_has_note(broken.approximated, {"slide1", "notes-unreadable", "/ppt/notesSlides/notesSlide1.xml"}));
 }
 
 TEST(ReadPresentation, TwoIdenticalProblemsGiveTwoNotes) {
@@ -404,7 +409,7 @@ TEST(ReadPresentation, TwoIdenticalProblemsGiveTwoNotes) {
   for (const char* rels_part : {"/ppt/slides/_rels/s0.xml.rels", "/ppt/slides/_rels/s1.xml.rels"}) {
     f.parts[rels_part] = rels({});
   }
-  LoadResult r = read_ok(f);
+  LoadResult r = presentation_read_ok(f);
   EXPECT_EQ(r.approximated, (std::vector<LoadNote>{{"slide1", "slide-without-layout", ""},
                                                    {"slide2", "slide-without-layout", ""}}));
 }
@@ -461,13 +466,14 @@ TEST(ReadPresentation, SlidePlaceholdersBindToTheLayoutAndMasterTemplates) {
   const std::string box = R"(<p:spPr><a:xfrm><a:off x="100" y="200"/><a:ext cx="3000" cy="400"/></a:xfrm></p:spPr>)";
   const std::string filled =
       R"(<p:spPr><a:xfrm><a:off x="1" y="2"/><a:ext cx="30" cy="40"/></a:xfrm><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill></p:spPr>)";
-  f.parts[kMaster] = testing::master_xml(testing::placeholder_sp("2", R"(<p:ph type="body" idx="1"/>)", "", filled));
+  f.parts[kPresentationMaster] =
+      testing::master_xml(testing::placeholder_sp("2", R"(<p:ph type="body" idx="1"/>)", "", filled));
   f.parts["/ppt/slideLayouts/slideLayout1.xml"] =
       testing::layout_xml("Title Slide", testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "", box));
   f.parts[kSlide] = testing::slide_xml(
       testing::placeholder_sp("5", R"(<p:ph type="title"/>)", "<a:p><a:r><a:t>Hi</a:t></a:r></a:p>") +
       testing::placeholder_sp("6", R"(<p:ph idx="1"/>)", "<a:p><a:r><a:t>Body</a:t></a:r></a:p>"));
-  LoadResult r = read_ok(f);
+  LoadResult r = presentation_read_ok(f);
   ASSERT_EQ(r.deck.slides.size(), 1u);
   const model::Slide& slide = r.deck.slides[0];
   const model::Element* title = element_named(slide, "slide1-5");
@@ -481,7 +487,7 @@ TEST(ReadPresentation, SlidePlaceholdersBindToTheLayoutAndMasterTemplates) {
 TEST(ReadPresentation, SlidesCarryTheirTransitions) {
   DeckFixture f;
   f.replace(kSlide, "</p:clrMapOvr>", R"(</p:clrMapOvr><p:transition spd="slow"><p:fade/></p:transition>)");
-  LoadResult r = read_ok(f);
+  LoadResult r = presentation_read_ok(f);
   ASSERT_EQ(r.deck.slides.size(), 1u);
   EXPECT_EQ(r.deck.slides[0].transition.kind, "fade");
 }
@@ -501,7 +507,7 @@ TEST(ReadPresentation, SlideShapesKeepPlainThemeColoursAsSlots) {
       shape("2", R"(<a:solidFill><a:schemeClr val="accent2"/></a:solidFill><a:ln w="12700"><a:solidFill><a:schemeClr val="bg1"/></a:solidFill></a:ln>)") +
       shape("3", R"(<a:gradFill><a:gsLst><a:gs pos="0"><a:schemeClr val="accent1"/></a:gs><a:gs pos="100000"><a:srgbClr val="00FF00"/></a:gs></a:gsLst><a:lin ang="0" scaled="1"/></a:gradFill>)") +
       shape("4", R"(<a:solidFill><a:schemeClr val="accent1"><a:lumMod val="75000"/></a:schemeClr></a:solidFill>)"));
-  LoadResult r = read_ok(f);
+  LoadResult r = presentation_read_ok(f);
   ASSERT_EQ(r.deck.slides.size(), 1u);
   const std::vector<model::Element>& elements = r.deck.slides[0].elements;
   ASSERT_EQ(elements.size(), 3u);

@@ -12,7 +12,7 @@
 namespace slides::pptx {
 namespace {
 
-const std::string kNs = R"( xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main")";
+const std::string kFormatsNs = R"( xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main")";
 
 std::string compact(const auto& record) { return json::to_compact(model::to_json(record)); }
 
@@ -20,7 +20,7 @@ std::string compact(const auto& record) { return json::to_compact(model::to_json
 template <class F>
 std::string read_one(const std::string& element, F reader) {
   std::string text = element;
-  text.insert(text.find_first_of(" />", 1), kNs);
+  text.insert(text.find_first_of(" />", 1), kFormatsNs);
   auto doc = opc::parse_xml(text);
   EXPECT_TRUE(doc.ok()) << text;
   if (!doc.ok()) return "";
@@ -98,9 +98,9 @@ TEST(ThemeFormats, SchemeIdsAreThePartsName) {
       {"another heading face", std::string(colors.name), scheme_colors, std::string(fonts.name), "Georgia"},
   };
   for (const Case& c : cases) {
-    const std::string theme = std::string("<a:theme") + kNs + R"( name="T"><a:themeElements><a:clrScheme name=")" +
-                              c.color_name + R"("/><a:fontScheme name=")" + c.font_name +
-                              R"("/></a:themeElements></a:theme>)";
+    const std::string theme = std::string("<a:theme") + kFormatsNs +
+                              R"( name="T"><a:themeElements><a:clrScheme name=")" + c.color_name +
+                              R"("/><a:fontScheme name=")" + c.font_name + R"("/></a:themeElements></a:theme>)";
     auto doc = opc::parse_xml(theme);
     ASSERT_TRUE(doc.ok());
     drawingml::ParsedTheme parsed;
@@ -116,9 +116,10 @@ TEST(ThemeFormats, SchemeIdsAreThePartsName) {
 }
 
 TEST(ThemeFormats, ThemeRecordKeepsTheSchemeOfAPart) {
-  const std::string theme = std::string("<a:theme") + kNs +
-                            R"( name="T"><a:themeElements><a:fmtScheme name="x"><a:fillStyleLst><a:noFill/></a:fillStyleLst>)"
-                            R"(<a:effectStyleLst><a:effectStyle/></a:effectStyleLst></a:fmtScheme></a:themeElements></a:theme>)";
+  const std::string theme =
+      std::string("<a:theme") + kFormatsNs +
+      R"( name="T"><a:themeElements><a:fmtScheme name="x"><a:fillStyleLst><a:noFill/></a:fillStyleLst>)"
+      R"(<a:effectStyleLst><a:effectStyle/></a:effectStyleLst></a:fmtScheme></a:themeElements></a:theme>)";
   auto doc = opc::parse_xml(theme);
   ASSERT_TRUE(doc.ok());
   drawingml::ParsedTheme parsed;
@@ -131,7 +132,7 @@ TEST(ThemeFormats, ThemeRecordKeepsTheSchemeOfAPart) {
   ASSERT_TRUE(record.formats.has_value());
   EXPECT_EQ(compact(*record.formats), R"({"effects":[{}],"fills":[{"kind":"none"}],"lines":[]})");
 
-  const std::string bare_theme = std::string("<a:theme") + kNs + "/>";
+  const std::string bare_theme = std::string("<a:theme") + kFormatsNs + "/>";
   auto bare = opc::parse_xml(bare_theme);
   ASSERT_TRUE(bare.ok());
   EXPECT_FALSE(theme_from_parsed("/ppt/theme/theme2.xml", parsed, *bare).formats.has_value());
@@ -208,7 +209,7 @@ TEST(ThemeFormats, ASchemeEqualToItsDesignsIsNotStored) {
   for (const catalogue::ThemeDesign& design : catalogue::theme_design_catalogue()) {
     std::optional<model::ThemeFormats> builtin = catalogue::builtin_theme_formats(design.id, 1);
     if (!builtin || builtin->lines.empty()) continue;
-    const std::string theme = std::string("<a:theme") + kNs + "><a:themeElements>" + scheme_markup(*builtin) +
+    const std::string theme = std::string("<a:theme") + kFormatsNs + "><a:themeElements>" + scheme_markup(*builtin) +
                               "</a:themeElements></a:theme>";
     auto doc = opc::parse_xml(theme);
     ASSERT_TRUE(doc.ok());
@@ -219,7 +220,7 @@ TEST(ThemeFormats, ASchemeEqualToItsDesignsIsNotStored) {
 
     model::ThemeFormats changed = *builtin;
     changed.lines[0].width += 1;
-    const std::string changed_theme = std::string("<a:theme") + kNs + "><a:themeElements>" +
+    const std::string changed_theme = std::string("<a:theme") + kFormatsNs + "><a:themeElements>" +
                                       scheme_markup(changed) + "</a:themeElements></a:theme>";
     auto other = opc::parse_xml(changed_theme);
     ASSERT_TRUE(other.ok());

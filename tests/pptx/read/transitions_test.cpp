@@ -16,19 +16,19 @@ constexpr std::string_view kMoreNs =
     R"( xmlns:p159="http://schemas.microsoft.com/office/powerpoint/2015/09/main")"
     R"( xmlns:x="urn:later")";
 
-struct Read {
+struct TransitionRead {
   model::Transition transition;
   LoadNotes notes;
 };
 
-Read read(std::string_view inner) {
+TransitionRead read(std::string_view inner) {
   auto m = document("p:sld", inner, kMoreNs);
-  Read r;
+  TransitionRead r;
   r.transition = read_transition(m.root(), "slide1", r.notes);
   return r;
 }
 
-struct Case {
+struct TransitionCase {
   std::string markup;
   std::string kind;
   std::optional<std::string> option;
@@ -36,7 +36,7 @@ struct Case {
 };
 
 TEST(Transitions, KindElementsMapToKindsAndOptions) {
-  const Case cases[] = {
+  const TransitionCase cases[] = {
       {R"(<p:transition spd="med"><p:fade/></p:transition>)", "fade", "smoothly", 750},
       {R"(<p:transition><p:fade thruBlk="true"/></p:transition>)", "fade", "through-black", 500},
       {R"(<p:transition><p:push/></p:transition>)", "push", "from-right", 500},
@@ -52,8 +52,8 @@ TEST(Transitions, KindElementsMapToKindsAndOptions) {
       {R"(<p:transition spd="slow" p14:dur="1250"><p:dissolve/></p:transition>)", "dissolve", std::nullopt, 1250},
       {R"(<p:transition spd="slow" p14:dur="-5"><p:dissolve/></p:transition>)", "dissolve", std::nullopt, 1000},
   };
-  for (const Case& c : cases) {
-    Read r = read(c.markup);
+  for (const TransitionCase& c : cases) {
+    TransitionRead r = read(c.markup);
     EXPECT_EQ(r.transition.kind, c.kind) << c.markup;
     EXPECT_EQ(r.transition.option, c.option) << c.markup;
     EXPECT_EQ(r.transition.duration, c.duration) << c.markup;
@@ -74,10 +74,10 @@ TEST(Transitions, TablesHaveNoTwoEqualRowsAfterCompletion) {
 TEST(Transitions, WithoutQualifyingElementTheDefaultHolds) {
   for (std::string markup : {std::string(""), std::string(R"(<p:transition spd="slow"/>)"),
                              std::string(R"(<p:transition advClick="FALSE" spd="fast"/>)")}) {
-    Read r = read(markup);
+    TransitionRead r = read(markup);
     EXPECT_EQ(r.transition, model::default_transition()) << markup;
   }
-  Read timed = read(R"(<p:transition advTm="3000"/>)");
+  TransitionRead timed = read(R"(<p:transition advTm="3000"/>)");
   EXPECT_EQ(timed.transition.kind, "none");
   EXPECT_EQ(timed.transition.option, std::nullopt);
   EXPECT_EQ(timed.transition.duration, 500u);
@@ -87,7 +87,7 @@ TEST(Transitions, WithoutQualifyingElementTheDefaultHolds) {
 }
 
 TEST(Transitions, ChoiceBranchSpeaksBeforeFallback) {
-  Read r = read(
+  TransitionRead r = read(
       R"(<mc:AlternateContent><mc:Choice Requires="p14"><p:transition p14:dur="1600"><p14:vortex dir="r"/></p:transition></mc:Choice>)"
       R"(<mc:Fallback><p:transition><p:fade/></p:transition></mc:Fallback></mc:AlternateContent>)");
   EXPECT_EQ(r.transition.kind, "vortex");
@@ -98,12 +98,12 @@ TEST(Transitions, ChoiceBranchSpeaksBeforeFallback) {
 TEST(Transitions, WheelSpokes) {
   EXPECT_EQ(read(R"(<p:transition><p:wheel spokes="8"/></p:transition>)").transition.spokes, 8u);
   EXPECT_EQ(read(R"(<p:transition><p:wheel/></p:transition>)").transition.spokes, 4u);
-  Read one = read(R"(<p:transition><p:wheel spokes="1"/></p:transition>)");
+  TransitionRead one = read(R"(<p:transition><p:wheel spokes="1"/></p:transition>)");
   EXPECT_EQ(one.transition.kind, "clock");
   EXPECT_EQ(one.transition.option, "clockwise");
   EXPECT_EQ(one.transition.spokes, std::nullopt);
   for (std::string spokes : {"0", "many", "-3"}) {
-    Read bad = read(R"(<p:transition advTm="10"><p:wheel spokes=")" + spokes + R"("/></p:transition>)");
+    TransitionRead bad = read(R"(<p:transition advTm="10"><p:wheel spokes=")" + spokes + R"("/></p:transition>)");
     EXPECT_EQ(bad.transition, model::default_transition()) << spokes;
     ASSERT_EQ(bad.notes.approximated.size(), 1u);
     EXPECT_EQ(bad.notes.approximated[0], (LoadNote{"slide1", "transition", "wheel"}));
@@ -111,10 +111,10 @@ TEST(Transitions, WheelSpokes) {
 }
 
 TEST(Transitions, UnmatchedKindElementsGiveTheDefaultWithANote) {
-  Read extra = read(R"(<p:transition advTm="900"><p:fade thruBlk="0" bogus="1"/></p:transition>)");
+  TransitionRead extra = read(R"(<p:transition advTm="900"><p:fade thruBlk="0" bogus="1"/></p:transition>)");
   EXPECT_EQ(extra.transition, model::default_transition());
   EXPECT_EQ(extra.notes.approximated, (std::vector<LoadNote>{{"slide1", "transition", "fade"}}));
-  Read later = read(R"(<p:transition><x:sparkle/></p:transition>)");
+  TransitionRead later = read(R"(<p:transition><x:sparkle/></p:transition>)");
   EXPECT_EQ(later.notes.approximated, (std::vector<LoadNote>{{"slide1", "transition", "sparkle"}}));
 }
 
@@ -123,22 +123,22 @@ TEST(Transitions, Sounds) {
     return read(R"(<p:transition><p:fade/><p:sndAc>)" + std::string(snd) + "</p:sndAc></p:transition>");
   };
   for (std::string name : {"chime", "chime.wav"}) {
-    Read r = sound(R"(<p:stSnd loop="1"><p:snd r:embed="rId9" name=")" + name + R"("/></p:stSnd>)");
+    TransitionRead r = sound(R"(<p:stSnd loop="1"><p:snd r:embed="rId9" name=")" + name + R"("/></p:stSnd>)");
     EXPECT_EQ(r.transition.sound, "chime");
     EXPECT_TRUE(r.transition.soundLoop);
     EXPECT_TRUE(r.notes.approximated.empty());
   }
   for (std::string name : {"Chime", "chimes.WAV"}) {
-    Read r = sound(R"(<p:stSnd loop="true"><p:snd name=")" + name + R"("/></p:stSnd>)");
+    TransitionRead r = sound(R"(<p:stSnd loop="true"><p:snd name=")" + name + R"("/></p:stSnd>)");
     EXPECT_EQ(r.transition.sound, std::nullopt);
     EXPECT_TRUE(r.transition.soundLoop);
     EXPECT_EQ(r.notes.approximated, (std::vector<LoadNote>{{"slide1", "transition-sound", name}}));
   }
-  Read unnamed = sound(R"(<p:stSnd><p:snd/></p:stSnd>)");
+  TransitionRead unnamed = sound(R"(<p:stSnd><p:snd/></p:stSnd>)");
   EXPECT_EQ(unnamed.notes.approximated, (std::vector<LoadNote>{{"slide1", "transition-sound", ""}}));
   EXPECT_EQ(sound("<p:endSnd/>").transition.sound, "stop-previous-sound");
   // A sound alone makes the transition count.
-  Read alone = read(R"(<p:transition><p:sndAc><p:endSnd/></p:sndAc></p:transition>)");
+  TransitionRead alone = read(R"(<p:transition><p:sndAc><p:endSnd/></p:sndAc></p:transition>)");
   EXPECT_EQ(alone.transition.kind, "none");
   EXPECT_EQ(alone.transition.sound, "stop-previous-sound");
 }

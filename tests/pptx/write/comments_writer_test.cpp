@@ -14,14 +14,15 @@ using testing::DeckFixture;
 using testing::read_deck_of;
 using testing::save_with;
 
-const std::string kSlide = "/ppt/slides/slide1.xml";
+const std::string kCommentsSlide = "/ppt/slides/slide1.xml";
 const std::string kFirstComments = "/ppt/comments/modernComment_1.xml";
 
 DeckFixture with_shape(std::string_view c_nv_pr) {
   DeckFixture fixture;
-  fixture.parts[kSlide] = testing::slide_xml(std::string("<p:sp><p:nvSpPr>") + std::string(c_nv_pr) +
-                                             "<p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm><a:off x=\"100\" "
-                                             "y=\"200\"/><a:ext cx=\"300\" cy=\"400\"/></a:xfrm></p:spPr></p:sp>");
+  fixture.parts[kCommentsSlide] =
+      testing::slide_xml(std::string("<p:sp><p:nvSpPr>") + std::string(c_nv_pr) +
+                         "<p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm><a:off x=\"100\" "
+                         "y=\"200\"/><a:ext cx=\"300\" cy=\"400\"/></a:xfrm></p:spPr></p:sp>");
   return fixture;
 }
 
@@ -91,7 +92,7 @@ TEST(CommentsWriter, ShapeCommentsAddOneCreationIdToTheShape) {
       slide.comments.push_back(c);
     }
   });
-  const std::string slide = saved.part(kSlide);
+  const std::string slide = saved.part(kCommentsSlide);
   const std::string creation = guids::hashed_guid("creation:/ppt/slides/slide1.xml:2");
   EXPECT_NE(slide.find(fill(R"(<p:cNvPr id="2" name="Box"><a:extLst><a:ext uri="{FF2B5EF4-FFF2-40B4-BE49-F238E27FC236}"><a16:creationId xmlns:a16="http://schemas.microsoft.com/office/drawing/2014/main" id="{}"/></a:ext></a:extLst></p:cNvPr>)",
                             creation)),
@@ -146,24 +147,24 @@ TEST(CommentsWriter, ASlidesOwnNameForItsCommentsFollowsThem) {
   for (const bool alone : {true, false}) {
     const std::string list = "<p:extLst>" + named + (alone ? "" : other) + "</p:extLst>";
     opc::Package source = commented.package;
-    std::string slide = commented.part(kSlide);
+    std::string slide = commented.part(kCommentsSlide);
     slide.insert(slide.rfind("</p:sld>"), list);
-    opc::put_part(source, kSlide, slide);
+    opc::put_part(source, kCommentsSlide, slide);
     opc::put_part(source, rels, relationships);
     const testing::Saved edited = save_with(source, [](model::Deck& deck) {
       deck.slides.at(0).comments.at(0).text = "edited";
       deck.slides.at(0).comments.push_back(comment("c2", "Bo", "second"));
     });
-    EXPECT_NE(edited.part(kSlide).find(list), std::string::npos) << alone;
+    EXPECT_NE(edited.part(kCommentsSlide).find(list), std::string::npos) << alone;
     EXPECT_EQ(slides::testing::package_faults(edited.package), std::vector<std::string>{}) << alone;
     const model::Deck back = read_deck_of(edited.outcome.bytes);
     ASSERT_EQ(back.slides.at(0).comments.size(), 2u) << alone;
     EXPECT_EQ(back.slides.at(0).comments[0].text, "edited") << alone;
 
     const testing::Saved cleared = save_with(source, [](model::Deck& deck) { deck.slides.at(0).comments.clear(); });
-    EXPECT_EQ(cleared.part(kSlide).find("commentRel"), std::string::npos) << alone;
-    EXPECT_EQ(cleared.part(kSlide).find("<p:extLst>") != std::string::npos, !alone) << alone;
-    EXPECT_EQ(cleared.part(kSlide).find(other) != std::string::npos, !alone) << alone;
+    EXPECT_EQ(cleared.part(kCommentsSlide).find("commentRel"), std::string::npos) << alone;
+    EXPECT_EQ(cleared.part(kCommentsSlide).find("<p:extLst>") != std::string::npos, !alone) << alone;
+    EXPECT_EQ(cleared.part(kCommentsSlide).find(other) != std::string::npos, !alone) << alone;
     EXPECT_EQ(cleared.part(rels).find("comments"), std::string::npos) << alone;
     EXPECT_EQ(slides::testing::package_faults(cleared.package), std::vector<std::string>{}) << alone;
     EXPECT_TRUE(read_deck_of(cleared.outcome.bytes).slides.at(0).comments.empty()) << alone;

@@ -26,7 +26,7 @@ namespace {
 using pptx::testing::DeckFixture;
 using pptx::testing::Rel;
 
-constexpr std::string_view kSlide = "/ppt/slides/slide1.xml";
+constexpr std::string_view kRoundtripSlide = "/ppt/slides/slide1.xml";
 constexpr std::string_view kSlideRels = "/ppt/slides/_rels/slide1.xml.rels";
 
 // The slide as the reader gives it back, with the notes of the read.
@@ -47,7 +47,7 @@ std::string notes_text(const std::vector<LoadNote>& notes) {
 ReadBack read_slide_part(const std::string& slide_part, const std::vector<Rel>& rels = {},
                          const std::map<std::string, std::string>& parts = {}) {
   DeckFixture fixture;
-  fixture.parts[std::string(kSlide)] = slide_part;
+  fixture.parts[std::string(kRoundtripSlide)] = slide_part;
   if (!rels.empty()) fixture.add_rels(std::string(kSlideRels), rels);
   for (const auto& [name, bytes] : parts) fixture.parts[name] = bytes;
   auto read = read_presentation(fixture.package(), "deck");

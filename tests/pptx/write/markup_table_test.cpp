@@ -118,14 +118,14 @@ model::TableElement two_cells() {
 }
 
 // The update's text bodies point into the parsed source, which lives as long as the result.
-struct Patched {
+struct TablePatched {
   testing::Parsed source;
   std::string text;
   TableUpdate update;
 };
 
-Patched patch(const std::string& markup, const model::TableElement& base, const model::TableElement& next) {
-  Patched out;
+TablePatched patch(const std::string& markup, const model::TableElement& base, const model::TableElement& next) {
+  TablePatched out;
   out.source = testing::parse_fragment(markup);
   opc::XmlPatch patch(*out.source.text);
   out.update = patch_table(patch, MarkupPrefixes{}, out.source.find("graphicFrame"), base, next);
@@ -145,7 +145,7 @@ TEST(MarkupTable, TablesWithTheSameGridAreUpdatedInPlace) {
   next.rows[0].cells[0].insets = model::TextInsets{0, 45720, 91440, 45720};
   next.rows[0].cells[1].anchor = model::TextAnchor::Middle;
   next.rows[0].cells[1].text = "changed";
-  const Patched out = patch(frame(kTwoCells), base, next);
+  const TablePatched out = patch(frame(kTwoCells), base, next);
   EXPECT_EQ(out.update.notes, (std::vector<std::string>{"table-cell-text"}));
   EXPECT_TRUE(out.update.texts.empty());
   EXPECT_NE(out.text.find(R"(<a:tblPr><a:tableStyleId>{X}</a:tableStyleId></a:tblPr>)"), std::string::npos);
@@ -224,7 +224,7 @@ TEST(MarkupTable, TableLooksAndCellFillsAreWrittenInPlace) {
     c.edit(next);
     const std::string cells = "<a:tc><a:txBody><a:bodyPr/><a:p/></a:txBody>" + c.cell_properties + "</a:tc><a:tc/>";
     const std::string source = replaced_once(frame(cells), "<a:tblPr/>", c.table_properties);
-    const Patched out = patch(source, base, next);
+    const TablePatched out = patch(source, base, next);
     EXPECT_TRUE(out.update.notes.empty()) << c.name;
     const std::string expected_cells =
         "<a:tc><a:txBody><a:bodyPr/><a:p/></a:txBody>" + c.expected_cell_properties + "</a:tc><a:tc/>";
@@ -238,7 +238,7 @@ TEST(MarkupTable, TableLooksAndCellFillsAreWrittenInPlace) {
   model::TableElement next = base;
   next.style = "{NEW}";
   next.rows[0].cells[1].fill = std::optional<std::string>("#FF0000");
-  const Patched prefixed = patch(plain, base, next);
+  const TablePatched prefixed = patch(plain, base, next);
   EXPECT_NE(prefixed.text.find(R"(<t:tbl xmlns:t="http://schemas.openxmlformats.org/drawingml/2006/main"><t:tblPr firstRow="1">)"
                                R"(<t:tableStyleId>{NEW}</t:tableStyleId></t:tblPr>)"),
             std::string::npos)
@@ -253,7 +253,7 @@ TEST(MarkupTable, ChangedCellTextGoesToTheTextPatcher) {
   const model::TableElement base = two_cells();
   model::TableElement next = base;
   next.rows[0].cells[0].text = "new";
-  const Patched out = patch(frame(kTwoCells), base, next);
+  const TablePatched out = patch(frame(kTwoCells), base, next);
   EXPECT_TRUE(out.update.notes.empty());
   ASSERT_EQ(out.update.texts.size(), 1u);
   EXPECT_EQ(out.update.texts[0].cell->text, "new");
@@ -268,7 +268,7 @@ TEST(MarkupTable, OtherChangesRewriteTheWholeTable) {
   wider.columns.push_back(50);
   wider.rows[0].cells.push_back(TableCell{});
   for (const model::TableElement& next : {bordered, wider}) {
-    const Patched out = patch(frame(kTwoCells + "<!--x-->"), base, next);
+    const TablePatched out = patch(frame(kTwoCells + "<!--x-->"), base, next);
     EXPECT_TRUE(out.update.notes.empty());
     EXPECT_NE(out.text.find(write_table_properties(MarkupPrefixes{}, next)), std::string::npos);
     EXPECT_TRUE(testing::reads_as_xml(out.text));

@@ -20,9 +20,9 @@ using testing::save_with;
 using Kind = model::NotesPlaceholderKind;
 
 const std::string kNotesMaster = "/ppt/notesMasters/notesMaster1.xml";
-const std::string kPresentation = "/ppt/presentation.xml";
-const std::string kPresentationRels = "/ppt/_rels/presentation.xml.rels";
-const std::string kContentTypes = "/[Content_Types].xml";
+const std::string kNotesPresentation = "/ppt/presentation.xml";
+const std::string kNotesPresentationRels = "/ppt/_rels/presentation.xml.rels";
+const std::string kNotesContentTypes = "/[Content_Types].xml";
 
 DeckFixture with_notes_master(std::string text = notes_master_xml()) {
   DeckFixture fixture;
@@ -77,15 +77,15 @@ TEST(NotesHeaderFooter, ANotesMasterIsCreatedWhenThereIsNone) {
   EXPECT_EQ(master.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<p:notesMaster ", 0), 0u);
   EXPECT_NE(master.find(R"(<p:hf hdr="1" ftr="0" dt="0" sldNum="1"/>)"), std::string::npos);
   EXPECT_EQ(saved.part("/ppt/theme/theme2.xml"), fixture.parts.at("/ppt/theme/theme1.xml"));
-  EXPECT_NE(saved.part(kPresentation).find(
-                R"(</p:sldMasterIdLst><p:notesMasterIdLst><p:notesMasterId r:id="rId4"/></p:notesMasterIdLst>)"),
+  EXPECT_NE(saved.part(kNotesPresentation)
+                .find(R"(</p:sldMasterIdLst><p:notesMasterIdLst><p:notesMasterId r:id="rId4"/></p:notesMasterIdLst>)"),
             std::string::npos)
-      << saved.part(kPresentation);
-  EXPECT_NE(saved.part(kContentTypes).find("/ppt/notesMasters/notesMaster1.xml"), std::string::npos);
-  EXPECT_NE(saved.part(kContentTypes).find(R"(<Override PartName="/ppt/theme/theme2.xml")"), std::string::npos);
+      << saved.part(kNotesPresentation);
+  EXPECT_NE(saved.part(kNotesContentTypes).find("/ppt/notesMasters/notesMaster1.xml"), std::string::npos);
+  EXPECT_NE(saved.part(kNotesContentTypes).find(R"(<Override PartName="/ppt/theme/theme2.xml")"), std::string::npos);
   expect_only_changed(fixture.package(), saved,
                       {kNotesMaster, "/ppt/notesMasters/_rels/notesMaster1.xml.rels", "/ppt/theme/theme2.xml",
-                       kPresentation, kPresentationRels, kContentTypes});
+                       kNotesPresentation, kNotesPresentationRels, kNotesContentTypes});
   model::Deck back = testing::read_deck_of(saved.outcome.bytes);
   ASSERT_TRUE(back.notesHeaderFooter);
   EXPECT_EQ(back.notesHeaderFooter->header, "H");
@@ -181,7 +181,7 @@ TEST(NotesPlaceholders, AHandoutMasterIsCreatedWithTheHeaderAndFooter) {
   EXPECT_NE(master.find(R"(<p:hf hdr="0" ftr="0" dt="0" sldNum="1"/>)"), std::string::npos) << master;
   EXPECT_NE(master.find(R"(<p:ph type="dt" sz="quarter" idx="1"/>)"), std::string::npos);
   EXPECT_EQ(master.find(R"(type="sldNum")"), std::string::npos);
-  EXPECT_NE(saved.part(kPresentation).find(R"(<p:handoutMasterIdLst><p:handoutMasterId r:id="rId4"/>)"),
+  EXPECT_NE(saved.part(kNotesPresentation).find(R"(<p:handoutMasterIdLst><p:handoutMasterId r:id="rId4"/>)"),
             std::string::npos);
   model::Deck back = testing::read_deck_of(saved.outcome.bytes);
   ASSERT_TRUE(back.handoutMaster);
@@ -231,9 +231,9 @@ TEST(NotesMasters, NotesPageSizeTakesBothValuesOrNeither) {
                         {"", {6858000, 9144000}}};
   for (const Case& c : cases) {
     DeckFixture fixture;
-    fixture.replace(kPresentation, R"(<p:notesSz cx="6858000" cy="9144000"/>)", c.notes_sz);
+    fixture.replace(kNotesPresentation, R"(<p:notesSz cx="6858000" cy="9144000"/>)", c.notes_sz);
     SaveContext context = testing::context_of(fixture.package());
-    auto size = notes_page_size(context, kPresentation);
+    auto size = notes_page_size(context, kNotesPresentation);
     ASSERT_TRUE(size.ok());
     EXPECT_EQ(size.value(), c.size) << c.notes_sz;
   }
@@ -244,7 +244,7 @@ TEST(NotesMasters, CreatingNeedsASlideMasterTheme) {
   fixture.parts["/ppt/slideMasters/_rels/slideMaster1.xml.rels"] =
       testing::rels({{"rId1", "slideLayout", "../slideLayouts/slideLayout1.xml"}});
   SaveContext context = testing::context_of(fixture.package());
-  auto created = create_page_master(context, kPresentation, MasterKind::Notes);
+  auto created = create_page_master(context, kNotesPresentation, MasterKind::Notes);
   ASSERT_FALSE(created.ok());
   EXPECT_EQ(display_save_error(created.error()),
             "исходный пакет не читается: пакет не презентация: у мастера нет темы");

@@ -28,14 +28,14 @@ using testing::Rel;
 using testing::zip_of;
 
 constexpr std::string_view kSlide = "/ppt/slides/slide1.xml";
-constexpr std::string_view kSlideRels = "/ppt/slides/_rels/slide1.xml.rels";
+constexpr std::string_view kChecksSlideRels = "/ppt/slides/_rels/slide1.xml.rels";
 
 // The fixture with picture relationships rId7 and rId8 on its slide and the given slide tree.
 DeckFixture with_pictures(std::string_view tree) {
   DeckFixture fixture;
   fixture.parts[std::string(kSlide)] = testing::slide_xml(tree);
-  fixture.add_rels(std::string(kSlideRels), {{"rId7", "image", "../media/image1.png"},
-                                             {"rId8", "hyperlink", "https://example.com", true}});
+  fixture.add_rels(std::string(kChecksSlideRels),
+                   {{"rId7", "image", "../media/image1.png"}, {"rId8", "hyperlink", "https://example.com", true}});
   fixture.parts["/ppt/media/image1.png"] = "png";
   return fixture;
 }
@@ -72,7 +72,9 @@ TEST(PackageFaults, EachKindOfFaultIsFoundAndNamed) {
        },
        {"/ppt/slides/slide1.xml: rId9 is in no relationship"}},
       {"an internal target that is no part",
-       [](DeckFixture& f) { f.add_rels(std::string(kSlideRels), {{"rId5", "image", "../media/gone.png"}}); },
+       [](DeckFixture& f) {
+         f.add_rels(std::string(kChecksSlideRels), {{"rId5", "image", "../media/gone.png"}});
+       },
        {"/ppt/slides/_rels/slide1.xml.rels: rId5 names no part (/ppt/media/gone.png)"}},
       {"a slide outside the slide list",
        [&](DeckFixture& f) {
@@ -167,7 +169,7 @@ TEST(ImageRelationships, KeptWhenAnAttributeNamesThemWhateverTheQuotes) {
     EXPECT_EQ(kept, c.kept) << c.tree;
     // Relationships of other types stay whatever the markup says.
     EXPECT_NE(std::find(ids.begin(), ids.end(), "rId8"), ids.end()) << c.tree;
-    EXPECT_EQ(context.claimed.contains(std::string(kSlideRels)), !c.kept) << c.tree;
+    EXPECT_EQ(context.claimed.contains(std::string(kChecksSlideRels)), !c.kept) << c.tree;
   }
 }
 
@@ -207,11 +209,11 @@ TEST(ImageRelationships, AllAnEditMadeUnusedGoAndNothingElse) {
              "\n  " + layout + "\n</Relationships>";
     };
     DeckFixture fixture = with_pictures(source_tree);
-    fixture.parts[std::string(kSlideRels)] = rels(all);
+    fixture.parts[std::string(kChecksSlideRels)] = rels(all);
     SaveContext context = context_of(fixture.package());
     opc::put_part(context.output, std::string(kSlide), testing::slide_xml(tree));
     ASSERT_TRUE(drop_unused_image_relationships(context, kSlide).ok());
-    EXPECT_EQ(std::string(opc::part_bytes(context.output, kSlideRels).value()), rels(left));
+    EXPECT_EQ(std::string(opc::part_bytes(context.output, kChecksSlideRels).value()), rels(left));
   }
 }
 
@@ -280,7 +282,7 @@ TEST(ImageRelationships, OnesTheSourceLeftUnnamedStayThroughSaves) {
       R"(<p:blipFill><a:blip r:embed="rId9"/></p:blipFill><p:spPr>)" + testing::xfrm_of(0, 0, 914400, 914400) +
       "</p:spPr></p:pic>";
   DeckFixture fixture = with_pictures(box + picture);
-  fixture.add_rels(std::string(kSlideRels), {{"rId9", "image", "../media/image2.png"}});
+  fixture.add_rels(std::string(kChecksSlideRels), {{"rId9", "image", "../media/image2.png"}});
   fixture.parts["/ppt/media/image2.png"] = "png2";
   const testing::Saved unedited = testing::save_with(fixture.package(), [](model::Deck&) {});
   EXPECT_TRUE(unedited.outcome.touched.empty()) << unedited.outcome.touched.front();

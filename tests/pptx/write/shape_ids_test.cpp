@@ -14,7 +14,7 @@
 namespace slides::pptx {
 namespace {
 
-model::Element shape(std::string id, std::optional<std::string> group = std::nullopt) {
+model::Element id_shape(std::string id, std::optional<std::string> group = std::nullopt) {
   model::ShapeElement e;
   e.id = std::move(id);
   e.groupId = std::move(group);
@@ -59,7 +59,8 @@ TEST(ShapeIds, AnElementKeepsItsNumberWhileItIsFree) {
 }
 
 TEST(ShapeIds, NewIdsReserveTheNumbersOfTheModelIds) {
-  const std::vector<model::Element> elements = {shape("slide2-5"), shape("slide2-9", "slide2-g12"), shape("slide3-4")};
+  const std::vector<model::Element> elements = {id_shape("slide2-5"), id_shape("slide2-9", "slide2-g12"),
+                                                id_shape("slide3-4")};
   const ShapeIds ids = new_shape_ids("slide2", {5}, elements);
   EXPECT_EQ(ids.prefix, "slide2-");
   EXPECT_EQ(ids.used, (std::set<uint32_t>{1, 5}));
@@ -67,15 +68,16 @@ TEST(ShapeIds, NewIdsReserveTheNumbersOfTheModelIds) {
 }
 
 TEST(ShapeIds, GroupsWhoseMembersStandTogether) {
-  const std::vector<model::Element> elements = {shape("a"), shape("b", "g1"), shape("c", "g1"), shape("d", "g2"),
-                                                shape("e"), shape("f", "g2"), shape("g", "g3")};
+  const std::vector<model::Element> elements = {id_shape("a"),       id_shape("b", "g1"), id_shape("c", "g1"),
+                                                id_shape("d", "g2"), id_shape("e"),       id_shape("f", "g2"),
+                                                id_shape("g", "g3")};
   EXPECT_EQ(contiguous_groups(elements), (std::set<std::string>{"g1", "g3"}));
   EXPECT_EQ(contiguous_groups(elements, {"g1"}), (std::set<std::string>{"g3"}));
 }
 
 TEST(ShapeIds, AGroupStandsWhereItsFirstMemberWasPlaced) {
-  const std::vector<model::Element> elements = {shape("slide1-2", "slide1-g9"), shape("slide1-3"),
-                                                shape("slide1-4", "slide1-g9")};
+  const std::vector<model::Element> elements = {id_shape("slide1-2", "slide1-g9"), id_shape("slide1-3"),
+                                                id_shape("slide1-4", "slide1-g9")};
   ShapeIds ids = new_shape_ids("slide1", {}, elements);
   std::vector<markup::TreeItem> items;
   markup::GroupMemberMap members;
@@ -113,7 +115,7 @@ std::map<std::string, uint32_t, std::less<>> parsed_apart(const opc::Package& pa
   return out;
 }
 
-// The shape ids a session takes from the read, as it parses each slide part,
+// The id_shape ids a session takes from the read, as it parses each slide part,
 // are those a separate parse of every listed slide part finds.
 TEST(SourceShapeNumbers, TheReadFindsWhatAParseOfEachSlidePartFinds) {
   std::vector<std::string> sources;

@@ -63,12 +63,12 @@ TEST_P(CorpusSlideEdits, OnlyTheEditedSlidesChange) {
   EXPECT_EQ(again->deck.slides.size(), deck.slides.size());
 }
 
-std::vector<std::string> corpus_or_nothing() {
+std::vector<std::string> edit_corpus_or_nothing() {
   std::vector<std::string> decks = slides::testing::corpus_decks();
   return decks.empty() ? std::vector<std::string>{""} : decks;
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, CorpusSlideEdits, ::testing::ValuesIn(corpus_or_nothing()),
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusSlideEdits, ::testing::ValuesIn(edit_corpus_or_nothing()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                            std::string name = info.param.substr(info.param.rfind('/') + 1);
                            for (char& c : name) {

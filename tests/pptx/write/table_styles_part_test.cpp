@@ -25,9 +25,9 @@ namespace {
 using testing::DeckFixture;
 using testing::save_with;
 
-const std::string kPart = "/ppt/tableStyles.xml";
-const std::string kContentTypes = "/[Content_Types].xml";
-const std::string kPresentationRels = "/ppt/_rels/presentation.xml.rels";
+const std::string kTableStylesPart = "/ppt/tableStyles.xml";
+const std::string kTableStylesContentTypes = "/[Content_Types].xml";
+const std::string kTableStylesPresentationRels = "/ppt/_rels/presentation.xml.rels";
 const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 const std::string kListOpen =
     R"(<a:tblStyleLst xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" def="{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}">)";
@@ -57,7 +57,7 @@ auto tables_of(std::vector<std::optional<std::string>> styles) {
 }
 
 void add_styles_part(DeckFixture& fixture, std::string text) {
-  testing::add_presentation_part(fixture, "rId20", "tableStyles", kPart,
+  testing::add_presentation_part(fixture, "rId20", "tableStyles", kTableStylesPart,
                                  std::string(kTableStylesContentType), std::move(text));
 }
 
@@ -74,20 +74,29 @@ TEST(TableStylesPart, BuiltinStylesTheTablesNameAreDefined) {
     std::set<std::string> changed;
   };
   const Case cases[] = {
-      {"a new table in a package without a part", std::nullopt, {kAccent1}, defined,
-       {kPart, kContentTypes, kPresentationRels}},
-      {"tables of two built-in styles and one of the deck's own", std::nullopt, {kAccent3, kOwnStyle, kAccent1, kAccent3},
-       kDeclaration + kListOpen + accent1 + accent3 + "</a:tblStyleLst>", {kPart, kContentTypes, kPresentationRels}},
-      {"an empty list", empty_list, {kAccent1}, defined, {kPart}},
+      {"a new table in a package without a part",
+       std::nullopt,
+       {kAccent1},
+       defined,
+       {kTableStylesPart, kTableStylesContentTypes, kTableStylesPresentationRels}},
+      {"tables of two built-in styles and one of the deck's own",
+       std::nullopt,
+       {kAccent3, kOwnStyle, kAccent1, kAccent3},
+       kDeclaration + kListOpen + accent1 + accent3 + "</a:tblStyleLst>",
+       {kTableStylesPart, kTableStylesContentTypes, kTableStylesPresentationRels}},
+      {"an empty list", empty_list, {kAccent1}, defined, {kTableStylesPart}},
       {"a list defining the style", defined, {kAccent1, kAccent1}, std::nullopt, {}},
-      {"a list defining one of two", defined, {kAccent3, kAccent1},
-       kDeclaration + kListOpen + accent1 + accent3 + "</a:tblStyleLst>", {kPart}},
+      {"a list defining one of two",
+       defined,
+       {kAccent3, kAccent1},
+       kDeclaration + kListOpen + accent1 + accent3 + "</a:tblStyleLst>",
+       {kTableStylesPart}},
       {"a list in the default namespace",
        R"(<tblStyleLst xmlns="http://schemas.openxmlformats.org/drawingml/2006/main" def="{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}"></tblStyleLst>)",
        {kAccent1},
        R"(<tblStyleLst xmlns="http://schemas.openxmlformats.org/drawingml/2006/main" def="{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}">)" +
            markup::builtin_table_style_markup(builtin(kAccent1), "") + "</tblStyleLst>",
-       {kPart}},
+       {kTableStylesPart}},
       {"no table", std::nullopt, {}, std::nullopt, {}},
       {"tables of no built-in style", empty_list, {kOwnStyle, std::nullopt}, std::nullopt, {}},
   };
@@ -98,11 +107,11 @@ TEST(TableStylesPart, BuiltinStylesTheTablesNameAreDefined) {
     const opc::Package source = fixture.package();
     const testing::Saved saved = save_with(source, tables_of(c.tables));
     if (c.written) {
-      EXPECT_EQ(saved.part(kPart), *c.written);
+      EXPECT_EQ(saved.part(kTableStylesPart), *c.written);
     } else if (c.part) {
-      EXPECT_EQ(saved.part(kPart), *c.part);
+      EXPECT_EQ(saved.part(kTableStylesPart), *c.part);
     } else {
-      EXPECT_FALSE(saved.package.parts.contains(kPart));
+      EXPECT_FALSE(saved.package.parts.contains(kTableStylesPart));
     }
     std::set<std::string> expected = c.changed;
     expected.insert("/ppt/slides/slide1.xml");
@@ -130,15 +139,16 @@ TEST(TableStylesPart, BuiltinStylesTheTablesNameAreDefined) {
 
 TEST(TableStylesPart, TheNewPartIsRelatedAndTyped) {
   const testing::Saved saved = save_with(DeckFixture{}, tables_of({kAccent1}));
-  EXPECT_NE(saved.part(kContentTypes).find(R"(<Override PartName="/ppt/tableStyles.xml" ContentType=")" +
-                                           std::string(kTableStylesContentType) + R"("/>)"),
+  EXPECT_NE(saved.part(kTableStylesContentTypes)
+                .find(R"(<Override PartName="/ppt/tableStyles.xml" ContentType=")" +
+                      std::string(kTableStylesContentType) + R"("/>)"),
             std::string::npos)
-      << saved.part(kContentTypes);
-  EXPECT_NE(saved.part(kPresentationRels)
+      << saved.part(kTableStylesContentTypes);
+  EXPECT_NE(saved.part(kTableStylesPresentationRels)
                 .find(R"(Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/tableStyles" )"
                       R"(Target="tableStyles.xml")"),
             std::string::npos)
-      << saved.part(kPresentationRels);
+      << saved.part(kTableStylesPresentationRels);
 }
 
 // A part the save cannot read is left as it is, and what it could not add is said.
@@ -147,7 +157,7 @@ TEST(TableStylesPart, AnUnreadablePartIsLeftAndNoted) {
     DeckFixture fixture;
     add_styles_part(fixture, part);
     const testing::Saved saved = save_with(fixture, tables_of({kAccent1}));
-    EXPECT_EQ(saved.part(kPart), part);
+    EXPECT_EQ(saved.part(kTableStylesPart), part);
     EXPECT_EQ(saved.outcome.unsaved, (std::vector<LoadNote>{{"presentation", "table-style", kAccent1}}));
   }
 }
@@ -157,9 +167,9 @@ TEST(TableStylesPart, AnUnreadablePartIsLeftAndNoted) {
 // style by its GUID alone.
 opc::Package naming_without_defining(const std::string& style) {
   opc::Package package = save_with(DeckFixture{}, tables_of({style})).package;
-  package.parts.erase(kPart);
-  for (const auto& [part, mark] : {std::pair{kPresentationRels, std::string("/tableStyles\"")},
-                                   std::pair{kContentTypes, std::string("\"" + kPart + "\"")}}) {
+  package.parts.erase(kTableStylesPart);
+  for (const auto& [part, mark] : {std::pair{kTableStylesPresentationRels, std::string("/tableStyles\"")},
+                                   std::pair{kTableStylesContentTypes, std::string("\"" + kTableStylesPart + "\"")}}) {
     std::string text(package.parts.at(part).str());
     const size_t at = text.find(mark);
     EXPECT_NE(at, std::string::npos) << part;
@@ -215,11 +225,12 @@ TEST(TableStylesPart, OnlyTablesAnEditMadeOrRestyledAreDefined) {
     SCOPED_TRACE(c.name);
     const testing::Saved saved = save_with(source, c.edit);
     if (!c.defined) {
-      EXPECT_FALSE(saved.package.parts.contains(kPart));
-      EXPECT_EQ(saved.part(kPresentationRels), std::string(source.parts.at(kPresentationRels).str()));
+      EXPECT_FALSE(saved.package.parts.contains(kTableStylesPart));
+      EXPECT_EQ(saved.part(kTableStylesPresentationRels),
+                std::string(source.parts.at(kTableStylesPresentationRels).str()));
       continue;
     }
-    EXPECT_EQ(saved.part(kPart), kDeclaration + kListOpen + *c.defined + "</a:tblStyleLst>");
+    EXPECT_EQ(saved.part(kTableStylesPart), kDeclaration + kListOpen + *c.defined + "</a:tblStyleLst>");
   }
 }
 
@@ -233,9 +244,10 @@ TEST(TableStylesPart, ARelationshipToAMissingPartLeadsToOneNamedBySave) {
     DeckFixture fixture;
     fixture.add_rels("/ppt/_rels/presentation.xml.rels", {{"rId20", "tableStyles", target}});
     const testing::Saved saved = save_with(fixture, tables_of({kAccent1}));
-    EXPECT_EQ(saved.part(kPart), kDeclaration + kListOpen +
-                                     markup::builtin_table_style_markup(builtin(kAccent1), "a:") + "</a:tblStyleLst>");
-    const std::string rels = saved.part(kPresentationRels);
+    EXPECT_EQ(
+        saved.part(kTableStylesPart),
+        kDeclaration + kListOpen + markup::builtin_table_style_markup(builtin(kAccent1), "a:") + "</a:tblStyleLst>");
+    const std::string rels = saved.part(kTableStylesPresentationRels);
     EXPECT_NE(rels.find(R"(<Relationship Id="rId20" Type="http://schemas.openxmlformats.org/officeDocument/2006/)"
                         R"(relationships/tableStyles" Target="tableStyles.xml"/>)"),
               std::string::npos)
@@ -258,8 +270,8 @@ TEST(TableStylesPart, TheDefaultStyleReadsAsPowerPointsOwn) {
   ASSERT_TRUE(own.ok());
   ASSERT_EQ(own->deck.tableStyles.size(), 1u);
   ASSERT_EQ(own->deck.tableStyles.front().id, kAccent1);
-  package.parts[kPart] = kDeclaration + kListOpen + markup::builtin_table_style_markup(builtin(kAccent1), "a:") +
-                         "</a:tblStyleLst>";
+  package.parts[kTableStylesPart] =
+      kDeclaration + kListOpen + markup::builtin_table_style_markup(builtin(kAccent1), "a:") + "</a:tblStyleLst>";
   auto ours = read_deck(testing::zip_of(package), "deck");
   ASSERT_TRUE(ours.ok());
   ASSERT_EQ(ours->deck.tableStyles.size(), 1u);

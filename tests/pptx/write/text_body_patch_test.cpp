@@ -14,16 +14,16 @@ namespace {
 
 using markup::testing::parse_fragment;
 
-struct Patched {
+struct TextPatched {
   std::string text;
   std::vector<LoadNote> notes;
 };
 
 // The shape of the fragment after patching its text (or, with `properties`,
 // its text properties only).
-Patched patch(std::string_view shape, const BodyText& body, const markup::TextBodyChange& change,
-              std::string_view old_text, std::span<const model::TextRun> old_runs = {}, bool properties = false,
-              std::optional<std::string> old_font = std::nullopt) {
+TextPatched patch(std::string_view shape, const BodyText& body, const markup::TextBodyChange& change,
+                  std::string_view old_text, std::span<const model::TextRun> old_runs = {}, bool properties = false,
+                  std::optional<std::string> old_font = std::nullopt) {
   auto doc = parse_fragment(shape);
   opc::XmlPatch patch(*doc.text);
   SaveContext context;
@@ -42,7 +42,7 @@ Patched patch(std::string_view shape, const BodyText& body, const markup::TextBo
   return {out.substr(start, out.rfind("</p:sp>") + 7 - start), std::move(context.notes)};
 }
 
-size_t count_of(std::string_view text, std::string_view piece) {
+size_t text_count_of(std::string_view text, std::string_view piece) {
   size_t n = 0;
   for (size_t at = text.find(piece); at != std::string_view::npos; at = text.find(piece, at + 1)) ++n;
   return n;
@@ -54,7 +54,7 @@ TEST(TextBodyPatch, TheSourceFrameOfTheTextStays) {
   const std::string source = sp_markup(
       R"(<p:txBody><a:bodyPr rot="60000" rtlCol="1"/><a:lstStyle><a:lvl1pPr/></a:lstStyle>)"
       R"(<a:p><a:pPr marL="10" foo="x"><a:defRPr/></a:pPr><a:r><a:t>one two</a:t></a:r></a:p></p:txBody>)");
-  const Patched out = patch(source, BodyText{"one three\nfour"}, {}, "one two");
+  const TextPatched out = patch(source, BodyText{"one three\nfour"}, {}, "one two");
   EXPECT_EQ(out.text, sp_markup(R"(<p:txBody><a:bodyPr rot="60000" rtlCol="1"/><a:lstStyle><a:lvl1pPr/></a:lstStyle>)"
                          R"(<a:p><a:pPr marL="10" foo="x"><a:defRPr/></a:pPr><a:r><a:t>one three</a:t></a:r></a:p>)"
                          R"(<a:p><a:pPr marL="10" foo="x"><a:defRPr/></a:pPr><a:r><a:t>four</a:t></a:r></a:p></p:txBody>)"));
@@ -67,19 +67,19 @@ TEST(TextBodyPatch, ParagraphFormatsKeepTheSourceParagraphProperties) {
   // Paragraphs beyond the source take the first pPr: as it is while their format is unchanged.
   const model::ParagraphFormat plain;
   const std::vector<model::ParagraphFormat> formats = {plain, plain, plain};
-  const Patched same = patch(source, BodyText{"a\nb\nc", {}, formats}, {}, "a");
+  const TextPatched same = patch(source, BodyText{"a\nb\nc", {}, formats}, {}, "a");
   EXPECT_EQ(same.text, sp_markup("<p:txBody><a:bodyPr/><a:p>" + kept + "<a:r><a:t>a</a:t></a:r></a:p><a:p>" + kept +
                           "<a:r><a:t>b</a:t></a:r></a:p><a:p>" + kept + "<a:r><a:t>c</a:t></a:r></a:p></p:txBody>"));
   // An alignment for the paragraph edits only its algn.
   markup::TextBodyChange centre;
   centre.align = markup::AlignTokens{"ctr"};
-  const Patched aligned = patch(source, BodyText{"a", {}, std::vector{plain}}, centre, "a");
+  const TextPatched aligned = patch(source, BodyText{"a", {}, std::vector{plain}}, centre, "a");
   EXPECT_EQ(aligned.text, sp_markup(R"(<p:txBody><a:bodyPr/><a:p><a:pPr algn="ctr" fontAlgn="base" x:y="1" xmlns:x="urn:x"><a:defRPr/></a:pPr>)"
                              R"(<a:r><a:t>a</a:t></a:r></a:p></p:txBody>)"));
   // A changed format writes the pPr anew around what the model does not describe.
   model::ParagraphFormat second;
   second.level = 1;
-  const Patched level = patch(source, BodyText{"a", {}, std::vector{second}}, {}, "a");
+  const TextPatched level = patch(source, BodyText{"a", {}, std::vector{second}}, {}, "a");
   EXPECT_EQ(level.text, sp_markup(R"(<p:txBody><a:bodyPr/><a:p><a:pPr fontAlgn="base" x:y="1" xmlns:x="urn:x" lvl="1"><a:defRPr/></a:pPr>)"
                            R"(<a:r><a:t>a</a:t></a:r></a:p></p:txBody>)"));
 }
@@ -90,12 +90,12 @@ TEST(TextBodyPatch, UnchangedCharactersKeepTheirTypefaces) {
   const std::string source = sp_markup("<p:txBody><a:bodyPr/><a:p><a:r>" + first + "<a:t>abcd</a:t></a:r><a:r>" + second +
                                 "<a:t>ef</a:t></a:r></a:p></p:txBody>");
   // New characters take the first run's properties; the tail keeps its own typefaces.
-  const Patched out = patch(source, BodyText{"abXYef"}, {}, "abcdef");
+  const TextPatched out = patch(source, BodyText{"abXYef"}, {}, "abcdef");
   const std::string carried = R"(<a:rPr lang="de"><a:latin typeface="M"/><a:cs typeface="C"/></a:rPr>)";
   EXPECT_EQ(out.text, sp_markup("<p:txBody><a:bodyPr/><a:p><a:r>" + first + "<a:t>abXY</a:t></a:r><a:r>" + carried +
                          "<a:t>ef</a:t></a:r></a:p></p:txBody>"));
   // A source whose characters do not add up to the old text carries no typefaces.
-  const Patched mismatch = patch(source, BodyText{"abXYef"}, {}, "abcdefg");
+  const TextPatched mismatch = patch(source, BodyText{"abXYef"}, {}, "abcdefg");
   EXPECT_EQ(mismatch.text, sp_markup("<p:txBody><a:bodyPr/><a:p><a:r>" + first + "<a:t>abXYef</a:t></a:r></a:p></p:txBody>"));
 }
 
@@ -111,12 +111,12 @@ TEST(TextBodyPatch, ATextWithoutRunsTakesNoSpacingOrBaselineFromTheSourceRun) {
   spaced.spacing = -0.01;
   spaced.baseline = 30.0;
   const std::vector<model::TextRun> old_runs{model::TextRun{.text = "\n"}, spaced};
-  const Patched out = patch(source, BodyText{"Swept"}, {}, "\nLorem", old_runs);
+  const TextPatched out = patch(source, BodyText{"Swept"}, {}, "\nLorem", old_runs);
   EXPECT_NE(out.text.find(R"(<a:rPr lang="en-US" sz="1200" strike="noStrike"><a:latin typeface="N"/></a:rPr><a:t>Swept</a:t>)"),
             std::string::npos)
       << out.text;
-  EXPECT_EQ(count_of(out.text, "spc="), 0u) << out.text;
-  EXPECT_EQ(count_of(out.text, "baseline="), 0u) << out.text;
+  EXPECT_EQ(text_count_of(out.text, "spc="), 0u) << out.text;
+  EXPECT_EQ(text_count_of(out.text, "baseline="), 0u) << out.text;
 }
 
 TEST(TextBodyPatch, ARunsUnderlineColourAndHoverLinkStayWithItsOwnCharacters) {
@@ -228,7 +228,7 @@ TEST(TextBodyPatch, AStyleFontReplacesTheSourceTypeface) {
   // A new style is a change of the look around the text: it is written whole.
   BodyText body{"ab", {}, formats, &style};
   body.keepUntouched = false;
-  const Patched out = patch(source, body, {}, "ab", {}, false, "Old");
+  const TextPatched out = patch(source, body, {}, "ab", {}, false, "Old");
   EXPECT_EQ(out.text, sp_markup(R"(<p:txBody><a:bodyPr/><a:p><a:r><a:rPr lang="en"><a:latin typeface="New &amp; Co"/></a:rPr>)"
                          R"(<a:t>ab</a:t></a:r><a:endParaRPr lang="en"><a:latin typeface="New &amp; Co"/></a:endParaRPr>)"
                          R"(</a:p></p:txBody>)"));
@@ -250,10 +250,10 @@ TEST(TextBodyPatch, AStyleFontReplacesTheTypefaceOfRunsWithoutAFontOfTheirOwn) {
   const std::vector<model::ParagraphFormat> formats;
   BodyText body{"ab", runs, formats, &style};
   body.keepUntouched = false;
-  const Patched out = patch(source, body, {}, "ab", runs, false, "Old");
-  EXPECT_EQ(count_of(out.text, R"(<a:latin typeface="New"/>)"), 2u) << out.text;
-  EXPECT_EQ(count_of(out.text, "Old"), 0u) << out.text;
-  EXPECT_EQ(count_of(out.text, R"(<a:ea typeface="E"/>)"), 1u) << out.text;
+  const TextPatched out = patch(source, body, {}, "ab", runs, false, "Old");
+  EXPECT_EQ(text_count_of(out.text, R"(<a:latin typeface="New"/>)"), 2u) << out.text;
+  EXPECT_EQ(text_count_of(out.text, "Old"), 0u) << out.text;
+  EXPECT_EQ(text_count_of(out.text, R"(<a:ea typeface="E"/>)"), 1u) << out.text;
   // The style's own font leaves the source as it is.
   style.fontFamily = "Old";
   EXPECT_EQ(patch(source, BodyText{"ab", runs, formats, &style}, {}, "ab", runs, false, "Old").text, source);
@@ -271,7 +271,7 @@ TEST(TextBodyPatch, AStyleSizeReplacesTheSizeEverySourceRunShares) {
   style.fontSize = 32.0;
   BodyText body{"a\nb", {}, formats, &style};
   body.keepUntouched = false;
-  const Patched out = patch(source, body, {}, "a\nb", {}, false, "F");
+  const TextPatched out = patch(source, body, {}, "a\nb", {}, false, "F");
   EXPECT_EQ(out.text, sp_markup(R"(<p:txBody><a:bodyPr/><a:p><a:r><a:rPr lang="en" sz="3200"/><a:t>a</a:t></a:r></a:p>)"
                          R"(<a:p><a:r><a:rPr lang="en" sz="3200"/><a:t>b</a:t></a:r><a:endParaRPr lang="en" sz="3200"/>)"
                          R"(</a:p></p:txBody>)"));
@@ -404,9 +404,9 @@ TEST(TextBodyPatch, LineBreaksTheEditLeavesInPlaceStayBreaks) {
   for (const Case& c : cases) {
     BodyText body{c.text};
     if (c.formats) body.formats = std::span<const model::ParagraphFormat>(*c.formats);
-    const Patched out = patch(source, body, {}, old_text);
-    EXPECT_EQ(count_of(out.text, "<a:p>"), c.paragraphs) << c.name << "\n" << out.text;
-    EXPECT_EQ(count_of(out.text, br), c.breaks) << c.name << "\n" << out.text;
+    const TextPatched out = patch(source, body, {}, old_text);
+    EXPECT_EQ(text_count_of(out.text, "<a:p>"), c.paragraphs) << c.name << "\n" << out.text;
+    EXPECT_EQ(text_count_of(out.text, br), c.breaks) << c.name << "\n" << out.text;
   }
   // The whole body of a one-word edit: the break between the runs as it was,
   // and each paragraph with its own properties (the second has none).
@@ -418,9 +418,9 @@ TEST(TextBodyPatch, LineBreaksTheEditLeavesInPlaceStayBreaks) {
   model::TextRun bold;
   bold.text = "ONE\ntwo\nthree";
   bold.bold = true;
-  const Patched runs = patch(source, BodyText{bold.text, std::vector{bold}}, {}, old_text);
-  EXPECT_EQ(count_of(runs.text, R"(<a:br><a:rPr lang="en" sz="900" b="1"/></a:br>)"), 1u) << runs.text;
-  EXPECT_EQ(count_of(runs.text, "<a:p>"), 2u) << runs.text;
+  const TextPatched runs = patch(source, BodyText{bold.text, std::vector{bold}}, {}, old_text);
+  EXPECT_EQ(text_count_of(runs.text, R"(<a:br><a:rPr lang="en" sz="900" b="1"/></a:br>)"), 1u) << runs.text;
+  EXPECT_EQ(text_count_of(runs.text, "<a:p>"), 2u) << runs.text;
 }
 
 model::TextRun run_of(std::string text, std::optional<bool> bold = std::nullopt,
@@ -463,20 +463,20 @@ TEST(TextBodyPatch, AKeptLineBreakTakesThePropertiesOfItsLineFeed) {
        R"(<a:br><a:rPr lang="en" sz="900" b="1"/></a:br>)"},
   };
   for (const Case& c : cases) {
-    const Patched out = patch(source, BodyText{c.text, c.runs}, {}, "one\ntwo", c.old_runs);
-    EXPECT_EQ(count_of(out.text, c.expected_break), 1u) << c.name << "\n" << out.text;
-    EXPECT_EQ(count_of(out.text, "<a:br"), 1u) << c.name << "\n" << out.text;
-    EXPECT_EQ(count_of(out.text, "<a:p>"), 1u) << c.name << "\n" << out.text;
+    const TextPatched out = patch(source, BodyText{c.text, c.runs}, {}, "one\ntwo", c.old_runs);
+    EXPECT_EQ(text_count_of(out.text, c.expected_break), 1u) << c.name << "\n" << out.text;
+    EXPECT_EQ(text_count_of(out.text, "<a:br"), 1u) << c.name << "\n" << out.text;
+    EXPECT_EQ(text_count_of(out.text, "<a:p>"), 1u) << c.name << "\n" << out.text;
   }
   // A break that opens the text is kept while its line feed stays plain.
   const std::string opening = sp_markup(R"(<p:txBody><a:bodyPr/><a:p>)" + br +
                                  R"(<a:r><a:rPr lang="en"/><a:t>two</a:t></a:r></a:p></p:txBody>)");
-  EXPECT_EQ(count_of(patch(opening, BodyText{"\ntwo", std::vector{run_of("\n"), run_of("two", true)}}, {}, "\ntwo")
-                         .text,
-                     br),
-            1u);
-  EXPECT_EQ(count_of(patch(opening, BodyText{"\ntwo", std::vector{run_of("\ntwo", true)}}, {}, "\ntwo").text,
-                     R"(<a:br><a:rPr lang="en" sz="900" b="1"/></a:br>)"),
+  EXPECT_EQ(
+      text_count_of(patch(opening, BodyText{"\ntwo", std::vector{run_of("\n"), run_of("two", true)}}, {}, "\ntwo").text,
+                    br),
+      1u);
+  EXPECT_EQ(text_count_of(patch(opening, BodyText{"\ntwo", std::vector{run_of("\ntwo", true)}}, {}, "\ntwo").text,
+                          R"(<a:br><a:rPr lang="en" sz="900" b="1"/></a:br>)"),
             1u);
 }
 
@@ -502,10 +502,10 @@ TEST(TextBodyPatch, AFieldWithoutTextIsWrittenAsAField) {
   };
   for (const Case& c : cases) {
     const std::string out = patch(c.source, BodyText{"", std::span(&date, 1)}, {}, c.old_text, c.old_runs).text;
-    EXPECT_EQ(count_of(out, "<a:fld "), 1u) << c.name << ": " << out;
-    EXPECT_EQ(count_of(out, R"( type="datetime1">)"), 1u) << c.name << ": " << out;
-    EXPECT_EQ(count_of(out, "<a:t></a:t></a:fld>"), 1u) << c.name << ": " << out;
-    EXPECT_EQ(count_of(out, "<a:r>"), 0u) << c.name << ": " << out;
+    EXPECT_EQ(text_count_of(out, "<a:fld "), 1u) << c.name << ": " << out;
+    EXPECT_EQ(text_count_of(out, R"( type="datetime1">)"), 1u) << c.name << ": " << out;
+    EXPECT_EQ(text_count_of(out, "<a:t></a:t></a:fld>"), 1u) << c.name << ": " << out;
+    EXPECT_EQ(text_count_of(out, "<a:r>"), 0u) << c.name << ": " << out;
   }
 }
 
@@ -515,7 +515,7 @@ TEST(TextBodyPatch, PropertiesOfAnUnchangedTextAreEditedInPlace) {
   markup::TextBodyChange change;
   change.anchor = std::optional<std::string>("ctr");
   change.align = markup::AlignTokens{std::nullopt, "r", "ctr"};
-  const Patched out = patch(source, {}, change, "", {}, true);
+  const TextPatched out = patch(source, {}, change, "", {}, true);
   // The line break counts as a paragraph of the model: the second source
   // paragraph is the model's third.
   EXPECT_EQ(out.text, sp_markup(R"(<p:txBody><a:bodyPr anchor="ctr" wrap="square"/><a:p><a:r><a:t>a</a:t></a:r><a:br/>)"
@@ -524,9 +524,9 @@ TEST(TextBodyPatch, PropertiesOfAnUnchangedTextAreEditedInPlace) {
   markup::TextBodyChange body;
   body.body = model::TextBody{};
   body.body->wrap = false;
-  const Patched empty = patch(sp_markup(""), {}, body, "", {}, true);
+  const TextPatched empty = patch(sp_markup(""), {}, body, "", {}, true);
   EXPECT_EQ(empty.text, sp_markup(R"(<p:txBody><a:bodyPr wrap="none"/><a:lstStyle/><a:p></a:p></p:txBody>)"));
-  const Patched connector = patch("<w><p:cxnSp><p:spPr/></p:cxnSp><p:sp/></w>", {}, body, "", {}, true);
+  const TextPatched connector = patch("<w><p:cxnSp><p:spPr/></p:cxnSp><p:sp/></w>", {}, body, "", {}, true);
   EXPECT_TRUE(connector.notes.empty());
 }
 
@@ -546,7 +546,7 @@ TEST(TextBodyPatch, ParagraphsTheEditsLeaveAloneStayAsTheyStand) {
   const std::string last = R"(<a:p><a:r><a:rPr lang="en-US"/><a:t>last</a:t></a:r><a:endParaRPr lang="en-US" sz="1800"/></a:p>)";
   const std::string source = sp_markup("<p:txBody><a:bodyPr/>" + first + second + third + last + "</p:txBody>");
   const std::string old_text = "Title line\nsecond\nbroken\nthird\nlast";
-  const Patched out = patch(source, BodyText{"Title line!\nsecond\nbroken\nthird\nlast!"}, {}, old_text);
+  const TextPatched out = patch(source, BodyText{"Title line!\nsecond\nbroken\nthird\nlast!"}, {}, old_text);
   EXPECT_EQ(out.text, sp_markup(R"(<p:txBody><a:bodyPr/><a:p><a:pPr lvl="0"/><a:r><a:rPr lang="en-US" sz="2400"/>)"
                                 R"(<a:t>Title line!</a:t></a:r></a:p>)" +
                                 second + third +
@@ -554,7 +554,7 @@ TEST(TextBodyPatch, ParagraphsTheEditsLeaveAloneStayAsTheyStand) {
                                 R"(<a:endParaRPr lang="en-US" sz="1800"/></a:p></p:txBody>)"));
   // A paragraph typed between two takes nothing from the ones around it that
   // the edit left alone.
-  const Patched inserted = patch(source, BodyText{"Title line\nnew\nsecond\nbroken\nthird\nlast"}, {}, old_text);
+  const TextPatched inserted = patch(source, BodyText{"Title line\nnew\nsecond\nbroken\nthird\nlast"}, {}, old_text);
   EXPECT_NE(inserted.text.find(second + third + last), std::string::npos) << inserted.text;
   EXPECT_EQ(inserted.text.find(first), inserted.text.find("<a:p>")) << inserted.text;
 }
@@ -579,7 +579,7 @@ TEST(TextBodyPatch, EachRunOfAnEditedParagraphKeepsItsOwnProperties) {
   const std::vector<model::TextRun> old_runs{strong, rest};
   const std::vector<model::TextRun> new_runs{strong, typed};
   // The shadow stays on its own run, the typed letter splits none.
-  const Patched out = patch(source, BodyText{"bold shadow plXain", new_runs}, {}, "bold shadow plain", old_runs);
+  const TextPatched out = patch(source, BodyText{"bold shadow plXain", new_runs}, {}, "bold shadow plain", old_runs);
   EXPECT_EQ(out.text, sp_markup("<p:txBody><a:bodyPr/><a:p>" + r(bold, "bold") + r(shadow, " shadow") +
                                 r(plain, " plXain") + "</a:p></p:txBody>"));
 }
@@ -597,11 +597,12 @@ TEST(TextBodyPatch, AChangedParagraphEndStatingNothingStatesWhatItShows) {
   was.size = 11;
   model::TextRun now = was;
   now.font = "Georgia";
-  const Patched out = patch(source, BodyText{"one\ntwo", std::vector{now}}, {}, "one\ntwo", std::vector{was});
+  const TextPatched out = patch(source, BodyText{"one\ntwo", std::vector{now}}, {}, "one\ntwo", std::vector{was});
   EXPECT_NE(out.text.find(R"(<a:endParaRPr lang="en-US" sz="1100" dirty="0"><a:latin typeface="Georgia"/></a:endParaRPr>)"),
             std::string::npos)
       << out.text;
-  EXPECT_EQ(count_of(out.text, R"(<a:rPr lang="en-US" sz="1100" dirty="0"><a:latin typeface="Georgia"/></a:rPr>)"), 2u)
+  EXPECT_EQ(text_count_of(out.text, R"(<a:rPr lang="en-US" sz="1100" dirty="0"><a:latin typeface="Georgia"/></a:rPr>)"),
+            2u)
       << out.text;
 }
 

@@ -22,7 +22,7 @@ using testing::save_with;
 using testing::zip_of;
 
 const std::string kTheme = "/ppt/theme/theme1.xml";
-const std::string kMaster = "/ppt/slideMasters/slideMaster1.xml";
+const std::string kThemeMaster = "/ppt/slideMasters/slideMaster1.xml";
 
 // The theme part of the fixture after write_theme ran for the changed deck.
 struct ThemeRun {
@@ -182,7 +182,7 @@ TEST(ThemeWriter, EveryBuiltInDesignAndSchemeSavesIntoTheThemeMasterAndLayoutPar
       const bool layout = part.starts_with("/ppt/slideLayouts/slideLayout") && design;
       const bool moved = design && (part.starts_with("/ppt/theme/") || part.ends_with(".rels") ||
                                     part == opc::CONTENT_TYPES_PART);
-      EXPECT_TRUE(part == kTheme || part == kMaster || layout || moved) << part << " for " << wanted.theme.id;
+      EXPECT_TRUE(part == kTheme || part == kThemeMaster || layout || moved) << part << " for " << wanted.theme.id;
     }
     const model::Deck back = read_deck_of(saved.outcome.bytes);
     if (design) {
@@ -220,7 +220,7 @@ TEST(ThemeWriter, EveryRelationshipToAMovedThemeFollowsItHoweverSpelt) {
       deck.theme.colors = catalogue::theme_colors_from_scheme(design->look.colors);
     });
     ASSERT_FALSE(saved.outcome.bytes.empty()) << target;
-    const auto relationships = opc::read_relationships(saved.package, kMaster);
+    const auto relationships = opc::read_relationships(saved.package, kThemeMaster);
     ASSERT_TRUE(relationships.ok()) << target;
     const auto theme = std::find_if(relationships->begin(), relationships->end(),
                                     [](const opc::Relationship& r) { return r.type.ends_with("/theme"); });
@@ -349,7 +349,7 @@ TEST(ThemeWriter, MastersFollowNameColourMapPreserveAndBackground) {
     master.background = "accent2";
     master.colorMap = model::ColorMapping{"dk1", "lt1", "dk2", "lt2"};
   });
-  const std::string master = saved.part(kMaster);
+  const std::string master = saved.part(kThemeMaster);
   EXPECT_NE(master.find(R"(<p:cSld name="R&amp;D">)"), std::string::npos) << master;
   EXPECT_NE(master.find(R"( preserve="1")"), std::string::npos) << master;
   EXPECT_NE(master.find(R"(<p:bg><p:bgPr><a:solidFill><a:schemeClr val="accent2"/></a:solidFill><a:effectLst/></p:bgPr></p:bg>)"),
@@ -387,8 +387,8 @@ TEST(ThemeWriter, BackgroundElementsNameTheRoleOfAThemeSlot) {
             R"(<p:bg><p:bgPr><a:solidFill><a:schemeClr val="bg1"/></a:solidFill><a:effectLst/></p:bgPr></p:bg>)");
 }
 
-const std::string kMasterRels = "/ppt/slideMasters/_rels/slideMaster1.xml.rels";
-const std::string kImage = "/ppt/media/image1.png";
+const std::string kThemeMasterRels = "/ppt/slideMasters/_rels/slideMaster1.xml.rels";
+const std::string kThemeImage = "/ppt/media/image1.png";
 const std::string kPictureBg =
     R"(<p:bg><p:bgPr><a:blipFill rotWithShape="1"><a:blip r:embed="rId3"/><a:stretch><a:fillRect/></a:stretch>)"
     R"(</a:blipFill><a:effectLst/></p:bgPr></p:bg>)";
@@ -399,9 +399,9 @@ std::string small_png() { return raster::encode_png(raster::RgbaRaster{raster::P
 // The fixture whose master shows image1.png through its relationship rId3.
 DeckFixture picture_master() {
   DeckFixture fixture;
-  fixture.replace(kMaster, kFixtureBg, kPictureBg);
-  fixture.add_rels(kMasterRels, {{"rId3", "image", "../media/image1.png"}});
-  fixture.parts[kImage] = small_png();
+  fixture.replace(kThemeMaster, kFixtureBg, kPictureBg);
+  fixture.add_rels(kThemeMasterRels, {{"rId3", "image", "../media/image1.png"}});
+  fixture.parts[kThemeImage] = small_png();
   return fixture;
 }
 
@@ -414,22 +414,22 @@ model::PictureFill picture_of(std::string media) {
 TEST(MasterBackgrounds, APictureBackgroundIsReadBackAsItWasSaved) {
   const DeckFixture source = picture_master();
   const model::Deck base = read_deck_of(zip_of(source.package()));
-  ASSERT_EQ(base.masters.at(0).backgroundPicture, picture_of(kImage));
+  ASSERT_EQ(base.masters.at(0).backgroundPicture, picture_of(kThemeImage));
 
   // Renaming the master leaves its background and relationships alone.
   testing::Saved renamed = save_with(source, [](model::Deck& deck) { deck.masters.at(0).name = "Renamed"; });
-  EXPECT_NE(renamed.part(kMaster).find(kPictureBg), std::string::npos) << renamed.part(kMaster);
-  EXPECT_EQ(renamed.part(kMasterRels), source.parts.at(kMasterRels));
+  EXPECT_NE(renamed.part(kThemeMaster).find(kPictureBg), std::string::npos) << renamed.part(kThemeMaster);
+  EXPECT_EQ(renamed.part(kThemeMasterRels), source.parts.at(kThemeMasterRels));
 
   // A new tint rewrites the background with the same relationship.
   testing::Saved tinted = save_with(source, [](model::Deck& deck) { deck.masters.at(0).backgroundPicture->alpha = 40; });
   testing::keep_saved_deck("master-picture-tinted", tinted.outcome.bytes);
-  EXPECT_NE(tinted.part(kMaster).find(R"(<a:blip r:embed="rId3"><a:alphaModFix amt="40000"/></a:blip>)"),
+  EXPECT_NE(tinted.part(kThemeMaster).find(R"(<a:blip r:embed="rId3"><a:alphaModFix amt="40000"/></a:blip>)"),
             std::string::npos)
-      << tinted.part(kMaster);
-  EXPECT_EQ(tinted.part(kMasterRels), source.parts.at(kMasterRels));
+      << tinted.part(kThemeMaster);
+  EXPECT_EQ(tinted.part(kThemeMasterRels), source.parts.at(kThemeMasterRels));
   EXPECT_TRUE(tinted.outcome.unsaved.empty());
-  model::PictureFill tint = picture_of(kImage);
+  model::PictureFill tint = picture_of(kThemeImage);
   tint.alpha = 40;
   EXPECT_EQ(read_deck_of(tinted.outcome.bytes).masters.at(0).backgroundPicture, tint);
 }
@@ -442,12 +442,13 @@ TEST(MasterBackgrounds, BackToAColourDropsTheRelationshipAndThePicture) {
     master.backgroundPicture.reset();
   });
   testing::keep_saved_deck("master-picture-to-colour", saved.outcome.bytes);
-  EXPECT_NE(saved.part(kMaster).find(R"(<p:bg><p:bgPr><a:solidFill><a:srgbClr val="336699"/></a:solidFill>)"),
+  EXPECT_NE(saved.part(kThemeMaster).find(R"(<p:bg><p:bgPr><a:solidFill><a:srgbClr val="336699"/></a:solidFill>)"),
             std::string::npos)
-      << saved.part(kMaster);
-  EXPECT_EQ(saved.part(kMasterRels).find("image"), std::string::npos) << saved.part(kMasterRels);
-  EXPECT_EQ(saved.part(kImage), "<missing>");
-  EXPECT_NE(std::find(saved.outcome.removed.begin(), saved.outcome.removed.end(), kImage), saved.outcome.removed.end());
+      << saved.part(kThemeMaster);
+  EXPECT_EQ(saved.part(kThemeMasterRels).find("image"), std::string::npos) << saved.part(kThemeMasterRels);
+  EXPECT_EQ(saved.part(kThemeImage), "<missing>");
+  EXPECT_NE(std::find(saved.outcome.removed.begin(), saved.outcome.removed.end(), kThemeImage),
+            saved.outcome.removed.end());
   EXPECT_TRUE(saved.outcome.unsaved.empty());
   EXPECT_FALSE(read_deck_of(saved.outcome.bytes).masters.at(0).backgroundPicture);
 }
@@ -455,7 +456,7 @@ TEST(MasterBackgrounds, BackToAColourDropsTheRelationshipAndThePicture) {
 TEST(MasterBackgrounds, APictureComesFromThePackageOrFromTheMediaOfTheSave) {
   DeckFixture source;
   // The slide already shows image1.png; the master shares the part.
-  source.parts[kImage] = small_png();
+  source.parts[kThemeImage] = small_png();
   source.add_rels("/ppt/slides/_rels/slide1.xml.rels", {{"rId2", "image", "../media/image1.png"}});
   source.replace("/ppt/slides/slide1.xml", "<p:cSld>",
                  R"(<p:cSld><p:bg><p:bgPr><a:blipFill><a:blip r:embed="rId2"/><a:stretch><a:fillRect/></a:stretch>)"
@@ -464,7 +465,7 @@ TEST(MasterBackgrounds, APictureComesFromThePackageOrFromTheMediaOfTheSave) {
   const std::string fresh = "/ppt/media/image2.png";
   const std::vector<document::MediaItem> media{
       {fresh, std::make_shared<const std::string>(small_png()), "image/png"}};
-  for (const std::string& picture : {kImage, fresh}) {
+  for (const std::string& picture : {kThemeImage, fresh}) {
     model::Deck deck = read_deck_of(bytes);
     deck.masters.at(0).backgroundPicture = picture_of(picture);
     // The session hands over only the media that the deck names.
@@ -473,14 +474,16 @@ TEST(MasterBackgrounds, APictureComesFromThePackageOrFromTheMediaOfTheSave) {
     testing::keep_saved_deck("master-picture-from-" + picture.substr(11, 6), saved.value().bytes);
     EXPECT_TRUE(saved.value().unsaved.empty()) << picture;
     const opc::Package package = testing::open_zip(saved.value().bytes);
-    const std::string rels = package.parts.at(kMasterRels);
+    const std::string rels = package.parts.at(kThemeMasterRels);
     EXPECT_NE(rels.find(R"(Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image")"
                         R"( Target="../media/)" + picture.substr(11) + "\""),
               std::string::npos)
         << rels;
-    EXPECT_NE(package.parts.at(kMaster).str().find(R"(<p:bg><p:bgPr><a:blipFill rotWithShape="1"><a:blip r:embed="rId3">)"),
+    EXPECT_NE(package.parts.at(kThemeMaster)
+                  .str()
+                  .find(R"(<p:bg><p:bgPr><a:blipFill rotWithShape="1"><a:blip r:embed="rId3">)"),
               std::string::npos)
-        << package.parts.at(kMaster).str();
+        << package.parts.at(kThemeMaster).str();
     EXPECT_EQ(package.parts.contains(fresh), picture == fresh);
     EXPECT_EQ(read_deck_of(saved.value().bytes).masters.at(0), deck.masters.at(0));
   }
@@ -539,8 +542,8 @@ TEST(MasterBackgrounds, ABackgroundStyleIsNotedOnlyWhereItDrawsOtherThanTheColou
     }
     EXPECT_EQ(notes, c.notes);
     // The master shows its colour as a fill of its own, and the theme keeps its background fills.
-    EXPECT_NE(saved.part(kMaster).find("<p:bg><p:bgPr><a:solidFill><a:schemeClr val="), std::string::npos)
-        << saved.part(kMaster);
+    EXPECT_NE(saved.part(kThemeMaster).find("<p:bg><p:bgPr><a:solidFill><a:schemeClr val="), std::string::npos)
+        << saved.part(kThemeMaster);
     const std::string theme = saved.part("/ppt/theme/" + std::string(design.id) + ".xml");
     EXPECT_EQ(theme_background_fills(theme), theme_background_fills(theme_part)) << theme;
   }

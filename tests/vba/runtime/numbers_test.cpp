@@ -12,15 +12,15 @@ namespace {
 
 using namespace testing_values;
 
-struct Case {
+struct NumbersTableCase {
   const char* name;
   Args args;
   std::string expected;
 };
 
-void expect_cases(const std::vector<Case>& cases) {
+void expect_cases(const std::vector<NumbersTableCase>& cases) {
   const LocaleSettings locale;
-  for (const Case& c : cases) {
+  for (const NumbersTableCase& c : cases) {
     EXPECT_EQ(outcome(eval_number_builtin(c.name, c.args, locale)), c.expected) << c.name;
   }
 }
