@@ -294,8 +294,11 @@ Result<std::optional<model::BackgroundGradient>, std::string> parse_gradient_par
       return err(std::string("gradient stops must go by position"));
     }
   }
-  for (const model::GradientStop& stop : gradient->gradient.stops) {
+  for (model::GradientStop& stop : gradient->gradient.stops) {
     if (stop.position < 0 || stop.position > 100) return err(std::string("gradient stop positions are percents 0\u2026100"));
+    // A stop named by a theme slot is that slot's colour, linked as a read of
+    // its saved schemeClr links it.
+    if (is_theme_slot(stop.color)) stop.provenance->colorTheme = model::ThemeColorRef{stop.color, {}, std::nullopt};
   }
   return std::optional<model::BackgroundGradient>(std::move(*gradient));
 }

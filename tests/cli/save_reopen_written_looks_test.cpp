@@ -67,6 +67,23 @@ TEST(WrittenLooksSaveReopen, RunsStatingAColourByValueKeepItThroughAStyleOfThatC
   expect_save_keeps_deck(session, "shape_style 50");
 }
 
+// Letters filled with a gradient whose stops name theme slots: the text's
+// colour is its first stop's, linked to that slot as a read of the saved
+// schemeClr stops links it; a design then moves both alike.
+TEST(WrittenLooksSaveReopen, AGradientOfThemeSlotsOnLettersKeepsItsFirstStopsLink) {
+  const std::string bytes =
+      deck_of({{"Title and Content", kContentTree}},
+              placeholder_sp("2", R"(<p:ph type="title"/>)",
+                             "<a:lstStyle/><a:p><a:r><a:rPr lang=\"en-US\"/><a:t>Title</a:t></a:r></a:p>"));
+  Session session = open(bytes);
+  take(session, "text_gradient_fill",
+       R"({"slideId":"slide1","elementId":"slide1-2","gradient":{"angle":45,"scaled":false,)"
+       R"("stops":[{"position":0,"color":"lt1"},{"position":100,"color":"accent1"}]}})");
+  expect_save_keeps_deck(session, "text_gradient_fill");
+  take(session, "theme_apply", R"({"themeId":"berlin"})");
+  expect_save_keeps_deck(session, "text_gradient_fill; theme_apply berlin");
+}
+
 // Runs in the text colour tx1 on body levels drawn in grey and orange: a link given to
 // the whole text, or text typed at its end, leaves every run naming tx1 as
 // the source did (none turns into the colour by value, the second level's

@@ -1551,7 +1551,8 @@ def package_faults(data):
                     attrs = dict(re.findall(r'(\w+)="([^"]*)"', m.group(0)))
                     held.add(attrs.get("Id"))
                     target = attrs.get("Target", "")
-                    if attrs.get("TargetMode") == "External" or not target:
+                    # a target that is only a fragment (a hyperlink's "#_ftn1") names a place in the part itself
+                    if attrs.get("TargetMode") == "External" or not target.split("#")[0]:
                         continue
                     full = part_named(folder, target)
                     if full not in names:
