@@ -13,7 +13,7 @@ notes name are left out. So "declared" counts an instance whose every difference
 not keep (--self-test checks that comparison on small decks). The saved bytes must also hold together as a package
 (each relationship id a part uses is in its relationships, each internal target is a part, each part has a content
 type, each slide is in the slide list), else the instance differs with
-the fault under `(package)`. Findings are grouped by class: the operation and the place in the deck with list positions
+the fault under `(package)`; a fault the source package has already is the source's, not the save's. Findings are grouped by class: the operation and the place in the deck with list positions
 left out (`slides[*].elements[*].style.italic`). A deck given as `new:DESIGN` (`new:badge`) is a new deck of that
 design of the catalogue, as deck_new makes it in the session, whose masters and layouts no package held.
 
@@ -1593,6 +1593,21 @@ def open_deck(session, name, data):
     return session.call("deck_open", {"name": name, "data": data})
 
 
+SOURCE_FAULTS = {}
+
+
+def source_faults(name, data):
+    """package_faults of a source package (none for a new deck), worked out once per deck."""
+    if data is None:
+        return set()
+    if name not in SOURCE_FAULTS:
+        try:
+            SOURCE_FAULTS[name] = set(package_faults(data))
+        except (zipfile.BadZipFile, KeyError, ValueError):
+            SOURCE_FAULTS[name] = set()
+    return SOURCE_FAULTS[name]
+
+
 def run_instance(session, name, data, requests, normal_form, by_character=True):
     """Opens the deck, sends the requests, saves, reopens and compares. Returns a result record."""
     opened = open_deck(session, name, data)
@@ -1645,7 +1660,8 @@ def run_instance(session, name, data, requests, normal_form, by_character=True):
     saved = session.call("deck_save")
     if not saved.get("ok"):
         return {"status": "save-refused", "code": saved.get("code"), "reason": saved.get("reason")}
-    broken = package_faults(saved["data"])
+    # what the source package already had is not the save's fault
+    broken = [f for f in package_faults(saved["data"]) if f not in source_faults(name, data)]
     if broken:
         return {"status": "differs", "diffs": [("(package)", fault, "") for fault in broken[:20]],
                 "unsaved": saved.get("unsaved") or []}
