@@ -165,11 +165,15 @@ Xfrm apply_group_transform(const Xfrm& group, const Xfrm& child) {
   out.y = round_saturating(y - 0.5 * h);
   out.cx = round_saturating(w);
   out.cy = round_saturating(h);
+  // The angles add in the markup's 60,000ths of a degree, so that a child's
+  // rotation is the one its saved rot gives (12.5986 + 313.20365 in degrees
+  // is 325.80224999999996, not 325.80225).
   const double s = group.flip_h == group.flip_v ? 1.0 : -1.0;
-  double r = std::fmod(group.rotation + s * child.rotation, 360.0);
-  if (r < 0) r += 360.0;
-  if (std::fabs(r - 360.0) < 1e-9) r = 0.0;
-  out.rotation = r;
+  constexpr double kTurn = 360.0 * 60000.0;
+  double r = std::fmod(std::round(group.rotation * 60000.0) + s * std::round(child.rotation * 60000.0), kTurn);
+  if (r < 0) r += kTurn;
+  if (std::fabs(r - kTurn) < 1e-3) r = 0.0;
+  out.rotation = r / 60000.0;
   out.flip_h = group.flip_h != child.flip_h;
   out.flip_v = group.flip_v != child.flip_v;
   out.child = child.child;

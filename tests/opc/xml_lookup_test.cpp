@@ -198,6 +198,11 @@ TEST(XmlLookup, ApplyGroupTransform) {
   Xfrm turned_child{0, 0, 10, 10, std::nullopt, 30.0, false, false};
   Xfrm flipped_turned{0, 0, 100, 100, XfrmChildBox{0, 0, 100, 100}, 10.0, true, false};
   EXPECT_DOUBLE_EQ(apply_group_transform(flipped_turned, turned_child).rotation, 340.0);
+  // The angles add as the markup writes them, in 60,000ths of a degree: the
+  // child shows the rotation a saved rot of the sum gives, not a double's sum.
+  Xfrm tilted{0, 0, 100, 100, XfrmChildBox{0, 0, 100, 100}, 755916 / 60000.0, false, false};
+  Xfrm tilted_child{0, 0, 10, 10, std::nullopt, 18792219 / 60000.0, false, false};
+  EXPECT_EQ(apply_group_transform(tilted, tilted_child).rotation, 19548135 / 60000.0);
   // A combined rotation a hair under 360 becomes 0.
   Xfrm almost{0, 0, 100, 100, XfrmChildBox{0, 0, 100, 100}, 359.9999999999, false, false};
   EXPECT_EQ(apply_group_transform(almost, child).rotation, 0.0);
