@@ -104,15 +104,23 @@ model::LevelLooks context_level_looks(std::initializer_list<const model::LevelLo
 // text style states (default_level_looks), and what a text whose own markup
 // states nothing draws through them (context_level_looks). Each is kept for
 // the context it was asked in (its theme, colour map, default text style and
-// how it takes scheme colours); the lists are the read's own, which live as
-// long as it does.
+// how it takes scheme colours), which the memo knows by the number context_of
+// gives: a part's read works that out once and hands it to each of its texts
+// (LevelLooksIn). The lists are the read's own, which live as long as it does.
 class LevelLooksMemo {
  public:
-  const model::LevelLooks& stated(const ReadContext& context, std::span<const LevelList> lists);
-  const model::LevelLooks& beneath(const ReadContext& context);
+  // The memo's number for the conditions of `context`: the same for every
+  // context of the same theme, colour map, default text style and way of
+  // taking scheme colours.
+  size_t context_of(const ReadContext& context);
+
+  // In `context`, which the memo knows as `index` (context_of gives it):
+  const model::LevelLooks& stated(size_t index, const ReadContext& context, std::span<const LevelList> lists);
+  const model::LevelLooks& beneath(size_t index, const ReadContext& context);
   // context_level_looks of a text whose own looks are none, over what
   // `lists` state and the default text style's looks beneath them.
-  const model::LevelLooks& drawn(const ReadContext& context, std::span<const LevelList> lists, bool major);
+  const model::LevelLooks& drawn(size_t index, const ReadContext& context, std::span<const LevelList> lists,
+                                 bool major);
 
  private:
   enum class Kind : uint8_t { Stated, Beneath, Drawn };
@@ -135,10 +143,7 @@ class LevelLooksMemo {
     bool uses_main_theme = true;
     std::optional<std::map<std::string, std::string, std::less<>>> color_map;
   };
-  size_t context_of(const ReadContext& context);
   static std::optional<Key> key_of(size_t context, Kind kind, bool major, std::span<const LevelList> lists);
-  const model::LevelLooks& stated_in(size_t index, const ReadContext& context, std::span<const LevelList> lists);
-  const model::LevelLooks& beneath_in(size_t index, const ReadContext& context);
   std::vector<Conditions> contexts_;
   std::map<Key, model::LevelLooks> looks_;
   // What a chain longer than a key holds is worked out each time.

@@ -121,20 +121,19 @@ model::TextStyle text_style_from_levels(const ReadContext& context, PropertiesCh
     record_fidelity_note(notes, context.owner_id, "text-size-default", detail);
   }
 
-  const std::string fallback_color = default_text_color(context);
   if (with_color) {
     drawingml::AlphaSplit split = split_color_alpha(with_color->color);
     auto resolved = split.color ? resolve_run_color(context, *split.color)
                                 : drawingml::ColorResolution(err(std::string("color-none")));
     if (resolved.ok()) {
-      style.color = resolved.value();
+      style.color = std::move(resolved).value();
     } else {
       record_fidelity_note(notes, context.owner_id, resolved.error(), detail);
-      style.color = fallback_color;
+      style.color = default_text_color(context);
     }
   } else {
-    style.color = fallback_color;
-    bool own_matches = own && own->color && resolve_split(context, own->color) == fallback_color;
+    style.color = default_text_color(context);
+    bool own_matches = own && own->color && resolve_split(context, own->color) == style.color;
     if (record_notes && !own_matches) record_fidelity_note(notes, context.owner_id, "text-color-default", detail);
   }
   style.colorTheme = level_color_theme(context, chain, style.color);

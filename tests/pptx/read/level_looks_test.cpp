@@ -149,5 +149,48 @@ TEST(LevelLooks, ColoursTakenInOneContextServeItsOtherCalls) {
   }
 }
 
+// A memo knows a context by what its looks depend on, not by the object: a
+// copy, or one whose colour map is another map of the same names, is the same
+// context; one under another colour map is another. What each draws through
+// the memo is what it draws worked out alone.
+TEST(LevelLooks, AMemoKnowsAContextByWhatItsLooksDependOn) {
+  model::Theme theme;
+  theme.colors = {"#000000", "#FFFFFF", "#44546A", "#E7E6E6", "#4472C4", "#ED7D31",
+                  "#A5A5A5", "#FFC000", "#5B9BD5", "#70AD47", "#0563C1", "#954F72"};
+  const ReadContextUnder under(theme, model::ColorMapping{});
+  LevelLooksMemo memo;
+  const size_t first = memo.context_of(under.context);
+  const drawingml::ColorMap same = *under.context.color_map;
+  ReadContext copy = under.context;
+  copy.color_map = &same;
+  EXPECT_EQ(memo.context_of(copy), first);
+  drawingml::ColorMap light = same;
+  light["tx1"] = "lt1";
+  ReadContext swapped = under.context;
+  swapped.color_map = &light;
+  const size_t second = memo.context_of(swapped);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(memo.context_of(under.context), first);
+
+  drawingml::CharacterProperties sized;
+  sized.size = 20;
+  drawingml::CharacterProperties colored;
+  colored.color = drawingml::scheme_color("tx1");
+  const std::vector<drawingml::CharacterProperties> list = {sized, colored};
+  const LevelList lists[] = {&list};
+  const model::LevelLooks none;
+  const auto alone = [&](const ReadContext& context, bool major) {
+    const model::LevelLooks stated = stated_level_looks(context, lists);
+    return context_level_looks({&none, &stated, &none}, context, major);
+  };
+  for (const bool major : {false, true}) {
+    EXPECT_EQ(memo.drawn(first, under.context, lists, major), alone(under.context, major)) << major;
+    EXPECT_EQ(memo.drawn(second, swapped, lists, major), alone(swapped, major)) << major;
+  }
+  EXPECT_EQ(memo.drawn(first, under.context, lists, false).at(1).color, "#000000");
+  EXPECT_EQ(memo.drawn(second, swapped, lists, false).at(1).color, "#FFFFFF");
+  EXPECT_EQ(memo.stated(second, swapped, lists), stated_level_looks(swapped, lists));
+}
+
 }  // namespace
 }  // namespace slides::pptx
