@@ -3,6 +3,8 @@
 // first level (whose look is the text's style).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "drawingml/color.h"
 #include "fixture.h"
 #include "pptx/read/level_looks.h"
@@ -190,6 +192,40 @@ TEST(LevelLooks, AMemoKnowsAContextByWhatItsLooksDependOn) {
   EXPECT_EQ(memo.drawn(first, under.context, lists, false).at(1).color, "#000000");
   EXPECT_EQ(memo.drawn(second, swapped, lists, false).at(1).color, "#FFFFFF");
   EXPECT_EQ(memo.stated(second, swapped, lists), stated_level_looks(swapped, lists));
+}
+
+// Texts whose chains state the same colour first take it alike, and one that
+// does not resolve is noted for each text that takes it, not only the first.
+TEST(LevelLooks, TextsOfOneChainTakeItsColourAlikeAndEachNotesItUnresolved) {
+  for (const std::string_view slot : {"accent2", "phClr"}) {
+    DeckFixture f = levels_deck();
+    f.replace(kLevelsMaster, R"(<a:defRPr sz="3200"><a:solidFill><a:schemeClr val="tx1"/>)",
+              R"(<a:defRPr sz="3200"><a:solidFill><a:schemeClr val=")" + std::string(slot) + R"("/>)");
+    f.replace(kLevelsSlide, "</p:spTree>",
+              testing::placeholder_sp("4", R"(<p:ph type="body" idx="1"/>)",
+                                      R"(<a:p><a:r><a:rPr lang="en-US"/><a:t>again</a:t></a:r></a:p>)") +
+                  "</p:spTree>");
+    const LoadResult read = read_levels(f);
+    const auto& elements = read.deck.slides.at(0).elements;
+    ASSERT_EQ(elements.size(), 2u) << slot;
+    const model::TextElement& first = std::get<model::TextElement>(elements.at(0));
+    const model::TextElement& second = std::get<model::TextElement>(elements.at(1));
+    EXPECT_EQ(first.style.color, second.style.color) << slot;
+    EXPECT_EQ(first.style.colorTheme, second.style.colorTheme) << slot;
+    const auto noted = [&](std::string_view name) {
+      return std::count_if(read.approximated.begin(), read.approximated.end(), [&](const LoadNote& note) {
+        return note.name == name && note.kind.starts_with("color-");
+      });
+    };
+    if (slot == "accent2") {
+      EXPECT_EQ(first.style.color, "#ED7D31");
+      EXPECT_EQ(noted("Placeholder 3"), 0);
+    } else {
+      EXPECT_EQ(first.style.color, "#000000");
+      EXPECT_GE(noted("Placeholder 3"), 1);
+    }
+    EXPECT_EQ(noted("Placeholder 4"), noted("Placeholder 3")) << slot;
+  }
 }
 
 }  // namespace
