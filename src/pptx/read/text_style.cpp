@@ -214,8 +214,8 @@ RunDisagreement runs_disagree(opc::XmlNode body) {
     const bool field = node.has_name(opc::ns::kDrawingML, "fld");
     if (!field && !node.has_name(opc::ns::kDrawingML, "r")) continue;
     opc::XmlNode r_pr = opc::find_child(node, opc::ns::kDrawingML, "rPr");
-    drawingml::CharacterProperties run =
-        r_pr ? drawingml::read_character_properties(r_pr) : drawingml::CharacterProperties{};
+    // Only the size, typeface and colour count here.
+    drawingml::CharacterProperties run = r_pr ? drawingml::read_letter_looks(r_pr) : drawingml::CharacterProperties{};
     if (field) {
       field_without_size = field_without_size || !run.size;
       field_without_typeface = field_without_typeface || !run.latin;
