@@ -191,9 +191,14 @@ std::optional<model::ThemeColorRef> own_theme_color(const ReadContext& context,
 
 model::TextRun read_run(const ReadContext& context, const model::TextStyle* style, const InheritedRuns& inherited,
                         opc::XmlNode properties, size_t paragraph) {
-  const model::TextRun& from = paragraph < inherited.size() ? inherited[paragraph] : blank_run();
   const drawingml::CharacterProperties own = properties ? drawingml::read_character_properties(properties)
                                                         : drawingml::CharacterProperties{};
+  return read_run(context, style, inherited, properties, own, paragraph);
+}
+
+model::TextRun read_run(const ReadContext& context, const model::TextStyle* style, const InheritedRuns& inherited,
+                        opc::XmlNode properties, const drawingml::CharacterProperties& own, size_t paragraph) {
+  const model::TextRun& from = paragraph < inherited.size() ? inherited[paragraph] : blank_run();
   model::TextRun run;
 
   // What the run does not state it takes from its paragraph's list level
