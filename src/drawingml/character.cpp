@@ -73,7 +73,7 @@ bool line_props_equal(const LineProps& a, const LineProps& b) {
   return a.width == b.width && same_fill(a.fill, b.fill) && a.dash == b.dash;
 }
 
-CharacterProperties read_character_properties(XmlNode node) {
+CharacterProperties read_letter_looks(XmlNode node) {
   CharacterProperties out;
   if (auto sz = int_attribute(node, "sz")) out.size = static_cast<double>(*sz) / 100.0;
 
@@ -83,6 +83,11 @@ CharacterProperties read_character_properties(XmlNode node) {
   }
 
   if (auto typeface = attribute_value(dml_child(node, "latin"), "typeface")) out.latin = std::string(*typeface);
+  return out;
+}
+
+CharacterProperties read_character_properties(XmlNode node) {
+  CharacterProperties out = read_letter_looks(node);
   out.line = read_line_child(node);
   out.bold = three_state(attribute_value(node, "b"));
   out.italic = three_state(attribute_value(node, "i"));

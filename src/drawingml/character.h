@@ -36,6 +36,9 @@ struct RunPropertiesSummary {
 
 // Reads one character-properties element; its own name is not looked at.
 CharacterProperties read_character_properties(opc::XmlNode node);
+// Only the size, colour and Latin typeface of those, the rest left unset: for
+// comparing runs by what they show of their letters.
+CharacterProperties read_letter_looks(opc::XmlNode node);
 // The rPr of every DrawingML run among the node and its descendants, in
 // document order; the empty record for a run without one. With `fields`, a
 // text field (a:fld) counts as a run.

@@ -160,8 +160,10 @@ class XmlNode {
   std::string_view local_name() const;
   std::string_view qualified_name() const { return doc_ && is_element() ? data().name : std::string_view(); }
   std::string_view prefix() const;
+  // The local name is compared first: it mostly tells two elements apart,
+  // where the namespace URI mostly is the same long text.
   bool has_name(std::string_view ns, std::string_view local) const {
-    return is_element() && data().ns == ns && local_name() == local;
+    return is_element() && local_name() == local && data().ns == ns;
   }
 
   // The node's bytes in the text: for an element from its "<" to the end of its

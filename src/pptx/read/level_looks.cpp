@@ -211,8 +211,8 @@ std::optional<LevelLooksMemo::Key> LevelLooksMemo::key_of(size_t context, Kind k
   return key;
 }
 
-const model::LevelLooks& LevelLooksMemo::stated_in(size_t index, const ReadContext& context,
-                                                   std::span<const LevelList> lists) {
+const model::LevelLooks& LevelLooksMemo::stated(size_t index, const ReadContext& context,
+                                                std::span<const LevelList> lists) {
   const std::optional<Key> key = key_of(index, Kind::Stated, false, lists);
   if (!key) return *unkept_.emplace_back(std::make_unique<model::LevelLooks>(stated_level_looks(context, lists)));
   auto found = looks_.find(*key);
@@ -220,28 +220,19 @@ const model::LevelLooks& LevelLooksMemo::stated_in(size_t index, const ReadConte
   return found->second;
 }
 
-const model::LevelLooks& LevelLooksMemo::beneath_in(size_t index, const ReadContext& context) {
+const model::LevelLooks& LevelLooksMemo::beneath(size_t index, const ReadContext& context) {
   const Key key{index, Kind::Beneath, false, {}};
   auto found = looks_.find(key);
   if (found == looks_.end()) found = looks_.emplace(key, default_level_looks(context)).first;
   return found->second;
 }
 
-const model::LevelLooks& LevelLooksMemo::stated(const ReadContext& context, std::span<const LevelList> lists) {
-  return stated_in(context_of(context), context, lists);
-}
-
-const model::LevelLooks& LevelLooksMemo::beneath(const ReadContext& context) {
-  return beneath_in(context_of(context), context);
-}
-
-const model::LevelLooks& LevelLooksMemo::drawn(const ReadContext& context, std::span<const LevelList> lists,
-                                               bool major) {
-  const size_t index = context_of(context);
+const model::LevelLooks& LevelLooksMemo::drawn(size_t index, const ReadContext& context,
+                                               std::span<const LevelList> lists, bool major) {
   const auto work_out = [&] {
     static const model::LevelLooks kNone;
-    const model::LevelLooks& binding = lists.empty() ? kNone : stated_in(index, context, lists);
-    return context_level_looks({&kNone, &binding, &beneath_in(index, context)}, context, major);
+    const model::LevelLooks& binding = lists.empty() ? kNone : stated(index, context, lists);
+    return context_level_looks({&kNone, &binding, &beneath(index, context)}, context, major);
   };
   const std::optional<Key> key = key_of(index, Kind::Drawn, major, lists);
   if (!key) return *unkept_.emplace_back(std::make_unique<model::LevelLooks>(work_out()));

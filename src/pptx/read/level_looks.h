@@ -15,8 +15,10 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "drawingml/color.h"
 #include "drawingml/color_map.h"
 #include "drawingml/theme.h"
 #include "model/text.h"
@@ -98,21 +100,52 @@ model::LevelLooks default_level_looks(const ReadContext& context);
 model::LevelLooks context_level_looks(std::initializer_list<const model::LevelLooks*> stated,
                                       const ReadContext& context, bool major);
 
+// What a text style takes of the colour its chain states first: the colour
+// it shows (the text colour the colour map gives where the stated one does
+// not resolve, which `unresolved` then tells why) and the theme colour it
+// follows.
+struct StyleColor {
+  std::optional<std::string> unresolved;
+  std::string color;
+  std::optional<model::ThemeColorRef> colorTheme;
+};
+
 // The looks of level chains that a read works out alike for many texts, each
 // worked out once per read and handed to every text that asks again: what a
 // chain's lists state (stated_level_looks), what the presentation's default
 // text style states (default_level_looks), and what a text whose own markup
 // states nothing draws through them (context_level_looks). Each is kept for
 // the context it was asked in (its theme, colour map, default text style and
-// how it takes scheme colours); the lists are the read's own, which live as
-// long as it does.
+// how it takes scheme colours), which the memo knows by the number context_of
+// gives: a part's read works that out once and hands it to each of its texts
+// (LevelLooksIn). The lists are the read's own, which live as long as it does.
 class LevelLooksMemo {
  public:
-  const model::LevelLooks& stated(const ReadContext& context, std::span<const LevelList> lists);
-  const model::LevelLooks& beneath(const ReadContext& context);
+  // The memo's number for the conditions of `context`: the same for every
+  // context of the same theme, colour map, default text style and way of
+  // taking scheme colours.
+  size_t context_of(const ReadContext& context);
+
+  // In `context`, which the memo knows as `index` (context_of gives it):
+  const model::LevelLooks& stated(size_t index, const ReadContext& context, std::span<const LevelList> lists);
+  const model::LevelLooks& beneath(size_t index, const ReadContext& context);
   // context_level_looks of a text whose own looks are none, over what
   // `lists` state and the default text style's looks beneath them.
-  const model::LevelLooks& drawn(const ReadContext& context, std::span<const LevelList> lists, bool major);
+  const model::LevelLooks& drawn(size_t index, const ReadContext& context, std::span<const LevelList> lists,
+                                 bool major);
+  // What a text style takes of the colour its chain states first (`stated`),
+  // as `take` works it out in the context: once per colour and context, for
+  // the few colours a read's chains state.
+  template <class Take>
+  const StyleColor& style_color(size_t index, const drawingml::Color& stated, const Take& take) {
+    if (style_colors_.size() <= index) style_colors_.resize(index + 1);
+    std::vector<std::pair<drawingml::Color, StyleColor>>& known = style_colors_[index];
+    for (const auto& [color, taken] : known) {
+      if (color == stated) return taken;
+    }
+    if (known.size() < kMostStyleColors) return known.emplace_back(stated, take()).second;
+    return *unkept_colors_.emplace_back(std::make_unique<StyleColor>(take()));
+  }
 
  private:
   enum class Kind : uint8_t { Stated, Beneath, Drawn };
@@ -135,14 +168,16 @@ class LevelLooksMemo {
     bool uses_main_theme = true;
     std::optional<std::map<std::string, std::string, std::less<>>> color_map;
   };
-  size_t context_of(const ReadContext& context);
   static std::optional<Key> key_of(size_t context, Kind kind, bool major, std::span<const LevelList> lists);
-  const model::LevelLooks& stated_in(size_t index, const ReadContext& context, std::span<const LevelList> lists);
-  const model::LevelLooks& beneath_in(size_t index, const ReadContext& context);
   std::vector<Conditions> contexts_;
   std::map<Key, model::LevelLooks> looks_;
   // What a chain longer than a key holds is worked out each time.
   std::vector<std::unique_ptr<model::LevelLooks>> unkept_;
+  // Per context, the colours style chains stated, as the styles took them;
+  // a colour past the most kept is worked out each time.
+  static constexpr size_t kMostStyleColors = 32;
+  std::vector<std::vector<std::pair<drawingml::Color, StyleColor>>> style_colors_;
+  std::vector<std::unique_ptr<StyleColor>> unkept_colors_;
 };
 
 // Whether two drawn looks show the same size, typeface and colour.

@@ -4,6 +4,7 @@
 // calls for every master, layout and slide.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -231,6 +232,17 @@ struct TableStyleNoteMap;
 // read-only to every shape-tree reader. Everything it refers to outlives it.
 class LevelLooksMemo;  // see level_looks.h
 
+// A read's level looks memo, with its number for the context that holds this
+// (LevelLooksMemo::context_of): worked out once for a part's read, where the
+// context's theme, colour map and default text style are set, and handed to
+// every text of the part rather than worked out again at each ask. A context
+// copied from it that sets another theme, colour map or default text style
+// works its own number out.
+struct LevelLooksIn {
+  LevelLooksMemo* memo = nullptr;
+  size_t context = 0;
+};
+
 struct ReadContext {
   // The id of the slide, layout or master whose tree is read ("tableStyles" for
   // the table styles): the location of every note and the prefix of every element id.
@@ -268,8 +280,8 @@ struct ReadContext {
   // The part's theme is the deck's main theme.
   bool uses_main_theme = true;
   // The level looks the read works out once for every text that asks them
-  // alike (see level_looks.h); none where each text works its own out.
-  LevelLooksMemo* level_looks = nullptr;
+  // alike (see level_looks.h); no memo where each text works its own out.
+  LevelLooksIn level_looks;
 };
 
 // How a tree's placeholder shapes are treated: slides keep them as elements;

@@ -191,9 +191,14 @@ std::optional<model::ThemeColorRef> own_theme_color(const ReadContext& context,
 
 model::TextRun read_run(const ReadContext& context, const model::TextStyle* style, const InheritedRuns& inherited,
                         opc::XmlNode properties, size_t paragraph) {
-  const model::TextRun& from = paragraph < inherited.size() ? inherited[paragraph] : blank_run();
   const drawingml::CharacterProperties own = properties ? drawingml::read_character_properties(properties)
                                                         : drawingml::CharacterProperties{};
+  return read_run(context, style, inherited, properties, own, paragraph);
+}
+
+model::TextRun read_run(const ReadContext& context, const model::TextStyle* style, const InheritedRuns& inherited,
+                        opc::XmlNode properties, const drawingml::CharacterProperties& own, size_t paragraph) {
+  const model::TextRun& from = paragraph < inherited.size() ? inherited[paragraph] : blank_run();
   model::TextRun run;
 
   // What the run does not state it takes from its paragraph's list level
@@ -308,6 +313,20 @@ bool same_run_properties(const model::TextRun& a, const model::TextRun& b) {
 
 bool is_plain_run(const model::TextRun& run) { return same_run_properties(run, blank_run()); }
 
+namespace {
+
+// Whether `run` is `bare` (a run without text) but for its text, which is held
+// aside meanwhile rather than copied with the run.
+bool same_but_text(const model::TextRun& bare, model::TextRun& run) {
+  std::string text = std::move(run.text);
+  run.text.clear();
+  const bool same = bare == run;
+  run.text = std::move(text);
+  return same;
+}
+
+}  // namespace
+
 std::vector<model::TextRun> normalize_runs(std::string_view text, std::vector<model::TextRun> runs) {
   if (text.empty()) {
     if (runs.empty()) return {};
@@ -326,16 +345,18 @@ std::vector<model::TextRun> normalize_runs(std::string_view text, std::vector<mo
     if (run.text.empty()) continue;
     normalize_run_styles(run);
     // Each field is one of its own, however alike its neighbours look.
-    if (!out.empty() && !last.field && !run.field && same_run_properties(last, run)) {
+    if (!out.empty() && !last.field && !run.field && same_but_text(last, run)) {
       out.back().text += run.text;
     } else {
-      out.push_back(std::move(run));
-      last = out.back();
-      last.text.clear();
+      model::TextRun& kept = out.emplace_back(std::move(run));
+      std::string held = std::move(kept.text);
+      kept.text.clear();
+      last = kept;
+      kept.text = std::move(held);
     }
   }
-  for (const model::TextRun& run : out) {
-    if (!is_plain_run(run)) {
+  for (model::TextRun& run : out) {
+    if (!same_but_text(blank_run(), run)) {
       // The runs are held as long as the text: without the room of those merged away.
       if (out.capacity() > out.size()) out.shrink_to_fit();
       return out;

@@ -115,6 +115,10 @@ std::optional<model::TextCap> run_cap_as_read(std::optional<model::TextCap> own,
 // another than the style. Text and field stay empty.
 model::TextRun read_run(const ReadContext& context, const model::TextStyle* style, const InheritedRuns& inherited,
                         opc::XmlNode properties, size_t paragraph);
+// The same, of the properties read already (`own`, what
+// drawingml::read_character_properties gives of `properties`).
+model::TextRun read_run(const ReadContext& context, const model::TextStyle* style, const InheritedRuns& inherited,
+                        opc::XmlNode properties, const drawingml::CharacterProperties& own, size_t paragraph);
 
 // underlineStyle only with underline and other than "sng"; strikeStyle only with
 // strike and other than "sngStrike".

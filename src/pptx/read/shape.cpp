@@ -34,11 +34,12 @@ namespace {
 const model::LevelLooks& drawn_looks(const ReadContext& context, const model::LevelLooks& own,
                                      std::span<const LevelList> bound, bool major, model::LevelLooks& worked_out) {
   static const model::LevelLooks kNone;
-  LevelLooksMemo* memo = context.level_looks;
-  if (memo != nullptr) {
-    if (own.empty()) return memo->drawn(context, bound, major);
-    worked_out = context_level_looks(
-        {&own, bound.empty() ? &kNone : &memo->stated(context, bound), &memo->beneath(context)}, context, major);
+  const LevelLooksIn& in = context.level_looks;
+  if (in.memo != nullptr) {
+    if (own.empty()) return in.memo->drawn(in.context, context, bound, major);
+    worked_out = context_level_looks({&own, bound.empty() ? &kNone : &in.memo->stated(in.context, context, bound),
+                                      &in.memo->beneath(in.context, context)},
+                                     context, major);
     return worked_out;
   }
   const model::LevelLooks binding = bound.empty() ? model::LevelLooks{} : stated_level_looks(context, bound);

@@ -74,7 +74,6 @@ ReadResult<void> build_slide(ReadState& state, std::string_view slide_part, std:
   context.slide_index = &state.slide_targets;
   context.theme_effect_styles = theme.effect_styles;
   context.color_map = &color_map;
-  context.level_looks = &state.level_looks;
   context.layout = layout;
   context.master = master;
   context.default_align = state.default_text_style.align;
@@ -82,6 +81,9 @@ ReadResult<void> build_slide(ReadState& state, std::string_view slide_part, std:
   // the editing operations store, so what a session sets reads back unchanged.
   context.keep_slots = true;
   context.uses_main_theme = theme_part == state.first_theme_part;
+  // Every condition the level looks depend on is set: the memo's number for
+  // them serves each text of the slide.
+  context.level_looks = {&state.level_looks, state.level_looks.context_of(context)};
   context.table_styles = state.table_styles;
   context.table_style_notes = state.table_style_notes;
   if (opc::XmlNode tree = find_sp_tree(*doc)) {

@@ -108,7 +108,10 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
         if (name == "r" && (!t || t->empty())) continue;
         if (!t) t.emplace();
         const opc::XmlNode properties = opc::find_child(child, opc::ns::kDrawingML, "rPr");
-        model::TextRun run = read_run(context, style, inherited, properties, i);
+        // Read once, for the run and for what it states of the style's look.
+        const drawingml::CharacterProperties own = properties ? drawingml::read_character_properties(properties)
+                                                              : drawingml::CharacterProperties{};
+        model::TextRun run = read_run(context, style, inherited, properties, own, i);
         run.text = std::move(*t);
         if (name == "fld") run.field = std::string(child.attribute("type").value_or(""));
         // A size, or a typeface or colour by value, that the run states and
@@ -116,7 +119,6 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
         // binding's or theme's does not reach. (A colour by value equal to
         // the text colour a theme gives, black beside tx1, is no link to it.)
         if (style != nullptr && !run.text.empty()) {
-          const drawingml::CharacterProperties own = drawingml::read_character_properties(properties);
           model::TextProvenance::StatedRunLook look{offset, offset + run.text.size(), std::nullopt, std::nullopt,
                                                     std::nullopt};
           if (!run.size && own.size && *own.size == style->fontSize) look.size = own.size;

@@ -7,6 +7,7 @@
 
 #include "drawingml/color_map.h"
 #include "opc/xml_lookup.h"
+#include "pptx/read/level_looks.h"
 #include "pptx/read/placeholder_element.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/shape_fill.h"
@@ -101,6 +102,29 @@ void take_chain_letter_looks(PropertiesChain chain, const model::ThemeFonts* fon
   }
 }
 
+namespace {
+
+// What a style takes of the colour its chain states first.
+StyleColor style_color_of(const ReadContext& context, const drawingml::Color& stated) {
+  StyleColor out;
+  const drawingml::AlphaSplit split = split_color_alpha(stated);
+  auto resolved = split.color ? resolve_run_color(context, *split.color)
+                              : drawingml::ColorResolution(err(std::string("color-none")));
+  if (resolved.ok()) {
+    out.color = std::move(resolved).value();
+  } else {
+    out.unresolved = resolved.error();
+    out.color = default_text_color(context);
+  }
+  // A theme colour the style follows where the colour names a scheme slot.
+  if (split.color && !split.color->rgb()) {
+    out.colorTheme = style_color_link(theme_color_of(context, split.color, out.color));
+  }
+  return out;
+}
+
+}  // namespace
+
 model::TextStyle text_style_from_levels(const ReadContext& context, PropertiesChain chain,
                                         const drawingml::CharacterProperties* own, bool use_major_font,
                                         bool record_notes, std::string_view detail, LoadNotes& notes) {
@@ -121,23 +145,23 @@ model::TextStyle text_style_from_levels(const ReadContext& context, PropertiesCh
     record_fidelity_note(notes, context.owner_id, "text-size-default", detail);
   }
 
-  const std::string fallback_color = default_text_color(context);
   if (with_color) {
-    drawingml::AlphaSplit split = split_color_alpha(with_color->color);
-    auto resolved = split.color ? resolve_run_color(context, *split.color)
-                                : drawingml::ColorResolution(err(std::string("color-none")));
-    if (resolved.ok()) {
-      style.color = resolved.value();
-    } else {
-      record_fidelity_note(notes, context.owner_id, resolved.error(), detail);
-      style.color = fallback_color;
-    }
+    // The colour a chain states first is mostly one of the few its level
+    // lists state: each is taken once per context, where the read keeps a memo.
+    const LevelLooksIn& in = context.level_looks;
+    const auto take = [&] { return style_color_of(context, *with_color->color); };
+    StyleColor taken_here;
+    const StyleColor& taken =
+        in.memo != nullptr ? in.memo->style_color(in.context, *with_color->color, take) : (taken_here = take());
+    if (taken.unresolved) record_fidelity_note(notes, context.owner_id, *taken.unresolved, detail);
+    style.color = taken.color;
+    style.colorTheme = taken.colorTheme;
   } else {
-    style.color = fallback_color;
-    bool own_matches = own && own->color && resolve_split(context, own->color) == fallback_color;
+    style.color = default_text_color(context);
+    bool own_matches = own && own->color && resolve_split(context, own->color) == style.color;
     if (record_notes && !own_matches) record_fidelity_note(notes, context.owner_id, "text-color-default", detail);
+    style.colorTheme = level_color_theme(context, chain, style.color);
   }
-  style.colorTheme = level_color_theme(context, chain, style.color);
 
   if (with_line) {
     const drawingml::LineProps& line = *with_line->line;
@@ -190,8 +214,8 @@ RunDisagreement runs_disagree(opc::XmlNode body) {
     const bool field = node.has_name(opc::ns::kDrawingML, "fld");
     if (!field && !node.has_name(opc::ns::kDrawingML, "r")) continue;
     opc::XmlNode r_pr = opc::find_child(node, opc::ns::kDrawingML, "rPr");
-    drawingml::CharacterProperties run =
-        r_pr ? drawingml::read_character_properties(r_pr) : drawingml::CharacterProperties{};
+    // Only the size, typeface and colour count here.
+    drawingml::CharacterProperties run = r_pr ? drawingml::read_letter_looks(r_pr) : drawingml::CharacterProperties{};
     if (field) {
       field_without_size = field_without_size || !run.size;
       field_without_typeface = field_without_typeface || !run.latin;

@@ -3,6 +3,8 @@
 // first level (whose look is the text's style).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "drawingml/color.h"
 #include "fixture.h"
 #include "pptx/read/level_looks.h"
@@ -146,6 +148,83 @@ TEST(LevelLooks, ColoursTakenInOneContextServeItsOtherCalls) {
   for (size_t i = 0; i < calls.size(); ++i) {
     EXPECT_EQ(stated_level_looks(under.context, calls[i], &known), stated_level_looks(under.context, calls[i]))
         << "call " << i;
+  }
+}
+
+// A memo knows a context by what its looks depend on, not by the object: a
+// copy, or one whose colour map is another map of the same names, is the same
+// context; one under another colour map is another. What each draws through
+// the memo is what it draws worked out alone.
+TEST(LevelLooks, AMemoKnowsAContextByWhatItsLooksDependOn) {
+  model::Theme theme;
+  theme.colors = {"#000000", "#FFFFFF", "#44546A", "#E7E6E6", "#4472C4", "#ED7D31",
+                  "#A5A5A5", "#FFC000", "#5B9BD5", "#70AD47", "#0563C1", "#954F72"};
+  const ReadContextUnder under(theme, model::ColorMapping{});
+  LevelLooksMemo memo;
+  const size_t first = memo.context_of(under.context);
+  const drawingml::ColorMap same = *under.context.color_map;
+  ReadContext copy = under.context;
+  copy.color_map = &same;
+  EXPECT_EQ(memo.context_of(copy), first);
+  drawingml::ColorMap light = same;
+  light["tx1"] = "lt1";
+  ReadContext swapped = under.context;
+  swapped.color_map = &light;
+  const size_t second = memo.context_of(swapped);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(memo.context_of(under.context), first);
+
+  drawingml::CharacterProperties sized;
+  sized.size = 20;
+  drawingml::CharacterProperties colored;
+  colored.color = drawingml::scheme_color("tx1");
+  const std::vector<drawingml::CharacterProperties> list = {sized, colored};
+  const LevelList lists[] = {&list};
+  const model::LevelLooks none;
+  const auto alone = [&](const ReadContext& context, bool major) {
+    const model::LevelLooks stated = stated_level_looks(context, lists);
+    return context_level_looks({&none, &stated, &none}, context, major);
+  };
+  for (const bool major : {false, true}) {
+    EXPECT_EQ(memo.drawn(first, under.context, lists, major), alone(under.context, major)) << major;
+    EXPECT_EQ(memo.drawn(second, swapped, lists, major), alone(swapped, major)) << major;
+  }
+  EXPECT_EQ(memo.drawn(first, under.context, lists, false).at(1).color, "#000000");
+  EXPECT_EQ(memo.drawn(second, swapped, lists, false).at(1).color, "#FFFFFF");
+  EXPECT_EQ(memo.stated(second, swapped, lists), stated_level_looks(swapped, lists));
+}
+
+// Texts whose chains state the same colour first take it alike, and one that
+// does not resolve is noted for each text that takes it, not only the first.
+TEST(LevelLooks, TextsOfOneChainTakeItsColourAlikeAndEachNotesItUnresolved) {
+  for (const std::string_view slot : {"accent2", "phClr"}) {
+    DeckFixture f = levels_deck();
+    f.replace(kLevelsMaster, R"(<a:defRPr sz="3200"><a:solidFill><a:schemeClr val="tx1"/>)",
+              R"(<a:defRPr sz="3200"><a:solidFill><a:schemeClr val=")" + std::string(slot) + R"("/>)");
+    f.replace(kLevelsSlide, "</p:spTree>",
+              testing::placeholder_sp("4", R"(<p:ph type="body" idx="1"/>)",
+                                      R"(<a:p><a:r><a:rPr lang="en-US"/><a:t>again</a:t></a:r></a:p>)") +
+                  "</p:spTree>");
+    const LoadResult read = read_levels(f);
+    const auto& elements = read.deck.slides.at(0).elements;
+    ASSERT_EQ(elements.size(), 2u) << slot;
+    const model::TextElement& first = std::get<model::TextElement>(elements.at(0));
+    const model::TextElement& second = std::get<model::TextElement>(elements.at(1));
+    EXPECT_EQ(first.style.color, second.style.color) << slot;
+    EXPECT_EQ(first.style.colorTheme, second.style.colorTheme) << slot;
+    const auto noted = [&](std::string_view name) {
+      return std::count_if(read.approximated.begin(), read.approximated.end(), [&](const LoadNote& note) {
+        return note.name == name && note.kind.starts_with("color-");
+      });
+    };
+    if (slot == "accent2") {
+      EXPECT_EQ(first.style.color, "#ED7D31");
+      EXPECT_EQ(noted("Placeholder 3"), 0);
+    } else {
+      EXPECT_EQ(first.style.color, "#000000");
+      EXPECT_GE(noted("Placeholder 3"), 1);
+    }
+    EXPECT_EQ(noted("Placeholder 4"), noted("Placeholder 3")) << slot;
   }
 }
 
