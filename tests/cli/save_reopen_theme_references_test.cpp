@@ -123,5 +123,25 @@ TEST(ThemeReferencesSaveReopen, ALineStatingItsColourFollowsThatColourNotItsRefe
   expect_save_keeps_deck(session, "theme_apply berlin");
 }
 
+// A line drawn in its style reference's colour, made see-through: the saved
+// line states that colour with its opacity, which is still the reference's
+// colour, so a read keeps the line linked to the reference as the session
+// does; a design then moves it alike on both sides.
+TEST(ThemeReferencesSaveReopen, ASeeThroughLineKeepsItsReferencesColour) {
+  DeckFixture fixture;
+  fixture.replace("/ppt/slides/slide1.xml", "<p:grpSpPr/>",
+                  "<p:grpSpPr/>" + styled_shape("2", R"(<a:solidFill><a:schemeClr val="accent1"/></a:solidFill>)",
+                                                R"(<p:style><a:lnRef idx="2"><a:schemeClr val="accent1">)"
+                                                R"(<a:shade val="50000"/></a:schemeClr></a:lnRef><a:fillRef idx="1">)"
+                                                R"(<a:schemeClr val="accent1"/></a:fillRef><a:effectRef idx="0">)"
+                                                R"(<a:schemeClr val="accent1"/></a:effectRef><a:fontRef idx="minor">)"
+                                                R"(<a:schemeClr val="lt1"/></a:fontRef></p:style>)"));
+  Session session = roundtrip::session_of(fixture);
+  take(session, "shape_line_alpha", R"({"slideId":"slide1","elementId":"slide1-2","transparency":50})");
+  expect_save_keeps_deck(session, "shape_line_alpha");
+  take(session, "theme_apply", R"({"themeId":"berlin"})");
+  expect_save_keeps_deck(session, "shape_line_alpha; theme_apply berlin");
+}
+
 }  // namespace
 }  // namespace slides::cli

@@ -101,7 +101,10 @@ bool states_own_colour(opc::XmlNode sp_pr, bool fill, const std::optional<drawin
   const opc::XmlNode color = solid.first_element_child();
   if (!color) return false;
   if (!color.has_name(opc::ns::kDrawingML, "schemeClr")) return true;
-  return !reference || !(drawingml::read_color(color) == *reference);
+  // An opacity is the element's own (its fill or line alpha) beside the
+  // colour the reference names.
+  return !reference ||
+         !(drawingml::split_alpha(drawingml::read_color(color)).color == drawingml::split_alpha(*reference).color);
 }
 
 // fillTheme and lineTheme: the style references' colours, kept only when they
