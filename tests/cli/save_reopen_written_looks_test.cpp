@@ -23,6 +23,7 @@ using roundtrip::expect_save_keeps_deck;
 using roundtrip::take;
 using layout_reopen::deck_of;
 using layout_reopen::kContentTree;
+using layout_reopen::kDarkMap;
 using layout_reopen::kTitleBox;
 using layout_reopen::kBodyBox;
 using layout_reopen::open;
@@ -203,6 +204,43 @@ TEST(WrittenLooksSaveReopen, RunsThatAllComeToShowTheTextColourShowItAsTheTexts)
     take(session, "theme_apply", R"({"themeId":"office-theme"})");
     take(session, "slide_reset", R"({"slideIds":["slide1"]})");
     expect_save_keeps_deck(session, "theme_apply office-theme; slide_reset");
+  }
+}
+
+// Runs naming the text colour tx1 beside a text whose colour is stated by
+// value at the same black (a text box's own first level, a title's layout
+// level): each keeps its link, so that moved to a layout mapping tx1 to the
+// light colour those runs turn light in the session as a read of the saved
+// slide gives them, and the rest stay black.
+TEST(WrittenLooksSaveReopen, RunsNamingTheTextColourBesideAFixedBlackKeepTheirLink) {
+  const std::string runs =
+      R"(<a:p><a:r><a:rPr lang="en-US"><a:solidFill><a:schemeClr val="tx1"/></a:solidFill></a:rPr><a:t>linked </a:t>)"
+      R"(</a:r><a:r><a:rPr lang="en-US"><a:solidFill><a:schemeClr val="accent1"/></a:solidFill></a:rPr>)"
+      R"(<a:t>accent </a:t></a:r><a:r><a:rPr lang="en-US"/><a:t>plain</a:t></a:r></a:p>)";
+  const std::string black_level =
+      R"(<a:lstStyle><a:lvl1pPr><a:defRPr><a:solidFill><a:srgbClr val="000000"/></a:solidFill></a:defRPr>)"
+      R"(</a:lvl1pPr></a:lstStyle>)";
+  const std::string text_box =
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="3" name="Box"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>)"
+      R"(<p:spPr><a:xfrm><a:off x="100" y="100"/><a:ext cx="4000000" cy="2000000"/></a:xfrm>)"
+      R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr/>)" +
+      black_level + runs + "</p:txBody></p:sp>";
+  const std::string black_title = placeholder_sp("2", R"(<p:ph type="title"/>)",
+                                                 black_level + "<a:p><a:endParaRPr/></a:p>", kTitleBox) +
+                                  placeholder_sp("3", R"(<p:ph idx="1"/>)", "", kBodyBox);
+  const struct {
+    const char* label;
+    std::string bytes;
+  } decks[] = {
+      {"text box", deck_of({{"Title and Content", kContentTree}, {"Dark", kContentTree, kDarkMap}}, text_box)},
+      {"title", deck_of({{"Title and Content", black_title}, {"Dark", black_title, kDarkMap}},
+                        placeholder_sp("2", R"(<p:ph type="title"/>)", "<a:lstStyle/>" + runs))},
+  };
+  for (const auto& deck : decks) {
+    Session session = open(deck.bytes);
+    const std::string dark = layout_reopen::layout_id(roundtrip::snapshot_deck(session), 1);
+    take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":")" + dark + R"("})");
+    expect_save_keeps_deck(session, std::string("slide_apply_layout on the ") + deck.label);
   }
 }
 
