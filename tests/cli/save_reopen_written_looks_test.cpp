@@ -1,9 +1,9 @@
 // What the writer states of a text's colour and typeface: every look an edit
 // sets, nothing it did not. A gallery style's text colour on a slide with a
-// colour map of its own and over runs that state a colour by value, runs that
-// state a typeface by value on a duplicated slide, and runs in the text
-// colour tx1 given a link: each saved package must read back what the
-// session shows.
+// colour map of its own, over runs that state a colour by value and on text
+// boxes without letters; runs that state a typeface by value on a duplicated
+// slide; runs in the text colour tx1 given a link, and beside a black stated
+// by value: each saved package must read back what the session shows.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -241,6 +241,57 @@ TEST(WrittenLooksSaveReopen, RunsNamingTheTextColourBesideAFixedBlackKeepTheirLi
     const std::string dark = layout_reopen::layout_id(roundtrip::snapshot_deck(session), 1);
     take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":")" + dark + R"("})");
     expect_save_keeps_deck(session, std::string("slide_apply_layout on the ") + deck.label);
+  }
+}
+
+// Texts without letters in text boxes, given a gallery style whose text colour
+// is not the one their markup gives them (their own first level's, through a
+// slide's map of its own, or the one a text box inherits): a read takes such a
+// text's style from its list levels, so the colour is stated at the first.
+TEST(WrittenLooksSaveReopen, ALetterlessTextBoxStatesAStylesColourAtItsFirstLevel) {
+  const auto box = [](const std::string& list, const std::string& paragraphs) {
+    return R"(<p:sp><p:nvSpPr><p:cNvPr id="3" name="Box"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>)"
+           R"(<p:spPr><a:xfrm><a:off x="100" y="100"/><a:ext cx="4000000" cy="2000000"/></a:xfrm>)"
+           R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr/>)" +
+           list + paragraphs + "</p:txBody></p:sp>";
+  };
+  const std::string tx1_level =
+      R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="1800"><a:solidFill><a:schemeClr val="tx1"/></a:solidFill>)"
+      R"(<a:latin typeface="Arial"/></a:defRPr></a:lvl1pPr></a:lstStyle>)";
+  const std::string second_level_only =
+      R"(<a:lstStyle><a:lvl2pPr><a:defRPr sz="1400"/></a:lvl2pPr></a:lstStyle>)";
+  const std::string empty = R"(<a:p><a:endParaRPr lang="en-US"/></a:p>)";
+  const std::string two_ends = R"(<a:p><a:endParaRPr lang="en-US"/></a:p><a:p><a:endParaRPr lang="en-US"/></a:p>)";
+  const struct {
+    const char* label;
+    std::string tree;
+    bool dark;
+  } boxes[] = {
+      {"own level in tx1 on a dark slide", box(tx1_level, empty), true},
+      {"own level in tx1", box(tx1_level, empty), false},
+      {"no list style", box("<a:lstStyle/>", empty), false},
+      {"a second level only", box(second_level_only, empty), false},
+      {"two empty paragraphs", box("<a:lstStyle/>", two_ends), true},
+  };
+  for (const auto& entry : boxes) {
+    const std::string bytes = deck_of({{"Title and Content", kContentTree}}, entry.tree);
+    for (const char* style : {"1", "30"}) {
+      Session session = entry.dark ? open_on_dark_slide(bytes) : open(bytes);
+      take(session, "shape_style",
+           std::string(R"({"slideId":"slide1","elementIds":["slide1-3"],"style":)") + style + "}");
+      // A text without characters shows its colour through its style alone,
+      // which the comparison of characters does not reach (the plain text
+      // colour tx1 is the colour a text box inherits, with or without a link).
+      const auto style_of = [](const json::Value& deck) {
+        const json::Value& style = *deck.get("slides")->as_array().at(0).get("elements")->as_array().at(0).get("style");
+        const json::Value* link = style.get("colorTheme");
+        const std::string named = link != nullptr ? json::to_compact(*link) : "-";
+        return style.get("color")->as_string() + " " + (named == R"({"scheme":"tx1","slot":"dk1"})" ? "-" : named);
+      };
+      const std::string shown = style_of(roundtrip::snapshot_deck(session));
+      EXPECT_EQ(style_of(layout_reopen::saved_deck(session)), shown) << style << " on a box with " << entry.label;
+      expect_save_keeps_deck(session, std::string("shape_style ") + style + " on a box with " + entry.label);
+    }
   }
 }
 
