@@ -295,5 +295,42 @@ TEST(WrittenLooksSaveReopen, ALetterlessTextBoxStatesAStylesColourAtItsFirstLeve
   }
 }
 
+// A title whose first line break follows an empty run that states nothing,
+// before runs naming tx1, over a layout title drawn in grey and in Arial: a
+// read takes the runs for not sharing one colour, so the title shows the grey
+// its layout gives and the runs their tx1. Rewritten by an edit (a typeface
+// replaced, a format over the whole text), the saved title keeps that run
+// before its break and reads back so.
+TEST(WrittenLooksSaveReopen, AnEmptyRunBeforeALineBreakStaysThroughARewrite) {
+  const std::string grey_title = placeholder_sp(
+      "2", R"(<p:ph type="title"/>)",
+      R"(<a:lstStyle><a:lvl1pPr><a:defRPr><a:solidFill><a:schemeClr val="tx1"><a:lumMod val="75000"/>)"
+      R"(<a:lumOff val="25000"/></a:schemeClr></a:solidFill><a:latin typeface="Arial"/></a:defRPr></a:lvl1pPr>)"
+      R"(</a:lstStyle><a:p><a:endParaRPr/></a:p>)",
+      kTitleBox);
+  const std::string linked = R"(<a:rPr lang="de-DE"><a:solidFill><a:schemeClr val="tx1"/></a:solidFill></a:rPr>)";
+  const std::string title = placeholder_sp(
+      "2", R"(<p:ph type="title"/>)",
+      R"(<a:lstStyle/><a:p><a:r><a:rPr lang="de-DE" dirty="0"/><a:t/></a:r><a:br><a:rPr lang="de-DE" dirty="0"/></a:br>)"
+      "<a:r>" + linked + "<a:t>Das</a:t></a:r><a:br>" + linked + "</a:br><a:r>" + linked +
+          R"(<a:t>Charisma</a:t></a:r></a:p>)");
+  const std::string bytes =
+      deck_of({{"Title and Content", grey_title + placeholder_sp("3", R"(<p:ph idx="1"/>)", "", kBodyBox)}}, title);
+  const struct {
+    const char* op;
+    const char* params;
+  } edits[] = {
+      {"fonts_replace", R"({"from":"Arial","to":"Verdana"})"},
+      {"text_format", R"({"slideId":"slide1","elementId":"slide1-2","format":{"italic":true}})"},
+  };
+  for (const auto& edit : edits) {
+    Session session = open(bytes);
+    take(session, edit.op, edit.params);
+    const std::string slide = saved_part(session, "/ppt/slides/slide1.xml");
+    EXPECT_NE(slide.find("<a:t/></a:r><a:br>"), std::string::npos) << edit.op << "\n" << slide;
+    expect_save_keeps_deck(session, edit.op);
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli

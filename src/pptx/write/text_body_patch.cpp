@@ -637,8 +637,14 @@ struct ParagraphsWriter {
   std::vector<std::optional<std::string>> kept_breaks(const std::vector<std::string>& ppr,
                                                       const markup::RunTemplate& run_template) const {
     const markup::BreakPositions sources = markup::source_break_positions(source, body);
+    // The empty runs before a kept break stay before it: a read weighs them
+    // when it asks whether the runs share one look, as it did the source's.
+    const markup::BreakPositions empties = markup::source_empty_runs_before_breaks(source, body);
     const size_t count = alignment.characters.size();
-    if (sources.size() != alignment.old_count || count != markup::scalar_count(text.text)) return {};
+    if (sources.size() != alignment.old_count || count != markup::scalar_count(text.text) ||
+        empties.size() != sources.size()) {
+      return {};
+    }
     const auto flag = [&](const std::vector<bool>& flags, size_t index) {
       return flags.size() != count || flags[index];
     };
@@ -659,14 +665,16 @@ struct ParagraphsWriter {
       const bool same_props = markup::paragraph_ppr(ppr, line) == markup::paragraph_ppr(ppr, line + 1);
       ++line;
       if (!mapped || !sources[item.position] || !same_props) continue;
+      const std::string before = empties[item.position].value_or(std::string());
       if (flag(alignment.same_properties, index)) {
-        out[index] = sources[item.position];
+        out[index] = before + *sources[item.position];
         continue;
       }
       const model::TextRun& run = index < run_of.size() ? runs[run_of[index]] : plain;
       const std::string props =
           markup::write_run_props(nested, run, run_template, "rPr", markup::keep_at(run_template, index));
-      out[index] = props.empty() ? "<" + nested.a + "br/>" : "<" + nested.a + "br>" + props + "</" + nested.a + "br>";
+      out[index] = before + (props.empty() ? "<" + nested.a + "br/>"
+                                           : "<" + nested.a + "br>" + props + "</" + nested.a + "br>");
     }
     return out;
   }
