@@ -332,5 +332,33 @@ TEST(WrittenLooksSaveReopen, AnEmptyRunBeforeALineBreakStaysThroughARewrite) {
   }
 }
 
+// A gallery style gives a title whose runs name the text colour tx1, and one
+// run red, over a layout title in grey, its black text by value: the saved runs state that black by value
+// (the tx1 their source names draws the same black only under this map, and
+// parts from it under a map or design that gives tx1 another colour).
+TEST(WrittenLooksSaveReopen, AStylesBlackByValueReplacesRunsNamingTheTextColour) {
+  const std::string linked = R"(<a:rPr lang="en-US"><a:solidFill><a:schemeClr val="tx1"/></a:solidFill></a:rPr>)";
+  const std::string grey_title = placeholder_sp(
+      "2", R"(<p:ph type="title"/>)",
+      R"(<a:lstStyle><a:lvl1pPr><a:defRPr><a:solidFill><a:schemeClr val="tx1"><a:lumMod val="75000"/>)"
+      R"(<a:lumOff val="25000"/></a:schemeClr></a:solidFill></a:defRPr></a:lvl1pPr></a:lstStyle><a:p><a:endParaRPr/></a:p>)",
+      kTitleBox);
+  const std::string bytes = deck_of(
+      {{"Title and Content", grey_title + placeholder_sp("3", R"(<p:ph idx="1"/>)", "", kBodyBox)}},
+      placeholder_sp("2", R"(<p:ph type="title"/>)",
+                     "<a:lstStyle/><a:p><a:r>" + linked +
+                         R"(<a:t>Linked </a:t></a:r><a:r><a:rPr lang="en-US"><a:solidFill><a:srgbClr val="E30916"/>)"
+                         R"(</a:solidFill></a:rPr><a:t>red </a:t></a:r><a:r>)" +
+                         linked + "<a:t>linked again</a:t></a:r></a:p>"));
+  for (const char* style : {"1", "50"}) {
+    Session session = open(bytes);
+    take(session, "shape_style",
+         std::string(R"({"slideId":"slide1","elementIds":["slide1-2"],"style":)") + style + "}");
+    const std::string slide = saved_part(session, "/ppt/slides/slide1.xml");
+    EXPECT_EQ(slide.find(R"(schemeClr val="tx1")"), std::string::npos) << style << "\n" << slide;
+    expect_save_keeps_deck(session, std::string("shape_style ") + style);
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli

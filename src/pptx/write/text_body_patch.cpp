@@ -548,10 +548,15 @@ struct ParagraphsWriter {
         // A colour stated through a theme colour other than the one the
         // text shows (tx1 with modifiers that give white where it shows
         // tx1) draws the same now but parts from it under another theme.
+        // A colour of the run's own without a link is one by value, which the
+        // plain text colour tx1 of the same value is not (a style leaves only
+        // that link unstated).
         const std::optional<model::ThemeColorRef>& shown_link = run.color ? run.colorTheme : style.colorTheme;
+        const bool by_value = run.color && !run.colorTheme;
         decide(kRunColor, own.look.color.has_value(),
                !run.fillNone && own.look.color == run.color.value_or(style.color) &&
-                   pptx::style_color_link(own.look.colorTheme) == pptx::style_color_link(shown_link),
+                   (by_value ? !own.look.colorTheme
+                             : pptx::style_color_link(own.look.colorTheme) == pptx::style_color_link(shown_link)),
                changed_color || (!run.color && redraw.color && !inherits_color));
       }
     }
