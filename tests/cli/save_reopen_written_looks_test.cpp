@@ -1,9 +1,9 @@
 // What the writer states of a text's colour and typeface: every look an edit
 // sets, nothing it did not. A gallery style's text colour on a slide with a
-// colour map of its own and over runs that state a colour by value, runs that
-// state a typeface by value on a duplicated slide, and runs in the text
-// colour tx1 given a link: each saved package must read back what the
-// session shows.
+// colour map of its own, over runs that state a colour by value and on text
+// boxes without letters; runs that state a typeface by value on a duplicated
+// slide; runs in the text colour tx1 given a link, and beside a black stated
+// by value: each saved package must read back what the session shows.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,6 +23,7 @@ using roundtrip::expect_save_keeps_deck;
 using roundtrip::take;
 using layout_reopen::deck_of;
 using layout_reopen::kContentTree;
+using layout_reopen::kDarkMap;
 using layout_reopen::kTitleBox;
 using layout_reopen::kBodyBox;
 using layout_reopen::open;
@@ -220,6 +221,159 @@ TEST(WrittenLooksSaveReopen, RunsThatAllComeToShowTheTextColourShowItAsTheTexts)
     take(session, "theme_apply", R"({"themeId":"office-theme"})");
     take(session, "slide_reset", R"({"slideIds":["slide1"]})");
     expect_save_keeps_deck(session, "theme_apply office-theme; slide_reset");
+  }
+}
+
+// Runs naming the text colour tx1 beside a text whose colour is stated by
+// value at the same black (a text box's own first level, a title's layout
+// level): each keeps its link, so that moved to a layout mapping tx1 to the
+// light colour those runs turn light in the session as a read of the saved
+// slide gives them, and the rest stay black.
+TEST(WrittenLooksSaveReopen, RunsNamingTheTextColourBesideAFixedBlackKeepTheirLink) {
+  const std::string runs =
+      R"(<a:p><a:r><a:rPr lang="en-US"><a:solidFill><a:schemeClr val="tx1"/></a:solidFill></a:rPr><a:t>linked </a:t>)"
+      R"(</a:r><a:r><a:rPr lang="en-US"><a:solidFill><a:schemeClr val="accent1"/></a:solidFill></a:rPr>)"
+      R"(<a:t>accent </a:t></a:r><a:r><a:rPr lang="en-US"/><a:t>plain</a:t></a:r></a:p>)";
+  const std::string black_level =
+      R"(<a:lstStyle><a:lvl1pPr><a:defRPr><a:solidFill><a:srgbClr val="000000"/></a:solidFill></a:defRPr>)"
+      R"(</a:lvl1pPr></a:lstStyle>)";
+  const std::string text_box =
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="3" name="Box"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>)"
+      R"(<p:spPr><a:xfrm><a:off x="100" y="100"/><a:ext cx="4000000" cy="2000000"/></a:xfrm>)"
+      R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr/>)" +
+      black_level + runs + "</p:txBody></p:sp>";
+  const std::string black_title = placeholder_sp("2", R"(<p:ph type="title"/>)",
+                                                 black_level + "<a:p><a:endParaRPr/></a:p>", kTitleBox) +
+                                  placeholder_sp("3", R"(<p:ph idx="1"/>)", "", kBodyBox);
+  const struct {
+    const char* label;
+    std::string bytes;
+  } decks[] = {
+      {"text box", deck_of({{"Title and Content", kContentTree}, {"Dark", kContentTree, kDarkMap}}, text_box)},
+      {"title", deck_of({{"Title and Content", black_title}, {"Dark", black_title, kDarkMap}},
+                        placeholder_sp("2", R"(<p:ph type="title"/>)", "<a:lstStyle/>" + runs))},
+  };
+  for (const auto& deck : decks) {
+    Session session = open(deck.bytes);
+    const std::string dark = layout_reopen::layout_id(roundtrip::snapshot_deck(session), 1);
+    take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":")" + dark + R"("})");
+    expect_save_keeps_deck(session, std::string("slide_apply_layout on the ") + deck.label);
+  }
+}
+
+// Texts without letters in text boxes, given a gallery style whose text colour
+// is not the one their markup gives them (their own first level's, through a
+// slide's map of its own, or the one a text box inherits): a read takes such a
+// text's style from its list levels, so the colour is stated at the first.
+TEST(WrittenLooksSaveReopen, ALetterlessTextBoxStatesAStylesColourAtItsFirstLevel) {
+  const auto box = [](const std::string& list, const std::string& paragraphs) {
+    return R"(<p:sp><p:nvSpPr><p:cNvPr id="3" name="Box"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>)"
+           R"(<p:spPr><a:xfrm><a:off x="100" y="100"/><a:ext cx="4000000" cy="2000000"/></a:xfrm>)"
+           R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr/>)" +
+           list + paragraphs + "</p:txBody></p:sp>";
+  };
+  const std::string tx1_level =
+      R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="1800"><a:solidFill><a:schemeClr val="tx1"/></a:solidFill>)"
+      R"(<a:latin typeface="Arial"/></a:defRPr></a:lvl1pPr></a:lstStyle>)";
+  const std::string second_level_only =
+      R"(<a:lstStyle><a:lvl2pPr><a:defRPr sz="1400"/></a:lvl2pPr></a:lstStyle>)";
+  const std::string empty = R"(<a:p><a:endParaRPr lang="en-US"/></a:p>)";
+  const std::string two_ends = R"(<a:p><a:endParaRPr lang="en-US"/></a:p><a:p><a:endParaRPr lang="en-US"/></a:p>)";
+  const struct {
+    const char* label;
+    std::string tree;
+    bool dark;
+  } boxes[] = {
+      {"own level in tx1 on a dark slide", box(tx1_level, empty), true},
+      {"own level in tx1", box(tx1_level, empty), false},
+      {"no list style", box("<a:lstStyle/>", empty), false},
+      {"a second level only", box(second_level_only, empty), false},
+      {"two empty paragraphs", box("<a:lstStyle/>", two_ends), true},
+  };
+  for (const auto& entry : boxes) {
+    const std::string bytes = deck_of({{"Title and Content", kContentTree}}, entry.tree);
+    for (const char* style : {"1", "30"}) {
+      Session session = entry.dark ? open_on_dark_slide(bytes) : open(bytes);
+      take(session, "shape_style",
+           std::string(R"({"slideId":"slide1","elementIds":["slide1-3"],"style":)") + style + "}");
+      // A text without characters shows its colour through its style alone,
+      // which the comparison of characters does not reach (the plain text
+      // colour tx1 is the colour a text box inherits, with or without a link).
+      const auto style_of = [](const json::Value& deck) {
+        const json::Value& style = *deck.get("slides")->as_array().at(0).get("elements")->as_array().at(0).get("style");
+        const json::Value* link = style.get("colorTheme");
+        const std::string named = link != nullptr ? json::to_compact(*link) : "-";
+        return style.get("color")->as_string() + " " + (named == R"({"scheme":"tx1","slot":"dk1"})" ? "-" : named);
+      };
+      const std::string shown = style_of(roundtrip::snapshot_deck(session));
+      EXPECT_EQ(style_of(layout_reopen::saved_deck(session)), shown) << style << " on a box with " << entry.label;
+      expect_save_keeps_deck(session, std::string("shape_style ") + style + " on a box with " + entry.label);
+    }
+  }
+}
+
+// A title whose first line break follows an empty run that states nothing,
+// before runs naming tx1, over a layout title drawn in grey and in Arial: a
+// read takes the runs for not sharing one colour, so the title shows the grey
+// its layout gives and the runs their tx1. Rewritten by an edit (a typeface
+// replaced, a format over the whole text), the saved title keeps that run
+// before its break and reads back so.
+TEST(WrittenLooksSaveReopen, AnEmptyRunBeforeALineBreakStaysThroughARewrite) {
+  const std::string grey_title = placeholder_sp(
+      "2", R"(<p:ph type="title"/>)",
+      R"(<a:lstStyle><a:lvl1pPr><a:defRPr><a:solidFill><a:schemeClr val="tx1"><a:lumMod val="75000"/>)"
+      R"(<a:lumOff val="25000"/></a:schemeClr></a:solidFill><a:latin typeface="Arial"/></a:defRPr></a:lvl1pPr>)"
+      R"(</a:lstStyle><a:p><a:endParaRPr/></a:p>)",
+      kTitleBox);
+  const std::string linked = R"(<a:rPr lang="de-DE"><a:solidFill><a:schemeClr val="tx1"/></a:solidFill></a:rPr>)";
+  const std::string title = placeholder_sp(
+      "2", R"(<p:ph type="title"/>)",
+      R"(<a:lstStyle/><a:p><a:r><a:rPr lang="de-DE" dirty="0"/><a:t/></a:r><a:br><a:rPr lang="de-DE" dirty="0"/></a:br>)"
+      "<a:r>" + linked + "<a:t>Das</a:t></a:r><a:br>" + linked + "</a:br><a:r>" + linked +
+          R"(<a:t>Charisma</a:t></a:r></a:p>)");
+  const std::string bytes =
+      deck_of({{"Title and Content", grey_title + placeholder_sp("3", R"(<p:ph idx="1"/>)", "", kBodyBox)}}, title);
+  const struct {
+    const char* op;
+    const char* params;
+  } edits[] = {
+      {"fonts_replace", R"({"from":"Arial","to":"Verdana"})"},
+      {"text_format", R"({"slideId":"slide1","elementId":"slide1-2","format":{"italic":true}})"},
+  };
+  for (const auto& edit : edits) {
+    Session session = open(bytes);
+    take(session, edit.op, edit.params);
+    const std::string slide = saved_part(session, "/ppt/slides/slide1.xml");
+    EXPECT_NE(slide.find("<a:t/></a:r><a:br>"), std::string::npos) << edit.op << "\n" << slide;
+    expect_save_keeps_deck(session, edit.op);
+  }
+}
+
+// A gallery style gives a title whose runs name the text colour tx1, and one
+// run red, over a layout title in grey, its black text by value: the saved runs state that black by value
+// (the tx1 their source names draws the same black only under this map, and
+// parts from it under a map or design that gives tx1 another colour).
+TEST(WrittenLooksSaveReopen, AStylesBlackByValueReplacesRunsNamingTheTextColour) {
+  const std::string linked = R"(<a:rPr lang="en-US"><a:solidFill><a:schemeClr val="tx1"/></a:solidFill></a:rPr>)";
+  const std::string grey_title = placeholder_sp(
+      "2", R"(<p:ph type="title"/>)",
+      R"(<a:lstStyle><a:lvl1pPr><a:defRPr><a:solidFill><a:schemeClr val="tx1"><a:lumMod val="75000"/>)"
+      R"(<a:lumOff val="25000"/></a:schemeClr></a:solidFill></a:defRPr></a:lvl1pPr></a:lstStyle><a:p><a:endParaRPr/></a:p>)",
+      kTitleBox);
+  const std::string bytes = deck_of(
+      {{"Title and Content", grey_title + placeholder_sp("3", R"(<p:ph idx="1"/>)", "", kBodyBox)}},
+      placeholder_sp("2", R"(<p:ph type="title"/>)",
+                     "<a:lstStyle/><a:p><a:r>" + linked +
+                         R"(<a:t>Linked </a:t></a:r><a:r><a:rPr lang="en-US"><a:solidFill><a:srgbClr val="E30916"/>)"
+                         R"(</a:solidFill></a:rPr><a:t>red </a:t></a:r><a:r>)" +
+                         linked + "<a:t>linked again</a:t></a:r></a:p>"));
+  for (const char* style : {"1", "50"}) {
+    Session session = open(bytes);
+    take(session, "shape_style",
+         std::string(R"({"slideId":"slide1","elementIds":["slide1-2"],"style":)") + style + "}");
+    const std::string slide = saved_part(session, "/ppt/slides/slide1.xml");
+    EXPECT_EQ(slide.find(R"(schemeClr val="tx1")"), std::string::npos) << style << "\n" << slide;
+    expect_save_keeps_deck(session, std::string("shape_style ") + style);
   }
 }
 

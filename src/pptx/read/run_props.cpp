@@ -190,14 +190,15 @@ std::optional<model::ThemeColorRef> own_theme_color(const ReadContext& context,
 }
 
 model::TextRun read_run(const ReadContext& context, const model::TextStyle* style, const InheritedRuns& inherited,
-                        opc::XmlNode properties, size_t paragraph) {
+                        opc::XmlNode properties, size_t paragraph, bool style_color_fixed) {
   const drawingml::CharacterProperties own = properties ? drawingml::read_character_properties(properties)
                                                         : drawingml::CharacterProperties{};
-  return read_run(context, style, inherited, properties, own, paragraph);
+  return read_run(context, style, inherited, properties, own, paragraph, style_color_fixed);
 }
 
 model::TextRun read_run(const ReadContext& context, const model::TextStyle* style, const InheritedRuns& inherited,
-                        opc::XmlNode properties, const drawingml::CharacterProperties& own, size_t paragraph) {
+                        opc::XmlNode properties, const drawingml::CharacterProperties& own, size_t paragraph,
+                        bool style_color_fixed) {
   const model::TextRun& from = paragraph < inherited.size() ? inherited[paragraph] : blank_run();
   model::TextRun run;
 
@@ -227,8 +228,10 @@ model::TextRun read_run(const ReadContext& context, const model::TextStyle* styl
       if (resolved.ok()) {
         std::optional<model::ThemeColorRef> link = theme_color_of(context, own.color, resolved.value());
         // The style's colour is the run's only with the same theme link: a
-        // fixed colour beside a theme colour of the same value stays the run's.
-        if (!style || resolved.value() != style->color || style_color_link(link) != style->colorTheme) {
+        // fixed colour beside a theme colour of the same value stays the run's,
+        // and so does the plain text colour beside a style's fixed colour.
+        if (!style || resolved.value() != style->color || style_color_link(link) != style->colorTheme ||
+            (style_color_fixed && link)) {
           run.color = resolved.value();
           run.colorTheme = std::move(link);
         }

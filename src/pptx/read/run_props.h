@@ -112,13 +112,17 @@ std::optional<model::TextCap> run_cap_as_read(std::optional<model::TextCap> own,
 // and the element's text style (or none). A colour equal to the style's, with
 // the theme colour it follows, is left to the style. A size, typeface or
 // colour the run does not state is the inherited record's where that draws
-// another than the style. Text and field stay empty.
+// another than the style. Text and field stay empty. `style_color_fixed`:
+// the style's colour is one its chain states by value, so that a run naming
+// the plain text colour tx1 of that value keeps its link (the style, which
+// leaves that link unstated, does not follow it).
 model::TextRun read_run(const ReadContext& context, const model::TextStyle* style, const InheritedRuns& inherited,
-                        opc::XmlNode properties, size_t paragraph);
+                        opc::XmlNode properties, size_t paragraph, bool style_color_fixed = false);
 // The same, of the properties read already (`own`, what
 // drawingml::read_character_properties gives of `properties`).
 model::TextRun read_run(const ReadContext& context, const model::TextStyle* style, const InheritedRuns& inherited,
-                        opc::XmlNode properties, const drawingml::CharacterProperties& own, size_t paragraph);
+                        opc::XmlNode properties, const drawingml::CharacterProperties& own, size_t paragraph,
+                        bool style_color_fixed = false);
 
 // underlineStyle only with underline and other than "sng"; strikeStyle only with
 // strike and other than "sngStrike".

@@ -204,7 +204,9 @@ void read_text_box(const ReadContext& context, const Common& c, const std::optio
   }
   model::StatedTextLooks stated;
   std::optional<model::ThemeColorRef> text_outline;
-  e.style = read_text_style(context, c.body, chain, 3, false, false, c.nv.name, notes, false, stated, text_outline);
+  bool color_by_value = false;
+  e.style = read_text_style(context, c.body, chain, 3, false, false, c.nv.name, notes, false, stated, text_outline,
+                            &color_by_value);
   stated.looks = stated_letter_looks(c.body, e.style);
 
   // The body's own list style over the presentation's default text style.
@@ -218,7 +220,7 @@ void read_text_box(const ReadContext& context, const Common& c, const std::optio
     take_level_looks(c.body, drawn_looks(context, e.provenance->ownLevels, {}, false, worked_out),
                      e.provenance->ownLevels, e.style, run_defaults);
     e.runs = read_text_runs(context, c.body, e.text, &e.style, run_defaults, &e.provenance->runsApart,
-                            &e.provenance->statedLooks);
+                            &e.provenance->statedLooks, false, color_by_value);
     keep_stated_looks_as_read(e);
     keep_line_breaks_as_read(e, c.body);
   }
@@ -307,8 +309,9 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
   }
   model::StatedTextLooks stated;
   std::optional<model::ThemeColorRef> text_outline;
+  bool color_by_value = false;
   e.style = read_text_style(context, c.body, chain, 2, kind == model::PlaceholderKind::Title, true, c.nv.name, notes,
-                            true, stated, text_outline);
+                            true, stated, text_outline, &color_by_value);
   if (c.body) {
     // What the binding passes on at each level, as passed_on_look gives it
     // (nothing where it binds ambiguously), beneath the body's own list
@@ -323,7 +326,7 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
   }
   if (c.body) {
     e.runs = read_text_runs(context, c.body, e.text, &e.style, run_defaults, &e.provenance->runsApart,
-                            &e.provenance->statedLooks, true);
+                            &e.provenance->statedLooks, true, color_by_value);
     keep_stated_looks_as_read(e);
     keep_line_breaks_as_read(e, c.body);
   }

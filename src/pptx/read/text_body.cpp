@@ -14,10 +14,11 @@ namespace {
 // A run whose text is "\n": from the end properties when given, else a copy of
 // the last run (its link and field included), else a blank run.
 void push_break_run(const ReadContext& context, const model::TextStyle* style, const InheritedRuns& inherited,
-                    std::vector<model::TextRun>& runs, opc::XmlNode end_properties, size_t paragraph) {
+                    std::vector<model::TextRun>& runs, opc::XmlNode end_properties, size_t paragraph,
+                    bool style_color_fixed) {
   model::TextRun run;
   if (end_properties) {
-    run = read_run(context, style, inherited, end_properties, paragraph);
+    run = read_run(context, style, inherited, end_properties, paragraph, style_color_fixed);
   } else if (!runs.empty()) {
     // The break shows the look of the run before it; it is no part of a field.
     run = runs.back();
@@ -43,8 +44,8 @@ bool stated_by_value(const ReadContext& context, const drawingml::Color& color, 
 // draws its letters with is no look of a text that has none to draw. Where
 // the style took its colour from the end (`color_leads`) it is left to it.
 model::TextRun end_look(const ReadContext& context, const model::TextStyle* style, const InheritedRuns& inherited,
-                        opc::XmlNode end, size_t paragraph, bool color_leads) {
-  model::TextRun run = read_run(context, style, inherited, end, paragraph);
+                        opc::XmlNode end, size_t paragraph, bool color_leads, bool style_color_fixed) {
+  model::TextRun run = read_run(context, style, inherited, end, paragraph, style_color_fixed);
   const drawingml::CharacterProperties own = drawingml::read_character_properties(end);
   if (!own.color) run.colorAlpha.reset();
   if (style != nullptr && !color_leads && !run.color && own.color && own.color->scheme() == nullptr &&
@@ -77,7 +78,7 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
                                            const model::TextStyle* style, const InheritedRuns& inherited,
                                            std::vector<model::TextRun>* apart,
                                            std::vector<model::TextProvenance::StatedRunLook>* stated_looks,
-                                           bool end_color_leads) {
+                                           bool end_color_leads, bool style_color_fixed) {
   std::vector<opc::XmlNode> paragraphs = paragraph_nodes(body);
   std::vector<model::TextRun> runs;
   size_t offset = 0;
@@ -89,11 +90,11 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
     if (i > 0) {
       opc::XmlNode end = opc::find_child(paragraphs[i - 1], opc::ns::kDrawingML, "endParaRPr");
       if (letterless && end) {
-        model::TextRun run = end_look(context, style, inherited, end, i - 1, end_color_leads);
+        model::TextRun run = end_look(context, style, inherited, end, i - 1, end_color_leads, style_color_fixed);
         run.text.assign(1, '\n');
         runs.push_back(std::move(run));
       } else {
-        push_break_run(context, style, inherited, runs, end, i - 1);
+        push_break_run(context, style, inherited, runs, end, i - 1, style_color_fixed);
       }
       ++offset;
     }
@@ -111,7 +112,7 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
         // Read once, for the run and for what it states of the style's look.
         const drawingml::CharacterProperties own = properties ? drawingml::read_character_properties(properties)
                                                               : drawingml::CharacterProperties{};
-        model::TextRun run = read_run(context, style, inherited, properties, own, i);
+        model::TextRun run = read_run(context, style, inherited, properties, own, i, style_color_fixed);
         run.text = std::move(*t);
         if (name == "fld") run.field = std::string(child.attribute("type").value_or(""));
         // A size, or a typeface or colour by value, that the run states and
@@ -142,11 +143,11 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
         if (runs.empty()) mark = opc::find_child(child, opc::ns::kDrawingML, "rPr");
         if (!mark && letterless) mark = opc::find_child(paragraphs[i], opc::ns::kDrawingML, "endParaRPr");
         if (mark) {
-          model::TextRun run = end_look(context, style, inherited, mark, i, end_color_leads);
+          model::TextRun run = end_look(context, style, inherited, mark, i, end_color_leads, style_color_fixed);
           run.text.assign(1, '\n');
           runs.push_back(std::move(run));
         } else {
-          push_break_run(context, style, inherited, runs, opc::XmlNode(), i);
+          push_break_run(context, style, inherited, runs, opc::XmlNode(), i, style_color_fixed);
         }
         ++offset;
       }
@@ -154,7 +155,10 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
   }
   if (text.empty() && !paragraphs.empty()) {
     opc::XmlNode end = opc::find_child(paragraphs.back(), opc::ns::kDrawingML, "endParaRPr");
-    if (end) runs.push_back(end_look(context, style, inherited, end, paragraphs.size() - 1, end_color_leads));
+    if (end) {
+      runs.push_back(
+          end_look(context, style, inherited, end, paragraphs.size() - 1, end_color_leads, style_color_fixed));
+    }
   }
   if (apart != nullptr && !text.empty()) {
     const auto named = [](const model::TextRun& run) { return run.provenance->sameFontTheme; };

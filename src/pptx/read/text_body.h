@@ -27,11 +27,12 @@ size_t paragraph_count(opc::XmlNode body);
 // alike runs would join are also given there as read (else it is left empty).
 // `end_color_leads`: the style took the colour of a text without letters from
 // its paragraph end (a placeholder's), so the runs leave it to the style.
+// `style_color_fixed`: the style's colour is stated by value (read_run).
 std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlNode body, std::string_view text,
                                            const model::TextStyle* style, const InheritedRuns& inherited,
                                            std::vector<model::TextRun>* apart = nullptr,
                                            std::vector<model::TextProvenance::StatedRunLook>* stated_looks = nullptr,
-                                           bool end_color_leads = false);
+                                           bool end_color_leads = false, bool style_color_fixed = false);
 
 // The bytes of a text body's plain text (opc::plain_text) that hold the line
 // feed of a line break within a paragraph (an a:br), ascending; the other

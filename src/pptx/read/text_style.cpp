@@ -365,10 +365,27 @@ model::StatedLookBits stated_letter_looks(opc::XmlNode body, const model::TextSt
   return out;
 }
 
+namespace {
+
+// Whether the first colour of the chain is stated by value, not as a theme colour.
+bool first_color_by_value(PropertiesChain chain) {
+  for (const drawingml::CharacterProperties* entry : chain) {
+    if (!entry || !entry->color) continue;
+    const drawingml::AlphaSplit split = split_color_alpha(entry->color);
+    return split.color && split.color->scheme() == nullptr;
+  }
+  return false;
+}
+
+}  // namespace
+
 model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, PropertiesChain chain, size_t own,
                                  bool use_major_font, bool record_notes, std::string_view detail, LoadNotes& notes,
                                  bool end_color_leads, model::StatedTextLooks& stated,
-                                 std::optional<model::ThemeColorRef>& text_outline) {
+                                 std::optional<model::ThemeColorRef>& text_outline, bool* color_by_value) {
+  const auto by_value = [&](PropertiesChain colors, const model::TextStyle& style) {
+    if (color_by_value != nullptr) *color_by_value = !style.gradient && first_color_by_value(colors);
+  };
   std::vector<opc::XmlNode> runs = body ? run_nodes(body) : std::vector<opc::XmlNode>{};
   std::optional<drawingml::CharacterProperties> empty;
   opc::XmlNode end;
@@ -404,6 +421,7 @@ model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, 
   if (!body) {
     text_outline = outline_theme(context, levels, style);
     record_stated_look(context, body, levels, levels_own, levels, levels_own, style, stated);
+    by_value(levels, style);
     return style;
   }
 
@@ -451,6 +469,7 @@ model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, 
   if (!disagree.sizes && !disagree.typefaces && !disagree.colors) {
     text_outline = outline_theme(context, levels, style);
     record_stated_look(context, body, levels, levels_own, levels, levels_own, style, stated);
+    by_value(levels, style);
     return style;
   }
   LoadNotes scratch;
@@ -472,6 +491,7 @@ model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, 
   text_outline = outline_theme(context, levels, style);
   record_stated_look(context, body, disagree.typefaces ? rest : levels, disagree.typefaces ? rest_own : levels_own,
                      disagree.colors ? rest : levels, disagree.colors ? rest_own : levels_own, style, stated);
+  by_value(disagree.colors ? rest : levels, style);
   return style;
 }
 

@@ -67,11 +67,13 @@ std::optional<model::ThemeColorRef> style_color_link(std::optional<model::ThemeC
 // colour as well. What the element's own markup states of the style's
 // typeface and colour goes to `stated` (fontByValue, colorByValue, textFont,
 // referenceFont, themeColor), and the theme colour the style's outline was
-// written as, where it is one, to `text_outline`.
+// written as, where it is one, to `text_outline`. Whether the style's colour
+// is one the chain states by value (no theme colour, no gradient) goes to
+// `color_by_value` where given.
 model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, PropertiesChain chain, size_t own,
                                  bool use_major_font, bool record_notes, std::string_view detail, LoadNotes& notes,
                                  bool end_color_leads, model::StatedTextLooks& stated,
-                                 std::optional<model::ThemeColorRef>& text_outline);
+                                 std::optional<model::ThemeColorRef>& text_outline, bool* color_by_value = nullptr);
 
 // What a placeholder's own markup states of its letters' size, bold, italic,
 // capitals and underline: each where every run and field of its text states

@@ -136,6 +136,50 @@ BreakPositions source_break_positions(std::string_view source, opc::XmlNode body
   return out;
 }
 
+namespace {
+
+// Whether run properties (or none) state no size, typeface or fill.
+bool states_no_look(opc::XmlNode properties) {
+  if (!properties) return true;
+  if (properties.attribute("sz")) return false;
+  for (opc::XmlNode child : properties.element_children()) {
+    if (child.namespace_uri() != uri::kDrawingML) continue;
+    if (name_in(child.local_name(), {"latin", "solidFill", "gradFill", "noFill", "blipFill", "pattFill", "grpFill"})) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+BreakPositions source_empty_runs_before_breaks(std::string_view source, opc::XmlNode body) {
+  BreakPositions out;
+  bool first = true;
+  for (opc::XmlNode paragraph : source_paragraphs(body)) {
+    if (!first) out.emplace_back();
+    first = false;
+    std::string empties;
+    for (opc::XmlNode child : paragraph.element_children()) {
+      if (is_drawingml(child, "br")) {
+        out.emplace_back();
+        if (!empties.empty()) out.back() = std::move(empties);
+        empties.clear();
+      } else if (is_drawingml(child, "r") || is_drawingml(child, "fld")) {
+        const std::string text = text_of(child);
+        if (is_drawingml(child, "r") && text.empty() &&
+            states_no_look(run_properties(child))) {
+          empties += source.substr(child.start(), child.end() - child.start());
+        } else {
+          empties.clear();
+        }
+        out.resize(out.size() + scalar_count(text));
+      }
+    }
+  }
+  return out;
+}
+
 std::vector<std::optional<RunKeep>> font_children_per_run(std::span<const RunSourcePosition> items,
                                                           const FontPositions& positions,
                                                           const FontPositions& own) {

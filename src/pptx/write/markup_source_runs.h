@@ -65,6 +65,13 @@ SourceRunPositions source_run_positions(std::string_view source, opc::XmlNode bo
 using BreakPositions = std::vector<std::optional<std::string>>;
 BreakPositions source_break_positions(std::string_view source, opc::XmlNode body);
 
+// Counted the same way, at the position of each a:br that empty runs stand
+// right before (a:r elements without text, whose properties state no size,
+// typeface or fill), their source text; none at every other position. A read
+// draws nothing of them, but weighs them when it asks whether a text's runs
+// share one look.
+BreakPositions source_empty_runs_before_breaks(std::string_view source, opc::XmlNode body);
+
 // Where a new run's text comes from in the source: a position of the per
 // position list and, per font slot latin, ea, cs, 1 when the source font is
 // the same; the value 2 in the first slot marks a run without source position.

@@ -15,6 +15,7 @@
 #include "document/paragraph_formats.h"
 #include "document/text_runs.h"
 #include "drawingml/character.h"
+#include "drawingml/color_map.h"
 #include "drawingml/fill.h"
 #include "model/deck_lookups.h"
 #include "opc/xml_lookup.h"
@@ -24,7 +25,9 @@
 #include "pptx/read/placeholder_element.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/shape_text_defaults.h"
+#include "pptx/read/style_sources.h"
 #include "pptx/read/text_body.h"
+#include "pptx/read/text_style.h"
 #include "pptx/write/body_change.h"
 #include "pptx/write/element_edits.h"
 #include "pptx/write/markup_fragments.h"
@@ -408,6 +411,44 @@ std::optional<std::string> text_box_read_font(const KindStep& step) {
           .typeface;
   if (!face) return document::text_box_style(*deck, step.input.layout_id, std::nullopt).fontFamily;
   return resolve_typeface(model::theme_of_layout(*deck, step.input.layout_id).fonts, *face);
+}
+
+// The colour, theme link and all, that a read of the saved slide gives a text
+// box without letters as its style's: its list style's first level's, else
+// its style reference's, each under the slide's theme and colour map, else
+// what a text box on the slide is given; none without the deck.
+std::optional<InheritedColor> letterless_box_read_color(const KindStep& step) {
+  const model::Deck* deck = step.input.writers.deck;
+  if (deck == nullptr) return std::nullopt;
+  const std::optional<drawingml::Color> stated =
+      read_shape_text_template(opc::find_child(step.node, kPresentationML, "txBody"),
+                               opc::find_child(step.node, kPresentationML, "style"))
+          .color;
+  if (!stated) {
+    model::TextStyle given = document::text_box_style(*deck, step.input.layout_id, step.input.slide_map);
+    return InheritedColor{std::move(given.color), std::move(given.colorTheme)};
+  }
+  const drawingml::AlphaSplit split = split_color_alpha(stated);
+  if (!split.color) return std::nullopt;
+  const model::ThemeColors& colors = model::theme_of_layout(*deck, step.input.layout_id).colors;
+  const drawingml::ColorMap map =
+      color_map_of(catalogue::effective_color_map(*deck, step.input.layout_id, step.input.slide_map));
+  drawingml::ColorResolution resolved = drawingml::resolve_color(colors, *split.color, map);
+  if (!resolved.ok()) return std::nullopt;
+  std::optional<model::ThemeColorRef> link =
+      style_color_link(linked_theme_color(*split.color, resolved.value(), colors, map));
+  return InheritedColor{std::move(resolved).value(), std::move(link)};
+}
+
+// Whether a text box without letters states its style's colour at its list
+// style's first level: a read takes the style of a text without runs from its
+// list levels, not from its paragraph ends, so a colour it shows other than
+// the one its markup gives is stated there.
+bool letterless_box_color_to_state(const KindStep& step, const model::TextElement& n) {
+  if (n.placeholder || n.style.gradient || document::has_field(n.runs)) return false;
+  if (!std::all_of(n.text.begin(), n.text.end(), [](char c) { return c == '\n'; })) return false;
+  const std::optional<InheritedColor> read = letterless_box_read_color(step);
+  return read && (read->color != n.style.color || read->colorTheme != style_color_link(n.style.colorTheme));
 }
 
 // Runs whose languages the text no longer has (a reset clears them with the
@@ -877,7 +918,9 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
   const bool empty_color = empty_text_color_to_state(step, b, n);
   bool gradient_unshown = false;
   const bool list_dropped = own_list_dropped(b, n);
-  if (!text_changed(b, n, state_color, empty_color) && !relaid_look_to_state(step, b, n) && !list_dropped) {
+  const bool list_color = !list_dropped && letterless_box_color_to_state(step, n);
+  if (!text_changed(b, n, state_color, empty_color) && !relaid_look_to_state(step, b, n) && !list_dropped &&
+      !list_color) {
     if (!body_change_empty(step.change)) {
       patch_text_properties(step.context, step.patch, step.prefixes, step.node, step.change, step.target());
     }
@@ -918,6 +961,7 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
     if (list_font) body.listFont = *list_font;
     body.endLookDropped = n.text.empty() && n.runs.empty() && !b.runs.empty();
     body.listDropped = list_dropped;
+    body.listColor = list_color;
     // On another layout, what the text inherits there is stated where it
     // shows another: its source markup no longer shows what it shows.
     body.keepUntouched =

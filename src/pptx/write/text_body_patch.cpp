@@ -548,10 +548,15 @@ struct ParagraphsWriter {
         // A colour stated through a theme colour other than the one the
         // text shows (tx1 with modifiers that give white where it shows
         // tx1) draws the same now but parts from it under another theme.
+        // A colour of the run's own without a link is one by value, which the
+        // plain text colour tx1 of the same value is not (a style leaves only
+        // that link unstated).
         const std::optional<model::ThemeColorRef>& shown_link = run.color ? run.colorTheme : style.colorTheme;
+        const bool by_value = run.color && !run.colorTheme;
         decide(kRunColor, own.look.color.has_value(),
                !run.fillNone && own.look.color == run.color.value_or(style.color) &&
-                   pptx::style_color_link(own.look.colorTheme) == pptx::style_color_link(shown_link),
+                   (by_value ? !own.look.colorTheme
+                             : pptx::style_color_link(own.look.colorTheme) == pptx::style_color_link(shown_link)),
                changed_color || (!run.color && redraw.color && !inherits_color));
       }
     }
@@ -637,8 +642,14 @@ struct ParagraphsWriter {
   std::vector<std::optional<std::string>> kept_breaks(const std::vector<std::string>& ppr,
                                                       const markup::RunTemplate& run_template) const {
     const markup::BreakPositions sources = markup::source_break_positions(source, body);
+    // The empty runs before a kept break stay before it: a read weighs them
+    // when it asks whether the runs share one look, as it did the source's.
+    const markup::BreakPositions empties = markup::source_empty_runs_before_breaks(source, body);
     const size_t count = alignment.characters.size();
-    if (sources.size() != alignment.old_count || count != markup::scalar_count(text.text)) return {};
+    if (sources.size() != alignment.old_count || count != markup::scalar_count(text.text) ||
+        empties.size() != sources.size()) {
+      return {};
+    }
     const auto flag = [&](const std::vector<bool>& flags, size_t index) {
       return flags.size() != count || flags[index];
     };
@@ -659,14 +670,16 @@ struct ParagraphsWriter {
       const bool same_props = markup::paragraph_ppr(ppr, line) == markup::paragraph_ppr(ppr, line + 1);
       ++line;
       if (!mapped || !sources[item.position] || !same_props) continue;
+      const std::string before = empties[item.position].value_or(std::string());
       if (flag(alignment.same_properties, index)) {
-        out[index] = sources[item.position];
+        out[index] = before + *sources[item.position];
         continue;
       }
       const model::TextRun& run = index < run_of.size() ? runs[run_of[index]] : plain;
       const std::string props =
           markup::write_run_props(nested, run, run_template, "rPr", markup::keep_at(run_template, index));
-      out[index] = props.empty() ? "<" + nested.a + "br/>" : "<" + nested.a + "br>" + props + "</" + nested.a + "br>";
+      out[index] = before + (props.empty() ? "<" + nested.a + "br/>"
+                                           : "<" + nested.a + "br>" + props + "</" + nested.a + "br>");
     }
     return out;
   }
@@ -899,6 +912,47 @@ std::string list_style_with_level1_typeface(std::string_view source, const marku
   return opc::render_patch_range(own, list_style.start(), list_style.end());
 }
 
+// The list style with the style's colour at its first level: the source's
+// (none for a null node) with that level's default run properties given the
+// colour in place of a fill of their own, each element where the schema puts it.
+std::string list_style_with_level1_color(std::string_view source, const markup::MarkupPrefixes& nested,
+                                         opc::XmlNode list_style, const model::TextStyle& style) {
+  const std::string& a = nested.a;
+  const std::string fill = markup::style_solid_fill(a, style);
+  const std::string level_markup = "<" + a + "lvl1pPr><" + a + "defRPr>" + fill + "</" + a + "defRPr></" + a + "lvl1pPr>";
+  if (!list_style) return "<" + a + "lstStyle>" + level_markup + "</" + a + "lstStyle>";
+  const auto put = [](opc::XmlPatch& patch, opc::XmlNode parent, opc::XmlNode before, std::string_view fragment) {
+    if (before) {
+      opc::patch_insert(patch, before.start(), fragment);
+    } else {
+      opc::patch_append_child(patch, parent, fragment);
+    }
+  };
+  opc::XmlPatch own(source);
+  const opc::XmlNode level = opc::find_child(list_style, kDrawingML, "lvl1pPr");
+  const opc::XmlNode defaults = opc::find_child(level, kDrawingML, "defRPr");
+  if (!level) {
+    // Level 1 comes first of the levels, after a default paragraph's.
+    opc::XmlNode before;
+    for (opc::XmlNode child : list_style.element_children()) {
+      if (!child.has_name(kDrawingML, "defPPr")) {
+        before = child;
+        break;
+      }
+    }
+    put(own, list_style, before, level_markup);
+  } else if (!defaults) {
+    put(own, level, opc::find_child(level, kDrawingML, "extLst"),
+        "<" + a + "defRPr>" + fill + "</" + a + "defRPr>");
+  } else {
+    markup::RunTemplate kept = end_template(source, defaults, false);
+    kept = markup::restyle_run_template(std::move(kept), false, false, true, &style);
+    opc::patch_replace(own, defaults.start(), defaults.end(),
+                       markup::write_run_props(nested, model::TextRun{}, kept, "defRPr", nullptr));
+  }
+  return opc::render_patch_range(own, list_style.start(), list_style.end());
+}
+
 // A container without a text body gets a new one after p:style, else after
 // p:spPr, else as its last child.
 void add_text_body(opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixes, opc::XmlNode container,
@@ -914,9 +968,11 @@ void add_text_body(opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixes,
   const std::string paragraphs =
       text.runs.empty() ? markup::paragraphs_from_text(nested, text.text, ppr, run_markup, end)
                         : markup::paragraphs_from_runs(nested, text.runs, ppr, markup::RunTemplate{}, "");
+  const std::string list = text.listColor && text.style != nullptr
+                               ? list_style_with_level1_color({}, nested, opc::XmlNode(), *text.style)
+                               : markup::new_list_style(prefixes.a, {}, text.listFont);
   const std::string markup_text = "<" + prefixes.p + "txBody" + prefixes.pending_declarations + ">" +
-                                  new_body_properties(nested, change) +
-                                  markup::new_list_style(prefixes.a, {}, text.listFont) + paragraphs +
+                                  new_body_properties(nested, change) + list + paragraphs +
                                   "</" + prefixes.p + "txBody>";
   if (opc::XmlNode style = opc::find_child(container, kPresentationML, "style")) {
     opc::patch_insert(patch, style.end(), markup_text);
@@ -946,7 +1002,7 @@ void patch_text_body(opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixe
                                                               return document::is_default_paragraph(f);
                                                             });
     if (!text.text.empty() || !text.runs.empty() || !plain_formats || style_needs_runs(text.style) ||
-        states_end_color(text) || !body_change_empty(change)) {
+        states_end_color(text) || text.listColor || !body_change_empty(change)) {
       add_text_body(patch, prefixes, container, text, change);
     }
     return;
@@ -964,10 +1020,12 @@ void patch_text_body(opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixe
     body_properties = new_body_properties(nested, change);
   }
   const opc::XmlNode list_style = opc::find_child(body, kDrawingML, "lstStyle");
-  const std::string list = text.listDropped ? "<" + nested.a + "lstStyle/>"
-                           : text.listFont ? list_style_with_level1_typeface(source, nested, list_style, *text.listFont)
-                           : list_style    ? text_of(source, list_style)
-                                           : std::string();
+  const std::string list =
+      text.listDropped                        ? "<" + nested.a + "lstStyle/>"
+      : text.listColor && text.style != nullptr ? list_style_with_level1_color(source, nested, list_style, *text.style)
+      : text.listFont ? list_style_with_level1_typeface(source, nested, list_style, *text.listFont)
+      : list_style    ? text_of(source, list_style)
+                      : std::string();
   const ParagraphsWriter writer{source, nested, body, text, change, alignment};
   ParagraphsWriter::Written written = writer.write();
   if (keeps_untouched(text)) {

@@ -54,6 +54,9 @@ struct BodyText {
   bool endLookDropped = false;
   // The body's own list style goes: the text shows none of it.
   bool listDropped = false;
+  // The style's colour is stated at the list style's first level (a text box
+  // without letters, whose style a read takes from its list levels).
+  bool listColor = false;
   // What the edit left alone stays as it stands in the source: a paragraph it
   // did not touch byte for byte, and in one it touched the run properties of
   // each character that shows what it showed (a character typed into a run
