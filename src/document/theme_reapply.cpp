@@ -186,6 +186,11 @@ void install_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
   for (const model::Master& master : deck.masters) {
     on_deck_theme.push_back(&model::theme_of(deck, &master) == &deck.theme);
   }
+  // The deck's theme part keeps its background fill styles through a change
+  // of design, whose scheme lists none: what references from 1001 on draw.
+  if (!std::as_const(theme.provenance)->backgroundStyles) {
+    if (const auto& kept = std::as_const(old.provenance)->backgroundStyles) theme.provenance->backgroundStyles = kept;
+  }
   deck.theme = std::move(theme);
   if (request) deck.masterThemes.clear();
   for (size_t i = 0; i < deck.masters.size(); ++i) {
@@ -685,20 +690,25 @@ void take_ref_color(std::string& background, std::optional<std::string> color, c
   background = color.value_or(theme.colors.lt1);
 }
 
-// A background drawn through a reference into the theme's fill styles (not
-// its background fills) is what that reference draws under the new theme and
-// colour map, by the reader's rule: a fill style that was a gradient the
-// reader leaves unresolved may now be a plain colour, and the other way.
+// A background drawn through a reference into the theme's fill or
+// background fill styles is what that reference draws under the new theme
+// and colour map, by the reader's rule: a style that was a gradient may now
+// be a plain colour, and the other way. A picture the style names is bound
+// through the theme part's relationships, which the model does not keep: such
+// a background keeps the picture it shows, its recolouring following the
+// theme.
 template <class Background>
 bool reread_background_ref(Background& owner, const model::Theme& theme, const model::ColorMapping& mapping,
                            bool keep_slot) {
   const std::optional<model::StyleReference>& reference = std::as_const(owner).provenance->backgroundRef;
-  if (!reference || !pptx::names_fill_style(*reference)) return false;
+  if (!reference || !pptx::names_theme_style(*reference)) return false;
   const drawingml::ParsedTheme parsed = pptx::parsed_theme_of(theme);
+  const drawingml::StyleRef drawn = pptx::drawing_style_ref(*reference);
+  if (drawingml::theme_background_picture_for_ref(parsed, drawn)) return false;
   const drawingml::ColorMap map = pptx::color_map_of(mapping);
   const pptx::BackgroundContext context{&parsed, &map, nullptr, nullptr, keep_slot};
   pptx::LoadNotes notes;
-  pptx::ParsedBackground read = pptx::background_of_ref(pptx::drawing_style_ref(*reference), context, "", notes);
+  pptx::ParsedBackground read = pptx::background_of_ref(drawn, context, "", notes);
   take_ref_color(owner.background, std::move(read.color), theme);
   owner.provenance->backgroundTheme = std::move(read.colorTheme);
   owner.backgroundGradient = std::move(read.gradient);

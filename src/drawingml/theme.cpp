@@ -116,6 +116,10 @@ model::ScriptFonts read_script_fonts(XmlNode font_collection) {
   return out;
 }
 
+void read_background_fill_styles(XmlNode list, ParsedTheme& theme) {
+  read_fill_list(list, theme.background_fill_styles, theme.background_fill_gradients, &theme.background_fill_pictures);
+}
+
 Result<ParsedTheme, ThemeError> parse_theme(std::string_view text) {
   auto parsed = opc::parse_xml(text);
   if (!parsed.ok()) return err(ThemeError::not_xml(parsed.error().text()));
@@ -154,8 +158,7 @@ Result<ParsedTheme, ThemeError> parse_theme(std::string_view text) {
 
   XmlNode fmt = theme_child(elements, "fmtScheme");
   read_fill_list(theme_child(fmt, "fillStyleLst"), theme.fill_styles, theme.fill_gradients, nullptr);
-  read_fill_list(theme_child(fmt, "bgFillStyleLst"), theme.background_fill_styles, theme.background_fill_gradients,
-                 &theme.background_fill_pictures);
+  read_background_fill_styles(theme_child(fmt, "bgFillStyleLst"), theme);
   for (XmlNode ln : theme_child(fmt, "lnStyleLst").element_children()) {
     if (!ln.has_name(opc::ns::kDrawingML, "ln")) continue;
     LineProps line;

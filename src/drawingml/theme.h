@@ -51,6 +51,10 @@ struct ThemeError {
 
 Result<ParsedTheme, ThemeError> parse_theme(std::string_view text);
 
+// The children of a bgFillStyleLst element appended to the theme's background
+// lists, as parse_theme reads those of the part's.
+void read_background_fill_styles(opc::XmlNode list, ParsedTheme& theme);
+
 // The East Asian, complex-script and per-script typefaces of a majorFont or
 // minorFont element.
 model::ScriptFonts read_script_fonts(opc::XmlNode font_collection);

@@ -22,6 +22,7 @@
 //     LevelProvenance        a list level of a text style
 //     SeriesProvenance       a chart series
 //     ChartProvenance        a chart
+//     ThemeProvenance        a theme (theme.h)
 //   elements (element.h)
 //     ShapeProvenance, TextProvenance, PictureProvenance
 //   parts (slide.h, deck.h)

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "model/describe.h"
 #include "model/fill.h"
+#include "model/provenance.h"
 #include "model/record_members.h"
 
 namespace slides::model {
@@ -175,6 +177,17 @@ inline auto describe(Tag<ThemeFormats>) {
                               field("lines", &ThemeFormats::lines), field("effects", &ThemeFormats::effects));
 }
 
+// The provenance of a theme, set by the package reader.
+struct ThemeProvenance {
+  // The background fill style list (a:bgFillStyleLst) of the theme part read,
+  // as markup that parses on its own (the namespaces it uses declared on a
+  // wrapper around it): what style references from 1001 on draw. A change of
+  // design keeps it, as the saved part keeps its list; a theme no part gave
+  // holds none and draws what a new theme part lists. Shared by copies.
+  std::shared_ptr<const std::string> backgroundStyles;
+  bool operator==(const ThemeProvenance&) const = default;
+};
+
 struct Theme {
   std::string id;
   std::string name;
@@ -184,6 +197,7 @@ struct Theme {
   std::string fontsId;
   uint32_t variant = 1;
   std::optional<ThemeFormats> formats;
+  Provenance<ThemeProvenance> provenance;
   SLIDES_RECORD_MEMBERS(Theme)
 };
 inline auto describe(Tag<Theme>) {

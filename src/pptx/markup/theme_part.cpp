@@ -1,11 +1,14 @@
 #include "pptx/markup/theme_part.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "base/format.h"
 #include "catalogue/format_schemes.h"
 #include "catalogue/theme_catalogue.h"
+#include "opc/xml.h"
 #include "opc/xml_patch.h"
 #include "pptx/markup/markup_color.h"
 #include "pptx/markup/markup_parts.h"
@@ -149,6 +152,45 @@ std::string font_collection_xml(std::string_view element, std::string_view latin
               texts.complex, texts.scripts, element);
 }
 
+namespace {
+
+// The theme's background fill style list: the list of the part it was read
+// from, with the namespaces it uses declared on it, so that the part written
+// draws its references from 1001 on as the session does; three plain fills
+// in the reference's colour for a theme no part gave, or whose list shows a
+// picture.
+std::string background_styles_xml(const model::Theme& theme) {
+  const std::shared_ptr<const std::string>& kept = std::as_const(theme.provenance)->backgroundStyles;
+  if (!kept) return fill("<a:bgFillStyleLst>{}</a:bgFillStyleLst>", times3(kPlaceholderFill));
+  if (kept->empty()) return "<a:bgFillStyleLst/>";
+  auto document = opc::parse_xml(*kept);
+  const opc::XmlNode list = document.ok() ? document.value().root_element().first_element_child() : opc::XmlNode();
+  // A picture is bound through the relationships of the part read, which
+  // the part written does not have.
+  const auto binds = [](opc::XmlNode node) {
+    return node.is_element() && std::any_of(node.attributes().begin(), node.attributes().end(),
+                                            [](const opc::XmlAttribute& a) { return a.namespace_uri == uri::kRelationships; });
+  };
+  if (!list || std::any_of(list.descendants().begin(), list.descendants().end(), binds)) {
+    return fill("<a:bgFillStyleLst>{}</a:bgFillStyleLst>", times3(kPlaceholderFill));
+  }
+  std::string declarations;
+  const auto own = list.namespace_declarations();
+  for (const opc::XmlNamespaceDecl& decl : document.value().root_element().namespace_declarations()) {
+    const bool restated = std::any_of(own.begin(), own.end(), [&](const opc::XmlNamespaceDecl& d) {
+      return d.prefix == decl.prefix;
+    });
+    if (restated) continue;
+    declarations += decl.prefix.empty() ? std::string(" xmlns=\"") : " xmlns:" + std::string(decl.prefix) + "=\"";
+    declarations += opc::escape_xml(decl.uri) + "\"";
+  }
+  std::string out(kept->substr(list.start(), list.end() - list.start()));
+  out.insert(1 + list.qualified_name().size(), declarations);
+  return out;
+}
+
+}  // namespace
+
 std::string write_theme_part(const model::Theme& theme) {
   const SchemeNames names = scheme_display_names(theme);
   const FormatTexts formats = theme_format_texts(catalogue::master_format_scheme(theme));
@@ -156,12 +198,12 @@ std::string write_theme_part(const model::Theme& theme) {
   return fill(
       "{}<a:theme xmlns:a=\"{}\" name=\"{}\"><a:themeElements><a:clrScheme name=\"{}\">{}</a:clrScheme>"
       "<a:fontScheme name=\"{}\">{}{}</a:fontScheme><a:fmtScheme name=\"{}\"><a:fillStyleLst>{}</a:fillStyleLst>"
-      "<a:lnStyleLst>{}</a:lnStyleLst><a:effectStyleLst>{}</a:effectStyleLst><a:bgFillStyleLst>{}</a:bgFillStyleLst>"
+      "<a:lnStyleLst>{}</a:lnStyleLst><a:effectStyleLst>{}</a:effectStyleLst>{}"
       "</a:fmtScheme></a:themeElements><a:objectDefaults/><a:extraClrSchemeLst/></a:theme>",
       kXmlDeclaration, uri::kDrawingML, name, opc::escape_xml(names.colors), theme_color_scheme_markup(theme.colors),
       opc::escape_xml(names.fonts), font_collection_xml("majorFont", theme.fonts.major, theme.fonts.majorScripts),
       font_collection_xml("minorFont", theme.fonts.minor, theme.fonts.minorScripts), name, formats.fills,
-      formats.lines, formats.effects, times3(kPlaceholderFill));
+      formats.lines, formats.effects, background_styles_xml(theme));
 }
 
 }  // namespace slides::pptx::markup

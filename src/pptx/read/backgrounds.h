@@ -97,10 +97,18 @@ std::optional<drawingml::StyleRef> background_style_ref(const opc::XmlDocument& 
 std::optional<model::StyleReference> background_reference(const opc::XmlDocument& document);
 
 // Whether a background reference names one of the theme's fill styles (not
-// its background fills, from 1001): a theme change draws such a background
-// afresh from the fill style it names, as a read of the part does.
+// its background fills, from 1001): the part's markup draws such a
+// background under any theme as the session does, which draws it afresh from
+// the fill style it names after a theme change.
 inline bool names_fill_style(const model::StyleReference& reference) {
   return reference.idx >= 1 && reference.idx <= 999;
+}
+
+// Whether a background reference names one of the theme's fill styles or
+// background fill styles: a theme change draws such a background afresh from
+// the style it names, as a read of the part does.
+inline bool names_theme_style(const model::StyleReference& reference) {
+  return names_fill_style(reference) || reference.idx >= 1001;
 }
 
 // Whether a part's background is still drawn through the fill style
@@ -110,6 +118,17 @@ template <class Part>
 bool background_follows_reference(const Part& base, const Part& now) {
   const std::optional<model::StyleReference>& reference = std::as_const(now).provenance->backgroundRef;
   return reference && names_fill_style(*reference) && reference == std::as_const(base).provenance->backgroundRef;
+}
+
+// Whether a part's read markup draws its background through a style
+// reference the part no longer follows (a design's title background set in
+// its place, say): the markup is written anew even where what it shows reads
+// the same as what the read part showed, since under another theme the
+// reference draws another background.
+template <class Part>
+bool background_leaves_reference(const Part& base, const Part& now) {
+  const std::optional<model::StyleReference>& read = std::as_const(base).provenance->backgroundRef;
+  return read && names_theme_style(*read) && read != std::as_const(now).provenance->backgroundRef;
 }
 
 // What a p:bgRef draws under the context's theme and colour map: the solid

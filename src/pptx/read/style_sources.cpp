@@ -1,11 +1,14 @@
 #include "pptx/read/style_sources.h"
 
 #include <cctype>
+#include <memory>
+#include <string>
 #include <utility>
 #include <variant>
 
 #include "catalogue/format_schemes.h"
 #include "drawingml/color_map.h"
+#include "drawingml/theme.h"
 #include "opc/xml_lookup.h"
 #include "pptx/read/effects.h"
 #include "pptx/read/outline.h"
@@ -78,6 +81,25 @@ void add_fill_style(drawingml::ParsedTheme& theme, const model::ThemeFillStyle& 
   }
   theme.fill_styles.push_back(std::move(fill));
   theme.fill_gradients.push_back(std::move(gradient));
+}
+
+// The theme's background fill styles, read from the list its part holds as
+// the package reader reads them; a theme no part gave has those a new theme
+// part lists: three plain fills in the reference's colour.
+void add_background_styles(drawingml::ParsedTheme& out, const model::Theme& theme) {
+  const std::shared_ptr<const std::string>& markup = std::as_const(theme.provenance)->backgroundStyles;
+  if (!markup) {
+    for (size_t i = 0; i < kSchemelessEntries; ++i) {
+      out.background_fill_styles.push_back(placeholder_fill());
+      out.background_fill_gradients.emplace_back();
+      out.background_fill_pictures.emplace_back();
+    }
+    return;
+  }
+  if (markup->empty()) return;
+  auto document = opc::parse_xml(*markup);
+  if (!document.ok()) return;
+  drawingml::read_background_fill_styles(document.value().root_element().first_element_child(), out);
 }
 
 drawingml::LineProps line_props(const model::ThemeLineStyle& line) {
@@ -291,6 +313,7 @@ drawingml::ParsedTheme parsed_theme_with(const model::Theme& theme, const std::o
   out.name = theme.name;
   out.colors = theme.colors;
   out.fonts = theme.fonts;
+  add_background_styles(out, theme);
   if (!formats) {
     const model::ThemeLineStyle line{kSchemelessLineWidth, "", model::StyleColor{}};
     for (size_t i = 0; i < kSchemelessEntries; ++i) {

@@ -1,9 +1,13 @@
 #include "pptx/read/theme_formats.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "catalogue/format_schemes.h"
 #include "opc/xml_lookup.h"
+#include "opc/xml_patch.h"
 #include "pptx/read/outline.h"
 #include "pptx/read/part_access.h"
 #include "pptx/read/shape_tree_services.h"
@@ -35,6 +39,37 @@ std::optional<std::vector<model::ThemeStop>> read_theme_stops(opc::XmlNode gs_li
                                      std::move(*color)});
   }
   return stops;
+}
+
+// The element's markup wrapped in an element that declares every namespace
+// prefix in scope at it (the nearest declaration of each), so that it parses
+// on its own as it did in its part.
+std::string standalone_markup(const opc::XmlDocument& document, opc::XmlNode element) {
+  std::vector<std::string_view> declared;
+  std::string wrapper = "<w";
+  for (opc::XmlNode scope = element.parent(); scope; scope = scope.parent()) {
+    if (!scope.is_element()) continue;
+    for (const opc::XmlNamespaceDecl& decl : scope.namespace_declarations()) {
+      if (std::find(declared.begin(), declared.end(), decl.prefix) != declared.end()) continue;
+      declared.push_back(decl.prefix);
+      wrapper += decl.prefix.empty() ? std::string(" xmlns=\"") : " xmlns:" + std::string(decl.prefix) + "=\"";
+      wrapper += opc::escape_xml(decl.uri);
+      wrapper += '"';
+    }
+  }
+  wrapper += '>';
+  wrapper += document.text().substr(element.start(), element.end() - element.start());
+  wrapper += "</w>";
+  return wrapper;
+}
+
+// The part's background fill style list, standalone; empty where it has none.
+std::shared_ptr<const std::string> background_styles_markup(const opc::XmlDocument& document) {
+  const opc::XmlNode list = opc::find_child(
+      opc::find_child(opc::find_child(document.root_element(), ns::kDrawingML, "themeElements"), ns::kDrawingML,
+                      "fmtScheme"),
+      ns::kDrawingML, "bgFillStyleLst");
+  return std::make_shared<const std::string>(list ? standalone_markup(document, list) : std::string());
 }
 
 }  // namespace
@@ -188,6 +223,7 @@ model::Theme theme_from_parsed(std::string_view part_name, const drawingml::Pars
   theme.colorsId = theme.id;
   theme.fontsId = theme.id;
   theme.variant = 1;
+  theme.provenance->backgroundStyles = background_styles_markup(document);
   // A scheme equal to the built-in one of the design the part is named after
   // is not stored: the design gives it back.
   std::optional<model::ThemeFormats> formats = read_theme_formats(document);

@@ -84,8 +84,8 @@ SaveResult<Indexes> part_indexes(const SaveContext& context, std::string_view pr
 // `a` is the layout as its part was read.
 bool different_backgrounds(const model::Layout& a, const model::Layout& b) {
   if (pptx::background_follows_reference(a, b)) return false;
-  return a.background != b.background || a.backgroundGradient != b.backgroundGradient ||
-         a.backgroundPicture != b.backgroundPicture;
+  return pptx::background_leaves_reference(a, b) || a.background != b.background ||
+         a.backgroundGradient != b.backgroundGradient || a.backgroundPicture != b.backgroundPicture;
 }
 
 const model::Layout* twin_of(const std::vector<model::Layout>& list, const model::Layout& layout) {

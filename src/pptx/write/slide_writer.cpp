@@ -42,8 +42,9 @@ SaveResult<std::string> output_text(const SaveContext& context, std::string_view
 
 bool background_changed(const model::Slide& base, const model::Slide& slide) {
   if (pptx::background_follows_reference(base, slide)) return false;
-  return base.background != slide.background || !(base.backgroundGradient == slide.backgroundGradient) ||
-         base.backgroundAlpha != slide.backgroundAlpha || !(base.backgroundPicture == slide.backgroundPicture);
+  return pptx::background_leaves_reference(base, slide) || base.background != slide.background ||
+         !(base.backgroundGradient == slide.backgroundGradient) || base.backgroundAlpha != slide.backgroundAlpha ||
+         !(base.backgroundPicture == slide.backgroundPicture);
 }
 
 // A background colour given as a theme slot, on a slide whose colour map

@@ -433,7 +433,8 @@ SaveResult<void> patch_master(SaveContext& context, const MasterPass& pass, cons
   if (master.name != base.name && common) patch_attribute(patch, common, "name", master.name);
 
   const bool same_background = pptx::background_follows_reference(base, master) ||
-                               (master.background == base.background &&
+                               (!pptx::background_leaves_reference(base, master) &&
+                                master.background == base.background &&
                                 master.backgroundGradient == base.backgroundGradient &&
                                 master.backgroundPicture == base.backgroundPicture &&
                                 master.backgroundStyle == base.backgroundStyle);

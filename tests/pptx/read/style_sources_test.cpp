@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "drawingml/theme.h"
+#include "opc/xml.h"
 #include "fixture.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/shape.h"
+#include "pptx/read/shape_tree_services.h"
 #include "shape_markup.h"
 
 namespace slides::pptx {
@@ -332,6 +334,55 @@ TEST(StyleSources, ModelThemeParsesLikeItsWrittenPart) {
   EXPECT_EQ(converted.fill_styles, parsed.value().fill_styles);
   EXPECT_EQ(converted.fill_gradients, parsed.value().fill_gradients);
   EXPECT_EQ(converted.line_styles, parsed.value().line_styles);
+}
+
+// The background fill styles a theme read from its part draws its references
+// of 1001 and above with, after any change, are those a parse of the part
+// gives: its own list, whatever prefix it is written with and wherever that
+// is declared, or none where the part has no list. A theme no part gave has
+// the three plain fills in the reference's colour that a new theme part
+// lists.
+TEST(StyleSources, BackgroundFillStylesOfAReadThemeAreThoseOfItsPart) {
+  const std::string fixture = testing::theme_xml();
+  const size_t list = fixture.find("<a:bgFillStyleLst>");
+  const size_t list_end = fixture.find("</a:fmtScheme>");
+  ASSERT_NE(list, std::string::npos);
+  std::string prefixed = fixture.substr(list, list_end - list);
+  for (size_t at = 0; (at = prefixed.find("a:", at)) != std::string::npos;) prefixed.replace(at, 2, "d:");
+  prefixed.insert(prefixed.find("<d:gradFill>"),
+                  R"(<d:blipFill><d:blip r:embed="rId1"><d:duotone><d:schemeClr val="phClr"/>)"
+                  R"(<d:srgbClr val="FFFFFF"/></d:duotone></d:blip><d:stretch/></d:blipFill>)"
+                  R"(<d:gradFill><d:gsLst><d:gs pos="0"><d:schemeClr val="phClr"><d:satMod val="150000"/></d:schemeClr>)"
+                  R"(</d:gs></d:gsLst><d:path path="rect"><d:fillToRect l="50000" t="50000"/></d:path></d:gradFill>)");
+  std::string declared_inside = fixture.substr(0, list) + prefixed + fixture.substr(list_end);
+  const std::string scheme = R"(<a:fmtScheme name="Office">)";
+  declared_inside.replace(declared_inside.find(scheme), scheme.size(),
+                          R"(<a:fmtScheme xmlns:d="http://schemas.openxmlformats.org/drawingml/2006/main" name="Office">)");
+  const std::string listless = fixture.substr(0, list) + fixture.substr(list_end);
+  const struct {
+    const char* what;
+    std::string text;
+    size_t styles;
+  } cases[] = {{"the fixture's list", fixture, 3}, {"a prefix its scheme declares", declared_inside, 5},
+               {"no list", listless, 0}};
+  for (const auto& c : cases) {
+    auto parsed = drawingml::parse_theme(c.text);
+    ASSERT_TRUE(parsed.ok()) << c.what;
+    auto document = opc::parse_xml(c.text);
+    ASSERT_TRUE(document.ok()) << c.what;
+    const model::Theme read = theme_from_parsed("/ppt/theme/theme1.xml", parsed.value(), document.value());
+    model::Theme copy = read;
+    copy.colors.accent1 = "#C00000";
+    const drawingml::ParsedTheme converted = parsed_theme_of(copy);
+    EXPECT_EQ(converted.background_fill_styles.size(), c.styles) << c.what;
+    EXPECT_EQ(converted.background_fill_styles, parsed.value().background_fill_styles) << c.what;
+    EXPECT_EQ(converted.background_fill_gradients, parsed.value().background_fill_gradients) << c.what;
+    EXPECT_EQ(converted.background_fill_pictures, parsed.value().background_fill_pictures) << c.what;
+  }
+  const drawingml::ParsedTheme unread = parsed_theme_of(first_theme());
+  const drawingml::DrawingFill plain = drawingml::SolidFill{drawingml::scheme_color("phClr")};
+  EXPECT_EQ(unread.background_fill_styles, std::vector<drawingml::DrawingFill>(3, plain));
+  EXPECT_EQ(unread.background_fill_gradients, std::vector<std::optional<drawingml::GradFill>>(3));
 }
 
 }  // namespace
