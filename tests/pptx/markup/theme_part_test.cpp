@@ -15,7 +15,7 @@ namespace {
 // The fixture theme with its background fill styles replaced by `styles`,
 // the list written with the prefix `prefix`, declared on the format scheme.
 std::string theme_part_with_backgrounds(const std::string& styles, const std::string& prefix) {
-  std::string text = testing::theme_xml();
+  std::string text = ::slides::pptx::testing::theme_xml();
   const size_t from = text.find("<a:bgFillStyleLst>");
   const size_t to = text.find("</a:fmtScheme>");
   std::string list = "<a:bgFillStyleLst>" + styles + "</a:bgFillStyleLst>";
@@ -68,7 +68,7 @@ TEST(ThemeMarkup, BackgroundFillStylesAreThoseOfThePartRead) {
     EXPECT_EQ(written.value().background_fill_styles, wanted.value().background_fill_styles) << c.what;
     EXPECT_EQ(written.value().background_fill_gradients, wanted.value().background_fill_gradients) << c.what;
   }
-  auto fixture = drawingml::parse_theme(testing::theme_xml());
+  auto fixture = drawingml::parse_theme(::slides::pptx::testing::theme_xml());
   ASSERT_TRUE(fixture.ok());
   model::Theme made;
   made.name = "Made";
