@@ -868,6 +868,16 @@ std::optional<std::string> styled_run_markup(const markup::MarkupPrefixes& neste
   return markup::write_run_props(nested, model::TextRun{}, run_template, "rPr", nullptr);
 }
 
+// The fragment put into `parent` before `before`, or at its end where there
+// is none.
+void put_child(opc::XmlPatch& patch, opc::XmlNode parent, opc::XmlNode before, std::string_view fragment) {
+  if (before) {
+    opc::patch_insert(patch, before.start(), fragment);
+  } else {
+    opc::patch_append_child(patch, parent, fragment);
+  }
+}
+
 // The list style with the typeface at its first level: the source's (none
 // for a null node) with its a:latin there replaced or added, each element
 // where the schema puts it.
@@ -884,30 +894,24 @@ std::string list_style_with_level1_typeface(std::string_view source, const marku
     }
     return opc::XmlNode();
   };
-  const auto put = [](opc::XmlPatch& patch, opc::XmlNode parent, opc::XmlNode before, std::string_view fragment) {
-    if (before) {
-      opc::patch_insert(patch, before.start(), fragment);
-    } else {
-      opc::patch_append_child(patch, parent, fragment);
-    }
-  };
   opc::XmlPatch own(source);
   const opc::XmlNode level = opc::find_child(list_style, kDrawingML, "lvl1pPr");
   const opc::XmlNode defaults = opc::find_child(level, kDrawingML, "defRPr");
   if (!level) {
     const std::string fragment =
         "<" + a + "lvl1pPr><" + a + "defRPr>" + latin + "</" + a + "defRPr></" + a + "lvl1pPr>";
-    put(own, list_style,
-        first_named(list_style, {"lvl2pPr", "lvl3pPr", "lvl4pPr", "lvl5pPr", "lvl6pPr", "lvl7pPr", "lvl8pPr",
-                                 "lvl9pPr", "extLst"}),
-        fragment);
+    put_child(own, list_style,
+              first_named(list_style, {"lvl2pPr", "lvl3pPr", "lvl4pPr", "lvl5pPr", "lvl6pPr", "lvl7pPr", "lvl8pPr",
+                                       "lvl9pPr", "extLst"}),
+              fragment);
   } else if (!defaults) {
-    put(own, level, opc::find_child(level, kDrawingML, "extLst"), "<" + a + "defRPr>" + latin + "</" + a + "defRPr>");
+    put_child(own, level, opc::find_child(level, kDrawingML, "extLst"),
+              "<" + a + "defRPr>" + latin + "</" + a + "defRPr>");
   } else if (const opc::XmlNode face = opc::find_child(defaults, kDrawingML, "latin")) {
     opc::patch_replace(own, face.start(), face.end(), latin);
   } else {
-    put(own, defaults, first_named(defaults, {"ea", "cs", "sym", "hlinkClick", "hlinkMouseOver", "rtl", "extLst"}),
-        latin);
+    put_child(own, defaults,
+              first_named(defaults, {"ea", "cs", "sym", "hlinkClick", "hlinkMouseOver", "rtl", "extLst"}), latin);
   }
   return opc::render_patch_range(own, list_style.start(), list_style.end());
 }
@@ -921,13 +925,6 @@ std::string list_style_with_level1_color(std::string_view source, const markup::
   const std::string fill = markup::style_solid_fill(a, style);
   const std::string level_markup = "<" + a + "lvl1pPr><" + a + "defRPr>" + fill + "</" + a + "defRPr></" + a + "lvl1pPr>";
   if (!list_style) return "<" + a + "lstStyle>" + level_markup + "</" + a + "lstStyle>";
-  const auto put = [](opc::XmlPatch& patch, opc::XmlNode parent, opc::XmlNode before, std::string_view fragment) {
-    if (before) {
-      opc::patch_insert(patch, before.start(), fragment);
-    } else {
-      opc::patch_append_child(patch, parent, fragment);
-    }
-  };
   opc::XmlPatch own(source);
   const opc::XmlNode level = opc::find_child(list_style, kDrawingML, "lvl1pPr");
   const opc::XmlNode defaults = opc::find_child(level, kDrawingML, "defRPr");
@@ -940,10 +937,10 @@ std::string list_style_with_level1_color(std::string_view source, const markup::
         break;
       }
     }
-    put(own, list_style, before, level_markup);
+    put_child(own, list_style, before, level_markup);
   } else if (!defaults) {
-    put(own, level, opc::find_child(level, kDrawingML, "extLst"),
-        "<" + a + "defRPr>" + fill + "</" + a + "defRPr>");
+    put_child(own, level, opc::find_child(level, kDrawingML, "extLst"),
+              "<" + a + "defRPr>" + fill + "</" + a + "defRPr>");
   } else {
     markup::RunTemplate kept = end_template(source, defaults, false);
     kept = markup::restyle_run_template(std::move(kept), false, false, true, &style);
