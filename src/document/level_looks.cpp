@@ -345,14 +345,14 @@ void keep_stated_run_looks(model::TextElement& element) {
   std::vector<model::TextRun> out;
   size_t at = 0;
   size_t next = 0;
-  const std::vector<model::TextProvenance::StatedRunLook>& ranges = record.statedLooks;
+  const std::vector<model::TextProvenance::StatedLookRange>& ranges = record.statedLooks;
   for (model::TextRun& run : runs_of_text(element.text, std::move(element.runs))) {
     const size_t end = at + run.text.size();
     size_t from = at;
     while (from < end) {
       while (next < ranges.size() && ranges[next].end <= from) ++next;
       size_t stop = end;
-      const model::TextProvenance::StatedRunLook* inside = nullptr;
+      const model::TextProvenance::StatedLookRange* inside = nullptr;
       if (next < ranges.size()) {
         if (ranges[next].start <= from) {
           inside = &ranges[next];

@@ -272,15 +272,15 @@ struct TextProvenance {
   // states a size, typeface or colour, with what it states. Read where the
   // style's looks, or those the runs' levels draw, follow a new binding or
   // theme while the text shows them as read: those ranges keep theirs.
-  struct StatedRunLook {
+  struct StatedLookRange {
     size_t start = 0;
     size_t end = 0;
     std::optional<double> size;
     std::optional<std::string> font;
     std::optional<std::string> color;
-    bool operator==(const StatedRunLook&) const = default;
+    bool operator==(const StatedLookRange&) const = default;
   };
-  std::vector<StatedRunLook> statedLooks;
+  std::vector<StatedLookRange> statedLooks;
   std::string statedLooksText;
   std::vector<TextRun> statedLooksRuns;
   // As a shape's, with the line breaks of the text as read (set by the
