@@ -56,15 +56,20 @@ void patch_append_child(XmlPatch& patch, XmlNode element, std::string_view fragm
   std::string_view source = patch.source();
   std::string_view text = element_text(source, element);
   if (ends_self_closed(text)) {
-    std::string_view name = element_tag_name(source, element);
-    std::string replacement;
-    replacement.reserve(fragment.size() + name.size() + 4);
-    replacement.push_back('>');
-    replacement.append(fragment);
-    replacement.append("</");
-    replacement.append(name);
-    replacement.push_back('>');
-    patch.add(element.end() - 2, element.end(), replacement);
+    // "/>" becomes ">" and the end tag, each of its two bytes replaced apart,
+    // with the fragment inserted between them: a second fragment appended goes
+    // in after the first (insertions at one place keep their order, before
+    // the replacement there), where one edit of "/>" would stand in for the
+    // other.
+    const size_t slash = element.end() - 2;
+    const bool opened = std::any_of(patch.edits().begin(), patch.edits().end(), [&](const XmlEdit& e) {
+      return e.start == slash && e.end == slash + 1 && e.text == ">";
+    });
+    if (!opened) {
+      patch.add(slash, slash + 1, ">");
+      patch.add(slash + 1, element.end(), "</" + std::string(element_tag_name(source, element)) + ">");
+    }
+    patch.add(slash + 1, slash + 1, fragment);
     return;
   }
   auto closing = last_closing_tag_offset(text);

@@ -50,8 +50,9 @@ void patch_replace(XmlPatch& patch, size_t start, size_t end, std::string_view t
 void patch_delete(XmlPatch& patch, size_t start, size_t end);
 // Records that the fragment becomes the element's last content: inserted just
 // before its end tag, or, for a self-closing element, its "/>" replaced by
-// ">" + fragment + "</" + tag name + ">". The element must come from the tree
-// parsed from the patch's source.
+// ">" + fragment + "</" + tag name + ">". Fragments appended to one element
+// follow one another in the order appended, a self-closing one's too. The
+// element must come from the tree parsed from the patch's source.
 void patch_append_child(XmlPatch& patch, XmlNode element, std::string_view fragment);
 
 // The source bytes [from, to) with the edits that lie inside applied. Edits go

@@ -155,12 +155,15 @@ TEST(XmlPatch, AppendChild) {
   patch_append_child(twice, open.find("t"), "1");
   patch_append_child(twice, open.find("t"), "2");
   EXPECT_EQ(finish_patch(std::move(twice)), "<r><t>x12</t></r>");
-  // Two appends to a self-closing element replace the same "/>": the first wins.
-  Parsed closed("<r><t/></r>");
+  // So do two appends to a self-closing element, and the element rendered
+  // alone shows them too.
+  Parsed closed("<r><t a=\"1\"/></r>");
   XmlPatch both(closed.text);
   patch_append_child(both, closed.find("t"), "1");
   patch_append_child(both, closed.find("t"), "2");
-  EXPECT_EQ(finish_patch(std::move(both)), "<r><t>1</t></r>");
+  const XmlNode t = closed.find("t");
+  EXPECT_EQ(render_patch_range(both, t.start(), t.end()), "<t a=\"1\">12</t>");
+  EXPECT_EQ(finish_patch(std::move(both)), "<r><t a=\"1\">12</t></r>");
 }
 
 TEST(XmlPatch, TagNameAndOpenText) {

@@ -120,12 +120,9 @@ bool fill_states_value(opc::XmlNode properties, std::string_view color) {
 
 // Puts the fragment in place of the children named `names` (the empty
 // fragment takes them away), or, where there is none, where the schema puts
-// a child named `name`; one that goes after every child there is joins
-// `appended`, written once after them all: the children of run properties
-// written as one empty element all go in the place of its closing "/>",
-// where a second edit would take the place of the first.
+// a child named `name`.
 void set_child(opc::XmlPatch& patch, opc::XmlNode properties, std::span<const std::string_view> names,
-               std::string_view name, const std::string& fragment, std::string& appended) {
+               std::string_view name, const std::string& fragment) {
   bool placed = false;
   for (opc::XmlNode child : properties.element_children()) {
     if (!child.has_name(kDrawingML, child.local_name())) continue;
@@ -147,7 +144,7 @@ void set_child(opc::XmlPatch& patch, opc::XmlNode properties, std::span<const st
       return;
     }
   }
-  appended += fragment;
+  opc::patch_append_child(patch, properties, fragment);
 }
 
 // Sets, replaces or removes an attribute; one it lacks goes after those it has.
@@ -211,9 +208,6 @@ std::string patch_run_properties(std::string_view source, opc::XmlNode propertie
   }
 
   opc::XmlPatch patch(source);
-  // The children that go after all those the properties have, in the
-  // schema's order as they are set below.
-  std::string appended;
   if (fields & kRunLanguage) {
     set_attribute(patch, properties, "lang", run.lang.value_or(std::string(kRunDefaultLanguage)));
   }
@@ -261,7 +255,7 @@ std::string patch_run_properties(std::string_view source, opc::XmlNode propertie
           markup::run_fill_markup(a, ink ? std::optional<std::string>(ink->color) : std::nullopt,
                                   ink ? ink->theme : std::nullopt, ink ? ink->alpha : std::nullopt,
                                   run.fillNone.value_or(false));
-      set_child(patch, properties, kFills, "solidFill", fill, appended);
+      set_child(patch, properties, kFills, "solidFill", fill);
     }
   }
   if (fields & kRunHighlight) {
@@ -271,13 +265,13 @@ std::string patch_run_properties(std::string_view source, opc::XmlNode propertie
       fragment = "<" + a + "highlight><" + a + "srgbClr val=\"" + opc::escape_xml(markup::upper_hex(*run.highlight)) + "\"/></" +
                  a + "highlight>";
     }
-    set_child(patch, properties, kNames, "highlight", fragment, appended);
+    set_child(patch, properties, kNames, "highlight", fragment);
   }
   const auto typeface_child = [&](std::string_view slot, const std::optional<std::string>& face) {
     const std::string_view names[] = {slot};
     std::string fragment;
     if (face) fragment = "<" + a + std::string(slot) + " typeface=\"" + opc::escape_xml(*face) + "\"/>";
-    set_child(patch, properties, names, slot, fragment, appended);
+    set_child(patch, properties, names, slot, fragment);
   };
   if (fields & kRunFont) {
     const std::optional<Typeface> face = typeface_to_state(look);
@@ -294,7 +288,6 @@ std::string patch_run_properties(std::string_view source, opc::XmlNode propertie
   }
   if (fields & kRunEastAsianFont) typeface_child("ea", run.eastAsianFont);
   if (fields & kRunComplexFont) typeface_child("cs", run.complexFont);
-  if (!appended.empty()) opc::patch_append_child(patch, properties, appended);
   return markup::retagged_run_props(opc::render_patched(patch, properties.start(), properties.end(), true), tag);
 }
 
