@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/utf8.h"
 #include "document/paragraph_formats.h"
 #include "model/deck_lookups.h"
 
@@ -53,23 +54,8 @@ struct Scripts {
 
 Scripts scripts_of(std::string_view text) {
   Scripts out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    uint32_t code = lead;
-    size_t more = 0;
-    if (lead >= 0xF0) {
-      code = lead & 0x07u;
-      more = 3;
-    } else if (lead >= 0xE0) {
-      code = lead & 0x0Fu;
-      more = 2;
-    } else if (lead >= 0xC0) {
-      code = lead & 0x1Fu;
-      more = 1;
-    }
-    for (size_t k = 0; k < more && i + 1 < text.size(); ++k) {
-      code = (code << 6) | (static_cast<unsigned char>(text[++i]) & 0x3Fu);
-    }
+  for (size_t at = 0; at < text.size();) {
+    const char32_t code = utf8::decode_at(text, at);
     const bool rtl = (code >= 0x0590 && code <= 0x08FF) || (code >= 0xFB1D && code <= 0xFDFF) ||
                      (code >= 0xFE70 && code <= 0xFEFF);
     out.right_to_left = out.right_to_left || rtl;
