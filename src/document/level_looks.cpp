@@ -253,6 +253,33 @@ void follow_carried_levels(model::TextElement& element, const model::TextElement
   element.runs = normalize_runs(element.text, std::move(out));
 }
 
+namespace {
+
+// The looks given (what a run stating nothing shows in each paragraph, as
+// shown_level_looks gives them) with the element's style's size, typeface and
+// colour in place of those every run of its markup states (its stated looks:
+// the style shows them, and they are the runs' own at any level).
+std::vector<model::LevelLook> with_looks_the_runs_state(std::vector<model::LevelLook> looks,
+                                                       const model::TextElement& element) {
+  const model::StatedLookBits stated = stated_looks(element);
+  const model::TextStyle& style = element.style;
+  for (model::LevelLook& look : looks) {
+    if (stated.has(model::StatedLook::Size)) look.size = style.fontSize;
+    if (stated.has(model::StatedLook::RunsTypeface)) {
+      look.font = style.fontFamily;
+      look.fontTheme.reset();
+    }
+    if (stated.has(model::StatedLook::RunsColor)) {
+      look.color = style.color;
+      look.colorTheme = style.colorTheme;
+      look.colorAlpha.reset();
+    }
+  }
+  return looks;
+}
+
+}  // namespace
+
 void follow_level_look_changes(model::TextElement& element, const model::TextElement& before,
                                const model::Deck& deck, std::string_view layout_id,
                                const std::optional<model::ColorMapping>& slide_map) {
@@ -394,32 +421,6 @@ void keep_stated_run_looks(model::TextElement& element) {
     at = end;
   }
   element.runs = normalize_runs(element.text, std::move(out));
-}
-
-std::vector<model::LevelLook> with_looks_the_runs_state(std::vector<model::LevelLook> looks,
-                                                       const model::TextElement& element) {
-  const model::StatedLookBits stated = stated_looks(element);
-  const model::TextStyle& style = element.style;
-  for (model::LevelLook& look : looks) {
-    if (stated.has(model::StatedLook::Size)) look.size = style.fontSize;
-    if (stated.has(model::StatedLook::RunsTypeface)) {
-      look.font = style.fontFamily;
-      look.fontTheme.reset();
-    }
-    if (stated.has(model::StatedLook::RunsColor)) {
-      look.color = style.color;
-      look.colorTheme = style.colorTheme;
-      look.colorAlpha.reset();
-    }
-  }
-  return looks;
-}
-
-std::vector<model::LevelLook> shown_run_looks(const model::TextElement& element, const model::Deck& deck,
-                                              std::string_view layout_id,
-                                              const std::optional<model::ColorMapping>& slide_map) {
-  return with_looks_the_runs_state(
-      shown_level_looks(element_level_looks(element, deck, layout_id, slide_map), element, element.style), element);
 }
 
 std::vector<model::TextRun> with_style_looks_stated(std::string_view text, std::vector<model::TextRun> runs,

@@ -112,20 +112,6 @@ bool shows_stated_looks_as_read(const model::TextElement& element);
 // showed them as read before the change (shows_stated_looks_as_read).
 void keep_stated_run_looks(model::TextElement& element);
 
-// The looks given (what a run stating nothing shows in each paragraph, as
-// shown_level_looks gives them) with the element's style's size, typeface and
-// colour in place of those every run of its markup states (its stated looks:
-// the style shows them, and they are the runs' own at any level).
-std::vector<model::LevelLook> with_looks_the_runs_state(std::vector<model::LevelLook> looks,
-                                                       const model::TextElement& element);
-
-// What the element's runs that state none of their own show in each
-// paragraph on a slide of the layout: shown_level_looks of its levels there,
-// with what every run of its markup states in place (with_looks_the_runs_state).
-std::vector<model::LevelLook> shown_run_looks(const model::TextElement& element, const model::Deck& deck,
-                                              std::string_view layout_id,
-                                              const std::optional<model::ColorMapping>& slide_map);
-
 // Runs stating none of a size, typeface or colour where a run stating
 // nothing in their paragraph shows another than the element's style (`shown`,
 // shown_level_looks) state the style's, so that a save writing them gives
