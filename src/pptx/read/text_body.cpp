@@ -45,8 +45,8 @@ bool stated_by_value(const ReadContext& context, const drawingml::Color& color, 
 // the style took its colour from the end (`color_leads`) it is left to it.
 model::TextRun end_look(const ReadContext& context, const model::TextStyle* style, const InheritedRuns& inherited,
                         opc::XmlNode end, size_t paragraph, bool color_leads, bool style_color_fixed) {
-  model::TextRun run = read_run(context, style, inherited, end, paragraph, style_color_fixed);
   const drawingml::CharacterProperties own = drawingml::read_character_properties(end);
+  model::TextRun run = read_run(context, style, inherited, end, own, paragraph, style_color_fixed);
   if (!own.color) run.colorAlpha.reset();
   if (style != nullptr && !color_leads && !run.color && own.color && own.color->scheme() == nullptr &&
       stated_by_value(context, *own.color, *style)) {
