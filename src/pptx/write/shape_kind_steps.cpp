@@ -684,15 +684,22 @@ std::optional<std::string> text_fill_markup(const KindStep& step, const model::T
   return std::nullopt;
 }
 
+// The list levels the text draws with on the saved slide (its binding's
+// there, under its own list style, in the slide's theme and colour map);
+// none without the deck.
+model::LevelLooks drawn_levels(const KindStep& step, const model::TextElement& text) {
+  if (step.input.writers.deck == nullptr) return {};
+  return document::element_level_looks(text, *step.input.writers.deck, step.input.layout_id, step.input.slide_map);
+}
+
 // What each line's list level draws on the saved slide, against the text's
 // style: a line whose level draws what the first level draws shows the
 // style's look there, but a typeface or colour the text states by value is
 // its own, not its first level's, so there the first level's is taken (runs
 // that state the style's typeface or colour then keep stating it). What
 // every run of the text's markup states is put in place of its level's.
-std::vector<model::LevelLook> saved_line_looks(const KindStep& step, const model::TextElement& text) {
-  const model::LevelLooks drawn =
-      document::element_level_looks(text, *step.input.writers.deck, step.input.layout_id, step.input.slide_map);
+// `drawn`: the levels of the text on the saved slide, as drawn_levels gives them.
+std::vector<model::LevelLook> saved_line_looks(const model::TextElement& text, const model::LevelLooks& drawn) {
   model::TextStyle style = text.style;
   const model::StatedTextLooks& stated = std::as_const(text.provenance)->statedText;
   if (!drawn.empty() && stated.fontByValue && drawn.front().font) style.fontFamily = *drawn.front().font;
@@ -735,7 +742,7 @@ CharacterAlignment with_level_moves(CharacterAlignment alignment, const KindStep
     const size_t old_line = was_lines[item.position];
     if (level_at(was_formats, old_line) == level_at(now_formats, now_lines[i])) continue;
     if (!was) {
-      was = saved_line_looks(step, b);
+      was = saved_line_looks(b, drawn_levels(step, b));
     }
     const model::LevelLook& from = look_at(*was, old_line);
     const model::LevelLook& to = look_at(now, now_lines[i]);
@@ -756,14 +763,14 @@ CharacterAlignment with_level_moves(CharacterAlignment alignment, const KindStep
 // read binds the placeholder otherwise than the deck shows. A typeface or
 // colour the text's style states by value, or a theme font other than the one
 // the line inherits, is left out: a run showing that shows the text's own.
-std::vector<model::LevelLook> unstated_line_looks(const KindStep& step, const model::TextElement& n) {
+// `drawn`: the text's levels there, as drawn_levels gives them.
+std::vector<model::LevelLook> unstated_line_looks(const KindStep& step, const model::TextElement& n,
+                                                  const model::LevelLooks& drawn) {
   const SlideWriterContext& writers = step.input.writers;
   if (writers.deck == nullptr || bound_to_unlisted(writers.deck, step.input.layout_id, n) ||
       bound_ambiguously(writers, step.input.layout_id, n)) {
     return {};
   }
-  const model::LevelLooks drawn =
-      document::element_level_looks(n, *writers.deck, step.input.layout_id, step.input.slide_map);
   if (drawn.empty()) return {};
   const model::StatedTextLooks& stated = n.provenance->statedText;
   const std::optional<model::ThemeFontSlot> slot = stated.textFont ? stated.textFont : stated.referenceFont;
@@ -932,8 +939,9 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
     // What each line's list level draws on the saved slide: a run that shows
     // the style's size, typeface or colour where its level draws another
     // states it.
+    const model::LevelLooks drawn = drawn_levels(step, n);
     const std::vector<model::LevelLook> looks =
-        step.input.writers.deck != nullptr ? saved_line_looks(step, n) : std::vector<model::LevelLook>{};
+        step.input.writers.deck != nullptr ? saved_line_looks(n, drawn) : std::vector<model::LevelLook>{};
     const std::vector<model::TextRun> stated = document::with_style_looks_stated(n.text, written, stated_style, looks);
     // Bound to a placeholder shape the deck does not list, bold or italic
     // that shape gives on and the text shows off are stated off.
@@ -984,7 +992,7 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
       redraw.font = b.style.fontFamily != n.style.fontFamily || step.change.font;
       redraw.color = b.style.color != n.style.color || state_color;
       redraw.shownRuns = n.runs;
-      unstated = unstated_line_looks(step, n);
+      unstated = unstated_line_looks(step, n, drawn);
       redraw.unstated = unstated;
       body.redraw = &redraw;
     }
