@@ -143,6 +143,27 @@ std::string element_open_text(std::string_view source, XmlNode element) {
   return std::string(closing ? text.substr(0, *closing) : text);
 }
 
+std::string declaration_text(const XmlNamespaceDecl& declaration) {
+  std::string out =
+      declaration.prefix.empty() ? std::string(" xmlns=\"") : " xmlns:" + std::string(declaration.prefix) + "=\"";
+  out += escape_xml(declaration.uri);
+  out += '"';
+  return out;
+}
+
+std::vector<XmlNamespaceDecl> declarations_in_scope(XmlNode element) {
+  std::vector<XmlNamespaceDecl> out;
+  for (XmlNode scope = element; scope; scope = scope.parent()) {
+    if (!scope.is_element()) continue;
+    for (const XmlNamespaceDecl& declaration : scope.namespace_declarations()) {
+      const bool nearer = std::any_of(out.begin(), out.end(),
+                                      [&](const XmlNamespaceDecl& d) { return d.prefix == declaration.prefix; });
+      if (!nearer) out.push_back(declaration);
+    }
+  }
+  return out;
+}
+
 std::string escape_xml(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 8);

@@ -78,6 +78,12 @@ std::string element_open_text(std::string_view source, XmlNode element);
 // feed and carriage return written as references; for text content and
 // attribute values alike, so that both read back unchanged.
 std::string escape_xml(std::string_view text);
+// A namespace declaration as a start tag writes it: ` xmlns:p="uri"`, or
+// ` xmlns="uri"` for the default namespace.
+std::string declaration_text(const XmlNamespaceDecl& declaration);
+// The namespace declarations in scope at the element: its own, then those of
+// the elements around it, the nearest one of each prefix.
+std::vector<XmlNamespaceDecl> declarations_in_scope(XmlNode element);
 // The offset of the last "</" in the text, or none.
 std::optional<size_t> last_closing_tag_offset(std::string_view text);
 inline std::optional<size_t> rfind_closing_tag(std::string_view text) { return last_closing_tag_offset(text); }

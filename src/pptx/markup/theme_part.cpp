@@ -180,9 +180,7 @@ std::string background_styles_xml(const model::Theme& theme) {
     const bool restated = std::any_of(own.begin(), own.end(), [&](const opc::XmlNamespaceDecl& d) {
       return d.prefix == decl.prefix;
     });
-    if (restated) continue;
-    declarations += decl.prefix.empty() ? std::string(" xmlns=\"") : " xmlns:" + std::string(decl.prefix) + "=\"";
-    declarations += opc::escape_xml(decl.uri) + "\"";
+    if (!restated) declarations += opc::declaration_text(decl);
   }
   std::string out(kept->substr(list.start(), list.end() - list.start()));
   out.insert(1 + list.qualified_name().size(), declarations);

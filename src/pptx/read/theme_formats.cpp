@@ -1,6 +1,5 @@
 #include "pptx/read/theme_formats.h"
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,17 +44,9 @@ std::optional<std::vector<model::ThemeStop>> read_theme_stops(opc::XmlNode gs_li
 // prefix in scope at it (the nearest declaration of each), so that it parses
 // on its own as it did in its part.
 std::string standalone_markup(const opc::XmlDocument& document, opc::XmlNode element) {
-  std::vector<std::string_view> declared;
   std::string wrapper = "<w";
-  for (opc::XmlNode scope = element.parent(); scope; scope = scope.parent()) {
-    if (!scope.is_element()) continue;
-    for (const opc::XmlNamespaceDecl& decl : scope.namespace_declarations()) {
-      if (std::find(declared.begin(), declared.end(), decl.prefix) != declared.end()) continue;
-      declared.push_back(decl.prefix);
-      wrapper += decl.prefix.empty() ? std::string(" xmlns=\"") : " xmlns:" + std::string(decl.prefix) + "=\"";
-      wrapper += opc::escape_xml(decl.uri);
-      wrapper += '"';
-    }
+  for (const opc::XmlNamespaceDecl& decl : opc::declarations_in_scope(element.parent())) {
+    wrapper += opc::declaration_text(decl);
   }
   wrapper += '>';
   wrapper += document.text().substr(element.start(), element.end() - element.start());

@@ -1,6 +1,5 @@
 #include "pptx/write/origin_markup.h"
 
-#include <set>
 #include <vector>
 
 #include "opc/content_types.h"
@@ -173,17 +172,14 @@ bool is_white_space(unsigned char c) { return c == ' ' || c == '\t' || c == '\n'
 // namespace).
 std::string missing_declarations(opc::XmlNode node, std::string_view start_tag, std::string_view in_scope) {
   std::string out;
-  std::set<std::string_view> seen;
-  for (opc::XmlNode at = node; at; at = at.parent()) {
-    for (const opc::XmlNamespaceDecl& declaration : at.namespace_declarations()) {
-      if (!seen.insert(declaration.prefix).second || declaration.uri.empty()) continue;
-      const std::string written =
-          declaration.prefix.empty() ? std::string("xmlns=") : "xmlns:" + std::string(declaration.prefix) + "=";
-      if (start_tag.find(written) != std::string_view::npos) continue;
-      const std::string whole = written + "\"" + opc::escape_xml(declaration.uri) + "\"";
-      if (in_scope.find(whole) != std::string_view::npos) continue;
-      out += " " + whole;
-    }
+  for (const opc::XmlNamespaceDecl& declaration : opc::declarations_in_scope(node)) {
+    if (declaration.uri.empty()) continue;
+    const std::string whole = opc::declaration_text(declaration);
+    // ` xmlns:p=` as the start tag or the place would write it.
+    const std::string_view written = std::string_view(whole).substr(1, whole.find('"') - 1);
+    if (start_tag.find(written) != std::string_view::npos) continue;
+    if (in_scope.find(std::string_view(whole).substr(1)) != std::string_view::npos) continue;
+    out += whole;
   }
   return out;
 }
@@ -388,8 +384,7 @@ std::string copy_origin_group_attributes(const SaveContext& context, const Slide
 std::string declarations_of(opc::XmlNode element) {
   std::string out;
   for (const opc::XmlNamespaceDecl& declaration : element.namespace_declarations()) {
-    out += declaration.prefix.empty() ? std::string(" xmlns=\"") : " xmlns:" + std::string(declaration.prefix) + "=\"";
-    out += opc::escape_xml(declaration.uri) + "\"";
+    out += opc::declaration_text(declaration);
   }
   return out;
 }
