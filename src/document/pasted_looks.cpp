@@ -7,6 +7,7 @@
 
 #include "base/utf8.h"
 #include "document/paragraph_formats.h"
+#include "document/text_runs.h"
 #include "model/deck_lookups.h"
 
 namespace slides::document {
@@ -34,7 +35,7 @@ const model::LevelStyle* level_of(const std::vector<model::LevelStyle>* levels, 
   return nullptr;
 }
 
-bool has_characters(std::string_view text) { return text.find_first_not_of('\n') != std::string_view::npos; }
+bool has_characters(std::string_view text) { return !only_line_feeds(text); }
 
 // Whether this deck's presentation default text style, which a text box's,
 // drawn shape's or table cell's paragraphs draw from where they state nothing

@@ -76,9 +76,7 @@ std::optional<model::ColorMapping> layout_own_color_map(const model::Deck& deck,
 }
 
 void show_runs_color_in_style(model::TextElement& element, bool stated) {
-  const auto breaks_only = [](const model::TextRun& run) {
-    return run.text.find_first_not_of('\n') == std::string::npos;
-  };
+  const auto breaks_only = [](const model::TextRun& run) { return only_line_feeds(run.text); };
   const model::TextRun* first = nullptr;
   for (const model::TextRun& run : element.runs) {
     if (breaks_only(run)) continue;

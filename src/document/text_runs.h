@@ -76,6 +76,9 @@ void edit_runs_by_paragraph(model::TextElement& element, Edit edit, bool with_em
 bool has_character_outside_fields(std::string_view text, const std::vector<model::TextRun>& runs);
 // Whether a run of the text is a field.
 bool has_field(const std::vector<model::TextRun>& runs);
+// Whether the text holds nothing but paragraph breaks (or nothing): no letter
+// of it draws.
+inline bool only_line_feeds(std::string_view text) { return text.find_first_not_of('\n') == std::string_view::npos; }
 
 // What an edit of a text (UTF-16 units, old then new) leaves as it was: the
 // units [0, head) and the last `tail` units of each, never a surrogate pair

@@ -446,7 +446,7 @@ std::optional<InheritedColor> letterless_box_read_color(const KindStep& step) {
 // the one its markup gives is stated there.
 bool letterless_box_color_to_state(const KindStep& step, const model::TextElement& n) {
   if (n.placeholder || n.style.gradient || document::has_field(n.runs)) return false;
-  if (!std::all_of(n.text.begin(), n.text.end(), [](char c) { return c == '\n'; })) return false;
+  if (!document::only_line_feeds(n.text)) return false;
   const std::optional<InheritedColor> read = letterless_box_read_color(step);
   return read && (read->color != n.style.color || read->colorTheme != style_color_link(n.style.colorTheme));
 }

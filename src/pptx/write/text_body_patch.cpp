@@ -229,7 +229,7 @@ bool has_drawingml_child(opc::XmlNode node, std::string_view local) {
 
 // Whether the text has characters but no letters: line feeds alone, no field.
 bool is_letterless(const BodyText& text) {
-  return !text.text.empty() && text.text.find_first_not_of('\n') == std::string_view::npos &&
+  return !text.text.empty() && document::only_line_feeds(text.text) &&
          std::none_of(text.runs.begin(), text.runs.end(), [](const model::TextRun& run) { return run.field.has_value(); });
 }
 
@@ -421,7 +421,7 @@ struct ParagraphsWriter {
     // A text of empty paragraphs keeps the outline of the letters typed into
     // it on its last paragraph end, where a read takes it from.
     const opc::XmlNode last_end = end_node();
-    if (text.style && !text.text.empty() && text.text.find_first_not_of('\n') == std::string_view::npos &&
+    if (text.style && !text.text.empty() && document::only_line_feeds(text.text) &&
         (text.style->outline || (last_end && has_drawingml_child(last_end, "ln")))) {
       end = end_markup(nested, markup::apply_text_outline(end_template(source, last_end, false), nested, text.style));
     }
