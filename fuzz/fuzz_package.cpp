@@ -72,10 +72,17 @@ void round_trip(std::string_view bytes) {
     (void)default_content_type(opened.value(), name);
     (void)read_relationships(opened.value(), name);
   }
-  auto zip = package_to_zip(opened.value());
+  // Written as a save writes it, against the archive it was read from (a
+  // name only a read of that archive gives, with a control character say,
+  // stays as the source has it); written as a new package, a name no read
+  // of an archive gives back is refused as a bad part, and nothing else is.
+  const OpenedFrom source{opened.value(), bytes};
+  auto zip = package_to_zip(opened.value(), source);
   check(zip.ok());
-  auto again = package_to_zip(opened.value());
+  auto again = package_to_zip(opened.value(), source);
   check(again.ok() && again.value() == zip.value());
+  auto fresh = package_to_zip(opened.value());
+  check(fresh.ok() || fresh.error().kind == PackageError::Kind::BadPart);
   auto reopened = open_package(zip.value(), limits);
   check(reopened.ok());
   // A package that still reads as Strict after its rewrite is rewritten again.
