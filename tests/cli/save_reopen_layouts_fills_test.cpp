@@ -109,6 +109,31 @@ TEST(LayoutSaveReopen, AnEmptyPlaceholderOnAFilledLayoutPlaceholderShowsItsFillA
   }
 }
 
+// A body filled by its own shape style's reference (fillRef, as PowerPoint
+// writes a shape restyled from the gallery) over a layout body that passes on
+// a rounded accent1 fill: reset, it shows the layout's geometry and fill, and
+// the file draws them: the reference no longer fills it, and its colour is no
+// link of the fill the layout passes on.
+TEST(LayoutSaveReopen, AResetPlaceholderFilledByItsStyleReferenceShowsItsLayoutsFill) {
+  const std::string layout_body = placeholder_sp(
+      "3", R"(<p:ph idx="1"/>)", "<a:lstStyle/><a:p><a:endParaRPr/></a:p>",
+      R"(<p:spPr><a:prstGeom prst="roundRect"><a:avLst/></a:prstGeom><a:solidFill><a:schemeClr val="accent1"/></a:solidFill></p:spPr>)");
+  const std::string styled_body = placeholder_sp(
+      "3", R"(<p:ph idx="1"/>)", text_body("Body"),
+      R"(<p:spPr/><p:style><a:lnRef idx="2"><a:schemeClr val="accent1"/></a:lnRef><a:fillRef idx="1"><a:schemeClr val="accent1"/></a:fillRef><a:effectRef idx="0"><a:schemeClr val="accent1"/></a:effectRef><a:fontRef idx="minor"><a:schemeClr val="lt1"/></a:fontRef></p:style>)");
+  Session session = open(deck_of({{"Filled", placeholder_sp("2", R"(<p:ph type="title"/>)") + layout_body}},
+                                 placeholder_sp("2", R"(<p:ph type="title"/>)", text_body("Title")) + styled_body));
+  ASSERT_EQ(field(snapshot_deck(session), 0, 1, "preset"), "-");
+  take(session, "slide_reset", R"({"slideIds":["slide1"]})");
+  const json::Value shown = snapshot_deck(session);
+  EXPECT_EQ(field(shown, 0, 1, "preset"), R"("roundRect")");
+  EXPECT_EQ(field(shown, 0, 1, "fill"), R"("#4472C4")");
+  const json::Value saved = saved_deck(session);
+  ASSERT_TRUE(saved.is_object());
+  expect_same_fields(shown, saved, {1}, {"preset", "fill", "fillTheme"});
+  expect_save_keeps_deck(session, "a reset body filled by its style reference");
+}
+
 // A rounded, filled layout title passes its geometry and fill on to a slide
 // title with a box of its own; put on another layout whose title is rounded
 // and filled otherwise, or plain, the title shows the new layout's geometry

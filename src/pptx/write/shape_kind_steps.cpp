@@ -220,6 +220,13 @@ bool own_geometry_or_fill(opc::XmlNode node) {
   return false;
 }
 
+// Whether the shape's own style reference fills it: a read draws that fill
+// as the shape's, ahead of what its binding passes on.
+bool own_fill_reference(opc::XmlNode node) {
+  const opc::XmlNode ref = opc::find_child(opc::find_child(node, kPresentationML, "style"), kDrawingML, "fillRef");
+  return ref && ref.attribute("idx").value_or("0") != "0";
+}
+
 // Whether the slide is saved on another layout than it was read with.
 bool relaid(const KindStep& step) { return step.input.base_layout_id != step.input.layout_id; }
 
@@ -906,7 +913,8 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
   if (visual == markup::VisualUse::PassedOn) {
     // It shows what its binding passes on: a geometry or fill of its own that
     // it showed instead gives way to them.
-    if (own_geometry_or_fill(step.node) && model::visual_of(b) != model::visual_of(n)) {
+    if ((own_geometry_or_fill(step.node) || own_fill_reference(step.node)) &&
+        model::visual_of(b) != model::visual_of(n)) {
       patch_geometry(step, std::string());
       patch_fill_element(step.context, step.patch, step.node, std::nullopt, step.target());
       clear_style_reference(step.patch, step.node, "fillRef");
