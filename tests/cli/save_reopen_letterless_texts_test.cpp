@@ -34,6 +34,27 @@ TEST(LetterlessTextSaveReopen, AnEmptiedTextShowsWhatItsBreaksAndEndKeep) {
   expect_save_keeps_deck(session, "emptied to a line break");
 }
 
+// A text whose letters state one language and whose paragraph end another,
+// emptied whole: what is typed next takes the letters' language in the
+// session, and the saved end states it, where a read of a text without
+// letters takes it from; so does a paragraph end stating none.
+TEST(LetterlessTextSaveReopen, AnEmptiedTextKeepsItsLettersLanguage) {
+  const std::string ends[] = {R"(<a:endParaRPr lang="ru-RU" dirty="0"/>)", R"(<a:endParaRPr dirty="0"/>)"};
+  for (const std::string& end : ends) {
+    for (const std::string letters : {R"(lang="en-US")", R"(lang="de-DE")", ""}) {
+      const std::string tree =
+          R"(<p:sp><p:nvSpPr><p:cNvPr id="4" name="TextBox 3"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>)"
+          R"(<p:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="900000" cy="500000"/></a:xfrm>)"
+          R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr/><a:lstStyle/>)"
+          "<a:p><a:r><a:rPr " + letters + R"( smtClean="0"/><a:t>My </a:t></a:r><a:r><a:rPr )" + letters +
+          R"( smtClean="0"/><a:t>Chart</a:t></a:r>)" + end + "</a:p></p:txBody></p:sp>";
+      Session session = open(deck_of({{"Plain", ""}}, tree));
+      take(session, "text_splice", R"({"slideId":"slide1","elementId":"slide1-4","at":0,"remove":8})");
+      expect_save_keeps_deck(session, "emptied, letters " + letters + ", end " + end);
+    }
+  }
+}
+
 // A shape whose first paragraph is empty and whose letters state 28 pt Times,
 // its text replaced whole: the session shows the new letters plain, and so do
 // the saved ones, whether the edit paired them with old letters or not.

@@ -288,6 +288,20 @@ std::string without_run_only_looks(std::string_view source, opc::XmlNode run_pro
   return opc::render_patch_range(own, run_properties.start(), run_properties.end());
 }
 
+// The source's paragraph end stating the language the run properties state
+// (none where they state none): a text emptied whole keeps its first run's
+// look for what is typed into it next, and a read of a text without letters
+// takes that look, language and all, from its paragraph end.
+std::string end_with_language_of(std::string_view source, opc::XmlNode end, opc::XmlNode run_properties) {
+  opc::XmlPatch own(source);
+  const std::optional<std::string_view> language = run_properties.attribute("lang");
+  if (end.attribute("lang") != language) {
+    markup::patch_attribute(own, end, "lang",
+                            language ? std::optional<std::string>(std::string(*language)) : std::nullopt);
+  }
+  return opc::render_patch_range(own, end.start(), end.end());
+}
+
 // The change with each paragraph left to the alignment it inherits stating
 // that alignment, where the body's own list style gives its first level
 // another one: a read takes that level's alignment in place of the binding's.
@@ -415,7 +429,8 @@ struct ParagraphsWriter {
     std::string end;
     if (!paragraphs.empty()) {
       if (opc::XmlNode last_end = opc::find_child(paragraphs.back(), kDrawingML, "endParaRPr")) {
-        end = text_of(source, last_end);
+        end = text.text.empty() && run_properties ? end_with_language_of(source, last_end, run_properties)
+                                                  : text_of(source, last_end);
       }
     }
     // A text of empty paragraphs keeps the outline of the letters typed into
