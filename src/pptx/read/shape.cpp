@@ -116,10 +116,9 @@ template <class E>
 void theme_refs(const ReadContext& context, const Common& c, E& e) {
   const std::optional<std::string> line = e.line ? e.line->color : std::nullopt;
   opc::XmlNode fill_ref = opc::find_child(c.style, opc::ns::kDrawingML, "fillRef");
-  // A reference of index 0 fills nothing: its colour is no link of a fill.
-  if (const drawingml::StyleRef fill_style = fill_ref ? drawingml::read_style_ref(fill_ref) : drawingml::StyleRef{};
-      fill_style.idx != 0) {
-    if (!states_own_colour(c.sp_pr, true, fill_style.color)) e.fillTheme = theme_color_of(context, fill_style.color, e.fill);
+  if (fill_ref) {
+    const std::optional<drawingml::Color> named = drawingml::read_style_ref(fill_ref).color;
+    if (!states_own_colour(c.sp_pr, true, named)) e.fillTheme = theme_color_of(context, named, e.fill);
   }
   opc::XmlNode line_ref = opc::find_child(c.style, opc::ns::kDrawingML, "lnRef");
   if (line_ref) {

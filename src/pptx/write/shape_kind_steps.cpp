@@ -220,11 +220,25 @@ bool own_geometry_or_fill(opc::XmlNode node) {
   return false;
 }
 
+// The shape's own style reference to a fill, if any.
+opc::XmlNode fill_reference(opc::XmlNode node) {
+  return opc::find_child(opc::find_child(node, kPresentationML, "style"), kDrawingML, "fillRef");
+}
+
 // Whether the shape's own style reference fills it: a read draws that fill
 // as the shape's, ahead of what its binding passes on.
 bool own_fill_reference(opc::XmlNode node) {
-  const opc::XmlNode ref = opc::find_child(opc::find_child(node, kPresentationML, "style"), kDrawingML, "fillRef");
+  const opc::XmlNode ref = fill_reference(node);
   return ref && ref.attribute("idx").value_or("0") != "0";
+}
+
+// The shape's style reference to a fill made one to no fill and no colour: a
+// reference of index 0 that names a colour is how a link of a fill of the
+// shape's own is kept, which one showing what its binding passes on has not.
+void clear_fill_reference(const KindStep& step) {
+  const opc::XmlNode ref = fill_reference(step.node);
+  if (!ref) return;
+  opc::patch_replace(step.patch, ref.start(), ref.end(), "<" + step.prefixes.a + "fillRef idx=\"0\"/>");
 }
 
 // Whether the slide is saved on another layout than it was read with.
@@ -917,7 +931,7 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
         model::visual_of(b) != model::visual_of(n)) {
       patch_geometry(step, std::string());
       patch_fill_element(step.context, step.patch, step.node, std::nullopt, step.target());
-      clear_style_reference(step.patch, step.node, "fillRef");
+      clear_fill_reference(step);
     }
   } else if (!undrawn && (b.preset != n.preset || custom_paths_changed(n.preset, b.paths, n.paths) ||
                           ((left_to_layout || (fill_step && !own_geometry_or_fill(step.node))) &&
