@@ -55,6 +55,26 @@ TEST(LetterlessTextSaveReopen, AnEmptiedTextKeepsItsLettersLanguage) {
   }
 }
 
+// A shape and a text box whose letters state white (bg1) and whose paragraph
+// end states yellow, emptied whole: what is typed next is white in the
+// session, and the saved paragraph end, where a read of a text without
+// letters takes its colour, says white too.
+TEST(LetterlessTextSaveReopen, AnEmptiedTextsEndStatesTheColourOfItsLetters) {
+  for (const std::string kind : {"<p:cNvSpPr/>", R"(<p:cNvSpPr txBox="1"/>)"}) {
+    const std::string tree =
+        R"(<p:sp><p:nvSpPr><p:cNvPr id="6" name="Shape 5"/>)" + kind + R"(<p:nvPr/></p:nvSpPr>)"
+        R"(<p:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="900000" cy="500000"/></a:xfrm>)"
+        R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:solidFill><a:schemeClr val="accent1"/></a:solidFill>)"
+        R"(</p:spPr><p:txBody><a:bodyPr anchor="ctr"/><a:lstStyle/><a:p><a:r><a:rPr lang="en-US" sz="4400">)"
+        R"(<a:solidFill><a:schemeClr val="bg1"/></a:solidFill></a:rPr><a:t>Instructional Strategies</a:t></a:r>)"
+        R"(<a:endParaRPr lang="en-US" sz="4400"><a:solidFill><a:srgbClr val="FFFF00"/></a:solidFill></a:endParaRPr>)"
+        R"(</a:p></p:txBody></p:sp>)";
+    Session session = open(deck_of({{"Plain", ""}}, tree));
+    take(session, "text_splice", R"({"slideId":"slide1","elementId":"slide1-6","at":0,"remove":24})");
+    expect_save_keeps_deck(session, "emptied " + kind);
+  }
+}
+
 // A shape whose first paragraph is empty and whose letters state 28 pt Times,
 // its text replaced whole: the session shows the new letters plain, and so do
 // the saved ones, whether the edit paired them with old letters or not.

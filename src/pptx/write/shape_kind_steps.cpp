@@ -32,6 +32,7 @@
 #include "pptx/write/element_edits.h"
 #include "pptx/write/markup_fragments.h"
 #include "pptx/write/markup_line.h"
+#include "pptx/write/markup_paragraph.h"
 #include "pptx/write/new_elements.h"
 #include "pptx/write/run_matching.h"
 #include "pptx/write/shape_properties_patch.h"
@@ -583,6 +584,15 @@ bool empty_placeholder_without_run_color(const model::TextElement& n) {
          });
 }
 
+// Whether the text's last paragraph end states a fill of its own, which a
+// read of a text without letters takes for its colour.
+bool end_states_fill(opc::XmlNode node) {
+  const std::vector<opc::XmlNode> paragraphs = markup::source_paragraphs(opc::find_child(node, kPresentationML, "txBody"));
+  if (paragraphs.empty()) return false;
+  const opc::XmlNode end = opc::find_child(paragraphs.back(), kDrawingML, "endParaRPr");
+  return static_cast<bool>(drawingml::first_fill_child(end));
+}
+
 // An empty placeholder shows its style's colour through its paragraph end
 // alone (an empty text box keeps that as the look of its empty run), also
 // where the end gives it a run of another size or typeface without a colour
@@ -598,6 +608,9 @@ bool empty_text_color_changed(const model::TextElement& b, const model::TextElem
 // carried it are gone (a reset rewrites the paragraph end).
 bool empty_text_color_to_state(const KindStep& step, const model::TextElement& b, const model::TextElement& n) {
   if (empty_text_color_changed(b, n)) return true;
+  // Emptied by the edit, a text shows its letters' colour for what is typed
+  // next, which its paragraph end then states in place of a fill of its own.
+  if (!b.text.empty() && n.text.empty() && n.runs.empty() && end_states_fill(step.node)) return true;
   if (!empty_placeholder_without_run_color(n)) return false;
   if (bound_to_unlisted(step.input.writers.deck, step.input.layout_id, n)) {
     return !(b.runs == n.runs) || !bound_to_unlisted(step.input.writers.base_deck, step.input.base_layout_id, b);

@@ -288,18 +288,25 @@ std::string without_run_only_looks(std::string_view source, opc::XmlNode run_pro
   return opc::render_patch_range(own, run_properties.start(), run_properties.end());
 }
 
-// The source's paragraph end stating the language the run properties state
-// (none where they state none): a text emptied whole keeps its first run's
-// look for what is typed into it next, and a read of a text without letters
-// takes that look, language and all, from its paragraph end.
-std::string end_with_language_of(std::string_view source, opc::XmlNode end, opc::XmlNode run_properties) {
-  opc::XmlPatch own(source);
-  const std::optional<std::string_view> language = run_properties.attribute("lang");
-  if (end.attribute("lang") != language) {
-    markup::patch_attribute(own, end, "lang",
-                            language ? std::optional<std::string>(std::string(*language)) : std::nullopt);
+// The paragraph end's markup (one element) stating `language`, or no
+// language where it is none: a text emptied whole keeps its first run's look
+// for what is typed into it next, and a read of a text without letters takes
+// that look, language and all, from its paragraph end.
+std::string with_language(std::string end, std::optional<std::string_view> language) {
+  const size_t tag_end = end.find('>');
+  if (tag_end == std::string::npos) return end;
+  static constexpr std::string_view kOpening = " lang=\"";
+  const size_t at = end.substr(0, tag_end).find(kOpening);
+  if (at != std::string::npos) {
+    const size_t close = end.find('"', at + kOpening.size());
+    if (close == std::string::npos || close > tag_end) return end;
+    if (language) return end.replace(at + kOpening.size(), close - at - kOpening.size(), opc::escape_xml(*language));
+    return end.erase(at, close + 1 - at);
   }
-  return opc::render_patch_range(own, end.start(), end.end());
+  if (!language) return end;
+  const size_t name_end = end.find_first_of(" />", 1);
+  if (name_end == std::string::npos) return end;
+  return end.insert(name_end, std::string(kOpening) + opc::escape_xml(*language) + "\"");
 }
 
 // The change with each paragraph left to the alignment it inherits stating
@@ -429,8 +436,7 @@ struct ParagraphsWriter {
     std::string end;
     if (!paragraphs.empty()) {
       if (opc::XmlNode last_end = opc::find_child(paragraphs.back(), kDrawingML, "endParaRPr")) {
-        end = text.text.empty() && run_properties ? end_with_language_of(source, last_end, run_properties)
-                                                  : text_of(source, last_end);
+        end = text_of(source, last_end);
       }
     }
     // A text of empty paragraphs keeps the outline of the letters typed into
@@ -451,6 +457,7 @@ struct ParagraphsWriter {
     } else if (text.endLookDropped) {
       end = end_markup(nested, end_template(source, end_node(), true));
     }
+    if (text.text.empty() && run_properties && !end.empty()) end = with_language(std::move(end), run_properties.attribute("lang"));
 
     Written out;
     out.unchanged = std::move(unchanged);
