@@ -99,6 +99,14 @@ const std::string kOwnRun = R"(<a:rPr lang="en-AU" sz="2800" b="0" kern="1200"><
 const std::string kTitleBody = R"(<a:p><a:pPr algn="r"/><a:r>)" + kOwnRun + "<a:t>Senior Deputy President</a:t></a:r>" +
                                R"(<a:endParaRPr lang="en-AU" sz="2800"/></a:p>)";
 
+// An empty first paragraph whose end states a size, then a paragraph of
+// letters of that size stating no end.
+const std::vector<std::string> kEmptyFirstParagraphs = {
+    R"(<a:p><a:endParaRPr lang="en-US" sz="4000" dirty="0"/></a:p>)",
+    R"(<a:p><a:r><a:rPr lang="en-US" sz="4000" dirty="0"/><a:t>Parents</a:t></a:r></a:p>)",
+};
+const std::string kEmptyFirst = kEmptyFirstParagraphs[0] + kEmptyFirstParagraphs[1];
+
 std::string text_box(std::string_view id, std::string_view body, std::string_view list = "<a:lstStyle/>") {
   return "<p:sp><p:nvSpPr><p:cNvPr id=\"" + std::string(id) + "\" name=\"Text " + std::string(id) +
          "\"/><p:cNvSpPr txBox=\"1\"/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/>"
@@ -113,7 +121,8 @@ DeckFixture fixture() {
   DeckFixture out;
   out.parts[kBreaksSlidePart] =
       pptx::testing::slide_xml(text_box("2", kList) + text_box("3", kEmptiesBody) + text_box("4", kTwinsBody) +
-                               text_box("5", kTitleBody) + text_box("6", levels, kLevelsList));
+                               text_box("5", kTitleBody) + text_box("6", levels, kLevelsList) +
+                               text_box("7", kEmptyFirst));
   return out;
 }
 
@@ -273,6 +282,34 @@ TEST(TextBreaksSave, EmptyParagraphsOfOtherLevelsKeepTheirMarkup) {
         EXPECT_EQ(after[i].markup, kBreakLevels[join.kept[i]]) << join.edit.name << " " << i;
       }
     }
+  }
+}
+
+// Letters typed into an empty paragraph, at its start, take its end's look,
+// and the paragraph keeps that end as it stood: the edit asked nothing of it.
+// So in a text whose runs all show one look (written from the style) as in
+// one whose runs differ.
+TEST(TextBreaksSave, TextTypedIntoAnEmptyParagraphKeepsItsEnd) {
+  struct Typed {
+    std::string_view id;
+    const std::vector<std::string>* paragraphs;
+    size_t paragraph;
+    std::string at;
+  };
+  // "Head\n\n\n\n" (its second, third and fourth paragraphs empty), and
+  // "\nParents".
+  for (const Typed& typed : {Typed{"6", &kBreakLevels, 1, "5"}, Typed{"6", &kBreakLevels, 2, "6"},
+                             Typed{"6", &kBreakLevels, 4, "8"}, Typed{"7", &kEmptyFirstParagraphs, 0, "0"}}) {
+    Session session = roundtrip::session_of(fixture());
+    const std::vector<Paragraph> after = saved_paragraphs(
+        saved_after({"typed into paragraph " + typed.at, typed.id, {R"("at":)" + typed.at + R"(,"insert":"Swept")"}},
+                    session),
+        typed.id);
+    ASSERT_EQ(after.size(), typed.paragraphs->size()) << typed.at;
+    const std::string& was = (*typed.paragraphs)[typed.paragraph];
+    const std::string end = was.substr(was.find("<a:endParaRPr"), was.rfind("</a:p>") - was.find("<a:endParaRPr"));
+    EXPECT_NE(after[typed.paragraph].markup.find(end), std::string::npos)
+        << typed.id << " at " << typed.at << "\n" << after[typed.paragraph].markup;
   }
 }
 

@@ -168,10 +168,10 @@ std::vector<std::string> paragraph_list_from_styled_text(const MarkupPrefixes& p
                                                          std::span<const std::string> ppr,
                                                          const std::optional<std::string>& default_markup,
                                                          std::span<const std::optional<std::string>> markups,
-                                                         std::string_view end, KeptBreaks breaks) {
+                                                         std::string_view end, KeptBreaks breaks, KeptEnds ends) {
   bool any = false;
   for (const auto& m : markups) any = any || m.has_value();
-  if (!any && !any_break(breaks)) {
+  if (!any && !any_break(breaks) && !any_break(ends)) {
     std::optional<std::string_view> run_markup;
     if (default_markup) run_markup = *default_markup;
     return paragraph_list_from_text(prefixes, text, ppr, run_markup, end);
@@ -201,6 +201,7 @@ std::vector<std::string> paragraph_list_from_styled_text(const MarkupPrefixes& p
     if (kept != nullptr) {
       runs += *kept;
     } else if (i + 1 < lines.size()) {
+      if (!chars.empty() && line_feed < ends.size() && ends[line_feed]) paragraphs.back().end = *ends[line_feed];
       paragraphs.emplace_back();
       paragraph_props.emplace_back(paragraph_ppr(ppr, i + 1));
     }

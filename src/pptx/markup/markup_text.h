@@ -31,6 +31,10 @@ std::string paragraphs_from_text(const MarkupPrefixes& prefixes, std::string_vie
 // an entry ends its paragraph; the lines a kept break joins share one a:p,
 // which takes the pPr entry of its first line.
 using KeptBreaks = std::span<const std::optional<std::string>>;
+// Per character of the text, for a line feed that stands on a source
+// paragraph end, that end's markup as it stands: a paragraph of characters it
+// closes ends with it.
+using KeptEnds = std::span<const std::optional<std::string>>;
 
 // Runs cut where the per-character markup changes; a character without an
 // entry takes the default markup. An empty line that a kept break joins to
@@ -69,7 +73,8 @@ std::vector<std::string> paragraph_list_from_styled_text(const MarkupPrefixes& p
                                                          std::span<const std::string> ppr,
                                                          const std::optional<std::string>& default_markup,
                                                          std::span<const std::optional<std::string>> markups,
-                                                         std::string_view end, KeptBreaks breaks = {});
+                                                         std::string_view end, KeptBreaks breaks = {},
+                                                         KeptEnds ends = {});
 std::vector<std::string> paragraph_list_from_runs(const MarkupPrefixes& prefixes, std::span<const model::TextRun> runs,
                                                   std::span<const std::string> ppr, const RunTemplate& run_template,
                                                   std::string_view end, KeptBreaks breaks = {});

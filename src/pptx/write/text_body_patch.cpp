@@ -309,6 +309,17 @@ std::string with_language(std::string end, std::optional<std::string_view> langu
   return end.insert(name_end, std::string(kOpening) + opc::escape_xml(*language) + "\"");
 }
 
+// Whether the markup is a paragraph end's properties (a:endParaRPr, under
+// whatever prefix).
+bool is_paragraph_end_markup(std::string_view markup_text) {
+  if (markup_text.size() < 2 || markup_text.front() != '<') return false;
+  const size_t name_end = markup_text.find_first_of(" />", 1);
+  if (name_end == std::string_view::npos) return false;
+  std::string_view name = markup_text.substr(1, name_end - 1);
+  if (const size_t colon = name.find(':'); colon != std::string_view::npos) name.remove_prefix(colon + 1);
+  return name == "endParaRPr";
+}
+
 // The change with each paragraph left to the alignment it inherits stating
 // that alignment, where the body's own list style gives its first level
 // another one: a read takes that level's alignment in place of the binding's.
@@ -725,7 +736,24 @@ struct ParagraphsWriter {
     if (run_properties) {
       markups = markup::run_props_texts(run_template.keeps, regenerate, nested, run_template, source, run_properties);
     }
-    return markup::paragraph_list_from_styled_text(nested, text.text, ppr, default_markup, markups, end, breaks);
+    const std::vector<std::optional<std::string>> ends = kept_ends(run_template);
+    return markup::paragraph_list_from_styled_text(nested, text.text, ppr, default_markup, markups, end, breaks, ends);
+  }
+
+  // Per character, for a line feed standing on a source paragraph end whose
+  // properties it shows as they stand, that end's markup: what is typed into
+  // a paragraph leaves the end it had.
+  std::vector<std::optional<std::string>> kept_ends(const markup::RunTemplate& run_template) const {
+    std::vector<std::optional<std::string>> out;
+    size_t index = 0;
+    for (size_t at = 0; at < text.text.size(); ++index) {
+      if (utf8::decode_at(text.text, at) != U'\n') continue;
+      const markup::RunKeep* keep = markup::keep_at(run_template, index);
+      if (keep == nullptr || !keep->shown || !is_paragraph_end_markup(*keep->shown)) continue;
+      out.resize(index + 1);
+      out[index] = *keep->shown;
+    }
+    return out;
   }
 };
 
