@@ -107,6 +107,13 @@ const std::vector<std::string> kEmptyFirstParagraphs = {
 };
 const std::string kEmptyFirst = kEmptyFirstParagraphs[0] + kEmptyFirstParagraphs[1];
 
+// Letters and an empty last paragraph naming the theme's body font (+mn-lt)
+// by its reference.
+const std::string kThemeFontProps = R"(lang="en-US" sz="2800"><a:latin typeface="+mn-lt"/>)";
+const std::string kThemeFontBody = "<a:p><a:r><a:rPr " + kThemeFontProps + "</a:rPr><a:t>Available</a:t></a:r>" +
+                                   "<a:endParaRPr " + kThemeFontProps + "</a:endParaRPr></a:p><a:p><a:endParaRPr " +
+                                   kThemeFontProps + "</a:endParaRPr></a:p>";
+
 std::string text_box(std::string_view id, std::string_view body, std::string_view list = "<a:lstStyle/>") {
   return "<p:sp><p:nvSpPr><p:cNvPr id=\"" + std::string(id) + "\" name=\"Text " + std::string(id) +
          "\"/><p:cNvSpPr txBox=\"1\"/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/>"
@@ -122,7 +129,7 @@ DeckFixture fixture() {
   out.parts[kBreaksSlidePart] =
       pptx::testing::slide_xml(text_box("2", kList) + text_box("3", kEmptiesBody) + text_box("4", kTwinsBody) +
                                text_box("5", kTitleBody) + text_box("6", levels, kLevelsList) +
-                               text_box("7", kEmptyFirst));
+                               text_box("7", kEmptyFirst) + text_box("8", kThemeFontBody));
   return out;
 }
 
@@ -310,6 +317,21 @@ TEST(TextBreaksSave, TextTypedIntoAnEmptyParagraphKeepsItsEnd) {
     const std::string end = was.substr(was.find("<a:endParaRPr"), was.rfind("</a:p>") - was.find("<a:endParaRPr"));
     EXPECT_NE(after[typed.paragraph].markup.find(end), std::string::npos)
         << typed.id << " at " << typed.at << "\n" << after[typed.paragraph].markup;
+  }
+}
+
+// Letters typed into the empty last paragraph of a text whose runs name the
+// theme's body font by its reference: the text keeps naming it so (its style
+// shows that font), nothing states its typeface by name, and a later font set
+// still reaches every character.
+TEST(TextBreaksSave, TextTypedAtTheEndKeepsTheThemeFontReference) {
+  Session session = roundtrip::session_of(fixture());
+  const std::vector<Paragraph> after =
+      saved_paragraphs(saved_after({"typed at the end", "8", {R"("at":10,"insert":" swept")"}}, session), "8");
+  ASSERT_EQ(after.size(), 2u);
+  for (const Paragraph& paragraph : after) {
+    EXPECT_EQ(paragraph.markup.find(R"(typeface="Calibri")"), std::string::npos) << paragraph.markup;
+    EXPECT_NE(paragraph.markup.find(R"(typeface="+mn-lt")"), std::string::npos) << paragraph.markup;
   }
 }
 

@@ -201,7 +201,7 @@ std::vector<std::string> paragraph_list_from_styled_text(const MarkupPrefixes& p
     if (kept != nullptr) {
       runs += *kept;
     } else if (i + 1 < lines.size()) {
-      if (!chars.empty() && line_feed < ends.size() && ends[line_feed]) paragraphs.back().end = *ends[line_feed];
+      if (line_feed < ends.size() && ends[line_feed]) paragraphs.back().end = *ends[line_feed];
       paragraphs.emplace_back();
       paragraph_props.emplace_back(paragraph_ppr(ppr, i + 1));
     }

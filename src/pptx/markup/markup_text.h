@@ -32,8 +32,8 @@ std::string paragraphs_from_text(const MarkupPrefixes& prefixes, std::string_vie
 // which takes the pPr entry of its first line.
 using KeptBreaks = std::span<const std::optional<std::string>>;
 // Per character of the text, for a line feed that stands on a source
-// paragraph end, that end's markup as it stands: a paragraph of characters it
-// closes ends with it.
+// paragraph end, that end's markup as it stands: the paragraph it closes
+// ends with it.
 using KeptEnds = std::span<const std::optional<std::string>>;
 
 // Runs cut where the per-character markup changes; a character without an

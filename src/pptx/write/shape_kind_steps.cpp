@@ -999,6 +999,9 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
         n.style.outline ? std::nullopt : inherited_text_style(step.input.writers.deck, step.input.layout_id, n);
     BodyText body{n.text, runs, n.paragraphs, &n.style, empty_color,
                   inherited && inherited->outline, restated_flags(defaults, b, n)};
+    if (step.input.writers.deck != nullptr) {
+      body.themeFonts = &model::theme_of_layout(*step.input.writers.deck, step.input.layout_id).fonts;
+    }
     const std::optional<std::string> read_font = n.placeholder ? std::nullopt : text_box_read_font(step);
     const std::optional<std::string> list_font = read_font ? list_font_to_state(n, *read_font) : std::nullopt;
     if (list_font) body.listFont = *list_font;

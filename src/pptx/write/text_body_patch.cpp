@@ -152,14 +152,26 @@ struct TypefaceChange {
   std::string new_typeface;  // escaped
 };
 
-// The style's font family put into the template's kept latin child.
-std::optional<TypefaceChange> replace_typeface(markup::RunTemplate& run_template, const model::TextStyle& style) {
+// The typeface a theme font reference (+mj-lt, +mn-lt) names in the theme's
+// fonts; none for any other name or without fonts.
+std::optional<std::string> referenced_typeface(std::string_view name, const model::ThemeFonts* fonts) {
+  if (fonts == nullptr) return std::nullopt;
+  if (name == "+mj-lt") return fonts->major;
+  if (name == "+mn-lt") return fonts->minor;
+  return std::nullopt;
+}
+
+// The style's font family put into the template's kept latin child, unless
+// that child is a theme font reference naming it.
+std::optional<TypefaceChange> replace_typeface(markup::RunTemplate& run_template, const model::TextStyle& style,
+                                               const model::ThemeFonts* fonts) {
   const std::string family = opc::escape_xml(style.fontFamily);
   for (markup::KeptChild& child : run_template.children) {
     if (child.name != "latin") continue;
     std::optional<std::string> old = written_typeface(child.markup);
     if (!old) continue;
     if (*old == family) continue;
+    if (referenced_typeface(*old, fonts) == style.fontFamily) continue;
     const size_t name_at = child.markup.find("latin");
     const std::string prefix = child.markup.substr(1, name_at == std::string::npos ? 0 : name_at - 1);
     child.markup = "<" + prefix + "latin typeface=\"" + family + "\"/>";
@@ -428,7 +440,7 @@ struct ParagraphsWriter {
     // The typeface every source run shares stands for the style's font, also
     // under runs that state other things (a script font, a size) but no
     // Latin font of their own.
-    if (text.style) typeface = replace_typeface(run_template, *text.style);
+    if (text.style) typeface = replace_typeface(run_template, *text.style, text.themeFonts);
 
     const markup::SourceRunPositions positions = markup::source_run_positions(source, body);
     std::vector<bool> unchanged;

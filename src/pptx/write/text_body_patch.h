@@ -76,6 +76,10 @@ struct BodyText {
   // not state is stated on it, its markup kept around that. None: the text is
   // written whole.
   const struct SourceRedraw* redraw = nullptr;
+  // The fonts of the theme the saved slide draws with, where known: a
+  // source's theme font reference that names the style's typeface there
+  // already shows it, and keeps following the theme.
+  const model::ThemeFonts* themeFonts = nullptr;
 };
 
 struct SourceRedraw {
