@@ -140,7 +140,7 @@ void make_values_after(CoreDocument& document, const BeforeRequest& before, cons
         }
       }
 #endif
-      new_values.insert_or_assign(id, stepped ? std::move(*stepped) : slide_value(deck.slides[i]));
+      new_values.insert_or_assign(id, stepped ? std::move(*stepped) : new_slide_value(document, deck.slides[i]));
       now_slides.insert_or_assign(id, &deck.slides[i]);
     });
   }
