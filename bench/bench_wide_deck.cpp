@@ -12,7 +12,10 @@
 //   goal: theme_apply at most 1, the others well below);
 // - separate inserts onto one slide of the deck, one request each: the mean
 //   processor time of the requests around each count of elements the slide
-//   holds (us_at_500 ... us_at_10000; goal: flat within 20 per cent).
+//   holds (us_at_500 ... us_at_10000; goal: flat within 20 per cent);
+// - separate slide_add and slide_duplicate requests growing the deck to
+//   10,000 slides: the same at each count of slides (us_at_600 ...
+//   us_at_10000; goal: flat within 20 per cent).
 // Each iteration opens the deck afresh outside the timed part.
 // Links: slides_cli
 #include <benchmark/benchmark.h>
@@ -138,6 +141,45 @@ BENCHMARK(BM_WideThemeEdit)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
+// The mean processor time of the requests around each mark, for requests
+// `line(i)` (i from 1) applied one by one in a session opened on the deck,
+// where `count(i)` is how many of the measured things (elements of the slide,
+// slides of the deck) the deck holds after request i.
+template <class Line, class Count>
+bool time_around_marks(benchmark::State& state, const bench::GrownDeck& deck, const std::vector<int>& marks,
+                       const Line& line, const Count& count, std::vector<double>& at_mark) {
+  constexpr int kAround = 50;
+  std::optional<cli::Session> session = bench::open_untimed(state, deck.zip);
+  if (!session) return false;
+  std::vector<double> sums(marks.size());
+  for (int i = 1; count(i) <= marks.back(); ++i) {
+    const std::string request = line(i);
+    const double start = bench::cpu_seconds();
+    json::Object reply = cli::handle_request_line(request, *session);
+    const double took = bench::cpu_seconds() - start;
+    if (reply.find("code") != nullptr) {
+      state.SkipWithError(json::to_compact(json::Value(std::move(reply))).c_str());
+      return false;
+    }
+    const int held = count(i);
+    for (size_t m = 0; m < marks.size(); ++m) {
+      if (held > marks[m] - kAround && held <= marks[m]) sums[m] += took;
+    }
+  }
+  for (size_t m = 0; m < marks.size(); ++m) at_mark[m] = sums[m] / kAround;
+  state.PauseTiming();
+  session.reset();
+  state.ResumeTiming();
+  return true;
+}
+
+void report_marks(benchmark::State& state, const std::vector<int>& marks, const std::vector<double>& at_mark) {
+  for (size_t m = 0; m < marks.size(); ++m) state.counters[fill("us_at_{}", marks[m])] = at_mark[m] * 1e6;
+  state.counters[fill("x_{}", marks.front())] = at_mark.back() / at_mark.front();
+}
+
+// Separate inserts onto one slide of the 500-slide deck: the cost per insert
+// at each count of elements the slide holds.
 void BM_WideSeparateInserts(benchmark::State& state) {
   const bench::GrownDeck* deck = wide_or_skip(state, 500);
   if (deck == nullptr) return;
@@ -147,31 +189,38 @@ void BM_WideSeparateInserts(benchmark::State& state) {
   const std::vector<int> marks = {500, 1000, 2000, 4000, 10000};
   std::vector<double> at_mark(marks.size());
   for (auto _ : state) {
-    std::optional<cli::Session> session = bench::open_untimed(state, deck->zip);
-    if (!session) return;
-    constexpr int kAround = 50;
-    std::vector<double> sums(marks.size());
-    for (int i = 1; i <= marks.back(); ++i) {
-      const double start = bench::cpu_seconds();
-      json::Object reply = cli::handle_request_line(line, *session);
-      const double took = bench::cpu_seconds() - start;
-      if (reply.find("code") != nullptr) {
-        state.SkipWithError(json::to_compact(json::Value(std::move(reply))).c_str());
-        return;
-      }
-      for (size_t m = 0; m < marks.size(); ++m) {
-        if (i > marks[m] - kAround && i <= marks[m]) sums[m] += took;
-      }
+    if (!time_around_marks(
+            state, *deck, marks, [&line](int) { return line; }, [](int i) { return i; }, at_mark)) {
+      return;
     }
-    for (size_t m = 0; m < marks.size(); ++m) at_mark[m] = sums[m] / kAround;
-    state.PauseTiming();
-    session.reset();
-    state.ResumeTiming();
   }
-  for (size_t m = 0; m < marks.size(); ++m) state.counters[fill("us_at_{}", marks[m])] = at_mark[m] * 1e6;
-  state.counters["x_500"] = at_mark.back() / at_mark.front();
+  report_marks(state, marks, at_mark);
 }
 BENCHMARK(BM_WideSeparateInserts)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Separate slide_add (argument 0) or slide_duplicate (argument 1) requests on
+// the 500-slide deck, up to 10,000 slides: the cost per request at each count
+// of slides the deck holds. New slides go after the first, duplicates are of
+// the deck's second slide (a chart and a diagram of its own).
+void BM_WideSeparateSlideAdds(benchmark::State& state) {
+  constexpr int kSlides = 500;
+  const bench::GrownDeck* deck = wide_or_skip(state, kSlides);
+  if (deck == nullptr) return;
+  const bool duplicate = state.range(0) == 1;
+  state.SetLabel(duplicate ? "slide_duplicate" : "slide_add");
+  const std::string line = duplicate ? R"({"op":"slide_duplicate","params":{"slideId":"slide2"}})"
+                                     : R"({"op":"slide_add","params":{"after":"slide1"}})";
+  const std::vector<int> marks = {600, 1000, 2000, 4000, 10000};
+  std::vector<double> at_mark(marks.size());
+  for (auto _ : state) {
+    if (!time_around_marks(
+            state, *deck, marks, [&line](int) { return line; }, [](int i) { return kSlides + i; }, at_mark)) {
+      return;
+    }
+  }
+  report_marks(state, marks, at_mark);
+}
+BENCHMARK(BM_WideSeparateSlideAdds)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -133,6 +133,12 @@ std::string_view id_view(const json::Value& value) {
   return text != nullptr ? std::string_view(*text) : std::string_view();
 }
 
+// The text of an item of a list of ids; empty for an item that is no text.
+std::string_view id_text(const json::Value& item) {
+  const std::string* text = item.if_string();
+  return text != nullptr ? std::string_view(*text) : std::string_view();
+}
+
 json::Value view_strings(std::span<const std::string_view> list) {
   json::Array out;
   out.reserve(list.size());
@@ -226,7 +232,8 @@ std::optional<json::Object> element_entry_around_change(const json::Array& befor
 // where element_entry_around_change gives none.
 std::optional<json::Object> element_entry_with_known_ids(const json::Array& before, const json::Array& after,
                                                          std::string_view slide_id, const KnownElementIds& known) {
-  if (known.ids.size() != after.size()) return std::nullopt;
+  const json::Array* ids = known.ids.if_array();
+  if (ids == nullptr || ids->size() != after.size()) return std::nullopt;
   const std::optional<ChangedSpan> span = changed_span(before, after);
   if (!span) return std::nullopt;
   const auto [head, b_end, a_end] = *span;
@@ -249,12 +256,13 @@ std::optional<json::Object> element_entry_with_known_ids(const json::Array& befo
   bool added = false;
   json::Array put;
   for (size_t i = head; i < a_end; ++i) {
-    const std::optional<size_t> at = old_at(known.ids[i]);
+    const std::optional<size_t> at = old_at(id_text((*ids)[i]));
     if (!at) added = true;
     if (!at || !(before[*at] == after[i])) put.push_back(after[i]);
   }
-  const std::span<const std::string_view> changed_ids(known.ids.begin() + static_cast<std::ptrdiff_t>(head),
-                                                      known.ids.begin() + static_cast<std::ptrdiff_t>(a_end));
+  std::vector<std::string_view> changed_ids;
+  changed_ids.reserve(a_end - head);
+  for (size_t i = head; i < a_end; ++i) changed_ids.push_back(id_text((*ids)[i]));
   std::vector<std::string_view> removed;
   std::vector<std::string_view> kept;
   for (std::string_view id : others) {
@@ -266,7 +274,7 @@ std::optional<json::Object> element_entry_with_known_ids(const json::Array& befo
   entry.insert_or_assign("put", json::Value(std::move(put)));
   entry.insert_or_assign("removed", view_strings(removed));
   if (added || !std::equal(kept.begin(), kept.end(), changed_ids.begin(), changed_ids.end())) {
-    entry.insert_or_assign("order", view_strings(known.ids));
+    entry.insert_or_assign("order", known.ids);
   }
   return entry;
 }

@@ -324,6 +324,15 @@ struct CoreDocument {
   std::shared_ptr<const ElementThemeLook> lastShownLook;
   // Reports every change from the whole deck, serialised before and after.
   bool wholeDeckReports = false;
+  // The value that the request being served made of a slide it added, for
+  // its answer, with the slide as it made it: the request's report takes the
+  // value from here rather than serialising the slide again, when the deck
+  // holds that slide so. Cleared when the request is done.
+  struct MadeSlideValue {
+    std::shared_ptr<const model::Slide> slide;
+    json::Value value;
+  };
+  std::optional<MadeSlideValue> madeSlideValue;
   // Set by the request entry around the dispatch of a request whose slide values
   // it keeps: an undo or redo then leaves its answer's "deck" null, and the
   // entry puts the deck's value there from those slide values once it has

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "base/json/value.h"
 #include "document/core_document.h"
 #include "model/deck.h"
 
@@ -41,6 +42,11 @@ class ElementIndex {
   // Whether the slide holds one id more than once.
   bool has_repeated_ids(const model::Slide& slide);
 
+  // The ids of the slide's elements in their order, as a list of texts: a
+  // shared tree, whose copies cost a count. The index keeps it in step with
+  // the steps it follows, in place while no copy of it is held elsewhere.
+  json::Value order(const model::Slide& slide);
+
   // After an element was added at the end of the slide.
   void appended(const model::Slide& slide);
   // After the slide's last element, of that id, was taken away.
@@ -59,6 +65,7 @@ class ElementIndex {
     std::unordered_map<std::string, Place> ids;
     size_t size = 0;
     size_t repeated = 0;  // ids that stand more than once
+    json::Value order;    // made on first use (order above); null till then
   };
 
   // The slide's entry, built when missing or when it no longer fits the slide.

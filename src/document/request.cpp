@@ -89,7 +89,10 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
   // With the slide values kept, an undo's or redo's "deck" is made from them below.
   struct Deferral {
     CoreDocument& document;
-    ~Deferral() { document.deckAnswerDeferred = false; }
+    ~Deferral() {
+      document.deckAnswerDeferred = false;
+      document.madeSlideValue.reset();
+    }
   } deferral{document};
   document.deckAnswerDeferred = partial.has_value();
   auto dispatched = dispatch_operation(document, op, params);

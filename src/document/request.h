@@ -60,7 +60,8 @@ std::optional<json::Object> changed_parts_reply(const json::Value& before, const
 // known that none stands twice, and a way to find where one stands (the first
 // position of an id; none when the value lists no element of it).
 struct KnownElementIds {
-  std::vector<std::string_view> ids;
+  // A list of texts, which the report's "order" may share.
+  json::Value ids;
   std::function<std::optional<size_t>(std::string_view)> position;
 };
 struct SlideValues {

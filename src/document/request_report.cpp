@@ -140,7 +140,7 @@ void make_values_after(CoreDocument& document, const BeforeRequest& before, cons
         }
       }
 #endif
-      new_values.insert_or_assign(id, stepped ? std::move(*stepped) : slide_value(deck.slides[i]));
+      new_values.insert_or_assign(id, stepped ? std::move(*stepped) : new_slide_value(document, deck.slides[i]));
       now_slides.insert_or_assign(id, &deck.slides[i]);
     });
   }
@@ -205,8 +205,7 @@ void add_known_element_ids(CoreDocument& document, const TouchedValues& values, 
         continue;
       }
       KnownElementIds& known = known_ids.emplace_back();
-      known.ids.reserve(slide->elements.size());
-      for (const model::Element& element : slide->elements) known.ids.push_back(model::element_id(element));
+      known.ids = index->order(*slide);
       known.position = [index, slide](std::string_view id) { return index->find(*slide, id); };
       if (after_list.known.empty()) after_list.known.assign(after_ids.size(), nullptr);
       after_list.known[i] = &known;

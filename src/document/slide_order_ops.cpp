@@ -8,6 +8,7 @@
 #include "base/format.h"
 #include "document/history.h"
 #include "document/resolved_style.h"
+#include "document/slide_values.h"
 #include "document/stated_looks.h"
 #include "document/media_uploads.h"
 #include "document/param_checks.h"
@@ -181,7 +182,7 @@ DocResult<json::Object> handle_slide_duplicate(CoreDocument& document, const Sli
   // The copy keeps what the markup of its origin holds beside its elements.
   record_element_origin(document, slide->id, source_id);
   note_table_cells_made(document, slide->elements);
-  json::Value slide_value = model::serialize_slide(*slide);
+  json::Value slide_value = answered_slide_value(document, slide);
   const Placement placement{slide->id, source_id};
   const uint64_t rev =
       commit_slide_list_change(document, DeckChange{change::InsertSlide{index.value() + 1, slide}}, {placement});

@@ -68,6 +68,22 @@ json::Value slide_value(const model::Slide& slide) {
   return json::Value::shared(std::move(value));
 }
 
+json::Value answered_slide_value(CoreDocument& document, std::shared_ptr<const model::Slide> slide) {
+  json::Value value = slide_value(*slide);
+  document.madeSlideValue = CoreDocument::MadeSlideValue{std::move(slide), value};
+  return value;
+}
+
+json::Value new_slide_value(CoreDocument& document, const model::Slide& slide) {
+  std::optional<CoreDocument::MadeSlideValue>& made = document.madeSlideValue;
+  if (made && made->slide->id == slide.id && *made->slide == slide) {
+    json::Value value = std::move(made->value);
+    made.reset();
+    return value;
+  }
+  return slide_value(slide);
+}
+
 json::Value& resolved_slide_value(const CoreDocument& document, const std::string& id, json::Value& value) {
   if (!value.is_null()) return value;
   const OpenedSlides* opened = document.openedSlides.get();

@@ -48,6 +48,13 @@ class DeckFieldsCopy {
 // element stayed as it was, takes that element's tree without a copy, and
 // comparing the two passes over it at the cost of a count.
 json::Value slide_value(const model::Slide& slide);
+// The value of a slide the request adds, for its answer: made once, a copy of
+// it kept for the request's report (new_slide_value), which shares it.
+json::Value answered_slide_value(CoreDocument& document, std::shared_ptr<const model::Slide> slide);
+// The value of a slide of the deck that the request's report makes: the one
+// answered_slide_value made, when the deck holds that slide as it was made,
+// else made now.
+json::Value new_slide_value(CoreDocument& document, const model::Slide& slide);
 
 // The value the cache holds for a slide, made from its namesake among the
 // opened slides when it is still pending (null).

@@ -10,6 +10,7 @@
 #include "document/shown_table_styles.h"
 #include "document/designed_parts.h"
 #include "document/element_index.h"
+#include "document/slide_values.h"
 #include "document/history.h"
 #include "document/binding.h"
 #include "document/passed_on_look.h"
@@ -264,7 +265,7 @@ DocResult<json::Object> handle_slide_add(CoreDocument& document, const SlideAddP
   auto built = new_slide_from_layout(document, chosen);
   if (!built.ok()) return err(std::move(built).error());
   auto slide = std::make_shared<const model::Slide>(std::move(built).value());
-  json::Value slide_value = model::to_json(*slide);
+  json::Value slide_value = answered_slide_value(document, slide);
   // The new slide joins the section of the slide it follows.
   const model::Deck& open = open_deck(document);
   Placement placement{slide->id, std::nullopt};

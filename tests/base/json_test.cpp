@@ -306,6 +306,30 @@ TEST(JsonValue, ObjectEditing) {
   EXPECT_TRUE(o.empty());
 }
 
+// The one holder of a shared tree may change it in place; while another copy
+// holds it, or for a value that shares no tree, there is no tree to change.
+TEST(JsonValue, SharedTreeChangesInPlaceOnlyForItsOneHolder) {
+  Value plain = Array{1};
+  EXPECT_EQ(plain.unshared_tree(), nullptr);
+  Value list = Value::shared(Value(Array{1}));
+  Value* tree = list.unshared_tree();
+  ASSERT_NE(tree, nullptr);
+  tree->as_array().emplace_back(2);
+  EXPECT_EQ(to_compact(list), "[1,2]");
+  {
+    const Value held = list;
+    EXPECT_EQ(list.unshared_tree(), nullptr);
+    Value moved_into = list;
+    EXPECT_EQ(moved_into.unshared_tree(), nullptr);
+  }
+  ASSERT_NE(list.unshared_tree(), nullptr);
+  list.unshared_tree()->as_array().pop_back();
+  EXPECT_EQ(to_compact(list), "[1]");
+  // Reading through the const view keeps the tree shared.
+  const Value reader = list;
+  EXPECT_EQ(std::as_const(list).if_array(), reader.if_array());
+}
+
 // A shared value reads, writes and compares as the value it holds, its copies
 // share one tree, and a change through any mutable accessor reaches only the
 // copy it was made on.

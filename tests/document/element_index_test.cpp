@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/json/write.h"
 #include "document/element_index.h"
 #include "document/history.h"
 #include "document_fixture.h"
@@ -64,6 +65,44 @@ TEST(ElementIndex, AnswersAsAPassOverTheSlideWouldAndRebuildsWhatItMissed) {
   EXPECT_EQ(index.count(slide, "a"), 1u);
   index.clear();
   EXPECT_EQ(index.find(slide, "f"), 3u);
+}
+
+// The ids in order, as the index keeps them in step: in place while no copy
+// is held, a copy held elsewhere (an answer not yet written) never changed.
+TEST(ElementIndex, KeepsTheOrderOfIdsInStepWithoutChangingACopyHeldElsewhere) {
+  model::Deck deck;
+  deck.slides.push_back(slide_of({"a", "b"}));
+  model::Slide& slide = deck.slides[0];
+  ElementIndex index(deck);
+  const auto listed = [&index, &slide] { return json::to_compact(index.order(slide)); };
+  EXPECT_EQ(listed(), R"(["a","b"])");
+  slide.elements.push_back(shape_of("c"));
+  index.appended(slide);
+  EXPECT_EQ(listed(), R"(["a","b","c"])");
+
+  const json::Value held = index.order(slide);
+  slide.elements.push_back(shape_of("d"));
+  index.appended(slide);
+  EXPECT_EQ(listed(), R"(["a","b","c","d"])");
+  EXPECT_EQ(json::to_compact(held), R"(["a","b","c"])");
+  slide.elements.pop_back();
+  index.removed_last(slide, "d");
+  EXPECT_EQ(listed(), R"(["a","b","c"])");
+  const json::Value held_again = index.order(slide);
+  slide.elements.pop_back();
+  index.removed_last(slide, "c");
+  EXPECT_EQ(listed(), R"(["a","b"])");
+  EXPECT_EQ(json::to_compact(held_again), R"(["a","b","c"])");
+
+  // Changes it was not told of: a new length, a new last element.
+  slide.elements.erase(slide.elements.begin());
+  EXPECT_EQ(listed(), R"(["b"])");
+  model::element_id(slide.elements.back()) = "e";
+  EXPECT_EQ(listed(), R"(["e"])");
+  // Repeated ids are listed as the slide holds them.
+  slide.elements.push_back(shape_of("e"));
+  index.appended(slide);
+  EXPECT_EQ(listed(), R"(["e","e"])");
 }
 
 std::string slide_json(const CoreDocument& document, size_t index) {

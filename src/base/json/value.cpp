@@ -66,6 +66,14 @@ Value Value::shared(Value value) {
   return out;
 }
 
+Value* Value::unshared_tree() {
+  Shared* shared = std::get_if<Shared>(&data_);
+  if (shared == nullptr || shared->use_count() != 1) return nullptr;
+  // Every shared tree is made as a value of its own (shared above), not as a
+  // constant: the one holder may change it.
+  return const_cast<Value*>(shared->get());
+}
+
 void Value::unshare() {
   // The copy is made before the count is let go: the tree may be this value's alone.
   Value copy = target();

@@ -95,6 +95,10 @@ class Value {
   // mutable accessor first gives the copy it is called on a tree of its own,
   // so that changing one copy never reaches another.
   static Value shared(Value value);
+  // The tree this value shares, to be changed in place, when no other copy
+  // holds it; null for a value that shares no tree or whose tree other copies
+  // hold (a change would reach them).
+  Value* unshared_tree();
 
   Kind kind() const { return static_cast<Kind>(target().data_.index()); }
   bool is_null() const { return kind() == Kind::Null; }
