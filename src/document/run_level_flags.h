@@ -46,9 +46,10 @@ void pin_recoloured_paragraph_end(model::TextElement& element, const model::Text
 
 // Runs stating no bold, italic, capitals or underline (with its kind of line)
 // of their own take what the level styles of the binding give their
-// paragraph, where the element's style does not show it already (small
-// capitals, a level whose flags are not the first level's), as the text reads
-// back from a package; an empty text's paragraph end likewise, and where it
+// paragraph, where the element's style does not show it already (a level
+// whose flags are not the first level's), as the text reads back from a
+// package; capitals the level gives they take whatever the style shows, as a
+// read pins them; an empty text's paragraph end likewise, and where it
 // keeps a run that says something (an underline, say), that run takes all its
 // level gives, whatever the style shows, as a read of the end gives it.
 void pin_level_flags(model::TextElement& element, const model::Deck& deck, const PlaceholderRef& ref);
