@@ -59,8 +59,8 @@ TEST(LayoutSaveReopen, AResetTextKeepsNoneOfItsRunLooksInTheFile) {
 // slide_reset drops the bold, italic and capitals the runs set themselves, in
 // the file as in the session, and pins nothing against what the layout gives:
 // a title whose layout sets bold capitals reads back bold "WELCOME PAGE";
-// capitals, which a read pins on the runs whatever the style shows, and small
-// capitals, which a style cannot show, the session's runs state.
+// the session's runs state what the layout gives as a read pins it on them,
+// whatever the style shows, small capitals (which a style cannot show) too.
 TEST(LayoutSaveReopen, AResetTitleShowsTheFlagsItsLayoutGives) {
   struct Case {
     std::string level;
@@ -68,7 +68,7 @@ TEST(LayoutSaveReopen, AResetTitleShowsTheFlagsItsLayoutGives) {
     std::string runs;
   };
   const Case cases[] = {
-      {R"(b="1" cap="all")", R"(b="0" cap="none")", R"([{"cap":"all","text":"Welcome page"}])"},
+      {R"(b="1" cap="all")", R"(b="0" cap="none")", R"([{"bold":true,"cap":"all","text":"Welcome page"}])"},
       {"", R"(b="0" i="1")", "-"},
       {R"(cap="small")", "", R"([{"cap":"small","text":"Welcome page"}])"},
   };
@@ -88,23 +88,24 @@ TEST(LayoutSaveReopen, AResetTitleShowsTheFlagsItsLayoutGives) {
 }
 
 // A title whose runs state nothing, under a layout whose level sets capitals
-// (or bold capitals in another paragraph level), is what a reset makes of it
+// or bold, is what a reset makes of it
 // already: the reset answers no slide changed. One whose runs state their own
 // look the reset clears, and its runs read back from the file exactly as the
 // session shows them, capitals and all.
-TEST(LayoutSaveReopen, AResetTitleUnderCapitalsShowsItsRunsAsTheFileReadsThem) {
-  struct ResetCapsCase {
+TEST(LayoutSaveReopen, AResetTitleUnderItsLevelFlagsShowsItsRunsAsTheFileReadsThem) {
+  struct ResetPinnedCase {
     std::string level;
     std::string run;
     bool changes;
   };
-  const ResetCapsCase cases[] = {
+  const ResetPinnedCase cases[] = {
       {R"(cap="all")", "", false},
       {R"(cap="all" sz="3200")", "", false},
+      {R"(b="1" i="1")", "", false},
       {R"(cap="all")", R"(b="1" cap="none")", true},
       {R"(cap="small")", R"(i="1")", true},
   };
-  for (const ResetCapsCase& c : cases) {
+  for (const ResetPinnedCase& c : cases) {
     const std::string title = placeholder_sp("2", R"(<p:ph type="title"/>)",
                                              text_body("Welcome page", R"(<a:rPr lang="en-US" )" + c.run + "/>"));
     Session session = open(deck_of({{"Title Only", styled_title("<a:defRPr " + c.level + "/>")}}, title));

@@ -55,8 +55,8 @@ TEST(LayoutSaveReopen, FlagsATitlesRunsStateStayOnAnotherListLevel) {
 }
 
 // Text typed into an empty title without a run shows the underline its
-// level gives (the bold its style shows already), as a read of the saved
-// title pins it on its runs.
+// level gives, and the bold its style shows too, as a read of the saved title
+// pins them on its runs.
 TEST(LayoutSaveReopen, TextTypedIntoAnEmptyTitleShowsTheUnderlineItsLevelGives) {
   for (std::string_view body : {std::string_view("<a:lstStyle/><a:p/>"), std::string_view()}) {
     SCOPED_TRACE(body);
@@ -64,7 +64,7 @@ TEST(LayoutSaveReopen, TextTypedIntoAnEmptyTitleShowsTheUnderlineItsLevelGives) 
                                    placeholder_sp("2", R"(<p:ph type="title"/>)", body)));
     EXPECT_EQ(title_run(snapshot_deck(session)), "-");
     take(session, "text_splice", R"({"slideId":"slide1","elementId":"slide1-2","at":0,"insert":"Typed\nmore"})");
-    EXPECT_EQ(title_run(snapshot_deck(session)), R"(- - true "dbl")");
+    EXPECT_EQ(title_run(snapshot_deck(session)), R"(true - true "dbl")");
     expect_save_keeps_deck(session, "typed into an empty title");
   }
 }

@@ -11,9 +11,8 @@ using testing::first_of;
 
 // Bold, italic and capitals that a read pins on a placeholder's runs from the
 // list styles of its binding follow a new binding: they go where it gives
-// none, come where it gives them (bold and italic only where the element's
-// style does not show them already, capitals whatever it shows, as a read
-// pins them), and a flag the runs set themselves stays.
+// none, come where it gives them (whatever the element's style shows, as a
+// read pins them), and a flag the runs set themselves stays.
 TEST(PlaceholderLook, RunFlagsPinnedByTheOldBindingFollowTheNewOne) {
   using K = model::PlaceholderKind;
   model::Deck deck = bare_deck();
@@ -45,16 +44,14 @@ TEST(PlaceholderLook, RunFlagsPinnedByTheOldBindingFollowTheNewOne) {
   };
   model::TextRun italic;
   italic.italic = true;
-  model::TextRun caps;
-  caps.cap = model::TextCap::All;
   const Case cases[] = {
       {{with_text(pinned, "Part one")}, true, {}},
       {{with_text(own_italic, "Part"), with_text(pinned, " one")},
        true,
        {with_text(italic, "Part"), with_text(model::TextRun{}, " one")}},
-      // The style shows what the new binding gives: the runs say nothing of
-      // its bold, and state its capitals, as a read of the saved text does.
-      {{}, false, {with_text(caps, "Part one")}},
+      // The style shows what the new binding gives: the runs state it all the
+      // same, as a read of the saved text does.
+      {{}, false, {with_text(pinned, "Part one")}},
       // A style that does not show it leaves it to the runs.
       {{}, false, {with_text(pinned, "Part one")}, "Part one", model::TextStyle{}},
       // An empty text has no character to pin a flag on: its style shows the look.
@@ -77,9 +74,9 @@ TEST(PlaceholderLook, RunFlagsPinnedByTheOldBindingFollowTheNewOne) {
 
 // A reset placeholder's runs, which state no flag of their own, show what
 // the level styles of its binding give each paragraph where the element's
-// style cannot show it: small capitals, and a level below the first whose
-// flags are not the first level's; and capitals, which a read pins on the
-// runs whatever the style shows.
+// style cannot show it (small capitals, a level below the first whose flags
+// are not the first level's) and where it shows it too, as a read pins them
+// on the runs.
 TEST(PlaceholderLook, RunsShowTheFlagsOfTheirLevelWhereTheStyleDoesNot) {
   using K = model::PlaceholderKind;
   model::Deck deck = bare_deck();
@@ -114,9 +111,9 @@ TEST(PlaceholderLook, RunsShowTheFlagsOfTheirLevelWhereTheStyleDoesNot) {
   shows_caps.caps = true;
   const Case cases[] = {
       {{first, second}, {}, {with_text(small, "One\n"), with_text(bold, "two")}},
-      // A style that is bold shows the second level's bold itself; the first
-      // level states it off.
-      {{second}, shows_bold, {with_text(model::TextRun{.bold = false}, "One\n"), with_text({}, "two")}},
+      // A bold style shows the second level's bold, which the runs state all
+      // the same; the first level states it off.
+      {{second}, shows_bold, {with_text(model::TextRun{.bold = false}, "One\n"), with_text(bold, "two")}},
       // Capitals the style shows too the runs state all the same; where the
       // level gives none, they state none.
       {{all_caps}, shows_caps, {with_text(caps_on, "One\n"), with_text(caps_off, "two")}},
