@@ -13,6 +13,7 @@
 #include "document/binding.h"
 #include "document/new_text_looks.h"
 #include "document/resolved_style.h"
+#include "document/run_level_flags.h"
 #include "document/stated_looks.h"
 #include "document/look_params.h"
 #include "document/number_params.h"
@@ -260,6 +261,14 @@ DocResult<json::Object> handle_shape_style(CoreDocument& document, const ShapeSt
       }
       const model::Element before = element;
       apply_shape_style(element, look.value(), text_color, inherited ? &*inherited : nullptr);
+      // An empty placeholder whose colour is its own now: a save states it
+      // on the paragraph end, which a read gives the flags its level gives.
+      auto* now_text = std::get_if<model::TextElement>(&element);
+      if (now_text != nullptr && now_text->placeholder && std::as_const(now_text->provenance)->statedText.colorByValue) {
+        pin_recoloured_paragraph_end(
+            *now_text, std::get<model::TextElement>(before).style, deck,
+            PlaceholderRef{slide.layoutId, now_text->placeholderIdx.value_or(0), *now_text->placeholder});
+      }
       show_new_shape_text_as_read(deck, slide, before, element);
     }
   }

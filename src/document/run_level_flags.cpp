@@ -55,25 +55,31 @@ std::optional<model::TextCap> shown_cap(std::optional<model::TextCap> level, std
 }
 
 // What a run stating no flag of its own is given of what its level gives:
-// all of it, as a read pins it on an empty text's paragraph end (`as_read`),
-// or only what the element's style does not show already.
-std::optional<bool> pinned_flag(bool as_read, std::optional<bool> level, std::optional<bool> style) {
-  return as_read ? pptx::run_flag_as_read(std::nullopt, level, style) : shown_flag(level, style);
+// all of it, as a read pins it on the runs of a text with letters (`letters`)
+// or on an empty text's paragraph end (`as_read`), even where the style shows
+// it too (and where the style shows a flag the level does not give, the runs
+// say it is off): runs leaving it to the style are no form a read of the saved
+// text gives. Only an empty text without such an end leaves to its style what
+// that shows already.
+std::optional<bool> pinned_flag(bool as_read, bool letters, std::optional<bool> level, std::optional<bool> style) {
+  return as_read || letters ? pptx::run_flag_as_read(std::nullopt, level, style) : shown_flag(level, style);
 }
 
-std::optional<model::TextCap> pinned_cap(bool as_read, std::optional<model::TextCap> level, std::optional<bool> style) {
-  return as_read ? pptx::run_cap_as_read(std::nullopt, level, style) : shown_cap(level, style);
+// The same for capitals.
+std::optional<model::TextCap> pinned_cap(bool as_read, bool letters, std::optional<model::TextCap> level,
+                                         std::optional<bool> style) {
+  return as_read || letters ? pptx::run_cap_as_read(std::nullopt, level, style) : shown_cap(level, style);
 }
 
 // The bold, italic, capitals and underline (with its kind of line) a run
 // piece states none of, and the element does not state (`stated`), as
 // `pinned_flag` gives them from what its level gives (`given`).
 void pin_given_flags(model::TextRun& piece, const model::TextRun& given, const model::TextStyle& style, bool as_read,
-                     const model::StatedLookBits& stated) {
+                     bool letters, const model::StatedLookBits& stated) {
   using L = model::StatedLook;
-  if (!piece.bold && !stated.has(L::Bold)) piece.bold = pinned_flag(as_read, given.bold, style.bold);
-  if (!piece.italic && !stated.has(L::Italic)) piece.italic = pinned_flag(as_read, given.italic, style.italic);
-  if (!piece.cap && !stated.has(L::Caps)) piece.cap = pinned_cap(as_read, given.cap, style.caps);
+  if (!piece.bold && !stated.has(L::Bold)) piece.bold = pinned_flag(as_read, letters, given.bold, style.bold);
+  if (!piece.italic && !stated.has(L::Italic)) piece.italic = pinned_flag(as_read, letters, given.italic, style.italic);
+  if (!piece.cap && !stated.has(L::Caps)) piece.cap = pinned_cap(as_read, letters, given.cap, style.caps);
   if (!piece.underline && !stated.has(L::Underline)) {
     piece.underline = shown_flag(given.underline, std::nullopt);
     if (piece.underline == true) piece.underlineStyle = given.underlineStyle;
@@ -149,15 +155,15 @@ void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle
     // What a read pinned on a run stating no flag of its own.
     if (!stated.has(model::StatedLook::Bold)) {
       follow_change(piece.bold, pptx::run_flag_as_read(std::nullopt, was[level].bold, old_style.bold),
-                 pinned_flag(end_only, now[level].bold, style.bold));
+                 pinned_flag(end_only, !element.text.empty(), now[level].bold, style.bold));
     }
     if (!stated.has(model::StatedLook::Italic)) {
       follow_change(piece.italic, pptx::run_flag_as_read(std::nullopt, was[level].italic, old_style.italic),
-                 pinned_flag(end_only, now[level].italic, style.italic));
+                 pinned_flag(end_only, !element.text.empty(), now[level].italic, style.italic));
     }
     if (!stated.has(model::StatedLook::Caps)) {
       follow_change(piece.cap, pptx::run_cap_as_read(std::nullopt, was[level].cap, old_style.caps),
-                 pinned_cap(end_only, now[level].cap, style.caps));
+                 pinned_cap(end_only, !element.text.empty(), now[level].cap, style.caps));
     }
     // No element style underlines: a run shows what its level gives, the
     // kind of line with it.
@@ -185,7 +191,7 @@ void pin_recoloured_paragraph_end(model::TextElement& element, const model::Text
   const model::StatedLookBits stated = stated_looks(element);
   // Its one run is a new paragraph end, which states nothing yet.
   edit_runs_by_level(element, [&](model::TextRun& end, size_t level) {
-    pin_given_flags(end, flags[level], style, true, stated);
+    pin_given_flags(end, flags[level], style, true, false, stated);
   });
 }
 
@@ -200,12 +206,12 @@ void follow_level_flags(model::TextRun& piece, const model::TextRun& from, const
                         const model::StatedLookBits& stated) {
   // A run that shows what its old level gives (however it says so: pinned as
   // a read pins it, or left to the style that shows it) follows to what the
-  // new one gives, as its size does; a flag its runs state stays. Only a flag
-  // the two levels give otherwise moves.
+  // new one gives, pinned as a read pins it (pinned_flag); a flag its runs
+  // state stays. Only a flag the two levels give otherwise moves.
   const auto follow = [](std::optional<bool>& value, std::optional<bool> was, std::optional<bool> now,
                          std::optional<bool> old_flag, std::optional<bool> flag) {
-    if ((was == true) == (now == true)) return;
-    follow_shown(value, old_flag == true, flag == true, was == true, now == true);
+    if ((was == true) == (now == true) || value.value_or(old_flag == true) != (was == true)) return;
+    value = pinned_flag(false, true, now, flag);
   };
   if (!stated.has(model::StatedLook::Bold)) follow(piece.bold, from.bold, to.bold, old_style.bold, style.bold);
   if (!stated.has(model::StatedLook::Italic)) {
@@ -229,11 +235,11 @@ void follow_level_flags(model::TextRun& piece, const model::TextRun& from, const
   const auto style_cap = [](const model::TextStyle& of) {
     return of.caps == true ? model::TextCap::All : model::TextCap::None;
   };
-  if (!stated.has(model::StatedLook::Caps) && drawn(from.cap) != drawn(to.cap)) {
-    const std::optional<model::TextCap> was = piece.cap ? std::optional(drawn(piece.cap)) : std::nullopt;
-    std::optional<model::TextCap> cap = was;
-    follow_shown(cap, style_cap(old_style), style_cap(style), drawn(from.cap), drawn(to.cap));
-    if (cap != was) piece.cap = cap;
+  // A run that showed what its old level gave shows what the new one gives
+  // as a read pins it on letters (pinned_cap).
+  if (!stated.has(model::StatedLook::Caps) && drawn(from.cap) != drawn(to.cap) &&
+      (piece.cap ? drawn(piece.cap) : style_cap(old_style)) == drawn(from.cap)) {
+    piece.cap = pinned_cap(false, true, to.cap, style.caps);
   }
 }
 
@@ -243,7 +249,7 @@ void pin_level_flags(model::TextElement& element, const model::Deck& deck, const
   const model::TextElement unpinned = element;
   const auto pin = [&](bool as_read) {
     edit_runs_by_level(element, [&](model::TextRun& piece, size_t level) {
-      pin_given_flags(piece, flags[level], style, as_read, model::StatedLookBits{});
+      pin_given_flags(piece, flags[level], style, as_read, !element.text.empty(), model::StatedLookBits{});
     });
   };
   pin(false);

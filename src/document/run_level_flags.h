@@ -23,9 +23,10 @@ BindingFlags binding_flags(const model::Deck& deck, const PlaceholderRef& ref);
 // layout's placeholder, the master's of its kind and the master's text
 // style) pinned on runs stating none of their own, as a read pins them
 // (judged against the element's style before, `old_style`), become what its
-// own list style over the new binding's gives at that level where the
-// element's style does not show it already; so does an underline, with the
-// kind of line the new level names. A flag the element states (by its
+// own list style over the new binding's gives at that level, pinned as a read
+// pins it whatever the element's style shows (an empty text's style shows
+// what it can); so does an underline, with the kind of line the new level
+// names. A flag the element states (by its
 // record) stays as it is.
 void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle& old_style,
                              const model::Deck& old_deck, const PlaceholderRef& old_ref, const model::Deck& new_deck,
@@ -46,20 +47,19 @@ void pin_recoloured_paragraph_end(model::TextElement& element, const model::Text
 
 // Runs stating no bold, italic, capitals or underline (with its kind of line)
 // of their own take what the level styles of the binding give their
-// paragraph, where the element's style does not show it already (small
-// capitals, a level whose flags are not the first level's), as the text reads
-// back from a package; an empty text's paragraph end likewise, and where it
-// keeps a run that says something (an underline, say), that run takes all its
-// level gives, whatever the style shows, as a read of the end gives it.
+// paragraph, whatever the element's style shows, as the text reads back from a
+// package (a read pins them on the runs even where the style shows them too);
+// an empty text leaves to its style what that shows, and where it keeps a run
+// that says something (an underline, say), that run takes all its level
+// gives, whatever the style shows, as a read of the end gives it.
 void pin_level_flags(model::TextElement& element, const model::Deck& deck, const PlaceholderRef& ref);
 
 // One piece of a run whose paragraph's list level (or what the level gives)
 // changed: the bold, italic, capitals and underline it showed of what the
 // level it showed gave (`from`, as level_run_defaults gives a level, under
 // the element's style then, `old_style`) become what `to` gives, under the
-// element's style `style`, left to the style where that shows them, as a
-// read of the saved text takes them (follow_shown, the rule its size, typeface
-// and colour follow by); a flag its runs state (`stated`) stays.
+// element's style `style`, as a read of the saved text pins them on the run,
+// whatever the style shows; a flag its runs state (`stated`) stays.
 void follow_level_flags(model::TextRun& piece, const model::TextRun& from, const model::TextRun& to,
                         const model::TextStyle& old_style, const model::TextStyle& style,
                         const model::StatedLookBits& stated);

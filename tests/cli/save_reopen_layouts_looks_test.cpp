@@ -83,9 +83,9 @@ TEST(LayoutSaveReopen, LooksTheOldLayoutGaveFollowTheNewOneInTheFile) {
   expect_save_keeps_deck(session, "to the content layout");
   take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":")" + layout_id(before, 0) + R"("})");
   const json::Value back = snapshot_deck(session);
-  // The title's style shows the bold capitals the section layout gives: its
-  // runs do not state them again.
-  EXPECT_EQ(field(back, 0, 0, "runs"), "-");
+  // The title's style shows the bold capitals the section layout gives, and
+  // its runs state them again, as a read pins them: the title is as it read.
+  EXPECT_EQ(field(back, 0, 0, "runs"), field(before, 0, 0, "runs"));
   EXPECT_EQ(field(back, 0, 0, "style"), field(before, 0, 0, "style"));
   saved = saved_deck(session);
   ASSERT_TRUE(saved.is_object());

@@ -59,7 +59,8 @@ TEST(LayoutSaveReopen, AResetTextKeepsNoneOfItsRunLooksInTheFile) {
 // slide_reset drops the bold, italic and capitals the runs set themselves, in
 // the file as in the session, and pins nothing against what the layout gives:
 // a title whose layout sets bold capitals reads back bold "WELCOME PAGE";
-// small capitals, which a style cannot show, the session's runs state.
+// the session's runs state what the layout gives as a read pins it on them,
+// whatever the style shows, small capitals (which a style cannot show) too.
 TEST(LayoutSaveReopen, AResetTitleShowsTheFlagsItsLayoutGives) {
   struct Case {
     std::string level;
@@ -67,7 +68,7 @@ TEST(LayoutSaveReopen, AResetTitleShowsTheFlagsItsLayoutGives) {
     std::string runs;
   };
   const Case cases[] = {
-      {R"(b="1" cap="all")", R"(b="0" cap="none")", "-"},
+      {R"(b="1" cap="all")", R"(b="0" cap="none")", R"([{"bold":true,"cap":"all","text":"Welcome page"}])"},
       {"", R"(b="0" i="1")", "-"},
       {R"(cap="small")", "", R"([{"cap":"small","text":"Welcome page"}])"},
   };
@@ -83,6 +84,44 @@ TEST(LayoutSaveReopen, AResetTitleShowsTheFlagsItsLayoutGives) {
       EXPECT_EQ(slide.find(pinned), std::string::npos) << c.level << " " << c.run << "\n" << slide;
     }
     expect_save_keeps_deck(session, "reset " + c.level + " " + c.run);
+  }
+}
+
+// A title whose runs state nothing, under a layout whose level sets capitals
+// or bold, is what a reset makes of it
+// already: the reset answers no slide changed. One whose runs state their own
+// look the reset clears, and its runs read back from the file exactly as the
+// session shows them, capitals and all.
+TEST(LayoutSaveReopen, AResetTitleUnderItsLevelFlagsShowsItsRunsAsTheFileReadsThem) {
+  struct ResetPinnedCase {
+    std::string level;
+    std::string run;
+    bool changes;
+  };
+  const ResetPinnedCase cases[] = {
+      {R"(cap="all")", "", false},
+      {R"(cap="all" sz="3200")", "", false},
+      {R"(b="1" i="1")", "", false},
+      {R"(cap="all")", R"(b="1" cap="none")", true},
+      {R"(cap="small")", R"(i="1")", true},
+  };
+  for (const ResetPinnedCase& c : cases) {
+    const std::string title = placeholder_sp("2", R"(<p:ph type="title"/>)",
+                                             text_body("Welcome page", R"(<a:rPr lang="en-US" )" + c.run + "/>"));
+    Session session = open(deck_of({{"Title Only", styled_title("<a:defRPr " + c.level + "/>")}}, title));
+    const json::Value read = snapshot_deck(session);
+    const json::Value answer = take(session, "slide_reset", R"({"slideIds":["slide1"]})");
+    const json::Value* changed = answer.get("slideIds");
+    ASSERT_NE(changed, nullptr) << c.level << " " << c.run;
+    EXPECT_EQ(changed->as_array().size(), c.changes ? 1u : 0u) << c.level << " " << c.run;
+    const json::Value shown = snapshot_deck(session);
+    if (!c.changes) {
+      EXPECT_EQ(field(shown, 0, 0, "runs"), field(read, 0, 0, "runs")) << c.level;
+    }
+    const json::Value saved = saved_deck(session);
+    ASSERT_TRUE(saved.is_object());
+    EXPECT_EQ(field(saved, 0, 0, "runs"), field(shown, 0, 0, "runs")) << c.level << " " << c.run;
+    EXPECT_EQ(field(saved, 0, 0, "style"), field(shown, 0, 0, "style")) << c.level << " " << c.run;
   }
 }
 

@@ -1,7 +1,8 @@
 // The looks of a slide title's letters its binding gives, and those it states
 // itself: a paragraph put on another list level keeps the flags its runs
 // state, text typed into an empty title shows the underline its level gives,
-// and a title whose layout placeholder goes shows the outline of its letters
+// an empty title given a colour of its own shows what its paragraph end reads
+// back with, and a title whose layout placeholder goes shows the outline of its letters
 // that the master gives, as the saved package reads them back.
 #include <gtest/gtest.h>
 
@@ -55,8 +56,8 @@ TEST(LayoutSaveReopen, FlagsATitlesRunsStateStayOnAnotherListLevel) {
 }
 
 // Text typed into an empty title without a run shows the underline its
-// level gives (the bold its style shows already), as a read of the saved
-// title pins it on its runs.
+// level gives, and the bold its style shows too, as a read of the saved title
+// pins them on its runs.
 TEST(LayoutSaveReopen, TextTypedIntoAnEmptyTitleShowsTheUnderlineItsLevelGives) {
   for (std::string_view body : {std::string_view("<a:lstStyle/><a:p/>"), std::string_view()}) {
     SCOPED_TRACE(body);
@@ -64,7 +65,7 @@ TEST(LayoutSaveReopen, TextTypedIntoAnEmptyTitleShowsTheUnderlineItsLevelGives) 
                                    placeholder_sp("2", R"(<p:ph type="title"/>)", body)));
     EXPECT_EQ(title_run(snapshot_deck(session)), "-");
     take(session, "text_splice", R"({"slideId":"slide1","elementId":"slide1-2","at":0,"insert":"Typed\nmore"})");
-    EXPECT_EQ(title_run(snapshot_deck(session)), R"(- - true "dbl")");
+    EXPECT_EQ(title_run(snapshot_deck(session)), R"(true - true "dbl")");
     expect_save_keeps_deck(session, "typed into an empty title");
   }
 }
@@ -101,6 +102,27 @@ TEST(LayoutSaveReopen, ATitlesLetterOutlineFollowsItsNewBinding) {
     ASSERT_NE(outline, nullptr);
     EXPECT_EQ(outline->get("width")->to_f64(), c.width);
     expect_save_keeps_deck(session, std::string(c.name));
+  }
+}
+
+// An empty title given a gallery style whose text colour is not the one it
+// inherits: the save states the colour on its paragraph end, which a read
+// gives the bold and capitals its level gives; the session's title shows that
+// end as the reopened file does, with or without a paragraph end in the file.
+TEST(LayoutSaveReopen, AnEmptyTitleGivenAGalleryStyleShowsTheFlagsItsEndReadsBackWith) {
+  for (std::string_view body : {std::string_view("<a:lstStyle/><a:p/>"), std::string_view()}) {
+    SCOPED_TRACE(body);
+    Session session = open(deck_of({{"Styled", styled_title(R"(<a:defRPr b="1" cap="all"/>)")}},
+                                   placeholder_sp("2", R"(<p:ph type="title"/>)", body)));
+    EXPECT_EQ(title_run(snapshot_deck(session)), "-");
+    take(session, "shape_style", R"({"slideId":"slide1","elementIds":["slide1-2"],"style":13})");
+    const json::Value shown = snapshot_deck(session);
+    const json::Value saved = layout_reopen::saved_deck(session);
+    ASSERT_TRUE(saved.is_object());
+    EXPECT_EQ(title_run(shown), R"(true "all" - -)");
+    EXPECT_EQ(title_run(shown), title_run(saved));
+    EXPECT_EQ(layout_reopen::field(shown, 0, 0, "style"), layout_reopen::field(saved, 0, 0, "style"));
+    expect_save_keeps_deck(session, "an empty title given a gallery style");
   }
 }
 

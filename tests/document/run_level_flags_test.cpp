@@ -11,8 +11,8 @@ using testing::first_of;
 
 // Bold, italic and capitals that a read pins on a placeholder's runs from the
 // list styles of its binding follow a new binding: they go where it gives
-// none, come where it gives them and the element's style does not show them
-// already, and a flag the runs set themselves stays.
+// none, come where it gives them (whatever the element's style shows, as a
+// read pins them), and a flag the runs set themselves stays.
 TEST(PlaceholderLook, RunFlagsPinnedByTheOldBindingFollowTheNewOne) {
   using K = model::PlaceholderKind;
   model::Deck deck = bare_deck();
@@ -49,8 +49,9 @@ TEST(PlaceholderLook, RunFlagsPinnedByTheOldBindingFollowTheNewOne) {
       {{with_text(own_italic, "Part"), with_text(pinned, " one")},
        true,
        {with_text(italic, "Part"), with_text(model::TextRun{}, " one")}},
-      // The style shows what the new binding gives: the runs say nothing of it.
-      {{}, false, {}},
+      // The style shows what the new binding gives: the runs state it all the
+      // same, as a read of the saved text does.
+      {{}, false, {with_text(pinned, "Part one")}},
       // A style that does not show it leaves it to the runs.
       {{}, false, {with_text(pinned, "Part one")}, "Part one", model::TextStyle{}},
       // An empty text has no character to pin a flag on: its style shows the look.
@@ -73,8 +74,9 @@ TEST(PlaceholderLook, RunFlagsPinnedByTheOldBindingFollowTheNewOne) {
 
 // A reset placeholder's runs, which state no flag of their own, show what
 // the level styles of its binding give each paragraph where the element's
-// style cannot show it: small capitals, and a level below the first whose
-// flags are not the first level's.
+// style cannot show it (small capitals, a level below the first whose flags
+// are not the first level's) and where it shows it too, as a read pins them
+// on the runs.
 TEST(PlaceholderLook, RunsShowTheFlagsOfTheirLevelWhereTheStyleDoesNot) {
   using K = model::PlaceholderKind;
   model::Deck deck = bare_deck();
@@ -92,6 +94,8 @@ TEST(PlaceholderLook, RunsShowTheFlagsOfTheirLevelWhereTheStyleDoesNot) {
   bold.bold = true;
   model::TextRun caps_off;
   caps_off.cap = model::TextCap::None;
+  model::TextRun caps_on;
+  caps_on.cap = model::TextCap::All;
   const auto with_text = [](model::TextRun run, std::string text) {
     run.text = std::move(text);
     return run;
@@ -107,11 +111,12 @@ TEST(PlaceholderLook, RunsShowTheFlagsOfTheirLevelWhereTheStyleDoesNot) {
   shows_caps.caps = true;
   const Case cases[] = {
       {{first, second}, {}, {with_text(small, "One\n"), with_text(bold, "two")}},
-      // A style that is bold shows the second level's bold itself; the first
-      // level states it off.
-      {{second}, shows_bold, {with_text(model::TextRun{.bold = false}, "One\n"), with_text({}, "two")}},
-      // Capitals the style shows need no run; where the level gives none, the runs state none.
-      {{all_caps}, shows_caps, {with_text({}, "One\n"), with_text(caps_off, "two")}},
+      // A bold style shows the second level's bold, which the runs state all
+      // the same; the first level states it off.
+      {{second}, shows_bold, {with_text(model::TextRun{.bold = false}, "One\n"), with_text(bold, "two")}},
+      // Capitals the style shows too the runs state all the same; where the
+      // level gives none, they state none.
+      {{all_caps}, shows_caps, {with_text(caps_on, "One\n"), with_text(caps_off, "two")}},
       {{}, {}, {}},
   };
   for (const Case& c : cases) {
