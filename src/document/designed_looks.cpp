@@ -221,10 +221,13 @@ model::TextStyle designed_text_style(const ResolvedBinding& at) {
   }
   // The design's colour, and the theme colour it is, as a package that states
   // it in the layout's list style reads it.
-  const std::optional<model::ColorMapping> other_map =
-      own_ground ? std::nullopt : std::optional(master_color_map(at.deck, master));
-  const InkGround ground{theme, layout, master, other_map ? *other_map : at.masterMap, at.layoutMap};
-  const std::optional<catalogue::DesignInk> ink = designed_ink(ground, ref, title);
+  std::optional<catalogue::DesignInk> ink;
+  if (theme_design(theme) != nullptr) {
+    const std::optional<model::ColorMapping> other_map =
+        own_ground ? std::nullopt : std::optional(master_color_map(at.deck, master));
+    ink = designed_ink(InkGround{theme, layout, master, other_map ? *other_map : at.master_map(), at.layout_map()},
+                       ref, title);
+  }
   style.color = ink ? ink_color(theme, *ink) : theme.colors.dk1;
   // A placeholder's colour comes from list styles that name the theme colour;
   // a text box states its colour as it is.

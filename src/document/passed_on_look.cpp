@@ -44,7 +44,7 @@ model::PassedOnLook unbound_look(model::TextStyle designed, const ResolvedBindin
   // Its colour is the level's, else the text colour tx1 that the master's
   // text styles name, through the colour map in force on the layout's slides.
   const model::Theme& theme = at.theme;
-  const model::ThemeColorRef text = text_color_ref(at.layoutMap);
+  const model::ThemeColorRef text = text_color_ref(at.layout_map());
   if (auto color = pptx::resolve_theme_color_ref(text, theme.colors)) {
     look.style.color = *color;
     // What passes on keeps the link, so that a slide's colour map can follow.
@@ -58,7 +58,7 @@ model::PassedOnLook unbound_look(model::TextStyle designed, const ResolvedBindin
   std::optional<model::ThemeColorRef> named;
   if (styled != nullptr && !styled->colorUnstated && styled->style.colorTheme) {
     named = styled->style.colorTheme->scheme
-                ? pptx::mapped_ref(*styled->style.colorTheme, at.layoutMap)
+                ? pptx::mapped_ref(*styled->style.colorTheme, at.layout_map())
                 : *styled->style.colorTheme;
   }
   const std::optional<std::string> named_color =
@@ -92,7 +92,7 @@ model::PassedOnLook unbound_look(model::TextStyle designed, const ResolvedBindin
 // text colour of the master's colour map.
 model::PassedOnLook look_of_no_binding(const ResolvedBinding& at, model::PlaceholderKind kind) {
   model::PassedOnLook look;
-  look.style = pptx::unstated_text_style(at.theme, at.masterMap, kind == model::PlaceholderKind::Title);
+  look.style = pptx::unstated_text_style(at.theme, at.master_map(), kind == model::PlaceholderKind::Title);
   return look;
 }
 
@@ -121,8 +121,8 @@ bool is_other_text_kind(model::PlaceholderKind kind) {
 model::PassedOnLook under_layout_map(model::PassedOnLook look, const model::KindLooksSource* source,
                                      std::optional<size_t> index, model::PlaceholderKind kind,
                                      const ResolvedBinding& at) {
-  const model::ColorMapping& map = at.layoutMap;
-  if (map == at.masterMap) return look;
+  const model::ColorMapping& map = at.layout_map();
+  if (map == at.master_map()) return look;
   if (source != nullptr) return source->on_layout_map(index, kind, map);
   if (look.style.colorTheme && look.style.colorTheme->scheme) {
     follow_theme_color(look.style.color, look.style.colorTheme, at.theme, map);
@@ -175,7 +175,7 @@ struct Question {
                                                const std::optional<catalogue::DesignInk>& ink = std::nullopt,
                                                const model::Placeholder* saved = nullptr) const {
     if (own == nullptr || !source) return std::nullopt;
-    return source->made_look(saved != nullptr ? *saved : *own, kind, at.layoutMap, ink);
+    return source->made_look(saved != nullptr ? *saved : *own, kind, at.layout_map(), ink);
   }
 
   // The colour the save states in the layout's placeholder it binds to,

@@ -41,7 +41,7 @@ std::optional<TextInk> slide_binding_ink(const ResolvedBinding& at, std::string_
   if (!passed) {
     // Nothing passes a look on: the text shows the text colour tx1 through
     // the colour map in force, as a read of the slide gives it.
-    link = text_color_ref(at.layoutMap);
+    link = text_color_ref(at.layout_map());
     if (shown != pptx::resolve_theme_color_ref(link, theme.colors)) return std::nullopt;
   } else {
     if (!passed->style.colorTheme || shown != passed->style.color) return std::nullopt;

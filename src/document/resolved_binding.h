@@ -14,8 +14,12 @@
 namespace slides::document {
 
 // The value holds pointers into the deck: it answers only while the deck is
-// as it was resolved against.
-struct ResolvedBinding {
+// as it was resolved against. The colour maps are worked out on first ask
+// and kept, as many questions need none.
+class ResolvedBinding {
+ public:
+  ResolvedBinding(const model::Deck& deck, const PlaceholderRef& ref);
+
   const model::Deck& deck;
   PlaceholderRef ref;
   // The reference's layout (null where the deck holds none of its id) and
@@ -24,27 +28,33 @@ struct ResolvedBinding {
   const model::Master* master = nullptr;
   // The theme of the layout's master; the deck's own without one.
   const model::Theme& theme;
-  // The colour map in force on the layout's slides that have none of their
-  // own (catalogue::effective_color_map), and the master's
-  // (catalogue::master_color_map).
-  model::ColorMapping layoutMap;
-  model::ColorMapping masterMap;
   // What a placeholder of the reference binds to on the layout and master
   // (parts_binding); nothing without a kind or the layout.
   model::PartsBinding<model::Placeholder> binding;
 
+  // The colour map in force on the layout's slides that have none of their
+  // own (catalogue::effective_color_map), and the master's
+  // (catalogue::master_color_map).
+  const model::ColorMapping& layout_map() const;
+  const model::ColorMapping& master_map() const;
   // The colour map in force on a slide of the layout whose own map is
   // `slide_map`.
   const model::ColorMapping& on_slide(const std::optional<model::ColorMapping>& slide_map) const {
-    return slide_map ? *slide_map : layoutMap;
+    return slide_map ? *slide_map : layout_map();
   }
   // The layout's master, else the deck's first (null in a deck without
   // one): what a design's look and a text box's are asked under.
   const model::Master* master_or_first() const;
   // The theme of master_or_first.
   const model::Theme& theme_or_first() const;
+
+ private:
+  mutable std::optional<model::ColorMapping> layout_map_;
+  mutable std::optional<model::ColorMapping> master_map_;
 };
 
-ResolvedBinding resolve_binding(const model::Deck& deck, const PlaceholderRef& ref);
+inline ResolvedBinding resolve_binding(const model::Deck& deck, const PlaceholderRef& ref) {
+  return ResolvedBinding(deck, ref);
+}
 
 }  // namespace slides::document

@@ -81,7 +81,7 @@ model::TextStyle text_box_style(const model::Deck& deck, std::string_view layout
 model::TextStyle text_box_style(const ResolvedBinding& at, const std::optional<model::ColorMapping>& slide_map) {
   const model::Master* master = at.master_or_first();
   const model::ColorMapping map = slide_map || at.layout != nullptr ? at.on_slide(slide_map)
-                                  : master == at.master             ? at.masterMap
+                                  : master == at.master             ? at.master_map()
                                                                     : master_color_map(at.deck, master);
   return text_box_look(at.deck, at.theme_or_first(), map);
 }

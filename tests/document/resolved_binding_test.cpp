@@ -67,8 +67,8 @@ TEST(ResolvedBinding, HoldsWhatEachLookUpAnswers) {
       EXPECT_EQ(at.layout, model::layout_by_id(deck, id));
       EXPECT_EQ(at.master, model::master_of_layout_id(deck, id));
       EXPECT_EQ(&at.theme, &model::theme_of_layout(deck, id));
-      EXPECT_EQ(at.layoutMap, catalogue::effective_color_map(deck, id, std::nullopt));
-      EXPECT_EQ(at.masterMap, catalogue::master_color_map(deck, at.master));
+      EXPECT_EQ(at.layout_map(), catalogue::effective_color_map(deck, id, std::nullopt));
+      EXPECT_EQ(at.master_map(), catalogue::master_color_map(deck, at.master));
       const model::ColorMapping own{"lt1", "dk1", "lt2", "dk2"};
       EXPECT_EQ(at.on_slide(own), catalogue::effective_color_map(deck, id, own));
       const model::Master* first = at.master != nullptr ? at.master : deck.masters.empty() ? nullptr : &deck.masters[0];
