@@ -66,9 +66,14 @@ const TitleSlideLook* design_title_look(const model::Theme& theme, const model::
 
 model::ColorMapping layout_inherited_color_map(const model::Deck& deck, const model::Layout& layout) {
   const model::Master* master = model::master_of_layout(deck, layout);
-  const TitleSlideLook* look = design_title_look(model::theme_of(deck, master), &layout);
+  return layout_inherited_color_map(model::theme_of(deck, master), layout, master_color_map(deck, master));
+}
+
+model::ColorMapping layout_inherited_color_map(const model::Theme& theme, const model::Layout& layout,
+                                               const model::ColorMapping& master_map) {
+  const TitleSlideLook* look = design_title_look(theme, &layout);
   if (look != nullptr && look->color_map) return color_mapping_of(*look->color_map);
-  return master_color_map(deck, master);
+  return master_map;
 }
 
 model::ColorMapping effective_color_map(const model::Deck& deck, std::string_view layout_id,

@@ -27,6 +27,9 @@ const TitleSlideLook* design_title_look(const model::Theme& theme, const model::
 // What a layout without a map of its own inherits: the title look's mapping
 // when it has one, else its master's.
 model::ColorMapping layout_inherited_color_map(const model::Deck& deck, const model::Layout& layout);
+// The same given the theme of the layout's master and that master's mapping.
+model::ColorMapping layout_inherited_color_map(const model::Theme& theme, const model::Layout& layout,
+                                               const model::ColorMapping& master_map);
 
 // The mapping in force for a slide: its own, else its layout's own, else what
 // the layout inherits; a layout that is missing gives the deck theme's mapping.

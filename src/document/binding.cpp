@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "document/resolved_binding.h"
 #include "document/shared.h"
 #include "model/deck_lookups.h"
 #include "model/placeholder_binding.h"
@@ -91,39 +92,46 @@ const std::vector<model::LevelStyle>& master_text_style_of(const model::Master& 
 }
 
 LevelLists binding_level_lists(const model::Deck& deck, const PlaceholderRef& ref) {
-  const model::Layout* layout = ref.kind ? model::layout_by_id(deck, ref.layoutId) : nullptr;
-  if (layout == nullptr) return {};
-  const model::Master* master = model::master_of_layout(deck, *layout);
-  const model::PartsBinding<model::Placeholder> binding = parts_binding(layout, master, ref.idx, *ref.kind);
-  if (binding.ambiguous) return {};
-  const model::Placeholder* own = binding.layout;
-  const model::HeldPlaceholder* held = own == nullptr ? held_placeholder(deck, ref.layoutId, ref.idx) : nullptr;
-  const model::Placeholder* parent = binding.master;
+  if (!ref.kind) return {};
+  return binding_level_lists(resolve_binding(deck, ref));
+}
+
+LevelLists binding_level_lists(const ResolvedBinding& at) {
+  if (!at.ref.kind || at.layout == nullptr || at.binding.ambiguous) return {};
+  const model::Placeholder* own = at.binding.layout;
+  const model::HeldPlaceholder* held = own == nullptr ? held_placeholder(*at.layout, at.ref.idx) : nullptr;
+  const model::Placeholder* parent = at.binding.master;
   LevelLists lists;
   lists.layout = own != nullptr ? &own->levels : held != nullptr ? &held->levels : nullptr;
   lists.master = parent != nullptr ? &parent->levels : nullptr;
-  lists.textStyle = master != nullptr ? &master_text_style_of(*master, *ref.kind) : nullptr;
+  lists.textStyle = at.master != nullptr ? &master_text_style_of(*at.master, *at.ref.kind) : nullptr;
   return lists;
 }
 
 const model::HeldPlaceholder* held_placeholder(const model::Deck& deck, std::string_view layout_id, uint32_t idx) {
   const model::Layout* layout = model::layout_by_id(deck, layout_id);
-  if (layout == nullptr || idx == 0 || idx == kNoIdx) return nullptr;
-  return held_unlisted(*layout, idx);
+  return layout != nullptr ? held_placeholder(*layout, idx) : nullptr;
+}
+
+const model::HeldPlaceholder* held_placeholder(const model::Layout& layout, uint32_t idx) {
+  if (idx == 0 || idx == kNoIdx) return nullptr;
+  return held_unlisted(layout, idx);
 }
 
 ReadPlacement read_placement(const model::Deck& deck, std::string_view layout_id, uint32_t idx,
                              model::PlaceholderKind kind) {
-  const model::Layout* layout = model::layout_by_id(deck, layout_id);
-  if (layout == nullptr) return {};
-  const std::optional<uint32_t> own_idx = own_idx_of(idx);
+  return read_placement(resolve_binding(deck, PlaceholderRef{layout_id, idx, kind}));
+}
+
+ReadPlacement read_placement(const ResolvedBinding& at) {
+  if (at.layout == nullptr || !at.ref.kind) return {};
+  const std::optional<uint32_t> own_idx = own_idx_of(at.ref.idx);
   if (own_idx) {
-    if (const model::HeldPlaceholder* held = held_unlisted(*layout, *own_idx)) {
+    if (const model::HeldPlaceholder* held = held_unlisted(*at.layout, *own_idx)) {
       return {held->transform.has_value(), false, held->transform, true};
     }
   }
-  const model::PartsBinding<model::Placeholder> binding =
-      parts_binding(layout, model::master_of_layout(deck, *layout), idx, kind);
+  const model::PartsBinding<model::Placeholder>& binding = at.binding;
   if (binding.ambiguous) return {false, true};
   const std::array<const model::Placeholder*, 2> bound{binding.layout, binding.master};
   if (std::optional<model::Transform> box = pptx::first_stated(bound, &model::Placeholder::transform)) {

@@ -21,6 +21,9 @@ struct PlaceholderRef {
   std::optional<model::PlaceholderKind> kind;
 };
 
+// A reference resolved against the deck once (document/resolved_binding.h).
+struct ResolvedBinding;
+
 // The idx a placeholder without one of its own is looked up by: it binds by
 // kind alone.
 inline constexpr uint32_t kNoIdx = 4294967295U;
@@ -53,9 +56,11 @@ struct ReadPlacement {
 };
 ReadPlacement read_placement(const model::Deck& deck, std::string_view layout_id, uint32_t idx,
                              model::PlaceholderKind kind);
+ReadPlacement read_placement(const ResolvedBinding& at);
 // The placeholder shape of the layout's part that the list leaves out and a
 // read binds a placeholder of the idx to; none where there is none.
 const model::HeldPlaceholder* held_placeholder(const model::Deck& deck, std::string_view layout_id, uint32_t idx);
+const model::HeldPlaceholder* held_placeholder(const model::Layout& layout, uint32_t idx);
 
 // The layout placeholder a slide placeholder binds to, as a package read binds
 // it (model::bind_in_list): the one with its idx whatever its kind, else the
@@ -81,6 +86,7 @@ const std::vector<model::LevelStyle>& master_text_style_of(const model::Master& 
 // so those links stay null.
 using LevelLists = model::LevelChain<std::vector<model::LevelStyle>>;
 LevelLists binding_level_lists(const model::Deck& deck, const PlaceholderRef& ref);
+LevelLists binding_level_lists(const ResolvedBinding& at);
 
 std::optional<model::LevelStyle> first_level_style(const std::vector<model::LevelStyle>& levels);
 

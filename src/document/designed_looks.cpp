@@ -60,23 +60,35 @@ catalogue::DesignInk slot_or_text_ink(const model::Theme& theme, const model::Co
   return ref;
 }
 
+// What a design's ink is asked under: the theme of the master, the layout
+// (null for what the master alone gives), the master (either may be null),
+// the master's colour map and the one in force on the layout's slides.
+struct InkGround {
+  const model::Theme& theme;
+  const model::Layout* layout;
+  const model::Master* master;
+  const model::ColorMapping& masterMap;
+  const model::ColorMapping& layoutMap;
+};
+
 // The ink the theme's design gives a placeholder, as the list style states
 // it: the title look of a title layout, the text colours of the master's
 // background style, the design's place for the layout placeholder, the
 // design's entry re-mapped by a layout's own colour map, else the design's
 // default. Without a layout, only what the master gives (the text colours of
 // the background style, the default).
-std::optional<catalogue::DesignInk> stated_design_ink(const model::Deck& deck, const model::Theme& theme,
-                                                      const model::Layout* layout, const model::Master* master,
+std::optional<catalogue::DesignInk> stated_design_ink(const InkGround& at, const model::Layout* layout,
                                                       const PlaceholderRef& ref, bool title,
                                                       const catalogue::DesignVariant* design) {
+  const model::Theme& theme = at.theme;
+  const model::Master* master = at.master;
   if (const catalogue::TitleSlideLook* look = design_title_look(theme, layout)) {
     return std::string(title ? look->title_color : look->body_color);
   }
   if (master != nullptr) {
     if (auto column = catalogue::background_column(master->backgroundStyle)) {
       const catalogue::TextColors& pair = design->text_colors[*column];
-      return slot_or_text_ink(theme, master_color_map(deck, master), title ? pair.title : pair.body);
+      return slot_or_text_ink(theme, at.masterMap, title ? pair.title : pair.body);
     }
   }
   if (ref.kind && layout != nullptr) {
@@ -86,7 +98,7 @@ std::optional<catalogue::DesignInk> stated_design_ink(const model::Deck& deck, c
       if (catalogue::design_place_color(theme, *layout, ref.idx, *ref.kind)) return ink;
     }
     if (layout->colorMap) {
-      const model::ColorMapping master_map = master_color_map(deck, master);
+      const model::ColorMapping& master_map = at.masterMap;
       if (!(*layout->colorMap == master_map)) {
         if (auto remapped = remapped_kind_ref(theme, *layout->colorMap, master_map, *ref.kind)) return *remapped;
       }
@@ -96,7 +108,7 @@ std::optional<catalogue::DesignInk> stated_design_ink(const model::Deck& deck, c
   // the text colour tx1 of the master's map, where it is that colour.
   const std::string_view color = title ? design->title_color : design->body_color;
   if (master != nullptr) {
-    const model::ThemeColorRef text{master_color_map(deck, master).tx1, {}, std::string("tx1")};
+    const model::ThemeColorRef text{at.masterMap.tx1, {}, std::string("tx1")};
     if (pptx::resolve_theme_color_ref(text, theme.colors) == color) return text;
   }
   return std::string(color);
@@ -105,32 +117,27 @@ std::optional<catalogue::DesignInk> stated_design_ink(const model::Deck& deck, c
 // A designed ink naming a theme colour by its scheme name (tx1, bg1, ...)
 // reads, on a layout's slides, through the colour map in force there, which a
 // layout with a map of its own changes: the list style states the scheme name.
-std::optional<catalogue::DesignInk> through_layout_map(std::optional<catalogue::DesignInk> ink,
-                                                       const model::Deck& deck, const model::Theme& theme,
-                                                       const model::Layout& layout, const model::Master* master) {
+std::optional<catalogue::DesignInk> through_layout_map(std::optional<catalogue::DesignInk> ink, const InkGround& at) {
   auto* link = ink ? std::get_if<model::ThemeColorRef>(&*ink) : nullptr;
   const bool mapped = link != nullptr && link->scheme && is_mapped_scheme(*link->scheme);
-  if (!mapped || master == nullptr) return ink;
-  const model::ColorMapping slide_map = effective_color_map(deck, layout.id, std::nullopt);
-  if (slide_map == master_color_map(deck, master)) return ink;
+  if (!mapped || at.master == nullptr) return ink;
+  const model::ColorMapping& slide_map = at.layoutMap;
+  if (slide_map == at.masterMap) return ink;
   model::ThemeColorRef remapped = *link;
   remapped.slot = model::map_color_mapping_slot(slide_map, *link->scheme);
-  if (!pptx::resolve_theme_color_ref(remapped, theme.colors)) return ink;
+  if (!pptx::resolve_theme_color_ref(remapped, at.theme.colors)) return ink;
   return remapped;
 }
 
 // The ink the theme's design gives a placeholder on a layout's slides; none
 // for a theme that is no built-in design. A placeholder its layout does not
 // hold binds to the master's, so only what the master gives applies to it.
-std::optional<catalogue::DesignInk> designed_ink(const model::Deck& deck, const model::Theme& theme,
-                                                 const model::Layout* layout, const model::Master* master,
-                                                 const PlaceholderRef& ref, bool title) {
-  const catalogue::DesignVariant* design = theme_design(theme);
+std::optional<catalogue::DesignInk> designed_ink(const InkGround& at, const PlaceholderRef& ref, bool title) {
+  const catalogue::DesignVariant* design = theme_design(at.theme);
   if (design == nullptr) return std::nullopt;
-  if (layout == nullptr) return stated_design_ink(deck, theme, nullptr, master, ref, title, design);
-  const bool held = !ref.kind || layout_placeholder_of(*layout, ref.idx, *ref.kind) != nullptr;
-  return through_layout_map(stated_design_ink(deck, theme, held ? layout : nullptr, master, ref, title, design), deck,
-                            theme, *layout, master);
+  if (at.layout == nullptr) return stated_design_ink(at, nullptr, ref, title, design);
+  const bool held = !ref.kind || layout_placeholder_of(*at.layout, ref.idx, *ref.kind) != nullptr;
+  return through_layout_map(stated_design_ink(at, held ? at.layout : nullptr, ref, title, design), at);
 }
 
 std::string ink_color(const model::Theme& theme, const catalogue::DesignInk& ink) {
@@ -147,7 +154,10 @@ const catalogue::DesignVariant* theme_design(const model::Theme& theme) {
 
 std::optional<catalogue::DesignInk> designed_master_placeholder_ink(const model::Deck& deck, const model::Master& master,
                                                                     model::PlaceholderKind kind) {
-  return designed_ink(deck, model::theme_of(deck, &master), nullptr, &master, PlaceholderRef{{}, 0, kind},
+  const model::Theme& theme = model::theme_of(deck, &master);
+  if (theme_design(theme) == nullptr) return std::nullopt;
+  const model::ColorMapping master_map = master_color_map(deck, &master);
+  return designed_ink(InkGround{theme, nullptr, &master, master_map, master_map}, PlaceholderRef{{}, 0, kind},
                       kind == model::PlaceholderKind::Title);
 }
 
@@ -155,21 +165,33 @@ std::optional<catalogue::DesignInk> designed_placeholder_ink(const model::Deck& 
                                                              uint32_t idx, model::PlaceholderKind kind) {
   const model::Master* master = model::master_of_layout(deck, layout);
   if (master == nullptr && !deck.masters.empty()) master = &deck.masters.front();
-  return designed_ink(deck, model::theme_of(deck, master), &layout, master, PlaceholderRef{layout.id, idx, kind},
+  const model::Theme& theme = model::theme_of(deck, master);
+  if (theme_design(theme) == nullptr) return std::nullopt;
+  const model::ColorMapping master_map = master_color_map(deck, master);
+  const model::ColorMapping layout_map = effective_color_map(deck, layout.id, std::nullopt);
+  return designed_ink(InkGround{theme, &layout, master, master_map, layout_map}, PlaceholderRef{layout.id, idx, kind},
                       kind == model::PlaceholderKind::Title);
 }
 
 model::TextStyle designed_text_style(const model::Deck& deck, const PlaceholderRef& ref) {
+  return designed_text_style(resolve_binding(deck, ref));
+}
+
+model::TextStyle designed_text_style(const ResolvedBinding& at) {
   using K = model::PlaceholderKind;
+  const PlaceholderRef& ref = at.ref;
   const bool title = ref.kind == K::Title;
-  const model::Layout* layout = ref.kind ? model::layout_by_id(deck, ref.layoutId) : nullptr;
-  const model::Master* own_master = layout != nullptr ? model::master_of_layout(deck, *layout) : nullptr;
+  const model::Layout* layout = ref.kind ? at.layout : nullptr;
+  const model::Master* own_master = layout != nullptr ? at.master : nullptr;
   model::TextStyle style;
   style.fontSize = ref.kind ? resolved_font_size(layout, own_master, ref).value_or(pptx::kDefaultFontSize)
                             : pptx::kDefaultFontSize;
+  // Past a layout without a master, the deck's first master and its theme.
+  // Without a kind no layout is asked: the deck's first master's design.
   const model::Master* master = own_master;
-  if (master == nullptr && !deck.masters.empty()) master = &deck.masters.front();
-  const model::Theme& theme = model::theme_of(deck, master);
+  if (master == nullptr && !at.deck.masters.empty()) master = &at.deck.masters.front();
+  const bool own_ground = master == at.master;
+  const model::Theme& theme = own_ground ? at.theme : model::theme_of(at.deck, master);
   style.fontFamily = title ? theme.fonts.major : theme.fonts.minor;
   if (ref.kind && layout != nullptr) {
     const model::Placeholder* own = layout_placeholder_of(*layout, ref.idx, *ref.kind);
@@ -199,7 +221,13 @@ model::TextStyle designed_text_style(const model::Deck& deck, const PlaceholderR
   }
   // The design's colour, and the theme colour it is, as a package that states
   // it in the layout's list style reads it.
-  const std::optional<catalogue::DesignInk> ink = designed_ink(deck, theme, layout, master, ref, title);
+  std::optional<catalogue::DesignInk> ink;
+  if (theme_design(theme) != nullptr) {
+    const std::optional<model::ColorMapping> other_map =
+        own_ground ? std::nullopt : std::optional(master_color_map(at.deck, master));
+    ink = designed_ink(InkGround{theme, layout, master, other_map ? *other_map : at.master_map(), at.layout_map()},
+                       ref, title);
+  }
   style.color = ink ? ink_color(theme, *ink) : theme.colors.dk1;
   // A placeholder's colour comes from list styles that name the theme colour;
   // a text box states its colour as it is.

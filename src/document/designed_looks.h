@@ -8,6 +8,7 @@
 #include "catalogue/theme_catalogue.h"
 #include "catalogue/theme_layouts.h"
 #include "document/binding.h"
+#include "document/resolved_binding.h"
 #include "model/deck.h"
 
 namespace slides::document {
@@ -28,5 +29,6 @@ std::optional<catalogue::DesignInk> designed_master_placeholder_ink(const model:
 // The look of the theme's design and the master's text styles, for what
 // passes on no look of a package's.
 model::TextStyle designed_text_style(const model::Deck& deck, const PlaceholderRef& ref);
+model::TextStyle designed_text_style(const ResolvedBinding& at);
 
 }  // namespace slides::document

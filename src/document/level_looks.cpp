@@ -121,12 +121,16 @@ std::vector<uint8_t> unit_levels(std::u16string_view units, std::string_view tex
 
 model::LevelLooks binding_level_looks(const model::Deck& deck, const PlaceholderRef& ref,
                                       const std::optional<model::ColorMapping>& slide_map) {
-  const Under in = under(deck, ref.layoutId, slide_map);
-  const std::optional<model::PassedOnLook> passed = ref.kind ? passed_on_look(deck, ref) : std::nullopt;
-  const model::LevelLooks beneath = default_looks(deck, in);
+  return binding_level_looks(resolve_binding(deck, ref), slide_map);
+}
+
+model::LevelLooks binding_level_looks(const ResolvedBinding& at, const std::optional<model::ColorMapping>& slide_map) {
+  const Under in{at.theme, at.on_slide(slide_map)};
+  const std::optional<model::PassedOnLook> passed = at.ref.kind ? passed_on_look(at) : std::nullopt;
+  const model::LevelLooks beneath = default_looks(at.deck, in);
   const model::LevelLooks* stated[] = {passed ? &passed->levels : nullptr, &beneath};
   return pptx::drawn_level_looks(stated, in.theme.fonts, in.theme.colors, in.mapping,
-                                 ref.kind == model::PlaceholderKind::Title);
+                                 at.ref.kind == model::PlaceholderKind::Title);
 }
 
 model::LevelLooks element_level_looks(const model::TextElement& element, const model::LevelLooks& beneath,
@@ -146,8 +150,9 @@ model::LevelLooks element_level_looks(const model::TextElement& element, const m
 model::LevelLooks element_level_looks(const model::TextElement& element, const model::Deck& deck,
                                       std::string_view layout_id, const std::optional<model::ColorMapping>& slide_map) {
   if (element.placeholder) {
-    const PlaceholderRef ref{layout_id, element.placeholderIdx.value_or(kNoIdx), element.placeholder};
-    return element_level_looks(element, binding_level_looks(deck, ref, slide_map), deck, layout_id, slide_map);
+    const ResolvedBinding at =
+        resolve_binding(deck, PlaceholderRef{layout_id, element.placeholderIdx.value_or(kNoIdx), element.placeholder});
+    return element_level_looks(element, binding_level_looks(at, slide_map), at.theme, at.on_slide(slide_map));
   }
   const Under in = under(deck, layout_id, slide_map);
   const model::LevelLooks beneath = default_looks(deck, in);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/binding.h"
+#include "document/resolved_binding.h"
 #include "document/text_runs.h"
 #include "model/deck.h"
 #include "model/element.h"
@@ -22,6 +23,7 @@ namespace slides::document {
 // theme of the layout's master and the colour map in force on the slide.
 model::LevelLooks binding_level_looks(const model::Deck& deck, const PlaceholderRef& ref,
                                       const std::optional<model::ColorMapping>& slide_map);
+model::LevelLooks binding_level_looks(const ResolvedBinding& at, const std::optional<model::ColorMapping>& slide_map);
 
 // What each of the nine levels draws for the element's runs: its own list
 // style (its provenance's ownLevels) over `beneath` (binding_level_looks for a

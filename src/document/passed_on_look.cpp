@@ -20,7 +20,11 @@
 namespace slides::document {
 
 model::ThemeColorRef text_color_ref(const model::Deck& deck, std::string_view layout_id) {
-  return model::ThemeColorRef{effective_color_map(deck, layout_id, std::nullopt).tx1, {}, std::string("tx1")};
+  return text_color_ref(effective_color_map(deck, layout_id, std::nullopt));
+}
+
+model::ThemeColorRef text_color_ref(const model::ColorMapping& layout_map) {
+  return model::ThemeColorRef{layout_map.tx1, {}, std::string("tx1")};
 }
 
 namespace {
@@ -29,8 +33,8 @@ namespace {
 // level of the master's text style of its kind over the designed look; as a
 // package reads it, its size is that level's or the default size, whatever
 // size the master's placeholders have.
-model::PassedOnLook unbound_look(model::TextStyle designed, const model::Deck& deck, std::string_view layout_id,
-                                 const model::Master& master, model::PlaceholderKind kind) {
+model::PassedOnLook unbound_look(model::TextStyle designed, const ResolvedBinding& at, const model::Master& master,
+                                 model::PlaceholderKind kind) {
   model::PassedOnLook look;
   look.style = std::move(designed);
   look.style.bold.reset();
@@ -39,8 +43,8 @@ model::PassedOnLook unbound_look(model::TextStyle designed, const model::Deck& d
   look.style.fontSize = pptx::kDefaultFontSize;
   // Its colour is the level's, else the text colour tx1 that the master's
   // text styles name, through the colour map in force on the layout's slides.
-  const model::Theme& theme = model::theme_of(deck, &master);
-  const model::ThemeColorRef text = text_color_ref(deck, layout_id);
+  const model::Theme& theme = at.theme;
+  const model::ThemeColorRef text = text_color_ref(at.layout_map());
   if (auto color = pptx::resolve_theme_color_ref(text, theme.colors)) {
     look.style.color = *color;
     // What passes on keeps the link, so that a slide's colour map can follow.
@@ -54,7 +58,7 @@ model::PassedOnLook unbound_look(model::TextStyle designed, const model::Deck& d
   std::optional<model::ThemeColorRef> named;
   if (styled != nullptr && !styled->colorUnstated && styled->style.colorTheme) {
     named = styled->style.colorTheme->scheme
-                ? pptx::mapped_ref(*styled->style.colorTheme, effective_color_map(deck, layout_id, std::nullopt))
+                ? pptx::mapped_ref(*styled->style.colorTheme, at.layout_map())
                 : *styled->style.colorTheme;
   }
   const std::optional<std::string> named_color =
@@ -86,10 +90,9 @@ model::PassedOnLook unbound_look(model::TextStyle designed, const model::Deck& d
 // A placeholder whose master holds several of its kind, none of them the one
 // it binds to, inherits nothing: the theme's font, the default size and the
 // text colour of the master's colour map.
-model::PassedOnLook look_of_no_binding(const model::Deck& deck, const model::Master& master, model::PlaceholderKind kind) {
+model::PassedOnLook look_of_no_binding(const ResolvedBinding& at, model::PlaceholderKind kind) {
   model::PassedOnLook look;
-  look.style = pptx::unstated_text_style(model::theme_of(deck, &master), master_color_map(deck, &master),
-                                         kind == model::PlaceholderKind::Title);
+  look.style = pptx::unstated_text_style(at.theme, at.master_map(), kind == model::PlaceholderKind::Title);
   return look;
 }
 
@@ -117,13 +120,12 @@ bool is_other_text_kind(model::PlaceholderKind kind) {
 // scheme name takes the slot the layout's map gives that name.
 model::PassedOnLook under_layout_map(model::PassedOnLook look, const model::KindLooksSource* source,
                                      std::optional<size_t> index, model::PlaceholderKind kind,
-                                     const model::Deck& deck, const model::Layout& layout,
-                                     const model::Master& master) {
-  const model::ColorMapping map = effective_color_map(deck, layout.id, std::nullopt);
-  if (map == master_color_map(deck, &master)) return look;
+                                     const ResolvedBinding& at) {
+  const model::ColorMapping& map = at.layout_map();
+  if (map == at.master_map()) return look;
   if (source != nullptr) return source->on_layout_map(index, kind, map);
   if (look.style.colorTheme && look.style.colorTheme->scheme) {
-    follow_theme_color(look.style.color, look.style.colorTheme, model::theme_of(deck, &master), map);
+    follow_theme_color(look.style.color, look.style.colorTheme, at.theme, map);
   }
   return look;
 }
@@ -136,17 +138,18 @@ const model::TextStyleLooks& no_text_styles() {
 }
 
 // The question each case of passed_on_look answers: a reference with a kind
-// on a layout of the deck, the layout's master, and what the reference binds
-// to there.
+// on a layout of the deck, resolved (the layout's master, what the reference
+// binds to there, the theme and maps in force).
 struct Question {
-  Question(const model::Deck& deck, const PlaceholderRef& ref, DesignedParts designed, const model::Layout& layout)
-      : deck(deck),
-        ref(ref),
+  Question(const ResolvedBinding& at, DesignedParts designed)
+      : at(at),
+        deck(at.deck),
+        ref(at.ref),
         kind(*ref.kind),
         designed(designed),
-        layout(layout),
-        master(model::master_of_layout(deck, layout)),
-        binding(parts_binding(&layout, master, ref.idx, kind)),
+        layout(*at.layout),
+        master(at.master),
+        binding(at.binding),
         master_styles(master != nullptr &&
                               (designed == DesignedParts::PassOnTheirLooks || !master_made_by_design(*master))
                           ? master->provenance->textStyleLooks
@@ -172,8 +175,7 @@ struct Question {
                                                const std::optional<catalogue::DesignInk>& ink = std::nullopt,
                                                const model::Placeholder* saved = nullptr) const {
     if (own == nullptr || !source) return std::nullopt;
-    return source->made_look(saved != nullptr ? *saved : *own, kind,
-                             effective_color_map(deck, layout.id, std::nullopt), ink);
+    return source->made_look(saved != nullptr ? *saved : *own, kind, at.layout_map(), ink);
   }
 
   // The colour the save states in the layout's placeholder it binds to,
@@ -186,13 +188,14 @@ struct Question {
     return made_layout_placeholder_ink(deck, layout, *own);
   }
 
+  const ResolvedBinding& at;
   const model::Deck& deck;
   const PlaceholderRef& ref;
   model::PlaceholderKind kind;
   DesignedParts designed;
   const model::Layout& layout;
   const model::Master* master;
-  model::PartsBinding<model::Placeholder> binding;
+  const model::PartsBinding<model::Placeholder>& binding;
   // What the master's text styles pass on as the reader worked it out; none
   // from a master a design made, asked for what parts no design made pass on.
   const model::TextStyleLooks& master_styles;
@@ -224,13 +227,13 @@ Verdict answer(std::optional<model::PassedOnLook> look) { return Verdict{true, s
 // the master.
 Verdict bound_ambiguously(const Question& q) {
   if (!q.binding.ambiguous) return next_case();
-  return answer(q.master != nullptr ? std::optional(look_of_no_binding(q.deck, *q.master, q.kind)) : std::nullopt);
+  return answer(q.master != nullptr ? std::optional(look_of_no_binding(q.at, q.kind)) : std::nullopt);
 }
 
 // Bound by its idx to a placeholder shape the list leaves out: what that
 // shape passes on to a placeholder of its kind.
 Verdict bound_to_unlisted_shape(const Question& q) {
-  if (const model::HeldPlaceholder* held = held_placeholder(q.deck, q.ref.layoutId, q.ref.idx)) {
+  if (const model::HeldPlaceholder* held = held_placeholder(q.layout, q.ref.idx)) {
     if (const model::PassedOnLook* look = look_of_kind(held->passedOnAs.looks(), q.kind)) return answer(*look);
   }
   return next_case();
@@ -253,10 +256,9 @@ Verdict layout_passes_own(const Question& q) {
 Verdict bound_to_no_placeholder(const Question& q) {
   if (q.own != nullptr || q.parent != nullptr || q.master == nullptr) return next_case();
   if (const model::PassedOnLook* look = look_of_kind(q.master_styles.looks(), q.kind)) {
-    return answer(
-        under_layout_map(*look, q.master_styles.source.get(), std::nullopt, q.kind, q.deck, q.layout, *q.master));
+    return answer(under_layout_map(*look, q.master_styles.source.get(), std::nullopt, q.kind, q.at));
   }
-  return answer(unbound_look(designed_text_style(q.deck, q.ref), q.deck, q.ref.layoutId, *q.master, q.kind));
+  return answer(unbound_look(designed_text_style(q.at), q.at, *q.master, q.kind));
 }
 
 // The cases that follow, up to body_under_design, are those of a placeholder
@@ -296,7 +298,7 @@ Verdict made_here_as_saved(const Question& q) {
 }
 
 // Whether the theme of the layout's master is a built-in design.
-bool under_design(const Question& q) { return theme_design(model::theme_of(q.deck, q.master)) != nullptr; }
+bool under_design(const Question& q) { return theme_design(q.at.theme) != nullptr; }
 
 // What parts no design made pass on (the colour a save states in the
 // placeholder hangs on it), or a master no read worked out. A placeholder
@@ -327,7 +329,7 @@ Verdict made_here_over_master_style(const Question& q) {
 Verdict body_under_design(const Question& q) {
   if (!master_has_none_of_kind(q) || q.kind != model::PlaceholderKind::Body || !under_design(q)) return next_case();
   return answer(with_own_settings(
-      unbound_look(designed_text_style(q.deck, q.ref), q.deck, q.ref.layoutId, *q.master, q.kind), q.own));
+      unbound_look(designed_text_style(q.at), q.at, *q.master, q.kind), q.own));
 }
 
 // No placeholder of the master that passes on a look of its own, as
@@ -354,9 +356,9 @@ Verdict made_here_over_master_placeholder(const Question& q) {
 Verdict master_passes_on(const Question& q) {
   const model::PassedOnAs& as = q.parent->provenance->passedOnAs;
   const bool as_read = passes_on_its_source_look(*q.parent);
-  return answer(with_own_settings(under_layout_map(*q.parent->provenance->passedOn, as_read ? as.source.get() : nullptr,
-                                                   as.index, q.kind, q.deck, q.layout, *q.master),
-                                  q.own));
+  return answer(with_own_settings(
+      under_layout_map(*q.parent->provenance->passedOn, as_read ? as.source.get() : nullptr, as.index, q.kind, q.at),
+      q.own));
 }
 
 // The cases of passed_on_look, tried in order: the first that answers says
@@ -381,9 +383,12 @@ constexpr PassedOnCase kPassedOnCases[] = {
 std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const PlaceholderRef& ref,
                                                   DesignedParts designed) {
   if (!ref.kind) return std::nullopt;
-  const model::Layout* layout = model::layout_by_id(deck, ref.layoutId);
-  if (layout == nullptr) return std::nullopt;
-  const Question question(deck, ref, designed, *layout);
+  return passed_on_look(resolve_binding(deck, ref), designed);
+}
+
+std::optional<model::PassedOnLook> passed_on_look(const ResolvedBinding& at, DesignedParts designed) {
+  if (!at.ref.kind || at.layout == nullptr) return std::nullopt;
+  const Question question(at, designed);
   for (const PassedOnCase each : kPassedOnCases) {
     if (Verdict verdict = each(question); verdict.answers) return std::move(verdict.look);
   }

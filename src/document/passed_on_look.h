@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "document/binding.h"
+#include "document/resolved_binding.h"
 #include "model/deck.h"
 
 namespace slides::document {
@@ -37,9 +38,13 @@ inline bool passes_on_its_source_look(const model::Placeholder& placeholder) {
 enum class DesignedParts { PassOnTheirLooks, PassOnNothing };
 std::optional<model::PassedOnLook> passed_on_look(const model::Deck& deck, const PlaceholderRef& ref,
                                                   DesignedParts designed = DesignedParts::PassOnTheirLooks);
+std::optional<model::PassedOnLook> passed_on_look(const ResolvedBinding& at,
+                                                  DesignedParts designed = DesignedParts::PassOnTheirLooks);
 
 // The text colour tx1 that the master's text styles name, through the colour
 // map in force on the layout's slides.
 model::ThemeColorRef text_color_ref(const model::Deck& deck, std::string_view layout_id);
+// The same given the colour map in force on the layout's slides.
+model::ThemeColorRef text_color_ref(const model::ColorMapping& layout_map);
 
 }  // namespace slides::document

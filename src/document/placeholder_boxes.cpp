@@ -52,6 +52,13 @@ std::optional<model::Transform> inherited_box(const model::Deck& deck, std::stri
   return inherited != nullptr ? inherited->transform : std::nullopt;
 }
 
+std::optional<model::Transform> inherited_box(const ResolvedBinding& at, const ReadPlacement& placement) {
+  if (!placement.unlisted || placement.at) return placement.at;
+  const model::Placeholder* inherited =
+      at.master != nullptr && at.ref.kind ? master_placeholder_of_kind(*at.master, *at.ref.kind) : nullptr;
+  return inherited != nullptr ? inherited->transform : std::nullopt;
+}
+
 std::optional<model::Transform> inherited_placeholder_box(const model::Deck& deck, std::string_view layout_id,
                                                           uint32_t idx, model::PlaceholderKind kind) {
   return inherited_box(deck, layout_id, kind, read_placement(deck, layout_id, idx, kind));

@@ -16,6 +16,7 @@ std::optional<model::Transform> inherited_placeholder_box(const model::Deck& dec
 // The box a placeholder of the kind inherits, placed as `placement` says.
 std::optional<model::Transform> inherited_box(const model::Deck& deck, std::string_view layout_id,
                                               model::PlaceholderKind kind, const ReadPlacement& placement);
+std::optional<model::Transform> inherited_box(const ResolvedBinding& at, const ReadPlacement& placement);
 
 // The texts of a slide that show a preset outline worked out for their
 // layout's box (no text rectangle) while their layout does not pass that

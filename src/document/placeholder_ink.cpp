@@ -29,15 +29,19 @@ std::optional<TextInk> slide_mapped_ink(const model::ThemeColorRef& link, const 
 
 std::optional<TextInk> slide_binding_ink(const model::Deck& deck, const PlaceholderRef& ref, std::string_view shown,
                                          const model::ColorMapping& slide_map) {
-  const model::Layout* layout = model::layout_by_id(deck, ref.layoutId);
-  if (layout == nullptr) return std::nullopt;
-  const model::Theme& theme = model::theme_of(deck, model::master_of_layout(deck, *layout));
-  const std::optional<model::PassedOnLook> passed = passed_on_look(deck, ref);
+  return slide_binding_ink(resolve_binding(deck, ref), shown, slide_map);
+}
+
+std::optional<TextInk> slide_binding_ink(const ResolvedBinding& at, std::string_view shown,
+                                         const model::ColorMapping& slide_map) {
+  if (at.layout == nullptr) return std::nullopt;
+  const model::Theme& theme = at.theme;
+  const std::optional<model::PassedOnLook> passed = passed_on_look(at);
   model::ThemeColorRef link;
   if (!passed) {
     // Nothing passes a look on: the text shows the text colour tx1 through
     // the colour map in force, as a read of the slide gives it.
-    link = text_color_ref(deck, ref.layoutId);
+    link = text_color_ref(at.layout_map());
     if (shown != pptx::resolve_theme_color_ref(link, theme.colors)) return std::nullopt;
   } else {
     if (!passed->style.colorTheme || shown != passed->style.color) return std::nullopt;
@@ -48,8 +52,14 @@ std::optional<TextInk> slide_binding_ink(const model::Deck& deck, const Placehol
 
 TextInk inherited_ink(const model::Deck& deck, const PlaceholderRef& ref, const model::TextStyle& resolved,
                       const std::optional<model::ColorMapping>& slide_map) {
+  if (!slide_map) return TextInk{resolved.color, resolved.colorTheme};
+  return inherited_ink(resolve_binding(deck, ref), resolved, slide_map);
+}
+
+TextInk inherited_ink(const ResolvedBinding& at, const model::TextStyle& resolved,
+                      const std::optional<model::ColorMapping>& slide_map) {
   if (slide_map) {
-    if (std::optional<TextInk> ink = slide_binding_ink(deck, ref, resolved.color, *slide_map)) return std::move(*ink);
+    if (std::optional<TextInk> ink = slide_binding_ink(at, resolved.color, *slide_map)) return std::move(*ink);
   }
   return TextInk{resolved.color, resolved.colorTheme};
 }

@@ -10,6 +10,7 @@
 
 #include "catalogue/color_maps.h"
 #include "document/binding.h"
+#include "document/resolved_binding.h"
 #include "model/deck.h"
 
 namespace slides::document {
@@ -48,11 +49,15 @@ std::optional<TextInk> slide_mapped_ink(const model::ThemeColorRef& link, const 
 // scheme colour.
 std::optional<TextInk> slide_binding_ink(const model::Deck& deck, const PlaceholderRef& ref, std::string_view shown,
                                          const model::ColorMapping& slide_map);
+std::optional<TextInk> slide_binding_ink(const ResolvedBinding& at, std::string_view shown,
+                                         const model::ColorMapping& slide_map);
 
 // The colour and link a slide placeholder bound by `ref` shows as inherited,
 // given what its binding resolves to (`resolved`): those, through the slide's
 // own colour map `slide_map` where it has one, as slide_binding_ink gives them.
 TextInk inherited_ink(const model::Deck& deck, const PlaceholderRef& ref, const model::TextStyle& resolved,
+                      const std::optional<model::ColorMapping>& slide_map);
+TextInk inherited_ink(const ResolvedBinding& at, const model::TextStyle& resolved,
                       const std::optional<model::ColorMapping>& slide_map);
 
 // A placeholder on a slide with a colour map of its own shows the colour its

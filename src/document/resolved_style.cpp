@@ -19,13 +19,21 @@ namespace slides::document {
 
 std::pair<model::ParagraphAlign, model::TextAnchor> inherited_placeholder_look(const model::Deck& deck,
                                                                                const PlaceholderRef& ref) {
-  if (auto passed = passed_on_look(deck, ref)) return {passed->align, passed->anchor};
-  const model::Layout* layout = model::layout_by_id(deck, ref.layoutId);
-  if (!ref.kind || layout == nullptr) return {model::ParagraphAlign::Left, model::TextAnchor::Top};
+  if (!ref.kind) return {model::ParagraphAlign::Left, model::TextAnchor::Top};
+  return inherited_placeholder_look(resolve_binding(deck, ref));
+}
+
+namespace {
+
+// What a placeholder whose binding passes on no look inherits of alignment
+// and anchor.
+std::pair<model::ParagraphAlign, model::TextAnchor> unpassed_placeholder_look(const ResolvedBinding& at) {
+  const PlaceholderRef& ref = at.ref;
+  const model::Master* master = at.master;
+  if (!ref.kind || at.layout == nullptr) return {model::ParagraphAlign::Left, model::TextAnchor::Top};
   // Parts whose looks no read worked out: what the reader passes on from the
   // placeholders bound to and the master's text style of the kind.
-  const model::Master* master = model::master_of_layout(deck, *layout);
-  const model::PartsBinding<model::Placeholder> binding = parts_binding(layout, master, ref.idx, *ref.kind);
+  const model::PartsBinding<model::Placeholder>& binding = at.binding;
   const std::array<const model::Placeholder*, 2> bound{binding.layout, binding.master};
   std::optional<model::ParagraphAlign> style_align;
   if (master != nullptr && !binding.ambiguous) {
@@ -34,6 +42,13 @@ std::pair<model::ParagraphAlign, model::TextAnchor> inherited_placeholder_look(c
     }
   }
   return pptx::passed_on_settings(bound, &model::Placeholder::align, &model::Placeholder::anchor, style_align);
+}
+
+}  // namespace
+
+std::pair<model::ParagraphAlign, model::TextAnchor> inherited_placeholder_look(const ResolvedBinding& at) {
+  if (auto passed = passed_on_look(at)) return {passed->align, passed->anchor};
+  return unpassed_placeholder_look(at);
 }
 
 std::string inherited_placeholder_string(const model::Deck& deck, std::string_view layout_id, uint32_t idx,
@@ -60,12 +75,15 @@ model::TextStyle text_box_look(const model::Deck& deck, const model::Theme& them
 
 model::TextStyle text_box_style(const model::Deck& deck, std::string_view layout_id,
                                 const std::optional<model::ColorMapping>& slide_map) {
-  const model::Layout* layout = model::layout_by_id(deck, layout_id);
-  const model::Master* master = layout != nullptr ? model::master_of_layout(deck, *layout) : nullptr;
-  if (master == nullptr && !deck.masters.empty()) master = &deck.masters.front();
-  const model::ColorMapping map = slide_map || layout != nullptr ? effective_color_map(deck, layout_id, slide_map)
-                                                                 : master_color_map(deck, master);
-  return text_box_look(deck, model::theme_of(deck, master), map);
+  return text_box_style(resolve_binding(deck, PlaceholderRef{layout_id}), slide_map);
+}
+
+model::TextStyle text_box_style(const ResolvedBinding& at, const std::optional<model::ColorMapping>& slide_map) {
+  const model::Master* master = at.master_or_first();
+  const model::ColorMapping map = slide_map || at.layout != nullptr ? at.on_slide(slide_map)
+                                  : master == at.master             ? at.master_map()
+                                                                    : master_color_map(at.deck, master);
+  return text_box_look(at.deck, at.theme_or_first(), map);
 }
 
 model::TextStyle text_box_style(const model::Deck& deck, const model::Slide& slide) {
@@ -86,32 +104,47 @@ model::TextStyle shown_style(model::PassedOnLook passed) {
 }  // namespace
 
 model::TextStyle resolve_text_style(const model::Deck& deck, const PlaceholderRef& ref, DesignedParts designed) {
-  if (auto passed = passed_on_look(deck, ref, designed)) return shown_style(std::move(*passed));
-  return designed_text_style(deck, ref);
+  return resolve_text_style(resolve_binding(deck, ref), designed);
+}
+
+model::TextStyle resolve_text_style(const ResolvedBinding& at, DesignedParts designed) {
+  if (auto passed = passed_on_look(at, designed)) return shown_style(std::move(*passed));
+  return designed_text_style(at);
+}
+
+BoundLook bound_look(const ResolvedBinding& at) {
+  BoundLook look;
+  look.passedOn = passed_on_look(at);
+  if (look.passedOn) {
+    look.style = shown_style(*look.passedOn);
+    look.align = look.passedOn->align;
+    look.anchor = look.passedOn->anchor;
+  } else {
+    look.style = designed_text_style(at);
+    std::tie(look.align, look.anchor) = unpassed_placeholder_look(at);
+  }
+  return look;
 }
 
 BindingLook binding_look(const model::Deck& deck, const PlaceholderRef& ref,
                          const std::optional<model::ColorMapping>& slide_map) {
   // As resolve_text_style and inherited_placeholder_look give them, what
   // passes on asked once.
+  const ResolvedBinding at = resolve_binding(deck, ref);
   BindingLook look;
-  look.answered = layout_answers(model::layout_by_id(deck, ref.layoutId), ref.idx, *ref.kind);
-  const ReadPlacement placement = read_placement(deck, ref.layoutId, ref.idx, *ref.kind);
-  look.box = inherited_box(deck, ref.layoutId, *ref.kind, placement);
+  look.answered = layout_answers(at.layout, ref.idx, *ref.kind);
+  const ReadPlacement placement = read_placement(at);
+  look.box = inherited_box(at, placement);
   look.placed = placement.box;
   look.ambiguous = placement.ambiguous;
-  look.passedOn = passed_on_look(deck, ref);
-  if (look.passedOn) {
-    look.style = shown_style(*look.passedOn);
-    look.align = look.passedOn->align;
-    look.anchor = look.passedOn->anchor;
-  } else {
-    look.style = designed_text_style(deck, ref);
-    std::tie(look.align, look.anchor) = inherited_placeholder_look(deck, ref);
-  }
-  look.ink = inherited_ink(deck, ref, look.style, slide_map).color;
-  look.levelFlags = binding_flags(deck, ref);
-  look.levelLooks = binding_level_looks(deck, ref, slide_map);
+  BoundLook bound = bound_look(at);
+  look.passedOn = std::move(bound.passedOn);
+  look.style = std::move(bound.style);
+  look.align = bound.align;
+  look.anchor = bound.anchor;
+  look.ink = inherited_ink(at, look.style, slide_map).color;
+  look.levelFlags = binding_flags(at);
+  look.levelLooks = binding_level_looks(at, slide_map);
   return look;
 }
 

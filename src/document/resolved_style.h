@@ -11,6 +11,7 @@
 
 #include "document/binding.h"
 #include "document/passed_on_look.h"
+#include "document/resolved_binding.h"
 #include "document/run_level_flags.h"
 #include "model/deck.h"
 
@@ -18,6 +19,7 @@ namespace slides::document {
 
 std::pair<model::ParagraphAlign, model::TextAnchor> inherited_placeholder_look(const model::Deck& deck,
                                                                                const PlaceholderRef& ref);
+std::pair<model::ParagraphAlign, model::TextAnchor> inherited_placeholder_look(const ResolvedBinding& at);
 std::string inherited_placeholder_string(const model::Deck& deck, std::string_view layout_id, uint32_t idx,
                                          model::PlaceholderKind kind);
 std::string inherited_placeholder_font(const model::Deck& deck, std::string_view layout_id, uint32_t idx,
@@ -29,6 +31,8 @@ std::string inherited_placeholder_font(const model::Deck& deck, std::string_view
 // (the theme's dk1 for a theme that is no built-in design). `designed` as
 // for passed_on_look.
 model::TextStyle resolve_text_style(const model::Deck& deck, const PlaceholderRef& ref,
+                                    DesignedParts designed = DesignedParts::PassOnTheirLooks);
+model::TextStyle resolve_text_style(const ResolvedBinding& at,
                                     DesignedParts designed = DesignedParts::PassOnTheirLooks);
 
 // The look a package read gives a text box that states nothing of its own
@@ -50,6 +54,19 @@ std::string text_box_color(const model::Deck& deck, std::string_view layout_id,
 model::TextStyle text_box_style(const model::Deck& deck, std::string_view layout_id,
                                 const std::optional<model::ColorMapping>& slide_map);
 model::TextStyle text_box_style(const model::Deck& deck, const model::Slide& slide);
+// The same on a slide of the reference's layout.
+model::TextStyle text_box_style(const ResolvedBinding& at, const std::optional<model::ColorMapping>& slide_map);
+
+// What a placeholder shows of its binding, what passes on asked once: what
+// passes on (passed_on_look), the style it resolves to (resolve_text_style)
+// and the alignment and anchor it inherits (inherited_placeholder_look).
+struct BoundLook {
+  std::optional<model::PassedOnLook> passedOn;
+  model::TextStyle style;
+  model::ParagraphAlign align = model::ParagraphAlign::Left;
+  model::TextAnchor anchor = model::TextAnchor::Top;
+};
+BoundLook bound_look(const ResolvedBinding& at);
 
 // What binding a placeholder element of the reference gives it, as far as
 // binding it again moves it (reinherit_placeholder): whether its layout

@@ -5,6 +5,7 @@
 
 #include "document/follow.h"
 #include "document/paragraph_formats.h"
+#include "document/resolved_binding.h"
 #include "document/stated_looks.h"
 #include "document/text_runs.h"
 #include "pptx/read/run_props.h"
@@ -15,9 +16,14 @@
 namespace slides::document {
 
 BindingFlags binding_flags(const model::Deck& deck, const PlaceholderRef& ref) {
+  if (!ref.kind) return {};
+  return binding_flags(resolve_binding(deck, ref));
+}
+
+BindingFlags binding_flags(const ResolvedBinding& at) {
   // The level styles a placeholder of the reference binds to, first to last.
   BindingFlags out{};
-  const LevelLists::Links lists = binding_level_lists(deck, ref).bound();
+  const LevelLists::Links lists = binding_level_lists(at).bound();
   if (lists.empty()) return out;
   for (const std::vector<model::LevelStyle>* levels : lists) {
     for (const model::LevelStyle& level : *levels) {
@@ -27,7 +33,7 @@ BindingFlags binding_flags(const model::Deck& deck, const PlaceholderRef& ref) {
   }
   // Beneath them all, the presentation's default text style, as a read of
   // the slide takes it.
-  const std::vector<model::TextRun>& defaults = pptx::text_box_looks_of(*deck.provenance).level_flags();
+  const std::vector<model::TextRun>& defaults = pptx::text_box_looks_of(*at.deck.provenance).level_flags();
   for (size_t level = 0; level < out.size() && level < defaults.size(); ++level) {
     pptx::take_level_flags(out[level], defaults[level]);
   }
@@ -244,7 +250,10 @@ void follow_level_flags(model::TextRun& piece, const model::TextRun& from, const
 }
 
 void pin_level_flags(model::TextElement& element, const model::Deck& deck, const PlaceholderRef& ref) {
-  const BindingFlags flags = binding_flags(deck, ref);
+  pin_level_flags(element, binding_flags(deck, ref));
+}
+
+void pin_level_flags(model::TextElement& element, const BindingFlags& flags) {
   const model::TextStyle& style = element.style;
   const model::TextElement unpinned = element;
   const auto pin = [&](bool as_read) {

@@ -17,6 +17,7 @@ namespace slides::document {
 // takes them.
 using BindingFlags = std::array<model::TextRun, 9>;
 BindingFlags binding_flags(const model::Deck& deck, const PlaceholderRef& ref);
+BindingFlags binding_flags(const ResolvedBinding& at);
 
 // A placeholder's runs on a new binding: bold, italic and capitals that the
 // element's own list style over the level styles of the old binding (the
@@ -53,6 +54,7 @@ void pin_recoloured_paragraph_end(model::TextElement& element, const model::Text
 // that says something (an underline, say), that run takes all its level
 // gives, whatever the style shows, as a read of the end gives it.
 void pin_level_flags(model::TextElement& element, const model::Deck& deck, const PlaceholderRef& ref);
+void pin_level_flags(model::TextElement& element, const BindingFlags& flags);
 
 // One piece of a run whose paragraph's list level (or what the level gives)
 // changed: the bold, italic, capitals and underline it showed of what the

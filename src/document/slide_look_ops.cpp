@@ -68,13 +68,13 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
                                    const PlaceholderKey& key, const std::optional<model::ColorMapping>& slide_map) {
   const auto old_look = inherited_placeholder_look(
       deck, PlaceholderRef{old_layout, element.placeholderIdx.value_or(0), element.placeholder});
-  const auto new_look = inherited_placeholder_look(deck, PlaceholderRef{new_layout, key.idx, key.kind});
+  BoundLook new_look = bound_look(resolve_binding(deck, PlaceholderRef{new_layout, key.idx, key.kind}));
   const model::StatedLookBits stated = stated_looks(element);
   model::ParagraphAlign align = element.align;
-  follow_unstated(align, old_look.first, new_look.first, stated.has(model::StatedLook::Align));
+  follow_unstated(align, old_look.first, new_look.align, stated.has(model::StatedLook::Align));
   model::TextAnchor anchor = element.anchor;
-  follow_unstated(anchor, old_look.second, new_look.second, stated.has(model::StatedLook::Anchor));
-  const model::TextStyle bound = resolve_text_style(deck, PlaceholderRef{new_layout, key.idx, key.kind});
+  follow_unstated(anchor, old_look.second, new_look.anchor, stated.has(model::StatedLook::Anchor));
+  const model::TextStyle bound = std::move(new_look.style);
   const std::string font = keep_own_font(deck, element, new_layout, key.idx, key.kind);
   model::TextElement result;
   std::optional<model::Element> fresh;

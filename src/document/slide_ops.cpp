@@ -11,6 +11,7 @@
 #include "document/history.h"
 #include "document/binding.h"
 #include "document/placeholder_ink.h"
+#include "document/resolved_binding.h"
 #include "document/run_level_flags.h"
 #include "document/stated_looks.h"
 #include "document/layout_keys.h"
@@ -338,9 +339,9 @@ std::vector<model::ParagraphFormat> bare_paragraphs(const std::string& text,
 // The run size a list level below the first inherits on a layout placeholder:
 // the layout placeholder's level, its master placeholder's, the master's text
 // style's; none for the first level, whose size is the element's own.
-std::optional<double> level_run_size(const model::Deck& deck, const PlaceholderRef& ref, uint8_t level) {
+std::optional<double> level_run_size(const LevelLists& lists, uint8_t level) {
   if (level == 0) return std::nullopt;
-  for (const std::vector<model::LevelStyle>* list : binding_level_lists(deck, ref).bound()) {
+  for (const std::vector<model::LevelStyle>* list : lists.bound()) {
     for (const model::LevelStyle& each : *list) {
       if (each.level == level && each.size) return each.size;
     }
@@ -351,8 +352,8 @@ std::optional<double> level_run_size(const model::Deck& deck, const PlaceholderR
 // The runs with the size of each paragraph's list level stated where it
 // differs from the element's, the paragraph break going with its paragraph,
 // as the text reads back from a package.
-std::vector<model::TextRun> with_level_sizes(const model::Deck& deck, const PlaceholderRef& ref,
-                                             const model::TextElement& element) {
+std::vector<model::TextRun> with_level_sizes(const ResolvedBinding& at, const model::TextElement& element) {
+  const LevelLists lists = binding_level_lists(at);
   std::vector<model::TextRun> out;
   size_t paragraph = 0;
   for (const model::TextRun& run : runs_of_text(element.text, element.runs)) {
@@ -361,7 +362,7 @@ std::vector<model::TextRun> with_level_sizes(const model::Deck& deck, const Plac
       model::TextRun piece = run;
       piece.text = run.text.substr(at, end - at);
       const uint8_t level = paragraph < element.paragraphs.size() ? element.paragraphs[paragraph].level : 0;
-      const std::optional<double> size = level_run_size(deck, ref, level);
+      const std::optional<double> size = level_run_size(lists, level);
       if (!piece.size && size && *size != element.style.fontSize) piece.size = size;
       if (piece.text.back() == '\n') ++paragraph;
       out.push_back(std::move(piece));
@@ -398,18 +399,17 @@ std::optional<model::Element> reset_placeholder(const model::Deck& deck, const m
   }
   element->runs = bare_runs(old.text, old.runs);
   element->paragraphs = bare_paragraphs(old.text, old.paragraphs);
-  const PlaceholderRef ref{layout_id, idx, kind};
-  element->runs = with_level_sizes(deck, ref, *element);
+  const ResolvedBinding at = resolve_binding(deck, PlaceholderRef{layout_id, idx, kind});
+  element->runs = with_level_sizes(at, *element);
   follow_slide_color_map(*element, deck, layout_id, slide.colorMap);
   // What the levels of a master a read worked out draw; the sizes of a
   // deck's records' levels otherwise.
-  const model::Master* master = model::master_of_layout_id(deck, layout_id);
-  if (master != nullptr && master->provenance->textStyleLooks.source != nullptr) {
+  if (at.master != nullptr && at.master->provenance->textStyleLooks.source != nullptr) {
     show_level_looks(*element, deck, layout_id, slide.colorMap);
   } else {
     show_level_opacity(*element, deck, layout_id, slide.colorMap);
   }
-  pin_level_flags(*element, deck, ref);
+  pin_level_flags(*element, binding_flags(at));
   // Runs that all show one colour their levels draw show it as the text's,
   // as a read of the saved slide does.
   show_runs_color_in_style(*element, false);

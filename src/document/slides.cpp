@@ -79,21 +79,23 @@ std::pair<model::Transform, bool> fit_box(const model::Deck& deck, const model::
 
 std::optional<model::Element> new_placeholder_element(const model::Deck& deck, const model::Layout& layout,
                                                       uint32_t idx, model::PlaceholderKind kind, std::string id) {
-  auto box = inherited_placeholder_box(deck, layout.id, idx, kind);
+  const ResolvedBinding at = resolve_binding(deck, PlaceholderRef{layout.id, idx, kind});
+  auto box = inherited_box(at, read_placement(at));
   if (!box) return std::nullopt;
   auto [fitted, inside] = fit_box(deck, layout, *box);
-  const PlaceholderRef ref{layout.id, idx, kind};
   model::TextElement element;
   element.id = std::move(id);
   element.transform = fitted;
   element.placeholder = kind;
   element.placeholderIdx = idx;
   element.inherited = inside;
-  std::tie(element.align, element.anchor) = inherited_placeholder_look(deck, ref);
-  element.style = resolve_text_style(deck, ref);
+  BoundLook bound = bound_look(at);
+  element.align = bound.align;
+  element.anchor = bound.anchor;
+  element.style = std::move(bound.style);
   // It states nothing of its frame: all of it is its binding's.
   element.provenance->statedText.looks.frameKnown = true;
-  if (auto passed = passed_on_look(deck, ref)) {
+  if (std::optional<model::PassedOnLook>& passed = bound.passedOn) {
     element.body = std::move(passed->body);
     // Stating no geometry or fill of its own, it shows what it binds to has.
     if (passed->drawn) model::show_visual(element, std::move(*passed->drawn));

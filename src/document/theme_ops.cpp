@@ -139,8 +139,8 @@ void fill_layout_looks(model::Deck& working, const std::vector<std::string>& kep
       auto* text = std::get_if<model::TextElement>(&element);
       if (text == nullptr || !text->placeholder) continue;
       const PlaceholderRef ref{slide.layoutId, text->placeholderIdx.value_or(kNoIdx), text->placeholder};
-      shown.push_back({text, ref, resolve_text_style(working, ref).fontSize,
-                       inherited_placeholder_look(working, ref).first});
+      const BoundLook bound = bound_look(resolve_binding(working, ref));
+      shown.push_back({text, ref, bound.style.fontSize, bound.align});
     }
   }
   // What they pass on the reader works out again.
@@ -152,9 +152,9 @@ void fill_layout_looks(model::Deck& working, const std::vector<std::string>& kep
   for (Shown& each : shown) {
     // What one states stays.
     const model::StatedLookBits stated = stated_looks(*each.element);
-    follow_unstated(each.element->style.fontSize, each.size, resolve_text_style(working, each.ref).fontSize,
-                    stated.has(model::StatedLook::Size));
-    const model::ParagraphAlign align = inherited_placeholder_look(working, each.ref).first;
+    const BoundLook bound = bound_look(resolve_binding(working, each.ref));
+    follow_unstated(each.element->style.fontSize, each.size, bound.style.fontSize, stated.has(model::StatedLook::Size));
+    const model::ParagraphAlign align = bound.align;
     if (!stated.has(model::StatedLook::Align) && each.element->align == each.align && align != each.align) {
       each.element->align = align;
       hoist_element_paragraph_align(*each.element);

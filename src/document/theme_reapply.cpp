@@ -36,28 +36,26 @@ namespace {
 
 InheritedLook inherited_look(const model::Deck& deck, const model::Slide& slide, const model::TextElement& text) {
   InheritedLook look;
+  const ResolvedBinding at =
+      resolve_binding(deck, PlaceholderRef{slide.layoutId, text.placeholderIdx.value_or(0), text.placeholder});
   if (text.placeholder) {
-    const model::PlaceholderKind kind = *text.placeholder;
-    const PlaceholderRef ref{slide.layoutId, text.placeholderIdx.value_or(0), kind};
-    const model::TextStyle resolved = resolve_text_style(deck, ref);
+    const model::TextStyle resolved = resolve_text_style(at);
     look.font = resolved.fontFamily;
     // On a slide with a colour map of its own, a scheme colour its binding
     // passes on (tx1 where it passes none) shows through that map, as a read
     // of the slide resolves it.
-    TextInk ink = inherited_ink(deck, ref, resolved, slide.colorMap);
+    TextInk ink = inherited_ink(at, resolved, slide.colorMap);
     look.color = std::move(ink.color);
     look.colorTheme = std::move(ink.colorTheme);
   } else {
-    const model::TextStyle style = text_box_style(deck, slide);
+    const model::TextStyle style = text_box_style(at, slide.colorMap);
     look.font = style.fontFamily;
     look.color = style.color;
     look.colorTheme = style.colorTheme;
   }
   // Placeholders and text boxes alike draw with the theme of their slide's
   // master, as a read resolves their theme fonts.
-  const model::Master* master = model::master_of_layout_id(deck, slide.layoutId);
-  if (master == nullptr && !deck.masters.empty()) master = &deck.masters.front();
-  const model::Theme& theme = model::theme_of(deck, master);
+  const model::Theme& theme = at.theme_or_first();
   look.major = theme.fonts.major;
   look.minor = theme.fonts.minor;
   return look;

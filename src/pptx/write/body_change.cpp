@@ -9,6 +9,7 @@
 #include "document/binding.h"
 #include "document/passed_on_look.h"
 #include "document/placeholder_ink.h"
+#include "document/resolved_binding.h"
 #include "document/resolved_style.h"
 #include "document/paragraph_formats.h"
 #include "document/text_runs.h"
@@ -36,10 +37,14 @@ PlaceholderDefaults placeholder_defaults(const model::Deck* deck,
                                          model::ParagraphAlign text_box_align) {
   if (!element.placeholder) return PlaceholderDefaults{text_box_align, model::TextAnchor::Top, std::nullopt};
   if (deck != nullptr) {
-    const document::PlaceholderRef ref{layout_id, element.placeholderIdx.value_or(0), element.placeholder};
-    const auto [align, anchor] = document::inherited_placeholder_look(*deck, ref);
-    std::optional<model::PassedOnLook> passed = document::passed_on_look(*deck, ref);
-    return PlaceholderDefaults{align, anchor, passed ? std::move(passed->body) : std::nullopt};
+    const document::ResolvedBinding at = document::resolve_binding(
+        *deck, document::PlaceholderRef{layout_id, element.placeholderIdx.value_or(0), element.placeholder});
+    std::optional<model::PassedOnLook> passed = document::passed_on_look(at);
+    if (!passed) {
+      const auto [align, anchor] = document::inherited_placeholder_look(at);
+      return PlaceholderDefaults{align, anchor, std::nullopt};
+    }
+    return PlaceholderDefaults{passed->align, passed->anchor, std::move(passed->body)};
   }
   const int32_t idx = element.placeholderIdx ? static_cast<int32_t>(*element.placeholderIdx) : -1;
   const LayoutPlaceholderEntry* found = nullptr;
@@ -138,10 +143,11 @@ std::optional<model::TextStyle> inherited_text_style(const model::Deck* deck, st
                                                      const std::optional<model::ColorMapping>& slide_map) {
   if (deck == nullptr) return std::nullopt;
   if (!element.placeholder) return document::text_box_style(*deck, layout_id, slide_map);
-  const document::PlaceholderRef ref{layout_id, element.placeholderIdx.value_or(0), element.placeholder};
-  model::TextStyle style = document::resolve_text_style(*deck, ref);
+  const document::ResolvedBinding at = document::resolve_binding(
+      *deck, document::PlaceholderRef{layout_id, element.placeholderIdx.value_or(0), element.placeholder});
+  model::TextStyle style = document::resolve_text_style(at);
   if (slide_map) {
-    document::TextInk ink = document::inherited_ink(*deck, ref, style, slide_map);
+    document::TextInk ink = document::inherited_ink(at, style, slide_map);
     style.color = std::move(ink.color);
     style.colorTheme = std::move(ink.colorTheme);
   }
