@@ -22,7 +22,7 @@ struct PlaceholderRef {
 };
 
 // A reference resolved against the deck once (document/resolved_binding.h).
-struct ResolvedBinding;
+class ResolvedBinding;
 
 // The idx a placeholder without one of its own is looked up by: it binds by
 // kind alone.
