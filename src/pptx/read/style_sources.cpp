@@ -159,7 +159,17 @@ template <class E>
 void restyle_line_and_effects(E& element, const StyledLooks& previous, const StyledLooks& next) {
   const model::ThemeLookSources& sources = std::as_const(element.provenance)->themeLooks;
   if (sources.effects && element.effects == previous.effects) element.effects = next.effects;
-  if (!sources.line || element.lineGradient) return;
+  if (!sources.line) return;
+  if (element.lineGradient) {
+    // A gradient the outline states is its own; the width and dash the
+    // reference gives it follow the reference.
+    if (element.line && previous.hasLine && next.hasLine) {
+      model::ShapeLine& line = *element.line;
+      if (sources.lineWidth && line.width == previous.lineWidth) line.width = next.lineWidth;
+      if (sources.lineDash && line.dash == previous.lineDash) line.dash = next.lineDash;
+    }
+    return;
+  }
   if (!previous.hasLine) {
     // A reference whose line the old theme drew as none draws the new
     // theme's line where it gives its colour and width (a dash nothing

@@ -113,8 +113,16 @@ std::vector<Case> cases() {
   colour_and_fill.fill = reference(3, "accent1");
   colour_and_fill.line = reference(2, "accent1");
   colour_and_fill.lineColor = true;
+  model::ThemeLookSources gradient_line;
+  gradient_line.line = reference(2, "accent1");
+  gradient_line.lineWidth = gradient_line.lineDash = true;
   return {
       {"<p:spPr>" + kGeometry + "</p:spPr>", refs, all},
+      // A gradient outline of its own: the width and dash come from the theme line.
+      {"<p:spPr>" + kGeometry +
+           R"(<a:ln><a:gradFill><a:gsLst><a:gs pos="0"><a:srgbClr val="FF0000"/></a:gs><a:gs pos="100000">)"
+           R"(<a:srgbClr val="0000FF"/></a:gs></a:gsLst><a:lin ang="5400000" scaled="0"/></a:gradFill></a:ln></p:spPr>)",
+       R"(<a:lnRef idx="2"><a:schemeClr val="accent1"/></a:lnRef>)", gradient_line},
       // Own fill, line colour and dash: only the width comes from the theme line.
       {"<p:spPr>" + kGeometry +
            R"(<a:solidFill><a:srgbClr val="00FF00"/></a:solidFill><a:ln><a:solidFill><a:srgbClr val="0000FF"/></a:solidFill><a:prstDash val="dot"/></a:ln><a:effectLst/></p:spPr>)",
