@@ -8,11 +8,11 @@
 #include "base/text.h"
 #include "catalogue/color_maps.h"
 #include "document/binding.h"
+#include "document/level_looks.h"
+#include "document/paragraph_formats.h"
 #include "document/passed_on_look.h"
 #include "document/resolved_style.h"
 #include "document/run_level_flags.h"
-#include "document/level_looks.h"
-#include "document/paragraph_formats.h"
 #include "document/text_runs.h"
 #include "drawingml/character.h"
 #include "drawingml/color_map.h"
@@ -587,7 +587,8 @@ bool empty_placeholder_without_run_color(const model::TextElement& n) {
 // Whether the text's last paragraph end states a fill of its own, which a
 // read of a text without letters takes for its colour.
 bool end_states_fill(opc::XmlNode node) {
-  const std::vector<opc::XmlNode> paragraphs = markup::source_paragraphs(opc::find_child(node, kPresentationML, "txBody"));
+  const std::vector<opc::XmlNode> paragraphs =
+      markup::source_paragraphs(opc::find_child(node, kPresentationML, "txBody"));
   if (paragraphs.empty()) return false;
   const opc::XmlNode end = opc::find_child(paragraphs.back(), kDrawingML, "endParaRPr");
   return static_cast<bool>(drawingml::first_fill_child(end));

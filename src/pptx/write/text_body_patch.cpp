@@ -480,7 +480,8 @@ struct ParagraphsWriter {
     } else if (text.endLookDropped) {
       end = end_markup(nested, end_template(source, end_node(), true));
     }
-    if (text.text.empty() && run_properties && !end.empty()) end = with_language(std::move(end), run_properties.attribute("lang"));
+    if (text.text.empty() && run_properties && !end.empty())
+      end = with_language(std::move(end), run_properties.attribute("lang"));
 
     Written out;
     out.unchanged = std::move(unchanged);
