@@ -119,23 +119,6 @@ FontPositions source_font_positions(std::string_view source, opc::XmlNode body) 
   return source_run_positions(source, body).fonts;
 }
 
-BreakPositions source_break_positions(std::string_view source, opc::XmlNode body) {
-  BreakPositions out;
-  bool first = true;
-  for (opc::XmlNode paragraph : source_paragraphs(body)) {
-    if (!first) out.emplace_back();
-    first = false;
-    for (opc::XmlNode child : paragraph.element_children()) {
-      if (is_drawingml(child, "br")) {
-        out.emplace_back(std::string(source.substr(child.start(), child.end() - child.start())));
-      } else if (is_drawingml(child, "r") || is_drawingml(child, "fld")) {
-        out.resize(out.size() + scalar_count(text_of(child)));
-      }
-    }
-  }
-  return out;
-}
-
 namespace {
 
 // Whether run properties (or none) state no size, typeface or fill.
@@ -153,27 +136,33 @@ bool states_no_look(opc::XmlNode properties) {
 
 }  // namespace
 
-BreakPositions source_empty_runs_before_breaks(std::string_view source, opc::XmlNode body) {
+BreakPositions source_break_positions(std::string_view source, opc::XmlNode body, BreakPositions* empties_before) {
   BreakPositions out;
+  if (empties_before != nullptr) empties_before->clear();
+  const auto advance = [&](size_t count) {
+    out.resize(out.size() + count);
+    if (empties_before != nullptr) empties_before->resize(out.size());
+  };
   bool first = true;
   for (opc::XmlNode paragraph : source_paragraphs(body)) {
-    if (!first) out.emplace_back();
+    if (!first) advance(1);
     first = false;
     std::string empties;
     for (opc::XmlNode child : paragraph.element_children()) {
       if (is_drawingml(child, "br")) {
-        out.emplace_back();
-        if (!empties.empty()) out.back() = std::move(empties);
+        advance(1);
+        out.back() = std::string(source.substr(child.start(), child.end() - child.start()));
+        if (empties_before != nullptr && !empties.empty()) empties_before->back() = std::move(empties);
         empties.clear();
       } else if (is_drawingml(child, "r") || is_drawingml(child, "fld")) {
         const std::string text = text_of(child);
-        if (is_drawingml(child, "r") && text.empty() &&
+        if (empties_before != nullptr && is_drawingml(child, "r") && text.empty() &&
             states_no_look(run_properties(child))) {
           empties += source.substr(child.start(), child.end() - child.start());
         } else {
           empties.clear();
         }
-        out.resize(out.size() + scalar_count(text));
+        advance(scalar_count(text));
       }
     }
   }

@@ -62,15 +62,14 @@ SourceRunPositions source_run_positions(std::string_view source, opc::XmlNode bo
 // Per character position of a source body, counted as source_font_positions
 // counts them, the source text of the a:br that stands there; none at every
 // other position (paragraph breaks and the characters of runs and fields).
+// With `empties_before`, counted the same way, at the position of each a:br
+// that empty runs stand right before (a:r elements without text, whose
+// properties state no size, typeface or fill), their source text; none at
+// every other position. A read draws nothing of them, but weighs them when
+// it asks whether a text's runs share one look.
 using BreakPositions = std::vector<std::optional<std::string>>;
-BreakPositions source_break_positions(std::string_view source, opc::XmlNode body);
-
-// Counted the same way, at the position of each a:br that empty runs stand
-// right before (a:r elements without text, whose properties state no size,
-// typeface or fill), their source text; none at every other position. A read
-// draws nothing of them, but weighs them when it asks whether a text's runs
-// share one look.
-BreakPositions source_empty_runs_before_breaks(std::string_view source, opc::XmlNode body);
+BreakPositions source_break_positions(std::string_view source, opc::XmlNode body,
+                                      BreakPositions* empties_before = nullptr);
 
 // Where a new run's text comes from in the source: a position of the per
 // position list and, per font slot latin, ea, cs, 1 when the source font is

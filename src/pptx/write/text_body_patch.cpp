@@ -687,10 +687,10 @@ struct ParagraphsWriter {
   // paragraph.
   std::vector<std::optional<std::string>> kept_breaks(const std::vector<std::string>& ppr,
                                                       const markup::RunTemplate& run_template) const {
-    const markup::BreakPositions sources = markup::source_break_positions(source, body);
     // The empty runs before a kept break stay before it: a read weighs them
     // when it asks whether the runs share one look, as it did the source's.
-    const markup::BreakPositions empties = markup::source_empty_runs_before_breaks(source, body);
+    markup::BreakPositions empties;
+    const markup::BreakPositions sources = markup::source_break_positions(source, body, &empties);
     const size_t count = alignment.characters.size();
     if (sources.size() != alignment.old_count || count != markup::scalar_count(text.text) ||
         empties.size() != sources.size()) {
