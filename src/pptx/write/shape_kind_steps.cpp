@@ -421,16 +421,20 @@ bool style_font_to_state(const KindStep& step, const model::TextElement& b, cons
   return was->fontFamily != b.style.fontFamily || now->fontFamily != n.style.fontFamily;
 }
 
+// What the shape's own list style and style reference give its text, as a
+// read of the shape takes them.
+ShapeTextTemplate text_template_of(const KindStep& step) {
+  return read_shape_text_template(opc::find_child(step.node, kPresentationML, "txBody"),
+                                  opc::find_child(step.node, kPresentationML, "style"));
+}
+
 // The typeface a read gives a text box whose runs name several: its list
 // style's first level, the theme font its style reference names, or what the
 // presentation's default text style gives; none without the deck.
 std::optional<std::string> text_box_read_font(const KindStep& step) {
   const model::Deck* deck = step.input.writers.deck;
   if (deck == nullptr) return std::nullopt;
-  const std::optional<std::string> face =
-      read_shape_text_template(opc::find_child(step.node, kPresentationML, "txBody"),
-                               opc::find_child(step.node, kPresentationML, "style"))
-          .typeface;
+  const std::optional<std::string> face = text_template_of(step).typeface;
   if (!face) return document::text_box_style(*deck, step.input.layout_id, std::nullopt).fontFamily;
   return resolve_typeface(model::theme_of_layout(*deck, step.input.layout_id).fonts, *face);
 }
@@ -442,10 +446,7 @@ std::optional<std::string> text_box_read_font(const KindStep& step) {
 std::optional<InheritedColor> letterless_box_read_color(const KindStep& step) {
   const model::Deck* deck = step.input.writers.deck;
   if (deck == nullptr) return std::nullopt;
-  const std::optional<drawingml::Color> stated =
-      read_shape_text_template(opc::find_child(step.node, kPresentationML, "txBody"),
-                               opc::find_child(step.node, kPresentationML, "style"))
-          .color;
+  const std::optional<drawingml::Color> stated = text_template_of(step).color;
   if (!stated) {
     model::TextStyle given = document::text_box_style(*deck, step.input.layout_id, step.input.slide_map);
     return InheritedColor{std::move(given.color), std::move(given.colorTheme)};
