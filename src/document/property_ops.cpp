@@ -12,6 +12,7 @@
 #include "document/history.h"
 #include "document/binding.h"
 #include "document/new_text_looks.h"
+#include "document/placeholder_ink.h"
 #include "document/resolved_style.h"
 #include "document/run_level_flags.h"
 #include "document/stated_looks.h"
@@ -255,8 +256,14 @@ DocResult<json::Object> handle_shape_style(CoreDocument& document, const ShapeSt
         inherited = text_box_style(deck, slide);
         const model::LevelLooks& own = std::as_const(text->provenance)->ownLevels;
         if (!own.empty() && own.front().color) {
+          // Read under the map in force then: a theme colour takes its slot
+          // under the slide's map now (a relayout may have changed it).
           inherited->color = *own.front().color;
           inherited->colorTheme = own.front().colorTheme;
+          if (inherited->colorTheme) {
+            follow_theme_color(inherited->color, inherited->colorTheme, theme,
+                               catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap));
+          }
         }
       }
       const model::Element before = element;

@@ -176,6 +176,39 @@ TEST(ColorMapSave, AnEmptyTitleStyledBlackOnTheDarkSlideKeepsItWhenDuplicated) {
   expect_save_keeps_deck(session, "styled title duplicated");
 }
 
+// An empty text box whose own first list level colours its text tx1, moved
+// from the light layout onto the dark one (tx1 now shows white), then given a
+// gallery style whose text colour is black: the style's black is what it
+// shows, as the saved box reads back, not the white the dark map gives tx1,
+// nor a colour compared with the level as it read under the light map.
+TEST(ColorMapSave, AnEmptyTextBoxStyledAfterARelayoutOntoTheDarkMapShowsTheStylesColour) {
+  DeckFixture fixture = two_layout_deck();
+  fixture.replace("/ppt/slides/slide1.xml", kSlideDarkOverride, kMasterMap);
+  fixture.replace(
+      "/ppt/slides/slide1.xml", "</p:spTree>",
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="5" name="Box"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>)"
+      R"(<p:spPr><a:xfrm><a:off x="100" y="100"/><a:ext cx="4000000" cy="900000"/></a:xfrm>)"
+      R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr/><a:lstStyle>)"
+      R"(<a:lvl1pPr><a:defRPr sz="1800"><a:solidFill><a:schemeClr val="tx1"/></a:solidFill></a:defRPr></a:lvl1pPr>)"
+      R"(</a:lstStyle><a:p><a:endParaRPr lang="en-US"/></a:p></p:txBody></p:sp></p:spTree>)");
+  Session session = session_of(fixture);
+  const model::ThemeColors& colors = session.document.deck->theme.colors;
+  const auto box_color = [&] { return std::get<model::TextElement>(only_slide(session).elements.back()).style.color; };
+  ASSERT_EQ(box_color(), colors.dk1);
+  take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":"slideLayout1"})");
+  ASSERT_EQ(box_color(), colors.lt1);
+  take(session, "shape_style", R"({"slideId":"slide1","elementIds":["slide1-5"],"style":2})");
+  EXPECT_EQ(box_color(), colors.dk1);
+  // Its list level's tx1, which the dark map shows white, gives way to the
+  // style's colour by value.
+  const opc::Package package = saved_package(session);
+  const std::string part(opc::part_text(package, "/ppt/slides/slide1.xml").value());
+  const std::string box = part.substr(part.find(R"(name="Box")"));
+  EXPECT_EQ(box.find(R"(<a:schemeClr val="tx1"/>)"), std::string::npos) << box;
+  EXPECT_NE(box.find(R"(<a:srgbClr val=")" + colors.dk1.substr(1) + R"("/>)"), std::string::npos) << box;
+  expect_save_keeps_deck(session, "empty text box styled on the dark layout");
+}
+
 // A layout inserted beside one that states the dark map states none: its part
 // is a copy of a layout like it, which must not keep that layout's map.
 TEST(ColorMapSave, AnInsertedLayoutStatesNoMapOfTheLayoutItIsCopiedFrom) {
