@@ -119,6 +119,51 @@ TEST(ThemeEditsSave, ALayoutMovedToAnotherMasterStillPassesOnItsTitlesGeometryAn
   expect_save_keeps_deck(session, "a moved layout's filled title", without_layout_ids);
 }
 
+// A design moves the second master's layout onto the first, written into a
+// part of its own: its title's first level keeps what its run properties
+// state beyond what the layout's levels hold (an outline of a gradient, the
+// East Asian typeface, a shadow), each in its place around the fill and Latin
+// typeface written, and the slide's title reads back with the outline the
+// session shows.
+TEST(ThemeEditsSave, ALayoutWrittenAfreshByADesignKeepsWhatItsLevelsRunsStateBeyondItsLevels) {
+  const std::string outline =
+      R"(<a:ln w="12700"><a:gradFill><a:gsLst><a:gs pos="0"><a:schemeClr val="accent1"/></a:gs>)"
+      R"(<a:gs pos="100000"><a:schemeClr val="tx2"/></a:gs></a:gsLst><a:lin ang="2700000" scaled="1"/></a:gradFill>)"
+      R"(<a:prstDash val="sysDash"/></a:ln>)";
+  const std::string shadow = R"(<a:effectLst><a:outerShdw blurRad="38100" dist="38100" dir="2700000">)"
+                             R"(<a:srgbClr val="000000"/></a:outerShdw></a:effectLst>)";
+  const std::string east_asian = R"(<a:ea typeface="MS Mincho"/>)";
+  const std::string title = pptx::testing::placeholder_sp(
+      "2", R"(<p:ph type="title"/>)",
+      R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="3600" b="1">)" + outline +
+          R"(<a:solidFill><a:schemeClr val="tx2"/></a:solidFill>)" + shadow + R"(<a:latin typeface="Georgia"/>)" +
+          east_asian + "</a:defRPr></a:lvl1pPr></a:lstStyle><a:p/>",
+      R"(<p:spPr><a:xfrm><a:off x="457200" y="274638"/><a:ext cx="8229600" cy="1143000"/></a:xfrm></p:spPr>)");
+  // The second master's layout, of no type and holding its placeholders
+  // alone: a design moves it onto the first master, into a part of its own.
+  DeckFixture fixture = two_theme_deck();
+  fixture.parts["/ppt/slideLayouts/slideLayout2.xml"] = pptx::testing::layout_xml(
+      "Second layout", title + pptx::testing::placeholder_sp("3", R"(<p:ph idx="1"/>)", "<a:p><a:endParaRPr/></a:p>"));
+  fixture.replace("/ppt/slideLayouts/slideLayout2.xml", R"( type="title")", "");
+  Session session = session_of(fixture);
+  const auto title_outline = [&] {
+    return std::get<model::TextElement>(session.document.deck->slides.back().elements.front()).style.outline;
+  };
+  ASSERT_TRUE(title_outline().has_value());
+  take(session, "theme_apply", R"({"themeId":"office-theme"})");
+  ASSERT_TRUE(title_outline().has_value());
+  const std::optional<std::string> part = saved_layout_named(session, "Second layout");
+  ASSERT_TRUE(part.has_value());
+  EXPECT_NE(part->find(outline + R"(<a:solidFill>)"), std::string::npos) << *part;
+  EXPECT_NE(part->find(shadow + R"(<a:latin typeface="Georgia"/>)" + east_asian), std::string::npos) << *part;
+  // The save notes the slide's new layout id, which leaves the slide out of
+  // its comparison: the title's style is compared here.
+  const json::Value saved = layout_reopen::saved_deck(session);
+  EXPECT_EQ(layout_reopen::field(saved, 1, 0, "style"),
+            layout_reopen::field(roundtrip::snapshot_deck(session), 1, 0, "style"));
+  expect_save_keeps_deck(session, "a moved layout's outlined title", without_layout_ids);
+}
+
 // A theme design applied to a deck whose two masters are both in use puts
 // every slide on a layout the deck has.
 TEST(ThemeEditsSave, ADesignOverTwoMastersInUseLeavesNoSlideWithoutItsLayout) {

@@ -51,7 +51,9 @@ std::string flag_attribute(std::string_view name, const std::optional<bool>& fla
 
 std::string write_list_level(std::string_view a, const model::LevelStyle& level,
                              std::optional<model::ParagraphAlign> align, std::optional<double> size,
-                             const PlaceholderLook& look) {
+                             const PlaceholderLook& look, const KeptLevelRun* kept) {
+  static const KeptLevelRun kNothingKept;
+  if (kept == nullptr) kept = &kNothingKept;
   std::string attributes;
   if (level.marginLeft) attributes += fill(" marL=\"{}\"", i64_to_string(*level.marginLeft));
   if (level.indent) attributes += fill(" indent=\"{}\"", i64_to_string(*level.indent));
@@ -64,9 +66,11 @@ std::string write_list_level(std::string_view a, const model::LevelStyle& level,
   if (level.caps)
     run_attributes += fill(" cap=\"{}\"", *level.caps ? "all" : level.provenance->smallCaps ? "small" : "none");
   if (level.provenance->underline) run_attributes += fill(" u=\"{}\"", *level.provenance->underline ? "sng" : "none");
-  std::string run_children;
+  std::string run_children = kept->beforeFill;
   if (look) run_children += fill("<{}solidFill>{}</{}solidFill>", a, look_color(a, *look), a);
+  run_children += kept->beforeLatin;
   if (level.font) run_children += fill("<{}latin typeface=\"{}\"/>", a, opc::escape_xml(*level.font));
+  run_children += kept->afterLatin;
   if (!run_children.empty()) {
     children += fill("<{}defRPr{}>{}</{}defRPr>", a, run_attributes, run_children, a);
   } else if (!run_attributes.empty()) {
@@ -86,16 +90,28 @@ const model::ThemeColorRef* layout_background_link(const model::Layout& layout) 
 std::string font_size_value(double points) { return i64_to_string(nearest(points * 100.0)); }
 
 std::string write_placeholder_list_style(const MarkupPrefixes& prefixes, const model::Placeholder& placeholder,
-                                         const PlaceholderLook& look) {
+                                         const PlaceholderLook& look, const std::vector<KeptLevelRun>& kept) {
   const std::string& a = prefixes.a;
+  const auto kept_at = [&](size_t level) { return level < kept.size() ? &kept[level] : nullptr; };
   model::LevelStyle first;
   for (const model::LevelStyle& level : placeholder.levels) {
     if (level.level == 0) first = level;
   }
-  std::string out = write_list_level(a, first, placeholder.align, placeholder.fontSize, look);
-  for (const model::LevelStyle& level : placeholder.levels) {
-    if (level.level == 0 || level.level > 8) continue;
-    out += write_list_level(a, level, level.align, level.size, std::nullopt);
+  std::string out = write_list_level(a, first, placeholder.align, placeholder.fontSize, look, kept_at(0));
+  // Levels in order; one the model holds nothing of is written where its
+  // run properties state more.
+  for (size_t number = 1; number <= 8; ++number) {
+    const model::LevelStyle* listed = nullptr;
+    for (const model::LevelStyle& level : placeholder.levels) {
+      if (static_cast<size_t>(level.level) == number) listed = &level;
+    }
+    if (listed != nullptr) {
+      out += write_list_level(a, *listed, listed->align, listed->size, std::nullopt, kept_at(number));
+    } else if (const KeptLevelRun* more = kept_at(number); more != nullptr && !more->empty()) {
+      model::LevelStyle bare;
+      bare.level = static_cast<decltype(bare.level)>(number);
+      out += write_list_level(a, bare, std::nullopt, std::nullopt, std::nullopt, more);
+    }
   }
   return out;
 }
@@ -124,7 +140,7 @@ std::string write_placeholder_shape(const MarkupPrefixes& prefixes, uint32_t id,
       p, p, p, id, words.name, static_cast<uint64_t>(id) - 1, p, a, p, p, p, words.type, words.size, idx, p, p, p,
       xfrm, drawing.shapeProperties, p, drawing.style, p,
       write_body_pr(prefixes, "", anchor, body, false, inherited_body), a,
-      write_placeholder_list_style(prefixes, placeholder, look), a, a, a, a, p, p);
+      write_placeholder_list_style(prefixes, placeholder, look, drawing.levelRuns), a, a, a, a, p, p);
 }
 
 std::string write_color_map_override(const MarkupPrefixes& prefixes,

@@ -31,28 +31,46 @@ const model::ThemeColorRef* layout_background_link(const model::Layout& layout);
 // number (halves away from zero).
 std::string font_size_value(double points);
 
+// What a level's run properties (its a:defRPr) state beyond what a list
+// level of the model writes of them, as markup in the places it takes among
+// the children written: before the fill (a letters' outline), between the
+// fill and the Latin typeface (effects, highlight, underline line and fill),
+// after it (the other scripts' typefaces, a symbol font, links, extensions).
+struct KeptLevelRun {
+  std::string beforeFill;
+  std::string beforeLatin;
+  std::string afterLatin;
+  bool empty() const { return beforeFill.empty() && beforeLatin.empty() && afterLatin.empty(); }
+};
+
 // One lvlNpPr of a list style: the level's margins, indent, spacing, bold,
 // italic, capitals, underline and Latin font, with the alignment, size and
 // text colour given (a first level of a placeholder takes them from the
-// placeholder); the empty text when it states nothing.
+// placeholder) and what `kept` holds of its run properties; the empty text
+// when it states nothing.
 std::string write_list_level(std::string_view a, const model::LevelStyle& level,
                              std::optional<model::ParagraphAlign> align, std::optional<double> size,
-                             const PlaceholderLook& look);
+                             const PlaceholderLook& look, const KeptLevelRun* kept = nullptr);
 
 // <a:lvl1pPr algn sz>{defRPr with the look}</a:lvl1pPr>, or the empty text
 // when the placeholder has no alignment, no font size, no look and no own
 // first level; then one element for each further level the placeholder
 // states (margins, indent, alignment, spacing, size, bold, italic, capitals
 // and Latin font), so that a layout written whole keeps its levels.
+// `kept` holds, by level (the first level first), what each level's run
+// properties state beside that.
 std::string write_placeholder_list_style(const MarkupPrefixes& prefixes, const model::Placeholder& placeholder,
-                                         const PlaceholderLook& look);
+                                         const PlaceholderLook& look, const std::vector<KeptLevelRun>& kept = {});
 
 // What a placeholder shape draws beside its box, as the markup it states:
 // the children of its p:spPr after the a:xfrm (geometry, fill, line,
-// effects) and its p:style, each empty where it states none.
+// effects) and its p:style, each empty where it states none; and what its
+// own list levels' run properties state that the model's levels do not
+// hold, by level (the first level first; empty where none does).
 struct PlaceholderDrawing {
   std::string shapeProperties;
   std::string style;
+  std::vector<KeptLevelRun> levelRuns;
 };
 
 // One placeholder shape (p:sp) named after its kind and id, drawing what

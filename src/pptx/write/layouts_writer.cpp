@@ -188,6 +188,36 @@ SaveResult<markup::PlaceholderDrawing> read_drawing(Run& run, CopySource& copy, 
   if (const opc::XmlNode style = opc::find_child(shape, ns::kPresentationML, "style")) {
     out.style = SLIDES_TRY(copied(style));
   }
+  // What its list levels' run properties state that the model's levels do
+  // not hold (a letters' outline, effects, the other scripts' typefaces):
+  // the levels written afresh keep it.
+  const opc::XmlNode body = opc::find_child(shape, ns::kPresentationML, "txBody");
+  const opc::XmlNode list = body ? opc::find_child(body, ns::kDrawingML, "lstStyle") : opc::XmlNode();
+  if (!list) return out;
+  for (opc::XmlNode level : list.element_children()) {
+    const std::string_view name = level.local_name();
+    if (!name.starts_with("lvl") || !name.ends_with("pPr") || name.size() != 7) continue;
+    const size_t number = static_cast<size_t>(name[3] - '1');
+    if (number > 8) continue;
+    const opc::XmlNode run = opc::find_child(level, ns::kDrawingML, "defRPr");
+    if (!run) continue;
+    markup::KeptLevelRun kept;
+    for (opc::XmlNode child : run.element_children()) {
+      const std::string_view part = child.local_name();
+      // The fill and the Latin typeface are the model's to write.
+      if (part == "noFill" || part == "solidFill" || part == "gradFill" || part == "blipFill" || part == "pattFill" ||
+          part == "grpFill" || part == "latin") {
+        continue;
+      }
+      const bool after_latin = part == "ea" || part == "cs" || part == "sym" || part == "hlinkClick" ||
+                               part == "hlinkMouseOver" || part == "rtl" || part == "extLst";
+      std::string& place = part == "ln" ? kept.beforeFill : after_latin ? kept.afterLatin : kept.beforeLatin;
+      place += SLIDES_TRY(copied(child));
+    }
+    if (kept.empty()) continue;
+    if (out.levelRuns.size() <= number) out.levelRuns.resize(number + 1);
+    out.levelRuns[number] = std::move(kept);
+  }
   return out;
 }
 
