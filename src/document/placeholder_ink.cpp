@@ -80,8 +80,12 @@ void follow_slide_color_map(model::TextElement& element, const model::Deck& deck
 }
 
 std::optional<model::ColorMapping> layout_own_color_map(const model::Deck& deck, const model::Layout& layout) {
-  model::ColorMapping own = layout.colorMap ? *layout.colorMap : catalogue::layout_inherited_color_map(deck, layout);
-  if (own == master_color_map(deck, model::master_of_layout(deck, layout))) return std::nullopt;
+  const model::ColorMapping inherited = catalogue::layout_inherited_color_map(deck, layout);
+  model::ColorMapping own = layout.colorMap ? *layout.colorMap : inherited;
+  // A part stating none draws its master's map, and reads back as inheriting
+  // what a design's title look gives it: a map of its own that equals its
+  // master's but not that look's is stated, so that it reads back as its own.
+  if (own == master_color_map(deck, model::master_of_layout(deck, layout)) && own == inherited) return std::nullopt;
   return own;
 }
 

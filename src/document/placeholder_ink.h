@@ -21,7 +21,7 @@ using catalogue::design_title_look;
 using catalogue::effective_color_map;
 using catalogue::master_color_map;
 // A layout's map for its part: its own or what it inherits, none when that
-// equals its master's.
+// equals its master's and what a read of a part stating none infers.
 std::optional<model::ColorMapping> layout_own_color_map(const model::Deck& deck, const model::Layout& layout);
 
 // A colour with a theme link takes the colour of the link's slot under the

@@ -209,6 +209,30 @@ TEST(ColorMapSave, AnEmptyTextBoxStyledAfterARelayoutOntoTheDarkMapShowsTheStyle
   expect_save_keeps_deck(session, "empty text box styled on the dark layout");
 }
 
+// A title layout stating the light map over its master's dark one, given a
+// design whose title slides take a dark map of their own with their
+// background: the master takes the design's light map, and the layout keeps
+// its light map as its own (the design's title look would give it the dark
+// one). Its part states it, so that it reads back as its own and not as the
+// design's: one stating its master's would read back dark.
+TEST(ColorMapSave, ATitleLayoutsOwnMapEqualToItsNewMastersIsStatedWhereTheDesignsTitleLookGivesAnother) {
+  DeckFixture fixture;
+  fixture.replace("/ppt/slideMasters/slideMaster1.xml", R"(bg1="lt1" tx1="dk1" bg2="lt2" tx2="dk2")",
+                  R"(bg1="dk1" tx1="lt1" bg2="dk2" tx2="lt2")");
+  fixture.replace("/ppt/slideLayouts/slideLayout1.xml", kMasterMap,
+                  R"(<p:clrMapOvr><a:overrideClrMapping bg1="lt1" tx1="dk1" bg2="lt2" tx2="dk2" accent1="accent1" )"
+                  R"(accent2="accent2" accent3="accent3" accent4="accent4" accent5="accent5" accent6="accent6" )"
+                  R"(hlink="hlink" folHlink="folHlink"/></p:clrMapOvr>)");
+  Session session = session_of(fixture);
+  take(session, "theme_apply", R"({"themeId":"dune"})");
+  const model::Layout& layout = session.document.deck->layouts.front();
+  ASSERT_EQ(layout.colorMap, model::ColorMapping{}) << "the light map, shown as the layout's own";
+  const opc::Package package = saved_package(session);
+  EXPECT_NE(opc::part_text(package, "/ppt/slideLayouts/slideLayout1.xml").value().find("overrideClrMapping"),
+            std::string::npos);
+  expect_save_keeps_deck(session, "title layout's own map under the design");
+}
+
 // A layout inserted beside one that states the dark map states none: its part
 // is a copy of a layout like it, which must not keep that layout's map.
 TEST(ColorMapSave, AnInsertedLayoutStatesNoMapOfTheLayoutItIsCopiedFrom) {
