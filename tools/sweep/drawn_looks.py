@@ -2,8 +2,8 @@
 """drawn_looks: what a package's markup draws, character by character and paragraph by paragraph.
 
 Reads only the package (its parts and their markup): nothing of the program, its reader or its model. For every
-slide, every shape with a text body (p:sp with p:txBody, inside groups too) and every table cell's text (a:tc), it
-gives each paragraph's level, margin, indent, alignment, direction (rtl), spacing and bullet, and each character's
+slide, every shape with a text body (p:sp with p:txBody, inside groups too) and every table cell's text (a:tc; not
+a cell a merge covers, hMerge or vMerge, which draws none), it gives each paragraph's level, margin, indent, alignment, direction (rtl), spacing and bullet, and each character's
 size, typefaces, colour, transparency, flags, effects (the names of its a:effectLst) and outline (a:ln), along the
 chain a paragraph draws from, nearest first:
 
@@ -609,7 +609,9 @@ class Deck:
             cells = tr.findall(a("tc"))
             for c, tc in enumerate(cells):
                 body = tc.find(a("txBody"))
-                if body is None:
+                # a cell a merge covers (hMerge, vMerge: the cell spanning it from the left or above draws over it)
+                # draws none of its text
+                if body is None or flag(tc.get("hMerge")) or flag(tc.get("vMerge")):
                     continue
                 parts = []
                 if on("firstRow") and r == 0: parts.append("firstRow")

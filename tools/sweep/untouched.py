@@ -1603,6 +1603,24 @@ def self_test():
     for label, got, expected in checks:
         if got != expected:
             failures.append(f"resolver: {label}: {got!r}, not {expected!r}")
+    # a cell a merge covers draws none of its text: the spanning cell alone is a text
+    frame = ('<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="9" name="Table 9"/><p:cNvGraphicFramePr/><p:nvPr/>'
+             '</p:nvGraphicFramePr><p:xfrm/><a:graphic><a:graphicData uri="x"><a:tbl><a:tblGrid><a:gridCol w="1"/>'
+             '<a:gridCol w="1"/></a:tblGrid><a:tr h="1"><a:tc gridSpan="2"><a:txBody><a:bodyPr/><a:p><a:r>'
+             '<a:t>Spans</a:t></a:r></a:p></a:txBody></a:tc><a:tc hMerge="1"><a:txBody><a:bodyPr/><a:p>'
+             '<a:endParaRPr lang="en-US"/></a:p></a:txBody></a:tc></a:tr></a:tbl></a:graphicData></a:graphic>'
+             '</p:graphicFrame>')
+    with zipfile.ZipFile(io.BytesIO(package(BODY))) as z:
+        parts = {n: z.read(n) for n in z.namelist()}
+    slide = "ppt/slides/slide1.xml"
+    parts[slide] = parts[slide].replace(b"</p:spTree>", frame.encode() + b"</p:spTree>")
+    merged = io.BytesIO()
+    with zipfile.ZipFile(merged, "w") as z:
+        for name, data in parts.items():
+            z.writestr(name, data)
+    cells = [t["key"] for t in drawn_looks.resolve(merged.getvalue()).slides[0]["texts"] if t["key"].startswith("gf:")]
+    if cells != ["gf:9:r0c0"]:
+        failures.append(f"resolver: a merged table's texts: {cells}")
     # the session's look of a run: what it states, else the style's; flags as the run shows them
     style = {"fontSize": 32.0, "fontFamily": "Minor Face", "color": "#000000", "bold": True}
     shown = session_look({"text": "x", "size": 18.0, "italic": True, "bold": False}, style, "text")
