@@ -267,12 +267,10 @@ TEST(ParagraphFormatSave, ALevelChangeKeepsWhatTheRunsState) {
        R"("level":1)", {stated_size, R"(<a:rPr lang="en-US" sz="1000"/>)"},
        R"([{"text":"Stated"},{"size":24.0,"text":"\n"},{"size":10.0,"text":"Small\n"},{"size":24.0,"text":"Plain"}])"},
   };
-  // Of runs showing alike what their level gives, the one whose markup
-  // states it keeps it on the new level: bold (its own list style's first
-  // level bolds), and a typeface by value beside a level that draws the
-  // same face as the theme's font.
+  // Of runs showing alike the bold or italic their level gives (their own
+  // list style's first level gives it), the one whose markup states it
+  // keeps it on the new level.
   const std::string stated_bold = R"(<a:rPr lang="en-US" b="1"/>)";
-  const std::string by_value = R"(<a:rPr lang="en-US"><a:latin typeface="Calibri"/></a:rPr>)";
   const std::string bold_level = R"(<a:lstStyle><a:lvl1pPr><a:defRPr b="1"/></a:lvl1pPr></a:lstStyle>)";
   const Case more[] = {
       {"a run states the bold its level gives",
@@ -281,10 +279,13 @@ TEST(ParagraphFormatSave, ALevelChangeKeepsWhatTheRunsState) {
        R"("range":{"start":0,"end":1},"level":1)", {stated_bold},
        R"([{"size":24.0,"text":"Left "},{"bold":true,"size":24.0,"text":"Bold"},{"size":24.0,"text":"\n"},)"
        R"({"bold":true,"text":"Next"}])"},
-      {"a run names by value the typeface its levels give as the theme's",
-       "<a:lstStyle/>" + paragraph(by_value, "Named") + paragraph(R"(<a:rPr lang="en-US"/>)", "Plain"),
-       R"("range":{"start":0,"end":1},"level":1)", {by_value},
-       R"([{"size":24.0,"text":"Named\n"},{"text":"Plain"}])"},
+      {"a run states the italic its level gives",
+       R"(<a:lstStyle><a:lvl1pPr><a:defRPr i="1"/></a:lvl1pPr></a:lstStyle><a:p>)" + run("Left ") +
+           R"(<a:r><a:rPr lang="en-US" i="1"/><a:t>Slanted</a:t></a:r></a:p>)" +
+           paragraph(R"(<a:rPr lang="en-US"/>)", "Next"),
+       R"("range":{"start":0,"end":1},"level":1)", {R"(<a:rPr lang="en-US" i="1"/>)"},
+       R"([{"size":24.0,"text":"Left "},{"italic":true,"size":24.0,"text":"Slanted"},{"size":24.0,"text":"\n"},)"
+       R"({"italic":true,"text":"Next"}])"},
   };
   std::vector<Case> all(std::begin(cases), std::end(cases));
   all.insert(all.end(), std::begin(more), std::end(more));
