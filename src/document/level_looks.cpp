@@ -420,6 +420,20 @@ void keep_stated_run_looks(model::TextElement& element) {
           piece.color = inside->color;
         }
       }
+      // Bold or italic the markup states: on where it states it on, off
+      // where it states it off and the piece shows it (a level it takes
+      // now, or pinned as a read pins it, gives it).
+      if (inside != nullptr) {
+        const auto keep_flag = [](std::optional<bool>& value, std::optional<bool> stated) {
+          if (stated == true) {
+            value = true;
+          } else if (stated == false && value == true) {
+            value = false;
+          }
+        };
+        keep_flag(piece.bold, inside->bold);
+        keep_flag(piece.italic, inside->italic);
+      }
       out.push_back(std::move(piece));
       from = stop;
     }

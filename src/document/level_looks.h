@@ -106,12 +106,13 @@ void show_level_opacity(model::TextElement& element, const model::Deck& deck, st
                         const std::optional<model::ColorMapping>& slide_map);
 
 // Whether the text and its runs are as read where some of its runs stated
-// the size or, by value, the typeface or colour its style showed (the
-// statedLooks of its provenance).
+// the size or, by value, the typeface or colour its style showed, or bold or
+// italic (the statedLooks of its provenance).
 bool shows_stated_looks_as_read(const model::TextElement& element);
-// Those runs keep that size, typeface and colour, whatever the style and
-// their level show now (its new binding's or theme's, say); for a text that
-// showed them as read before the change (shows_stated_looks_as_read).
+// Those runs keep that size, typeface, colour, bold and italic, whatever the
+// style and their level show now (its new binding's, theme's or list level's,
+// say); for a text that showed them as read before the change
+// (shows_stated_looks_as_read).
 void keep_stated_run_looks(model::TextElement& element);
 
 // Runs stating none of a size, typeface or colour where a run stating

@@ -87,13 +87,16 @@ bool may_have_drawn_right_to_left(std::string_view text, const std::vector<model
 }
 
 // Whether the typefaces of other scripts a text's letters draw are left to
-// its levels: letters of an East Asian or a complex script where no run
-// names that script's typeface (a snapshot's style shows the Latin one alone).
+// its levels or its theme: letters of an East Asian or a complex script where
+// no run names that script's typeface (a snapshot's style shows the Latin one
+// alone), or one names it as a theme font ("+mn-cs"), which the snapshot
+// shows by its slot alone: the face the deck's theme gave it there is not
+// carried, and this deck's theme may give another.
 bool other_scripts_left_to_levels(std::string_view text, const std::vector<model::TextRun>& runs) {
   const Scripts scripts = scripts_of(text);
   const auto names = [&](std::optional<std::string> model::TextRun::*font) {
     return !runs.empty() && std::all_of(runs.begin(), runs.end(), [&](const model::TextRun& run) {
-      return !has_characters(run.text) || (run.*font).has_value();
+      return !has_characters(run.text) || ((run.*font).has_value() && !(run.*font)->starts_with('+'));
     });
   };
   return (scripts.east_asian && !names(&model::TextRun::eastAsianFont)) ||

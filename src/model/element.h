@@ -267,17 +267,21 @@ struct TextProvenance {
   // change list level or the text is bound anew. Empty where it states none.
   LevelLooks ownLevels;
   // Where runs state the size or, by value, the typeface or colour the
-  // text's style shows, so that the runs as read leave it to the style: the
-  // text and the runs as read, and the byte ranges of the text whose markup
-  // states a size, typeface or colour, with what it states. Read where the
-  // style's looks, or those the runs' levels draw, follow a new binding or
-  // theme while the text shows them as read: those ranges keep theirs.
+  // text's style shows, so that the runs as read leave it to the style, or
+  // bold or italic, which the runs as read show alike whether they state it
+  // or take it from their level: the text and the runs as read, and the byte
+  // ranges of the text whose markup states a size, typeface, colour, bold or
+  // italic, with what it states. Read where the style's looks, or those the
+  // runs' levels draw, follow a new binding, theme or level while the text
+  // shows them as read: those ranges keep theirs.
   struct StatedLookRange {
     size_t start = 0;
     size_t end = 0;
     std::optional<double> size;
     std::optional<std::string> font;
     std::optional<std::string> color;
+    std::optional<bool> bold;
+    std::optional<bool> italic;
     bool operator==(const StatedLookRange&) const = default;
   };
   std::vector<StatedLookRange> statedLooks;

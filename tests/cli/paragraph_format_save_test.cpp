@@ -267,7 +267,29 @@ TEST(ParagraphFormatSave, ALevelChangeKeepsWhatTheRunsState) {
        R"("level":1)", {stated_size, R"(<a:rPr lang="en-US" sz="1000"/>)"},
        R"([{"text":"Stated"},{"size":24.0,"text":"\n"},{"size":10.0,"text":"Small\n"},{"size":24.0,"text":"Plain"}])"},
   };
-  for (const Case& c : cases) {
+  // Of runs showing alike the bold or italic their level gives (their own
+  // list style's first level gives it), the one whose markup states it
+  // keeps it on the new level.
+  const std::string stated_bold = R"(<a:rPr lang="en-US" b="1"/>)";
+  const std::string bold_level = R"(<a:lstStyle><a:lvl1pPr><a:defRPr b="1"/></a:lvl1pPr></a:lstStyle>)";
+  const Case more[] = {
+      {"a run states the bold its level gives",
+       bold_level + "<a:p>" + run("Left ") + "<a:r>" + stated_bold + "<a:t>Bold</a:t></a:r></a:p>" +
+           paragraph(R"(<a:rPr lang="en-US"/>)", "Next"),
+       R"("range":{"start":0,"end":1},"level":1)", {stated_bold},
+       R"([{"size":24.0,"text":"Left "},{"bold":true,"size":24.0,"text":"Bold"},{"size":24.0,"text":"\n"},)"
+       R"({"bold":true,"text":"Next"}])"},
+      {"a run states the italic its level gives",
+       R"(<a:lstStyle><a:lvl1pPr><a:defRPr i="1"/></a:lvl1pPr></a:lstStyle><a:p>)" + run("Left ") +
+           R"(<a:r><a:rPr lang="en-US" i="1"/><a:t>Slanted</a:t></a:r></a:p>)" +
+           paragraph(R"(<a:rPr lang="en-US"/>)", "Next"),
+       R"("range":{"start":0,"end":1},"level":1)", {R"(<a:rPr lang="en-US" i="1"/>)"},
+       R"([{"size":24.0,"text":"Left "},{"italic":true,"size":24.0,"text":"Slanted"},{"size":24.0,"text":"\n"},)"
+       R"({"italic":true,"text":"Next"}])"},
+  };
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  all.insert(all.end(), std::begin(more), std::end(more));
+  for (const Case& c : all) {
     Session session = open(body_deck(c.body));
     take(session, "paragraph_format", kElement + c.params + "}");
     EXPECT_EQ(field(snapshot_deck(session), 0, 0, "runs"), c.runs) << c.name;

@@ -131,6 +131,11 @@ TEST(PasteLevelLooks, ASecondLevelKeepsTheLookItDrewInItsDeck) {
        R"( sz="1800"|<a:latin typeface="Courier New"/>)", R"("Georgia")"},
       {"colour", "color", R"( sz="1800"|<a:solidFill><a:srgbClr val="203864"/></a:solidFill>)",
        R"( sz="1800"|<a:solidFill><a:srgbClr val="C00000"/></a:solidFill>)", R"("#203864")"},
+      // The same colour, drawn see-through there alone: the runs state the
+      // opacity, which needs the colour written with it.
+      {"opacity", "colorAlpha",
+       R"( sz="1800"|<a:solidFill><a:srgbClr val="203864"><a:alpha val="75000"/></a:srgbClr></a:solidFill>)",
+       R"( sz="1800"|<a:solidFill><a:srgbClr val="203864"/></a:solidFill>)", "75"},
   };
   const std::string body = R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>First level</a:t></a:r></a:p>)"
                            R"(<a:p><a:pPr lvl="1"/><a:r><a:rPr lang="en-US"/><a:t>Second level</a:t></a:r></a:p>)";
@@ -206,6 +211,38 @@ std::vector<std::string> level_looks_warnings(const json::Value& answer) {
     }
   }
   return out;
+}
+
+// A body of Arabic letters whose runs name the complex-script typeface as
+// the theme's ("+mn-cs"), which its snapshot shows by that name alone,
+// declares its letters' look pasted into another deck: the face the source's
+// theme gave them is not carried. One naming the face itself keeps it.
+TEST(PasteLevelLooks, AScriptTypefaceNamedAsAThemeFontIsDeclared) {
+  struct ScriptCase {
+    const char* name;
+    std::string face;
+    bool declared;
+  };
+  const ScriptCase cases[] = {{"a theme font", "+mn-cs", true}, {"a face", "Arial", false}};
+  for (const ScriptCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string body = R"(<a:lstStyle/><a:p><a:r><a:rPr lang="ar-SA"><a:cs typeface=")" + c.face +
+                             R"("/></a:rPr><a:t>)" "\u0634\u0647\u0627\u062F\u0627\u062A" R"(</a:t></a:r></a:p>)";
+    Session source = session_of(deck_of_body_levels(R"( sz="1800")", R"( sz="1800")", body));
+    const json::Value from = snapshot_deck(source);
+    Session session = session_of(deck_of_body_levels(R"( sz="1800")", R"( sz="1800")", "<a:lstStyle/><a:p/>"));
+    json::Array descriptors;
+    for (const json::Value& layout : from.get("layouts")->as_array()) {
+      descriptors.emplace_back(json::Object{{"id", *layout.get("id")}, {"name", *layout.get("name")}});
+    }
+    const json::Value pasted = reply(
+        session, request("slide_paste", json::Object{{"slides", json::Value(json::Array{from.get("slides")->as_array().front()})},
+                                                      {"layouts", json::Value(descriptors)}}));
+    ASSERT_TRUE(ok(pasted)) << json::to_compact(pasted).substr(0, 600);
+    const std::vector<std::string> warnings = level_looks_warnings(pasted);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings.front().find("letters") != std::string::npos, c.declared) << warnings.front();
+  }
 }
 
 // What a text's snapshot does not show of what it drew in its deck (the

@@ -2,8 +2,8 @@
 """drawn_looks: what a package's markup draws, character by character and paragraph by paragraph.
 
 Reads only the package (its parts and their markup): nothing of the program, its reader or its model. For every
-slide, every shape with a text body (p:sp with p:txBody, inside groups too) and every table cell's text (a:tc), it
-gives each paragraph's level, margin, indent, alignment, direction (rtl), spacing and bullet, and each character's
+slide, every shape with a text body (p:sp with p:txBody, inside groups too) and every table cell's text (a:tc; not
+a cell a merge covers, hMerge or vMerge, which draws none), it gives each paragraph's level, margin, indent, alignment, direction (rtl), spacing and bullet, and each character's
 size, typefaces, colour, transparency, flags, effects (the names of its a:effectLst) and outline (a:ln), along the
 chain a paragraph draws from, nearest first:
 
@@ -26,9 +26,13 @@ chain a paragraph draws from, nearest first:
 - a table cell: its own list style, the table style's text style for the cell's parts (wholeTbl, bands, first and
   last row and column, as the table's a:tblPr switches them), then the presentation's default text style;
 - last, what nothing states: 18 pt, the theme's minor font (major for titles), tx1, upright, not bold, no underline.
+  A Latin typeface naming a script's theme font that the font scheme leaves empty (+mn-ea where its a:ea is "") is
+  that group's Latin font: an empty face is none to draw in.
 
 Looks that draw alike read alike: no space before or after (0 % or 0 pt) is none, a line spacing of 100 % is none,
-and an outline without fill (a:ln holding a:noFill) is no outline.
+and an outline without fill (a:ln holding a:noFill, or no fill at all: a bare a:ln) is no outline. A gradient fill of
+letters whose stops are all one colour draws that colour, as a solid fill of it does; one of two colours or more reads
+"gradient".
 
 Colours go through the colour map in force (the slide's p:clrMapOvr/a:overrideClrMapping, else its layout's, else
 the master's p:clrMap) to the theme of the slide's master (its a:clrScheme), then through their transforms in order
@@ -259,6 +263,20 @@ def colour_of(el, ctx):
     return value, alpha, link
 
 
+def gradient_colour(grad, ctx):
+    """(hex, alpha, link) of a gradient fill whose stops are all one colour and opacity, which it draws over every
+    letter whatever its path and angle (a blend between equal colours is that colour); None for any other (a gradient
+    of two colours or more, one without stops). The link is the stops' where they all name the same, else none."""
+    stops = grad.findall(f"{a('gsLst')}/{a('gs')}") if grad is not None else []
+    looks = [colour_of(c, ctx) for c in (first_colour_child(gs) for gs in stops) if c is not None]
+    if not looks or len(looks) != len(stops) or any(look[0] is None for look in looks):
+        return None
+    if len({(colour, alpha) for colour, alpha, _ in looks}) != 1:
+        return None
+    links = {link for _, _, link in looks}
+    return looks[0][0], looks[0][1], links.pop() if len(links) == 1 else None
+
+
 def first_colour_child(el):
     for c in el if el is not None else []:
         if c.tag in (a("srgbClr"), a("schemeClr"), a("sysClr"), a("prstClr"), a("scrgbClr"), a("hslClr")):
@@ -290,7 +308,7 @@ def char_props(el):
     for c in el:
         kind = c.tag.split("}")[1]
         if kind in ("solidFill", "noFill", "gradFill", "blipFill", "pattFill", "grpFill"):
-            out["fill"] = (kind, first_colour_child(c) if kind == "solidFill" else None)
+            out["fill"] = (kind, first_colour_child(c) if kind == "solidFill" else c if kind == "gradFill" else None)
             break
     effects = el.find(a("effectLst"))
     if effects is None:
@@ -429,6 +447,13 @@ class Context:
         if m:
             return self.fonts.get((m.group(1), m.group(2)), "")
         return face
+
+    def latin_of_group(self, face):
+        """The Latin face letters draw in whose a:latin names a script's theme font (+mn-ea, +mj-cs, ...) that the font
+        scheme leaves empty (typeface=""): the group the reference names (major or minor) gives none for that script,
+        so its letters are the group's Latin face; an empty face is no face to draw in. Else the face as named."""
+        m = re.fullmatch(r"\+(mj|mn)-(ea|cs)", face or "")
+        return self.fonts.get((m.group(1), "lt"), "") if m else self.typeface(face)
 
 
 def theme_of(pkg, master):
@@ -584,7 +609,9 @@ class Deck:
             cells = tr.findall(a("tc"))
             for c, tc in enumerate(cells):
                 body = tc.find(a("txBody"))
-                if body is None:
+                # a cell a merge covers (hMerge, vMerge: the cell spanning it from the left or above draws over it)
+                # draws none of its text
+                if body is None or flag(tc.get("hMerge")) or flag(tc.get("vMerge")):
                     continue
                 parts = []
                 if on("firstRow") and r == 0: parts.append("firstRow")
@@ -675,11 +702,15 @@ class Deck:
         for key in ("latin", "ea", "cs"):
             face = look.get(key) or f"+{slot}-{'lt' if key == 'latin' else key}"
             look[key] = ctx.typeface(face)
+            if key == "latin" and not look[key]:
+                look[key] = ctx.latin_of_group(face)
             links[key + "Ref"] = face if face.startswith("+") else None
         fill = look.pop("fill", None) or ("solidFill", ET.fromstring(f'<a:schemeClr xmlns:a="{A}" val="tx1"/>'))
         if fill[0] == "solidFill" and fill[1] is not None:
             look["color"], alpha, links["colorRef"] = colour_of(fill[1], ctx)
             look["alpha"] = alpha
+        elif fill[0] == "gradFill" and gradient_colour(fill[1], ctx) is not None:
+            look["color"], look["alpha"], links["colorRef"] = gradient_colour(fill[1], ctx)
         else:
             look["color"], look["alpha"], links["colorRef"] = {"noFill": "none", "gradFill": "gradient"}.get(
                 fill[0], fill[0]), 100000, None
@@ -694,11 +725,12 @@ class Deck:
         """A text outline: its width and fill."""
         width = integer(line.get("w"))
         fill = next((c for c in line if c.tag in (a("solidFill"), a("noFill"), a("gradFill"), a("pattFill"))), None)
-        if fill is not None and fill.tag == a("noFill"):
-            return "none"  # an outline without fill draws nothing
-        if fill is None:
-            drawn = "unfilled"
-        elif fill.tag == a("solidFill") and first_colour_child(fill) is not None:
+        if fill is None or fill.tag == a("noFill"):
+            # An outline without fill draws nothing: a text outline is drawn in the fill its a:ln states, and a bare
+            # a:ln (a width alone, or nothing) states none; letters take no line style from a shape's a:lnRef, so
+            # nothing else fills it.
+            return "none"
+        if fill.tag == a("solidFill") and first_colour_child(fill) is not None:
             colour, alpha, _ = colour_of(first_colour_child(fill), ctx)
             drawn = colour + (f" alpha {alpha}" if alpha != 100000 else "")
         else:

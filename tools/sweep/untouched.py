@@ -1577,6 +1577,50 @@ def self_test():
                    drawn_looks.resolve(package(stated.replace('sz="2000"', 'sz="2800"'))), out)
     if "stated sz" not in out.classes:
         failures.append(f"comparison: a stated size rewritten by a design: {sorted(out.classes)}")
+    # what letters' markup draws: a gradient of stops of one colour is that colour (one of two is a gradient), a
+    # bare a:ln no outline (a filled one is), a Latin face naming a script's theme font the scheme leaves empty the
+    # group's Latin font
+    one_colour = ('<a:gradFill><a:gsLst><a:gs pos="0"><a:schemeClr val="accent2"/></a:gs><a:gs pos="86000">'
+                  '<a:schemeClr val="accent2"/></a:gs></a:gsLst><a:lin ang="5400000" scaled="0"/></a:gradFill>')
+    two_colours = one_colour.replace('pos="86000"><a:schemeClr val="accent2"/>', 'pos="86000"><a:schemeClr val="tx1"/>')
+    letters = "".join(f'<a:r><a:rPr lang="en-US">{props}</a:rPr><a:t>{word}</a:t></a:r>' for word, props in (
+        ("one", one_colour), ("two", two_colours), ("bare", '<a:ln w="9525"/>'), ("empty", "<a:ln/>"),
+        ("filled", '<a:ln w="12700"><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill></a:ln>'),
+        ("east", '<a:latin typeface="+mn-ea"/>'), ("heading", '<a:latin typeface="+mj-cs"/>')))
+    drawn = {t["key"]: t for t in drawn_looks.resolve(package(f"<a:p>{letters}</a:p>")).slides[0]["texts"]}["sp:3"]
+    starts = {"one": 0, "two": 3, "bare": 6, "empty": 10, "filled": 15, "east": 21, "heading": 25}
+    look = {word: drawn["units"][at]["look"] for word, at in starts.items()}
+    checks = [
+        ("a gradient of one colour draws it", (look["one"]["color"], look["one"]["colorRef"]), ("#E77D23", "accent2")),
+        ("a gradient of two colours", look["two"]["color"], "gradient"),
+        ("a bare outline of a width draws none", look["bare"]["outline"], "none"),
+        ("an empty outline draws none", look["empty"]["outline"], "none"),
+        ("a filled outline", look["filled"]["outline"], "12700 #FF0000"),
+        ("an empty East Asian theme font as Latin", (look["east"]["latin"], look["east"]["latinRef"]),
+         ("Minor Face", "+mn-ea")),
+        ("an empty complex-script heading font as Latin", look["heading"]["latin"], "Major Face"),
+    ]
+    for label, got, expected in checks:
+        if got != expected:
+            failures.append(f"resolver: {label}: {got!r}, not {expected!r}")
+    # a cell a merge covers draws none of its text: the spanning cell alone is a text
+    frame = ('<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="9" name="Table 9"/><p:cNvGraphicFramePr/><p:nvPr/>'
+             '</p:nvGraphicFramePr><p:xfrm/><a:graphic><a:graphicData uri="x"><a:tbl><a:tblGrid><a:gridCol w="1"/>'
+             '<a:gridCol w="1"/></a:tblGrid><a:tr h="1"><a:tc gridSpan="2"><a:txBody><a:bodyPr/><a:p><a:r>'
+             '<a:t>Spans</a:t></a:r></a:p></a:txBody></a:tc><a:tc hMerge="1"><a:txBody><a:bodyPr/><a:p>'
+             '<a:endParaRPr lang="en-US"/></a:p></a:txBody></a:tc></a:tr></a:tbl></a:graphicData></a:graphic>'
+             '</p:graphicFrame>')
+    with zipfile.ZipFile(io.BytesIO(package(BODY))) as z:
+        parts = {n: z.read(n) for n in z.namelist()}
+    slide = "ppt/slides/slide1.xml"
+    parts[slide] = parts[slide].replace(b"</p:spTree>", frame.encode() + b"</p:spTree>")
+    merged = io.BytesIO()
+    with zipfile.ZipFile(merged, "w") as z:
+        for name, data in parts.items():
+            z.writestr(name, data)
+    cells = [t["key"] for t in drawn_looks.resolve(merged.getvalue()).slides[0]["texts"] if t["key"].startswith("gf:")]
+    if cells != ["gf:9:r0c0"]:
+        failures.append(f"resolver: a merged table's texts: {cells}")
     # the session's look of a run: what it states, else the style's; flags as the run shows them
     style = {"fontSize": 32.0, "fontFamily": "Minor Face", "color": "#000000", "bold": True}
     shown = session_look({"text": "x", "size": 18.0, "italic": True, "bold": False}, style, "text")

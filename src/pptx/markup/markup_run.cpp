@@ -99,7 +99,12 @@ std::string attributes_text(const model::TextRun& run, const RunTemplate& t, con
   return out;
 }
 
-std::string fill_fragment(std::string_view a, const model::TextRun& run, const EffectiveRun& eff) {
+std::string fill_fragment(std::string_view a, const model::TextRun& run, const EffectiveRun& eff,
+                          const RunTemplate& run_template) {
+  if (!eff.color && !run.colorTheme && run.colorAlpha && run_template.seenColor) {
+    return run_fill_markup(a, run_template.seenColor, run_template.seenColorTheme, run.colorAlpha,
+                           run.fillNone.value_or(false));
+  }
   return run_fill_markup(a, eff.color, eff.colorTheme, run.colorAlpha, run.fillNone.value_or(false));
 }
 
@@ -209,7 +214,7 @@ std::string write_run_props(const MarkupPrefixes& prefixes, const model::TextRun
   const EffectiveRun eff = effective(run, run_template.base);
   const std::string attributes = attributes_text(run, run_template, eff);
 
-  std::optional<std::string> fill = fill_fragment(a, run, eff);
+  std::optional<std::string> fill = fill_fragment(a, run, eff, run_template);
   if (fill->empty()) fill.reset();
   const bool has_fill = fill.has_value();
   std::optional<std::string> highlight;

@@ -40,6 +40,12 @@ struct RunTemplate {
   // Its size, font, colour, bold, italic and capitals serve every run that
   // has none of its own.
   model::TextRun base;
+  // The colour a run that states its opacity alone (and no colour) shows
+  // through it where the base states none: the text's style's, which a
+  // placeholder's runs otherwise leave to their level. Without it the fill
+  // that carries the opacity could not be written.
+  std::optional<std::string> seenColor;
+  std::optional<model::ThemeColorRef> seenColorTheme;
   std::vector<KeptAttribute> attributes;
   std::vector<KeptChild> children;
   // One slot per character of the body's text (paragraph breaks count one).

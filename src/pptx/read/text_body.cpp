@@ -120,8 +120,7 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
         // binding's or theme's does not reach. (A colour by value equal to
         // the text colour a theme gives, black beside tx1, is no link to it.)
         if (style != nullptr && !run.text.empty()) {
-          model::TextProvenance::StatedLookRange look{offset, offset + run.text.size(), std::nullopt, std::nullopt,
-                                                      std::nullopt};
+          model::TextProvenance::StatedLookRange look{offset, offset + run.text.size()};
           if (!run.size && own.size && *own.size == style->fontSize) look.size = own.size;
           if (!run.font && !std::as_const(run.provenance)->sameFontTheme && own.latin && !own.latin->empty() &&
               own.latin->front() != '+' && *own.latin == style->fontFamily) {
@@ -130,7 +129,12 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
           if (!run.color && own.color && own.color->scheme() == nullptr && stated_by_value(context, *own.color, *style)) {
             look.color = style->color;
           }
-          if (look.size || look.font || look.color) stated.push_back(std::move(look));
+          // Bold and italic the run states are its own, whatever its level
+          // comes to give: the run shows them as one that takes them from
+          // its level does.
+          look.bold = own.bold;
+          look.italic = own.italic;
+          if (look.size || look.font || look.color || look.bold || look.italic) stated.push_back(std::move(look));
         }
         offset += run.text.size();
         runs.push_back(std::move(run));

@@ -192,6 +192,11 @@ std::string write_new_text_element(const MarkupPrefixes& prefixes, uint32_t id, 
     run_template.base.bold = stated.bold;
     run_template.base.italic = stated.italic;
     run_template.base.cap = stated.cap;
+    // A run that states only its opacity shows the style's colour through it.
+    if (!text.style.gradient) {
+      run_template.seenColor = text.style.color;
+      run_template.seenColorTheme = text.style.colorTheme;
+    }
   } else {
     run_template = run_template_for_style(nested, text.style);
   }

@@ -275,6 +275,18 @@ std::string patch_run_properties(std::string_view source, opc::XmlNode propertie
   };
   if (fields & kRunFont) {
     const std::optional<Typeface> face = typeface_to_state(look);
+    // A typeface by value the run shows that its markup names already, by
+    // value, stays named as it is: the level may draw the same face only
+    // through a theme font, which a later design changes, and the run's own
+    // face is not the theme's.
+    bool named_by_value = false;
+    if (!face && look.style != nullptr && !std::as_const(run.provenance)->sameFontTheme &&
+        (!run.font || !run.fontTheme)) {
+      const std::string& shown = run.font ? *run.font : look.style->fontFamily;
+      const opc::XmlNode latin = opc::find_child(properties, kDrawingML, "latin");
+      const std::string_view named = latin ? latin.attribute("typeface").value_or("") : std::string_view();
+      named_by_value = !named.empty() && named.front() != '+' && named == shown;
+    }
     std::optional<std::string> written;
     if (face) {
       written = face->slot ? std::string(*face->slot == model::ThemeFontSlot::Major ? "+mj-lt" : "+mn-lt") : face->face;
@@ -284,7 +296,7 @@ std::string patch_run_properties(std::string_view source, opc::XmlNode propertie
       const std::string_view named = latin ? latin.attribute("typeface").value_or("") : std::string_view();
       if (face->slot && theme_font_of(named) == face->slot) written = std::string(named);
     }
-    typeface_child("latin", written);
+    if (!named_by_value) typeface_child("latin", written);
   }
   if (fields & kRunEastAsianFont) typeface_child("ea", run.eastAsianFont);
   if (fields & kRunComplexFont) typeface_child("cs", run.complexFont);

@@ -102,6 +102,34 @@ TEST(RunPatch, ALookIsStatedAgainstWhatTheLevelDraws) {
   EXPECT_EQ(patched(source, kRunSize, model::TextRun{}, &style, nullptr), R"(<a:rPr lang="en-US"/>)");
 }
 
+TEST(RunPatch, ATypefaceTheRunNamesByValueStaysNamedBesideALevelThatDrawsItAsATheme) {
+  // The run shows Arial, which its markup names by value; the level it is
+  // on now draws Arial too, but as the theme's minor font, which a design
+  // changes: the run's own face stays named, as it is written.
+  model::TextStyle style;
+  style.fontSize = 14;
+  style.fontFamily = "Arial";
+  style.color = "#000000";
+  model::LevelLook level;
+  level.size = 14;
+  level.font = "Arial";
+  level.fontTheme = model::ThemeFontSlot::Minor;
+  level.color = "#000000";
+  const std::string named = R"(<a:rPr lang="en-US"><a:latin typeface="Arial" charset="0"/></a:rPr>)";
+  EXPECT_EQ(patched(named, kRunFont, model::TextRun{}, &style, &level), named);
+  // A run that names no typeface still leaves it to its level; so does one
+  // naming the theme font, as a read shows it (by its slot).
+  EXPECT_EQ(patched(R"(<a:rPr lang="en-US"/>)", kRunFont, model::TextRun{}, &style, &level), R"(<a:rPr lang="en-US"/>)");
+  model::TextRun themed;
+  themed.provenance->sameFontTheme = model::ThemeFontSlot::Minor;
+  EXPECT_EQ(patched(R"(<a:rPr lang="en-US"><a:latin typeface="+mn-lt"/></a:rPr>)", kRunFont, themed, &style, &level),
+            R"(<a:rPr lang="en-US"></a:rPr>)");
+  // A run the session gave another typeface states that one.
+  model::TextRun georgia;
+  georgia.font = "Georgia";
+  EXPECT_EQ(patched(named, kRunFont, georgia, &style, &level), R"(<a:rPr lang="en-US"><a:latin typeface="Georgia"/></a:rPr>)");
+}
+
 TEST(RunPatch, RunsWithoutPropertiesStateWhatChanged) {
   auto doc = parse_fragment(R"(<a:r><a:t>x</a:t></a:r>)");
   model::TextRun bold;
