@@ -64,7 +64,7 @@ void apply_shape_style(model::Element& element, const catalogue::ShapeStyleLook&
     // The style's colour is stated by value from now on, but where an empty
     // text takes the one it inherits: its saved paragraph end states none,
     // and a read gives it what it inherits, with its theme link.
-    model::StatedTextLooks& stated = text->provenance->statedText;
+    model::StatedText& stated = text->provenance->stated;
     stated.themeColor.reset();
     stated.colorByValue = true;
     if (inherited != nullptr && text->text.empty() && inherited->color == text->style.color) {

@@ -355,7 +355,7 @@ void reinherit_placeholder(model::TextElement& element, const BindingLook& old_b
   const model::TextStyle& now = new_binding.style;
   const model::TextStyle before = element.style;
   const model::StatedLookBits stated = stated_looks(element);
-  const bool looks_as_read = shows_stated_looks_as_read(element);
+  const bool looks_as_read = shows_stated_run_looks_as_read(element);
   model::TextStyle& style = element.style;
   if (style.fontFamily == was.fontFamily) {
     style.fontFamily = keep_own_font_family(new_deck, element, new_layout, now.fontFamily);

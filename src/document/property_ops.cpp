@@ -253,7 +253,7 @@ DocResult<json::Object> handle_shape_style(CoreDocument& document, const ShapeSt
             deck, PlaceholderRef{slide.layoutId, text->placeholderIdx.value_or(0), *text->placeholder});
       } else if (text != nullptr && text->text.empty()) {
         inherited = text_box_style(deck, slide);
-        const model::LevelLooks& own = std::as_const(text->provenance)->ownLevels;
+        const model::LevelLooks& own = std::as_const(text->provenance)->stated.ownLevels;
         if (!own.empty() && own.front().color) {
           inherited->color = *own.front().color;
           inherited->colorTheme = own.front().colorTheme;
@@ -264,7 +264,7 @@ DocResult<json::Object> handle_shape_style(CoreDocument& document, const ShapeSt
       // An empty placeholder whose colour is its own now: a save states it
       // on the paragraph end, which a read gives the flags its level gives.
       auto* now_text = std::get_if<model::TextElement>(&element);
-      if (now_text != nullptr && now_text->placeholder && std::as_const(now_text->provenance)->statedText.colorByValue) {
+      if (now_text != nullptr && now_text->placeholder && std::as_const(now_text->provenance)->stated.colorByValue) {
         pin_recoloured_paragraph_end(
             *now_text, std::get<model::TextElement>(before).style, deck,
             PlaceholderRef{slide.layoutId, now_text->placeholderIdx.value_or(0), *now_text->placeholder});

@@ -116,7 +116,7 @@ void edit_runs_by_level(model::TextElement& element, Edit edit) {
 // for a placeholder its binding's level styles.
 BindingFlags element_level_flags(const model::TextElement& element, const BindingFlags* bound) {
   BindingFlags flags{};
-  const std::vector<model::TextRun>& own = element.provenance->levelFlags;
+  const std::vector<model::TextRun>& own = element.provenance->stated.levelFlags;
   for (size_t level = 0; level < std::min(own.size(), flags.size()); ++level) {
     pptx::take_level_flags(flags[level], own[level]);
   }

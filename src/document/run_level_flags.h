@@ -67,7 +67,7 @@ void follow_level_flags(model::TextRun& piece, const model::TextRun& from, const
                         const model::StatedLookBits& stated);
 // What each of the nine list levels gives the element's runs that state no
 // bold, italic, capitals or underline of their own (level 1 first): what the
-// element's read found there (the levelFlags of its provenance), then for a
+// element's read found there (the stated.levelFlags of its provenance), then for a
 // placeholder what its binding's level styles give.
 std::vector<model::TextRun> level_run_defaults(const model::TextElement& element, const model::Deck& deck,
                                                const PlaceholderRef& ref);

@@ -147,7 +147,7 @@ void follow_letter_looks(model::TextStyle& out, const model::TextStyle& own, con
 
 void record_stated_look(model::TextElement& element, model::StatedLook look, bool stated) {
   if (stated_looks(element).has(look) == stated) return;
-  element.provenance->statedText.looks.set(look, stated);
+  element.provenance->stated.looks.set(look, stated);
 }
 
 void pin_text_font(model::TextElement& element, std::string_view font) {
@@ -160,14 +160,14 @@ void pin_text_font(model::TextElement& element, std::string_view font) {
 
 std::optional<std::string> referenced_font(const model::Deck& deck, std::string_view layout_id,
                                            const model::TextElement& element) {
-  const std::optional<model::ThemeFontSlot> referenced = element.provenance->statedText.referenceFont;
+  const std::optional<model::ThemeFontSlot> referenced = element.provenance->stated.referenceFont;
   if (!referenced) return std::nullopt;
   return pptx::theme_font(model::theme_of_layout(deck, layout_id).fonts, *referenced);
 }
 
 std::string keep_own_font_family(const model::Deck& deck, const model::TextElement& element,
                                  std::string_view new_layout_id, std::string new_value) {
-  const model::StatedTextLooks& stated = element.provenance->statedText;
+  const model::StatedText& stated = element.provenance->stated;
   if (!element.placeholder || stated.fontByValue) return element.style.fontFamily;
   const std::optional<model::ThemeFontSlot> slot = stated.textFont ? stated.textFont : stated.referenceFont;
   if (!slot) return new_value;
@@ -177,7 +177,7 @@ std::string keep_own_font_family(const model::Deck& deck, const model::TextEleme
 void keep_own_style_color_link(const model::Deck& deck, const model::TextElement& element,
                                const PlaceholderRef& now_ref, const model::TextStyle& now,
                                const std::optional<model::ColorMapping>& slide_map, model::TextStyle& out) {
-  const model::StatedTextLooks& stated = element.provenance->statedText;
+  const model::StatedText& stated = element.provenance->stated;
   out.color = element.style.color;
   out.colorTheme = element.style.colorTheme;
   // A gradient's colour is its first stop's.

@@ -17,7 +17,7 @@ namespace slides::document {
 // What a text's own markup states of its looks beside its typeface and
 // colour, by its record, and an edit's setting (`stated`) or clearing of one.
 inline model::StatedLookBits stated_looks(const model::TextElement& element) {
-  return element.provenance->statedText.looks;
+  return element.provenance->stated.looks;
 }
 void record_stated_look(model::TextElement& element, model::StatedLook look, bool stated);
 
@@ -68,13 +68,13 @@ void rebase_visual(model::TextElement& element, const std::optional<model::Passe
 void pin_text_font(model::TextElement& element, std::string_view font);
 
 // The typeface a text's style reference gives it on a slide of the layout:
-// the theme font the reference names (`StatedTextLooks::referenceFont`), which
+// the theme font the reference names (`StatedText::referenceFont`), which
 // goes with its markup; none where the reference names none.
 std::optional<std::string> referenced_font(const model::Deck& deck, std::string_view layout_id,
                                            const model::TextElement& element);
 
 // The typeface of a placeholder's style on its new layout, by what its own
-// markup states of it (StatedTextLooks): a typeface stated by value stays,
+// markup states of it (StatedText): a typeface stated by value stays,
 // a theme font stated is that font of the new layout's theme, and an
 // inherited one is the new layout's `new_value`.
 std::string keep_own_font_family(const model::Deck& deck, const model::TextElement& element,

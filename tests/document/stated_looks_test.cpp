@@ -19,10 +19,10 @@ TEST(PlaceholderLook, KeepsWhatTheUserSet) {
   // layout's theme's.
   element.style.fontFamily = "Mine";
   EXPECT_EQ(keep_own_font_family(deck, element, "title", "New"), "New");
-  element.provenance->statedText.fontByValue = true;
+  element.provenance->stated.fontByValue = true;
   EXPECT_EQ(keep_own_font_family(deck, element, "title", "New"), "Mine");
-  element.provenance->statedText.fontByValue = false;
-  element.provenance->statedText.referenceFont = model::ThemeFontSlot::Major;
+  element.provenance->stated.fontByValue = false;
+  element.provenance->stated.referenceFont = model::ThemeFontSlot::Major;
   EXPECT_EQ(keep_own_font_family(deck, element, "title", "New"), deck.theme.fonts.major);
   // The colour goes with its theme link: the new binding's pair where the
   // markup states none, else its own pair, a theme colour through the map.
@@ -34,16 +34,16 @@ TEST(PlaceholderLook, KeepsWhatTheUserSet) {
   keep_own_style_color_link(deck, element, now, bound, std::nullopt, out);
   EXPECT_EQ(out.color, bound.color);
   EXPECT_EQ(out.colorTheme, bound.colorTheme);
-  element.provenance->statedText.colorByValue = true;
+  element.provenance->stated.colorByValue = true;
   keep_own_style_color_link(deck, element, now, bound, std::nullopt, out);
   EXPECT_EQ(out.color, "#010203");
   EXPECT_EQ(out.colorTheme, std::nullopt);
-  element.provenance->statedText.colorByValue = false;
-  element.provenance->statedText.themeColor = model::ThemeColorRef{"accent1", {}, std::nullopt};
+  element.provenance->stated.colorByValue = false;
+  element.provenance->stated.themeColor = model::ThemeColorRef{"accent1", {}, std::nullopt};
   keep_own_style_color_link(deck, element, now, bound, std::nullopt, out);
   EXPECT_EQ(out.color, deck.theme.colors.accent1);
-  EXPECT_EQ(out.colorTheme, element.provenance->statedText.themeColor);
-  element.provenance->statedText.themeColor.reset();
+  EXPECT_EQ(out.colorTheme, element.provenance->stated.themeColor);
+  element.provenance->stated.themeColor.reset();
   element.placeholder.reset();
   keep_own_style_color_link(deck, element, now, bound, std::nullopt, out);
   EXPECT_EQ(out.color, element.style.color);

@@ -273,7 +273,7 @@ RunsStated runs_stated(opc::XmlNode body) {
 // theme slot and gives the style's colour).
 void record_stated_look(const ReadContext& context, opc::XmlNode body, PropertiesChain faces, size_t faces_own,
                         PropertiesChain colors, size_t colors_own, const model::TextStyle& style,
-                        model::StatedTextLooks& stated) {
+                        model::StatedText& stated) {
   for (size_t i = 0; i < faces.size() && i < faces_own; ++i) {
     if (!faces[i] || !faces[i]->latin) continue;
     const std::optional<model::ThemeFontSlot> slot = theme_font_of(*faces[i]->latin);
@@ -381,7 +381,7 @@ bool first_color_by_value(PropertiesChain chain) {
 
 model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, PropertiesChain chain, size_t own,
                                  bool use_major_font, bool record_notes, std::string_view detail, LoadNotes& notes,
-                                 bool end_color_leads, model::StatedTextLooks& stated,
+                                 bool end_color_leads, model::StatedText& stated,
                                  std::optional<model::ThemeColorRef>& text_outline, bool* color_by_value) {
   const auto by_value = [&](PropertiesChain colors, const model::TextStyle& style) {
     if (color_by_value != nullptr) *color_by_value = !style.gradient && first_color_by_value(colors);
