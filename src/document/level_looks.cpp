@@ -81,7 +81,7 @@ void take_color(model::TextRun& run, const model::LevelLook& look, const model::
 struct FlagsChange {
   model::TextRun from;
   model::TextRun to;
-  model::StatedLookBits stated;
+  model::StatedLooks stated;
 };
 
 // One piece of a run that shows what the level `from` drew (under the
@@ -236,7 +236,7 @@ void follow_carried_levels(model::TextElement& element, const model::TextElement
   const model::LevelLooks& own = element.provenance->stated.ownLevels;
   const PlaceholderRef ref{layout_id, element.placeholderIdx.value_or(kNoIdx), element.placeholder};
   const std::vector<model::TextRun> flags = level_run_defaults(element, deck, ref);
-  const model::StatedLookBits stated = stated_looks(element);
+  const model::StatedLooks stated = stated_looks(element);
   std::vector<model::TextRun> out;
   out.reserve(element.runs.size() + 2);
   for (size_t a = 0; a < ln;) {
@@ -266,15 +266,15 @@ namespace {
 // the style shows them, and they are the runs' own at any level).
 std::vector<model::LevelLook> with_looks_the_runs_state(std::vector<model::LevelLook> looks,
                                                        const model::TextElement& element) {
-  const model::StatedLookBits stated = stated_looks(element);
+  const model::StatedLooks stated = stated_looks(element);
   const model::TextStyle& style = element.style;
   for (model::LevelLook& look : looks) {
-    if (stated.has(model::StatedLook::Size)) look.size = style.fontSize;
-    if (stated.has(model::StatedLook::RunsTypeface)) {
+    if (stated.has(model::TextLook::Size)) look.size = style.fontSize;
+    if (stated.has(model::TextLook::RunsTypeface)) {
       look.font = style.fontFamily;
       look.fontTheme.reset();
     }
-    if (stated.has(model::StatedLook::RunsColor)) {
+    if (stated.has(model::TextLook::RunsColor)) {
       look.color = style.color;
       look.colorTheme = style.colorTheme;
       look.colorAlpha.reset();
@@ -304,7 +304,7 @@ void follow_level_look_changes(model::TextElement& element, const model::TextEle
   // level gives the same; so is a size, typeface or colour every run of its
   // markup states: the looks each paragraph drew and draws are worked out
   // before any run changes, with those in place.
-  const model::StatedLookBits stated = stated_looks(element);
+  const model::StatedLooks stated = stated_looks(element);
   const model::TextStyle style = element.style;
   std::vector<model::LevelLook> was_looks;
   std::vector<model::LevelLook> now_looks;

@@ -64,7 +64,7 @@ void pin_level_flags(model::TextElement& element, const BindingFlags& flags);
 // whatever the style shows; a flag its runs state (`stated`) stays.
 void follow_level_flags(model::TextRun& piece, const model::TextRun& from, const model::TextRun& to,
                         const model::TextStyle& old_style, const model::TextStyle& style,
-                        const model::StatedLookBits& stated);
+                        const model::StatedLooks& stated);
 // What each of the nine list levels gives the element's runs that state no
 // bold, italic, capitals or underline of their own (level 1 first): what the
 // element's read found there (the stated.levelFlags of its provenance), then for a

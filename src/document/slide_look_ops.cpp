@@ -69,11 +69,11 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
   const auto old_look = inherited_placeholder_look(
       deck, PlaceholderRef{old_layout, element.placeholderIdx.value_or(0), element.placeholder});
   BoundLook new_look = bound_look(resolve_binding(deck, PlaceholderRef{new_layout, key.idx, key.kind}));
-  const model::StatedLookBits stated = stated_looks(element);
+  const model::StatedLooks stated = stated_looks(element);
   model::ParagraphAlign align = element.align;
-  follow_unstated(align, old_look.first, new_look.align, stated.has(model::StatedLook::Align));
+  follow_unstated(align, old_look.first, new_look.align, stated.has(model::TextLook::Align));
   model::TextAnchor anchor = element.anchor;
-  follow_unstated(anchor, old_look.second, new_look.anchor, stated.has(model::StatedLook::Anchor));
+  follow_unstated(anchor, old_look.second, new_look.anchor, stated.has(model::TextLook::Anchor));
   const model::TextStyle bound = std::move(new_look.style);
   const std::string font = keep_own_font(deck, element, new_layout, key.idx, key.kind);
   model::TextElement result;
@@ -118,7 +118,7 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
   // those it states.
   if (!rebuilt) {
     rebase_visual(result, was, now, stated);
-  } else if (stated.frameKnown && stated.has(model::StatedLook::Drawn)) {
+  } else if (stated.frameKnown && stated.has(model::TextLook::Drawn)) {
     model::show_visual(result, model::visual_of(element).value_or(model::PlaceholderVisual{}));
     result.textRect = element.textRect;
     refit_preset_outline(result);

@@ -129,7 +129,7 @@ struct StyleReference {
 // states one latin typeface, and one colour (`RunsTypeface`, `RunsColor`; as
 // `Size` says of the size): what its runs show of its style's typeface and
 // colour is then their own, and stays at any list level.
-enum class StatedLook : uint32_t {
+enum class TextLook : uint32_t {
   Size = 1 << 0,
   Bold = 1 << 1,
   Italic = 1 << 2,
@@ -158,15 +158,15 @@ enum class StatedLook : uint32_t {
 // something only where `frameKnown`: the text was read, or made showing all
 // its binding gives; a text made otherwise (from a snapshot) knows nothing of
 // them, and what follows its binding goes by what it shows.
-struct StatedLookBits {
+struct StatedLooks {
   uint32_t bits = 0;
   bool frameKnown = false;
-  bool has(StatedLook look) const { return (bits & static_cast<uint32_t>(look)) != 0; }
-  void set(StatedLook look, bool stated) {
+  bool has(TextLook look) const { return (bits & static_cast<uint32_t>(look)) != 0; }
+  void set(TextLook look, bool stated) {
     const auto bit = static_cast<uint32_t>(look);
     bits = stated ? bits | bit : bits & ~bit;
   }
-  bool operator==(const StatedLookBits&) const = default;
+  bool operator==(const StatedLooks&) const = default;
 };
 
 // Which of a shape's looks the package reader took from the theme's format
@@ -237,7 +237,7 @@ struct StatedText {
   // anchor), and what edits set on the whole text: a look stated stays
   // whatever its binding comes to give; one not stated follows what the
   // binding gives.
-  StatedLookBits looks;
+  StatedLooks looks;
   // What each list level (level 1 first) gives runs that state no bold,
   // italic, capitals or underline of their own, as read: a placeholder's own
   // list style, a text box's own list style over the presentation's default

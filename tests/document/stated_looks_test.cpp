@@ -88,10 +88,10 @@ TEST(PlaceholderLook, BodyPropertiesFollowTheNewBindingWhereTheyShowedTheOld) {
     was.body = c.was;
     model::PassedOnLook now;
     now.body = c.now;
-    EXPECT_EQ(rebased_body(c.own, was, now, model::StatedLookBits{}), c.expected);
+    EXPECT_EQ(rebased_body(c.own, was, now, model::StatedLooks{}), c.expected);
   }
   // Without a look on either side nothing is known to follow.
-  EXPECT_EQ(rebased_body(body_of(A::None, std::nullopt), std::nullopt, model::PassedOnLook{}, model::StatedLookBits{}),
+  EXPECT_EQ(rebased_body(body_of(A::None, std::nullopt), std::nullopt, model::PassedOnLook{}, model::StatedLooks{}),
             body_of(A::None, std::nullopt));
 }
 
@@ -102,7 +102,7 @@ TEST(PlaceholderLook, BodyPropertiesFollowTheNewBindingWhereTheyShowedTheOld) {
 TEST(PlaceholderLook, BodyPropertiesFollowTheNewBindingByWhatTheMarkupStates) {
   using A = model::TextAutofit;
   using V = model::TextVertical;
-  using L = model::StatedLook;
+  using L = model::TextLook;
   const auto with_insets = [](model::TextBody body, model::TextInsets insets) {
     body.insets = insets;
     return body;
@@ -136,7 +136,7 @@ TEST(PlaceholderLook, BodyPropertiesFollowTheNewBindingByWhatTheMarkupStates) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    model::StatedLookBits stated;
+    model::StatedLooks stated;
     stated.frameKnown = true;
     for (L look : c.stated) stated.set(look, true);
     model::PassedOnLook was;

@@ -74,8 +74,8 @@ std::optional<model::TextRect> text_rect_of(opc::XmlNode sp_pr, const std::strin
 // What a placeholder's markup states of its frame: the body properties its
 // a:bodyPr gives (the rest it takes from its binding) and whether it draws a
 // geometry or fill of its own (or none) in place of its binding's.
-void take_stated_frame(const BodyProperties& own, bool drawn, model::StatedLookBits& out) {
-  using L = model::StatedLook;
+void take_stated_frame(const BodyProperties& own, bool drawn, model::StatedLooks& out) {
+  using L = model::TextLook;
   out.frameKnown = true;
   out.set(L::InsetLeft, own.left.has_value());
   out.set(L::InsetTop, own.top.has_value());
@@ -340,13 +340,13 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
   if (!align && master_style) align = master_style->align;
   std::optional<model::TextAnchor> anchor = c.body ? body_anchor(c.body) : std::nullopt;
   stated.looks = stated_letter_looks(c.body, e.style);
-  stated.looks.set(model::StatedLook::Anchor, anchor.has_value());
+  stated.looks.set(model::TextLook::Anchor, anchor.has_value());
   if (!anchor) anchor = first_stated(templates, &PlaceholderTemplate::anchor);
   e.anchor = anchor.value_or(model::TextAnchor::Top);
   std::vector<model::ParagraphFormat> formats = c.body ? read_paragraph_formats(e.text, c.body)
                                                        : std::vector<model::ParagraphFormat>{};
   // The alignment is its own where its list style or its first paragraph states it.
-  stated.looks.set(model::StatedLook::Align, own_align || (!formats.empty() && formats.front().align));
+  stated.looks.set(model::TextLook::Align, own_align || (!formats.empty() && formats.front().align));
   HoistedAlignment hoisted =
       hoist_paragraph_align(e.text, std::move(formats), align.value_or(model::ParagraphAlign::Left));
   e.align = hoisted.align;

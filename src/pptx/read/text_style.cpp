@@ -317,10 +317,10 @@ std::optional<model::ThemeColorRef> outline_theme(const ReadContext& context, Pr
 
 }  // namespace
 
-model::StatedLookBits stated_letter_looks(opc::XmlNode body, const model::TextStyle& style) {
-  model::StatedLookBits out;
-  out.set(model::StatedLook::Gradient, style.gradient.has_value());
-  out.set(model::StatedLook::Effects, style.effects.has_value());
+model::StatedLooks stated_letter_looks(opc::XmlNode body, const model::TextStyle& style) {
+  model::StatedLooks out;
+  out.set(model::TextLook::Gradient, style.gradient.has_value());
+  out.set(model::TextLook::Effects, style.effects.has_value());
   if (!body) return out;
   std::vector<opc::XmlNode> properties;
   for (opc::XmlNode paragraph : body.element_children()) {
@@ -336,9 +336,9 @@ model::StatedLookBits stated_letter_looks(opc::XmlNode body, const model::TextSt
     if (paragraphs.empty()) return out;
     properties.push_back(opc::find_child(paragraphs.back(), opc::ns::kDrawingML, "endParaRPr"));
   }
-  static constexpr std::pair<std::string_view, model::StatedLook> kAttributes[] = {
-      {"sz", model::StatedLook::Size},   {"b", model::StatedLook::Bold},      {"i", model::StatedLook::Italic},
-      {"cap", model::StatedLook::Caps}, {"u", model::StatedLook::Underline}};
+  static constexpr std::pair<std::string_view, model::TextLook> kAttributes[] = {
+      {"sz", model::TextLook::Size},   {"b", model::TextLook::Bold},      {"i", model::TextLook::Italic},
+      {"cap", model::TextLook::Caps}, {"u", model::TextLook::Underline}};
   for (const auto& attribute : kAttributes) {
     const std::string_view name = attribute.first;
     const std::optional<std::string_view> first = properties.front().attribute(name);
@@ -353,14 +353,14 @@ model::StatedLookBits stated_letter_looks(opc::XmlNode body, const model::TextSt
              return same_markup(first, opc::find_child(each, opc::ns::kDrawingML, child));
            });
   };
-  out.set(model::StatedLook::RunsTypeface, alike_child("latin", [](opc::XmlNode latin) {
+  out.set(model::TextLook::RunsTypeface, alike_child("latin", [](opc::XmlNode latin) {
             const std::optional<std::string_view> face = latin.attribute("typeface");
             return face && !face->empty();
           }));
-  out.set(model::StatedLook::RunsColor, !style.gradient && alike_child("solidFill", [](opc::XmlNode fill) {
+  out.set(model::TextLook::RunsColor, !style.gradient && alike_child("solidFill", [](opc::XmlNode fill) {
                                           return static_cast<bool>(fill.first_element_child());
                                         }));
-  out.set(model::StatedLook::Outline,
+  out.set(model::TextLook::Outline,
           style.outline && opc::find_child(properties.front(), opc::ns::kDrawingML, "ln"));
   return out;
 }

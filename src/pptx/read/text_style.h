@@ -81,7 +81,7 @@ model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, 
 // outline where the first of those states one; and its gradient and effects,
 // which `style` (the style read_text_style made of it) takes from that
 // markup alone.
-model::StatedLookBits stated_letter_looks(opc::XmlNode body, const model::TextStyle& style);
+model::StatedLooks stated_letter_looks(opc::XmlNode body, const model::TextStyle& style);
 
 struct RunDisagreement {
   bool sizes = false;

@@ -345,19 +345,19 @@ bool own_list_dropped(const model::TextElement& b, const model::TextElement& n) 
 // A flag a placeholder states (by its record) and each of its runs turns on
 // is stated on them again, whatever its levels gave them when it was read.
 void drop_stated_flags(BaseRunTable& table, const model::TextElement& n) {
-  const model::StatedLookBits stated = n.provenance->stated.looks;
+  const model::StatedLooks stated = n.provenance->stated.looks;
   const auto entry = table.find(n.id);
   if (!n.placeholder || n.runs.empty() || entry == table.end()) return;
-  const auto held = [&](model::StatedLook look, auto on) {
+  const auto held = [&](model::TextLook look, auto on) {
     return stated.has(look) && std::all_of(n.runs.begin(), n.runs.end(), on);
   };
-  const bool bold = held(model::StatedLook::Bold, [](const model::TextRun& run) { return run.bold == true; });
-  const bool italic = held(model::StatedLook::Italic, [](const model::TextRun& run) { return run.italic == true; });
-  const bool cap = held(model::StatedLook::Caps, [](const model::TextRun& run) {
+  const bool bold = held(model::TextLook::Bold, [](const model::TextRun& run) { return run.bold == true; });
+  const bool italic = held(model::TextLook::Italic, [](const model::TextRun& run) { return run.italic == true; });
+  const bool cap = held(model::TextLook::Caps, [](const model::TextRun& run) {
     return run.cap == model::TextCap::All || run.cap == model::TextCap::Small;
   });
   const bool underline =
-      held(model::StatedLook::Underline, [](const model::TextRun& run) { return run.underline == true; });
+      held(model::TextLook::Underline, [](const model::TextRun& run) { return run.underline == true; });
   for (model::TextRun& defaults : entry->second) {
     if (bold) defaults.bold.reset();
     if (italic) defaults.italic.reset();
