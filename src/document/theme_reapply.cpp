@@ -579,7 +579,7 @@ struct ShownLevels {
   // The text showed what its runs state of the looks its style showed, as
   // read (shows_stated_run_looks_as_read): they keep it once their levels are
   // followed.
-  bool statedAsRead = false;
+  bool statedRunLooksAsRead = false;
 };
 // Per tree (as shape_trees lists them), per element of its list.
 using TreeLevels = std::vector<std::vector<std::optional<ShownLevels>>>;
@@ -630,7 +630,7 @@ void follow_shown_levels(const model::Deck& deck, const std::vector<ShapeTree>& 
       // character typed takes, follows its own list style's first level.
       if (text != nullptr && was && now) {
         follow_level_looks(*text, was->shown, now->shown, was->style, end_may_show_level_looks(*text));
-        if (was->statedAsRead) keep_stated_run_looks(*text);
+        if (was->statedRunLooksAsRead) keep_stated_run_looks(*text);
       }
     }
   }

@@ -271,7 +271,7 @@ RunsStated runs_stated(opc::XmlNode body) {
 // among the chain's first `own` entries (the last of them its style
 // reference); by value, or as a theme font or colour (a colour that names a
 // theme slot and gives the style's colour).
-void record_stated_look(const ReadContext& context, opc::XmlNode body, PropertiesChain faces, size_t faces_own,
+void record_stated_font_and_color(const ReadContext& context, opc::XmlNode body, PropertiesChain faces, size_t faces_own,
                         PropertiesChain colors, size_t colors_own, const model::TextStyle& style,
                         model::StatedText& stated) {
   for (size_t i = 0; i < faces.size() && i < faces_own; ++i) {
@@ -420,7 +420,7 @@ model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, 
                                                   record_notes, detail, notes);
   if (!body) {
     text_outline = outline_theme(context, levels, style);
-    record_stated_look(context, body, levels, levels_own, levels, levels_own, style, stated);
+    record_stated_font_and_color(context, body, levels, levels_own, levels, levels_own, style, stated);
     by_value(levels, style);
     return style;
   }
@@ -468,7 +468,7 @@ model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, 
   RunDisagreement disagree = runs_disagree(body);
   if (!disagree.sizes && !disagree.typefaces && !disagree.colors) {
     text_outline = outline_theme(context, levels, style);
-    record_stated_look(context, body, levels, levels_own, levels, levels_own, style, stated);
+    record_stated_font_and_color(context, body, levels, levels_own, levels, levels_own, style, stated);
     by_value(levels, style);
     return style;
   }
@@ -489,7 +489,7 @@ model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, 
     style.colorTheme = inherited.colorTheme;
   }
   text_outline = outline_theme(context, levels, style);
-  record_stated_look(context, body, disagree.typefaces ? rest : levels, disagree.typefaces ? rest_own : levels_own,
+  record_stated_font_and_color(context, body, disagree.typefaces ? rest : levels, disagree.typefaces ? rest_own : levels_own,
                      disagree.colors ? rest : levels, disagree.colors ? rest_own : levels_own, style, stated);
   by_value(disagree.colors ? rest : levels, style);
   return style;
