@@ -225,7 +225,9 @@ struct StatedText {
   // that font or colour (`textFont` where a run or list level names the font,
   // `referenceFont` where the style reference does; `themeColor` wherever the
   // colour is stated); one the markup does not state is what the text
-  // inherits, and follows that.
+  // inherits, and follows that. Read by theme changes, by rebinding, by the
+  // colour a slide's own map gives a placeholder, and by the writer; set
+  // besides by shape_style, which states the colour by value.
   bool fontByValue = false;
   bool colorByValue = false;
   std::optional<ThemeFontSlot> textFont;
@@ -236,7 +238,8 @@ struct StatedText {
   // its first paragraph for the alignment, its body properties for the
   // anchor), and what edits set on the whole text: a look stated stays
   // whatever its binding comes to give; one not stated follows what the
-  // binding gives.
+  // binding gives. Read by rebinding, where paragraphs change list level and
+  // by the writer; set by the edits that state a look (record_stated_look).
   StatedLooks looks;
   // What each list level (level 1 first) gives runs that state no bold,
   // italic, capitals or underline of their own, as read: a placeholder's own
