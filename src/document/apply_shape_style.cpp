@@ -58,13 +58,13 @@ void apply_shape_style(model::Element& element, const catalogue::ShapeStyleLook&
     // effects without a run to carry them.
     apply_common(*text, look, text->text.empty() ? std::nullopt : std::optional<std::string_view>(text_color));
     // A placeholder's fill is its own from now on, whatever its binding gives.
-    record_stated_look(*text, model::StatedLook::Drawn, true);
+    record_stated_look(*text, model::TextLook::Drawn, true);
     text->style.color = std::string(text_color);
     text->style.colorTheme.reset();
     // The style's colour is stated by value from now on, but where an empty
     // text takes the one it inherits: its saved paragraph end states none,
     // and a read gives it what it inherits, with its theme link.
-    model::StatedTextLooks& stated = text->provenance->statedText;
+    model::StatedText& stated = text->provenance->stated;
     stated.themeColor.reset();
     stated.colorByValue = true;
     if (inherited != nullptr && text->text.empty() && inherited->color == text->style.color) {

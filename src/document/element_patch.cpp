@@ -222,7 +222,7 @@ void apply_fill(model::Element& element, const json::Value& value) {
   } else if (auto* text = std::get_if<model::TextElement>(&element)) {
     set(*text);
     // A placeholder's fill, or that it has none, is its own from now on.
-    record_stated_look(*text, model::StatedLook::Drawn, true);
+    record_stated_look(*text, model::TextLook::Drawn, true);
   }
 }
 

@@ -28,18 +28,18 @@ namespace {
 
 constexpr std::string_view kStepsReason = "steps must be a non-empty array of { op, params }";
 
-// What a step's answer leaves out inside a batch: the lists that restate a
+// What a step's answer leaves out inside a batch: the lists that give again a
 // whole collection as the step left it (every slide id, the sections, the
 // layout ids, the ids of every element of a slide, a slide's comments or
 // animations, the whole deck). Each step would add one more copy of a
 // collection that the steps themselves make grow, and the batch's answer would
 // grow with the square of its steps; its "changed" reports each collection
 // once, as the whole batch left it.
-struct RestatedLists {
+struct WholeCollectionLists {
   std::string_view op;
   std::string_view keys[2];
 };
-constexpr RestatedLists kRestatedLists[] = {
+constexpr WholeCollectionLists kWholeCollectionLists[] = {
     {"slide_add", {"slideIds"}},           {"slide_remove", {"slideIds"}},
     {"slide_duplicate", {"slideIds"}},     {"slide_reorder", {"slideIds"}},
     {"slide_paste", {"slideIds"}},         {"transition_apply_all", {"slideIds"}},
@@ -54,8 +54,8 @@ constexpr RestatedLists kRestatedLists[] = {
     {"fonts_replace", {"deck"}},           {"background_apply", {"deck"}},
 };
 
-void leave_out_restated_lists(std::string_view op, json::Object& answer) {
-  for (const RestatedLists& row : kRestatedLists) {
+void leave_out_whole_collection_lists(std::string_view op, json::Object& answer) {
+  for (const WholeCollectionLists& row : kWholeCollectionLists) {
     if (row.op != op) continue;
     for (std::string_view key : row.keys) {
       if (!key.empty()) answer.erase(key);
@@ -232,7 +232,7 @@ DocResult<json::Object> run_history_batch(CoreDocument& document, const json::Va
       if (!answer.ok()) return refuse(std::move(answer).error(), i);
       json::Object step_answer = std::move(answer).value();
       step_answer.erase("rev");
-      leave_out_restated_lists(op, step_answer);
+      leave_out_whole_collection_lists(op, step_answer);
       const uint64_t cells = document.table_cells_made - cells_before;
       const uint64_t built = sizeof(json::Value) + json::held_bytes(step_answer);
       if (cells > room / kBatchCellBytes || built > room - cells * kBatchCellBytes) return over_budget(i);

@@ -354,8 +354,8 @@ void reinherit_placeholder(model::TextElement& element, const BindingLook& old_b
   const model::TextStyle& was = old_binding.style;
   const model::TextStyle& now = new_binding.style;
   const model::TextStyle before = element.style;
-  const model::StatedLookBits stated = stated_looks(element);
-  const bool looks_as_read = shows_stated_looks_as_read(element);
+  const model::StatedLooks stated = stated_looks(element);
+  const bool looks_as_read = shows_stated_run_looks_as_read(element);
   model::TextStyle& style = element.style;
   if (style.fontFamily == was.fontFamily) {
     style.fontFamily = keep_own_font_family(new_deck, element, new_layout, now.fontFamily);
@@ -387,11 +387,11 @@ void reinherit_placeholder(model::TextElement& element, const BindingLook& old_b
   rebase_visual(element, old_binding.passedOn, new_binding.passedOn, stated);
   // A preset geometry it states is drawn for the box it now inherits, as a
   // read of its part draws it.
-  if (stated.frameKnown && stated.has(model::StatedLook::Drawn) && !(element.transform == box_before)) {
+  if (stated.frameKnown && stated.has(model::TextLook::Drawn) && !(element.transform == box_before)) {
     refit_preset_outline(element);
   }
-  follow_unstated(element.align, old_binding.align, new_binding.align, stated.has(model::StatedLook::Align));
-  follow_unstated(element.anchor, old_binding.anchor, new_binding.anchor, stated.has(model::StatedLook::Anchor));
+  follow_unstated(element.align, old_binding.align, new_binding.align, stated.has(model::TextLook::Align));
+  follow_unstated(element.anchor, old_binding.anchor, new_binding.anchor, stated.has(model::TextLook::Anchor));
   hoist_element_paragraph_align(element);
 }
 

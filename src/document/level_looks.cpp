@@ -81,7 +81,7 @@ void take_color(model::TextRun& run, const model::LevelLook& look, const model::
 struct FlagsChange {
   model::TextRun from;
   model::TextRun to;
-  model::StatedLookBits stated;
+  model::StatedLooks stated;
 };
 
 // One piece of a run that shows what the level `from` drew (under the
@@ -135,7 +135,7 @@ model::LevelLooks binding_level_looks(const ResolvedBinding& at, const std::opti
 
 model::LevelLooks element_level_looks(const model::TextElement& element, const model::LevelLooks& beneath,
                                       const model::Theme& theme, const model::ColorMapping& mapping) {
-  const model::LevelLooks* stated[] = {&element.provenance->ownLevels, &beneath};
+  const model::LevelLooks* stated[] = {&element.provenance->stated.ownLevels, &beneath};
   return pptx::drawn_level_looks(stated, theme.fonts, theme.colors, mapping,
                                  element.placeholder == model::PlaceholderKind::Title);
 }
@@ -163,17 +163,17 @@ model::LevelLooks element_level_looks(const model::TextElement& element, const m
                                       const model::Theme& theme, const model::ColorMapping& mapping) {
   const Under in{theme, mapping};
   const model::LevelLooks beneath = default_looks(deck, in);
-  const model::LevelLooks* stated[] = {&element.provenance->ownLevels, &beneath};
+  const model::LevelLooks* stated[] = {&element.provenance->stated.ownLevels, &beneath};
   return pptx::drawn_level_looks(stated, theme.fonts, theme.colors, mapping, false);
 }
 
 bool end_may_show_level_looks(const model::TextElement& element) {
-  return element.text.empty() && !std::as_const(element.provenance)->ownLevels.empty();
+  return element.text.empty() && !std::as_const(element.provenance)->stated.ownLevels.empty();
 }
 
 bool may_show_level_looks(const model::TextElement& element) {
   if (element.text.empty()) return false;
-  if (!std::as_const(element.provenance)->ownLevels.empty()) return true;
+  if (!std::as_const(element.provenance)->stated.ownLevels.empty()) return true;
   return has_deeper_levels(element.paragraphs);
 }
 
@@ -190,7 +190,7 @@ std::vector<model::LevelLook> shown_level_looks(const model::LevelLooks& levels,
 
 std::vector<model::LevelLook> shown_level_looks(const model::LevelLooks& levels, const model::TextElement& element,
                                                 const model::TextStyle& style) {
-  return shown_level_looks(levels, element.provenance->ownLevels, element.text, element.paragraphs, style);
+  return shown_level_looks(levels, element.provenance->stated.ownLevels, element.text, element.paragraphs, style);
 }
 
 void follow_level_looks(model::TextElement& element, const std::vector<model::LevelLook>& was,
@@ -233,10 +233,10 @@ void follow_carried_levels(model::TextElement& element, const model::TextElement
   }
   if (!moved) return;
   const model::LevelLooks drawn = element_level_looks(element, deck, layout_id, slide_map);
-  const model::LevelLooks& own = element.provenance->ownLevels;
+  const model::LevelLooks& own = element.provenance->stated.ownLevels;
   const PlaceholderRef ref{layout_id, element.placeholderIdx.value_or(kNoIdx), element.placeholder};
   const std::vector<model::TextRun> flags = level_run_defaults(element, deck, ref);
-  const model::StatedLookBits stated = stated_looks(element);
+  const model::StatedLooks stated = stated_looks(element);
   std::vector<model::TextRun> out;
   out.reserve(element.runs.size() + 2);
   for (size_t a = 0; a < ln;) {
@@ -266,15 +266,15 @@ namespace {
 // the style shows them, and they are the runs' own at any level).
 std::vector<model::LevelLook> with_looks_the_runs_state(std::vector<model::LevelLook> looks,
                                                        const model::TextElement& element) {
-  const model::StatedLookBits stated = stated_looks(element);
+  const model::StatedLooks stated = stated_looks(element);
   const model::TextStyle& style = element.style;
   for (model::LevelLook& look : looks) {
-    if (stated.has(model::StatedLook::Size)) look.size = style.fontSize;
-    if (stated.has(model::StatedLook::RunsTypeface)) {
+    if (stated.has(model::TextLook::Size)) look.size = style.fontSize;
+    if (stated.has(model::TextLook::RunsTypeface)) {
       look.font = style.fontFamily;
       look.fontTheme.reset();
     }
-    if (stated.has(model::StatedLook::RunsColor)) {
+    if (stated.has(model::TextLook::RunsColor)) {
       look.color = style.color;
       look.colorTheme = style.colorTheme;
       look.colorAlpha.reset();
@@ -297,14 +297,14 @@ void follow_level_look_changes(model::TextElement& element, const model::TextEle
   for (size_t paragraph = 0; paragraph < was.size() && !any; ++paragraph) any = moved(paragraph);
   if (!any) return;
   const model::LevelLooks levels = element_level_looks(element, deck, layout_id, slide_map);
-  const model::LevelLooks& own = element.provenance->ownLevels;
+  const model::LevelLooks& own = element.provenance->stated.ownLevels;
   const PlaceholderRef ref{layout_id, element.placeholderIdx.value_or(kNoIdx), element.placeholder};
   const std::vector<model::TextRun> flags = level_run_defaults(element, deck, ref);
   // A flag the element's runs state (by its record) is their own, whatever
   // level gives the same; so is a size, typeface or colour every run of its
   // markup states: the looks each paragraph drew and draws are worked out
   // before any run changes, with those in place.
-  const model::StatedLookBits stated = stated_looks(element);
+  const model::StatedLooks stated = stated_looks(element);
   const model::TextStyle style = element.style;
   std::vector<model::LevelLook> was_looks;
   std::vector<model::LevelLook> now_looks;
@@ -329,9 +329,9 @@ void follow_level_look_changes(model::TextElement& element, const model::TextEle
   });
   // Runs as read that state the size or typeface their style shows keep it,
   // and still show what they were read with.
-  if (shows_stated_looks_as_read(before) && element.text == before.text) {
+  if (shows_stated_run_looks_as_read(before) && element.text == before.text) {
     keep_stated_run_looks(element);
-    element.provenance->statedLooksRuns = element.runs;
+    element.provenance->stated.runLooks.runs = element.runs;
   }
 }
 
@@ -363,28 +363,28 @@ void show_level_opacity(model::TextElement& element, const model::Deck& deck, st
       false);
 }
 
-bool shows_stated_looks_as_read(const model::TextElement& element) {
+bool shows_stated_run_looks_as_read(const model::TextElement& element) {
   const model::TextProvenance& record = *std::as_const(element.provenance);
-  return !record.statedLooks.empty() && element.text == record.statedLooksText &&
-         element.runs == record.statedLooksRuns;
+  return !record.stated.runLooks.ranges.empty() && element.text == record.stated.runLooks.text &&
+         element.runs == record.stated.runLooks.runs;
 }
 
 void keep_stated_run_looks(model::TextElement& element) {
   const model::TextProvenance& record = *std::as_const(element.provenance);
-  if (record.statedLooks.empty() || element.text != record.statedLooksText) return;
+  if (record.stated.runLooks.ranges.empty() || element.text != record.stated.runLooks.text) return;
   const model::TextStyle& shown = element.style;
   // The runs cut at the bounds of the ranges, those inside one taking its size.
   std::vector<model::TextRun> out;
   size_t at = 0;
   size_t next = 0;
-  const std::vector<model::TextProvenance::StatedLookRange>& ranges = record.statedLooks;
+  const std::vector<model::StatedRunLooks::Range>& ranges = record.stated.runLooks.ranges;
   for (model::TextRun& run : runs_of_text(element.text, std::move(element.runs))) {
     const size_t end = at + run.text.size();
     size_t from = at;
     while (from < end) {
       while (next < ranges.size() && ranges[next].end <= from) ++next;
       size_t stop = end;
-      const model::TextProvenance::StatedLookRange* inside = nullptr;
+      const model::StatedRunLooks::Range* inside = nullptr;
       if (next < ranges.size()) {
         if (ranges[next].start <= from) {
           inside = &ranges[next];

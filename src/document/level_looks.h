@@ -26,7 +26,7 @@ model::LevelLooks binding_level_looks(const model::Deck& deck, const Placeholder
 model::LevelLooks binding_level_looks(const ResolvedBinding& at, const std::optional<model::ColorMapping>& slide_map);
 
 // What each of the nine levels draws for the element's runs: its own list
-// style (its provenance's ownLevels) over `beneath` (binding_level_looks for a
+// style (its provenance's stated.ownLevels) over `beneath` (binding_level_looks for a
 // placeholder; for a text box the presentation's default text style's),
 // under the theme of the layout's master and the colour map in force on the
 // slide.
@@ -79,7 +79,7 @@ void follow_level_looks(model::TextElement& element, const std::vector<model::Le
 // (follow_level_flags): a flag the runs state stays; so does a size, typeface
 // or colour every run of the markup states (its stated looks), and one the
 // runs as read state where their style shows it (its provenance's
-// statedLooks).
+// stated.runLooks).
 void follow_level_look_changes(model::TextElement& element, const model::TextElement& before,
                                const model::Deck& deck, std::string_view layout_id,
                                const std::optional<model::ColorMapping>& slide_map);
@@ -107,12 +107,12 @@ void show_level_opacity(model::TextElement& element, const model::Deck& deck, st
 
 // Whether the text and its runs are as read where some of its runs stated
 // the size or, by value, the typeface or colour its style showed, or bold or
-// italic (the statedLooks of its provenance).
-bool shows_stated_looks_as_read(const model::TextElement& element);
+// italic (the stated.runLooks of its provenance).
+bool shows_stated_run_looks_as_read(const model::TextElement& element);
 // Those runs keep that size, typeface, colour, bold and italic, whatever the
 // style and their level show now (its new binding's, theme's or list level's,
 // say); for a text that showed them as read before the change
-// (shows_stated_looks_as_read).
+// (shows_stated_run_looks_as_read).
 void keep_stated_run_looks(model::TextElement& element);
 
 // Runs stating none of a size, typeface or colour where a run stating

@@ -51,10 +51,10 @@ void refit_shown_outlines(const model::Deck& deck, const model::Deck& scaled, st
       if (text == nullptr || was == nullptr || !text->placeholder || text->preset.empty()) continue;
       const PlaceholderRef ref{slide.layoutId, text->placeholderIdx.value_or(0), text->placeholder};
       const std::optional<model::PassedOnLook> passed = passed_on_look(deck, ref);
-      const model::StatedLookBits stated = stated_looks(*text);
+      const model::StatedLooks stated = stated_looks(*text);
       // Without a record, an outline equal to the binding's is taken for the one it passes on.
       const bool shows_passed = stated.frameKnown
-                                    ? !stated.has(model::StatedLook::Drawn)
+                                    ? !stated.has(model::TextLook::Drawn)
                                     : passed && passed->drawn && model::visual_of(*text) == passed->drawn;
       if (shows_passed) {
         rebase_visual(*text, passed, passed_on_look(scaled, ref), stated);

@@ -195,7 +195,7 @@ bool set_picture_fill(E& element, const model::PictureFill& fill) {
   element.provenance->themeLooks.ownFill.reset();
   element.gradient.reset();
   if constexpr (std::is_same_v<E, model::ShapeElement>) element.patternFill.reset();
-  if constexpr (std::is_same_v<E, model::TextElement>) record_stated_look(element, model::StatedLook::Drawn, true);
+  if constexpr (std::is_same_v<E, model::TextElement>) record_stated_look(element, model::TextLook::Drawn, true);
   return true;
 }
 

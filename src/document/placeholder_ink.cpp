@@ -68,7 +68,7 @@ void follow_slide_color_map(model::TextElement& element, const model::Deck& deck
                             const std::optional<model::ColorMapping>& slide_map) {
   // A colour the text states by value is its own, whatever colour its
   // binding shows under the slide's map: it keeps it.
-  if (!slide_map || !element.placeholder || std::as_const(element.provenance)->statedText.colorByValue) return;
+  if (!slide_map || !element.placeholder || std::as_const(element.provenance)->stated.colorByValue) return;
   const PlaceholderRef ref{layout_id, element.placeholderIdx.value_or(0), element.placeholder};
   if (std::optional<TextInk> ink = slide_binding_ink(deck, ref, element.style.color, *slide_map)) {
     const model::TextStyle before = element.style;
@@ -110,7 +110,7 @@ void show_runs_color_in_style(model::TextElement& element, bool stated) {
   // The plain text colour, which the style keeps unlinked, is named by the
   // text's stated colour, for the writer to name it again.
   if (stated && first->colorTheme && !element.style.colorTheme) {
-    model::StatedTextLooks& looks = element.provenance->statedText;
+    model::StatedText& looks = element.provenance->stated;
     looks.themeColor = first->colorTheme;
     looks.colorByValue = false;
   }

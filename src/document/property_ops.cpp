@@ -74,14 +74,14 @@ DocResult<json::Object> set_flag(CoreDocument& document, const Param& slide_id, 
 
 // A placeholder's fill set here is its own from now on, whatever its binding gives.
 void record_own_fill(model::Element& element) {
-  if (auto* text = std::get_if<model::TextElement>(&element)) record_stated_look(*text, model::StatedLook::Drawn, true);
+  if (auto* text = std::get_if<model::TextElement>(&element)) record_stated_look(*text, model::TextLook::Drawn, true);
 }
 
 // The body properties the patch sets are a placeholder's own from now on.
 void record_own_body(model::Element& element, const TextBodyPatch& patch) {
   auto* text = std::get_if<model::TextElement>(&element);
   if (text == nullptr) return;
-  using L = model::StatedLook;
+  using L = model::TextLook;
   const auto record = [text](bool given, std::initializer_list<L> looks) {
     for (L look : looks) {
       if (given) record_stated_look(*text, look, true);
@@ -197,7 +197,7 @@ DocResult<json::Object> handle_text_gradient_fill(CoreDocument& document, const 
   text.style.gradient = std::move(gradient).value();
   text.style.color = color;
   text.style.colorTheme = link;
-  record_stated_look(text, model::StatedLook::Gradient, text.style.gradient.has_value());
+  record_stated_look(text, model::TextLook::Gradient, text.style.gradient.has_value());
   return commit_if_changed(document, target.value(), std::move(edited));
 }
 
@@ -254,7 +254,7 @@ DocResult<json::Object> handle_shape_style(CoreDocument& document, const ShapeSt
             deck, PlaceholderRef{slide.layoutId, text->placeholderIdx.value_or(0), *text->placeholder});
       } else if (text != nullptr && text->text.empty()) {
         inherited = text_box_style(deck, slide);
-        const model::LevelLooks& own = std::as_const(text->provenance)->ownLevels;
+        const model::LevelLooks& own = std::as_const(text->provenance)->stated.ownLevels;
         if (!own.empty() && own.front().color) {
           // Read under the map in force then: a theme colour takes its slot
           // under the slide's map now (a relayout may have changed it).
@@ -271,7 +271,7 @@ DocResult<json::Object> handle_shape_style(CoreDocument& document, const ShapeSt
       // An empty placeholder whose colour is its own now: a save states it
       // on the paragraph end, which a read gives the flags its level gives.
       auto* now_text = std::get_if<model::TextElement>(&element);
-      if (now_text != nullptr && now_text->placeholder && std::as_const(now_text->provenance)->statedText.colorByValue) {
+      if (now_text != nullptr && now_text->placeholder && std::as_const(now_text->provenance)->stated.colorByValue) {
         pin_recoloured_paragraph_end(
             *now_text, std::get<model::TextElement>(before).style, deck,
             PlaceholderRef{slide.layoutId, now_text->placeholderIdx.value_or(0), *now_text->placeholder});
@@ -338,7 +338,7 @@ DocResult<json::Object> handle_text_outline(CoreDocument& document, const TextOu
     edited.provenance->themeLooks.textOutline.reset();
   }
   edited.style.outline = std::move(outline);
-  record_stated_look(edited, model::StatedLook::Outline, edited.style.outline.has_value());
+  record_stated_look(edited, model::TextLook::Outline, edited.style.outline.has_value());
   return commit_if_changed(document, target.value(), std::move(edited));
 }
 
@@ -353,7 +353,7 @@ DocResult<json::Object> handle_text_effects(CoreDocument& document, const TextEf
   if (effects == current.style.effects) return element_answer(open_deck(document).rev, current);
   model::TextElement edited = current;
   edited.style.effects = std::move(effects);
-  record_stated_look(edited, model::StatedLook::Effects, edited.style.effects.has_value());
+  record_stated_look(edited, model::TextLook::Effects, edited.style.effects.has_value());
   return commit_if_changed(document, target.value(), std::move(edited));
 }
 

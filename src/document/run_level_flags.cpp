@@ -81,8 +81,8 @@ std::optional<model::TextCap> pinned_cap(bool as_read, bool letters, std::option
 // piece states none of, and the element does not state (`stated`), as
 // `pinned_flag` gives them from what its level gives (`given`).
 void pin_given_flags(model::TextRun& piece, const model::TextRun& given, const model::TextStyle& style, bool as_read,
-                     bool letters, const model::StatedLookBits& stated) {
-  using L = model::StatedLook;
+                     bool letters, const model::StatedLooks& stated) {
+  using L = model::TextLook;
   if (!piece.bold && !stated.has(L::Bold)) piece.bold = pinned_flag(as_read, letters, given.bold, style.bold);
   if (!piece.italic && !stated.has(L::Italic)) piece.italic = pinned_flag(as_read, letters, given.italic, style.italic);
   if (!piece.cap && !stated.has(L::Caps)) piece.cap = pinned_cap(as_read, letters, given.cap, style.caps);
@@ -116,7 +116,7 @@ void edit_runs_by_level(model::TextElement& element, Edit edit) {
 // for a placeholder its binding's level styles.
 BindingFlags element_level_flags(const model::TextElement& element, const BindingFlags* bound) {
   BindingFlags flags{};
-  const std::vector<model::TextRun>& own = element.provenance->levelFlags;
+  const std::vector<model::TextRun>& own = element.provenance->stated.levelFlags;
   for (size_t level = 0; level < std::min(own.size(), flags.size()); ++level) {
     pptx::take_level_flags(flags[level], own[level]);
   }
@@ -151,7 +151,7 @@ void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle
     return;
   }
   const model::TextStyle& style = element.style;
-  const model::StatedLookBits stated = stated_looks(element);
+  const model::StatedLooks stated = stated_looks(element);
   // An empty text's one run is its paragraph end, which a read gives all its
   // level gives, whatever the style shows; a run with letters says only what
   // the style does not show already. An empty text without a run has no
@@ -159,21 +159,21 @@ void rebase_pinned_run_flags(model::TextElement& element, const model::TextStyle
   const bool end_only = element.text.empty() && !element.runs.empty();
   edit_runs_by_level(element, [&](model::TextRun& piece, size_t level) {
     // What a read pinned on a run stating no flag of its own.
-    if (!stated.has(model::StatedLook::Bold)) {
+    if (!stated.has(model::TextLook::Bold)) {
       follow_change(piece.bold, pptx::run_flag_as_read(std::nullopt, was[level].bold, old_style.bold),
                  pinned_flag(end_only, !element.text.empty(), now[level].bold, style.bold));
     }
-    if (!stated.has(model::StatedLook::Italic)) {
+    if (!stated.has(model::TextLook::Italic)) {
       follow_change(piece.italic, pptx::run_flag_as_read(std::nullopt, was[level].italic, old_style.italic),
                  pinned_flag(end_only, !element.text.empty(), now[level].italic, style.italic));
     }
-    if (!stated.has(model::StatedLook::Caps)) {
+    if (!stated.has(model::TextLook::Caps)) {
       follow_change(piece.cap, pptx::run_cap_as_read(std::nullopt, was[level].cap, old_style.caps),
                  pinned_cap(end_only, !element.text.empty(), now[level].cap, style.caps));
     }
     // No element style underlines: a run shows what its level gives, the
     // kind of line with it.
-    if (stated.has(model::StatedLook::Underline)) return;
+    if (stated.has(model::TextLook::Underline)) return;
     const std::optional<bool> pinned = pptx::run_flag_as_read(std::nullopt, was[level].underline, std::nullopt);
     // A kind of line of its own stays.
     if (piece.underline != pinned || (piece.underlineStyle && piece.underlineStyle != was[level].underlineStyle)) {
@@ -194,7 +194,7 @@ void pin_recoloured_paragraph_end(model::TextElement& element, const model::Text
   const model::TextStyle& style = element.style;
   if (style.color == old_style.color && style.colorTheme == old_style.colorTheme) return;
   const BindingFlags flags = element_level_flags(element, deck, ref);
-  const model::StatedLookBits stated = stated_looks(element);
+  const model::StatedLooks stated = stated_looks(element);
   // Its one run is a new paragraph end, which states nothing yet.
   edit_runs_by_level(element, [&](model::TextRun& end, size_t level) {
     pin_given_flags(end, flags[level], style, true, false, stated);
@@ -209,7 +209,7 @@ std::vector<model::TextRun> level_run_defaults(const model::TextElement& element
 
 void follow_level_flags(model::TextRun& piece, const model::TextRun& from, const model::TextRun& to,
                         const model::TextStyle& old_style, const model::TextStyle& style,
-                        const model::StatedLookBits& stated) {
+                        const model::StatedLooks& stated) {
   // A run that shows what its old level gives (however it says so: pinned as
   // a read pins it, or left to the style that shows it) follows to what the
   // new one gives, pinned as a read pins it (pinned_flag); a flag its runs
@@ -219,11 +219,11 @@ void follow_level_flags(model::TextRun& piece, const model::TextRun& from, const
     if ((was == true) == (now == true) || value.value_or(old_flag == true) != (was == true)) return;
     value = pinned_flag(false, true, now, flag);
   };
-  if (!stated.has(model::StatedLook::Bold)) follow(piece.bold, from.bold, to.bold, old_style.bold, style.bold);
-  if (!stated.has(model::StatedLook::Italic)) {
+  if (!stated.has(model::TextLook::Bold)) follow(piece.bold, from.bold, to.bold, old_style.bold, style.bold);
+  if (!stated.has(model::TextLook::Italic)) {
     follow(piece.italic, from.italic, to.italic, old_style.italic, style.italic);
   }
-  if (!stated.has(model::StatedLook::Underline)) {
+  if (!stated.has(model::TextLook::Underline)) {
     // The kind of line goes with the underline the old level gave.
     const bool shows_from = piece.underline.value_or(false) == (from.underline == true) &&
                             (from.underline != true || piece.underlineStyle == from.underlineStyle);
@@ -243,7 +243,7 @@ void follow_level_flags(model::TextRun& piece, const model::TextRun& from, const
   };
   // A run that showed what its old level gave shows what the new one gives
   // as a read pins it on letters (pinned_cap).
-  if (!stated.has(model::StatedLook::Caps) && drawn(from.cap) != drawn(to.cap) &&
+  if (!stated.has(model::TextLook::Caps) && drawn(from.cap) != drawn(to.cap) &&
       (piece.cap ? drawn(piece.cap) : style_cap(old_style)) == drawn(from.cap)) {
     piece.cap = pinned_cap(false, true, to.cap, style.caps);
   }
@@ -258,7 +258,7 @@ void pin_level_flags(model::TextElement& element, const BindingFlags& flags) {
   const model::TextElement unpinned = element;
   const auto pin = [&](bool as_read) {
     edit_runs_by_level(element, [&](model::TextRun& piece, size_t level) {
-      pin_given_flags(piece, flags[level], style, as_read, !element.text.empty(), model::StatedLookBits{});
+      pin_given_flags(piece, flags[level], style, as_read, !element.text.empty(), model::StatedLooks{});
     });
   };
   pin(false);

@@ -64,10 +64,10 @@ void pin_level_flags(model::TextElement& element, const BindingFlags& flags);
 // whatever the style shows; a flag its runs state (`stated`) stays.
 void follow_level_flags(model::TextRun& piece, const model::TextRun& from, const model::TextRun& to,
                         const model::TextStyle& old_style, const model::TextStyle& style,
-                        const model::StatedLookBits& stated);
+                        const model::StatedLooks& stated);
 // What each of the nine list levels gives the element's runs that state no
 // bold, italic, capitals or underline of their own (level 1 first): what the
-// element's read found there (the levelFlags of its provenance), then for a
+// element's read found there (the stated.levelFlags of its provenance), then for a
 // placeholder what its binding's level styles give.
 std::vector<model::TextRun> level_run_defaults(const model::TextElement& element, const model::Deck& deck,
                                                const PlaceholderRef& ref);

@@ -69,11 +69,11 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
   const auto old_look = inherited_placeholder_look(
       deck, PlaceholderRef{old_layout, element.placeholderIdx.value_or(0), element.placeholder});
   BoundLook new_look = bound_look(resolve_binding(deck, PlaceholderRef{new_layout, key.idx, key.kind}));
-  const model::StatedLookBits stated = stated_looks(element);
+  const model::StatedLooks stated = stated_looks(element);
   model::ParagraphAlign align = element.align;
-  follow_unstated(align, old_look.first, new_look.align, stated.has(model::StatedLook::Align));
+  follow_unstated(align, old_look.first, new_look.align, stated.has(model::TextLook::Align));
   model::TextAnchor anchor = element.anchor;
-  follow_unstated(anchor, old_look.second, new_look.anchor, stated.has(model::StatedLook::Anchor));
+  follow_unstated(anchor, old_look.second, new_look.anchor, stated.has(model::TextLook::Anchor));
   const model::TextStyle bound = std::move(new_look.style);
   const std::string font = keep_own_font(deck, element, new_layout, key.idx, key.kind);
   model::TextElement result;
@@ -90,17 +90,10 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
     // characters stand in that text, and which of its line feeds are line
     // breaks, stays known.
     result.provenance->origins = element.provenance->origins;
-    // Its list style and style reference of its own stay with it, as in its
-    // saved part.
-    result.provenance->levelFlags = element.provenance->levelFlags;
-    result.provenance->ownLevels = element.provenance->ownLevels;
-    // So do the sizes and typefaces its runs state as read.
-    result.provenance->statedLooks = element.provenance->statedLooks;
-    result.provenance->statedLooksText = element.provenance->statedLooksText;
-    result.provenance->statedLooksRuns = element.provenance->statedLooksRuns;
-    // So does what it states of its looks, its style reference's font among
-    // them.
-    result.provenance->statedText = element.provenance->statedText;
+    // What its markup states stays with it, as in its saved part: its list
+    // style and style reference of its own, the sizes and typefaces its runs
+    // state as read, and what it states of its looks.
+    result.provenance->stated = element.provenance->stated;
   } else {
     result = element;
     result.style = bound;
@@ -125,7 +118,7 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
   // those it states.
   if (!rebuilt) {
     rebase_visual(result, was, now, stated);
-  } else if (stated.frameKnown && stated.has(model::StatedLook::Drawn)) {
+  } else if (stated.frameKnown && stated.has(model::TextLook::Drawn)) {
     model::show_visual(result, model::visual_of(element).value_or(model::PlaceholderVisual{}));
     result.textRect = element.textRect;
     refit_preset_outline(result);
@@ -147,7 +140,7 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
   rebase_pinned_run_flags(result, element.style, deck, old_ref, deck, new_ref);
   follow_rebound_levels(result, element, deck, old_ref, new_ref, slide_map);
   // A size runs stated, which the style showed, stays theirs.
-  if (shows_stated_looks_as_read(element)) keep_stated_run_looks(result);
+  if (shows_stated_run_looks_as_read(element)) keep_stated_run_looks(result);
   pin_recoloured_paragraph_end(result, element.style, deck, PlaceholderRef{new_layout, key.idx, key.kind});
   pin_text_font(result, referenced_font(deck, new_layout, result)
                             .value_or(inherited_placeholder_font(deck, new_layout, key.idx, key.kind)));

@@ -393,8 +393,8 @@ std::optional<model::Element> reset_placeholder(const model::Deck& deck, const m
   element->link = old.link;
   // The style reference its shape keeps names the font a read gives it,
   // ahead of the layout's.
-  if (const std::optional<model::ThemeFontSlot> slot = std::as_const(old.provenance)->statedText.referenceFont) {
-    element->provenance->statedText.referenceFont = slot;
+  if (const std::optional<model::ThemeFontSlot> slot = std::as_const(old.provenance)->stated.referenceFont) {
+    element->provenance->stated.referenceFont = slot;
     element->style.fontFamily = *referenced_font(deck, layout_id, *element);
   }
   element->runs = bare_runs(old.text, old.runs);

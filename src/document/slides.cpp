@@ -94,7 +94,7 @@ std::optional<model::Element> new_placeholder_element(const model::Deck& deck, c
   element.anchor = bound.anchor;
   element.style = std::move(bound.style);
   // It states nothing of its frame: all of it is its binding's.
-  element.provenance->statedText.looks.frameKnown = true;
+  element.provenance->stated.looks.frameKnown = true;
   if (std::optional<model::PassedOnLook>& passed = bound.passedOn) {
     element.body = std::move(passed->body);
     // Stating no geometry or fill of its own, it shows what it binds to has.

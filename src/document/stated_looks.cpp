@@ -48,8 +48,8 @@ BodyValues body_values(const std::optional<model::TextBody>& body) {
 // the new binding gives, as a read of its part on that binding takes it.
 std::optional<model::TextBody> rebased_by_record(const std::optional<model::TextBody>& own,
                                                  const std::optional<model::TextBody>& now,
-                                                 const model::StatedLookBits& stated) {
-  using L = model::StatedLook;
+                                                 const model::StatedLooks& stated) {
+  using L = model::TextLook;
   const BodyValues mine = body_values(own);
   BodyValues out = body_values(now);
   const L edges[] = {L::InsetLeft, L::InsetTop, L::InsetRight, L::InsetBottom};
@@ -76,7 +76,7 @@ std::optional<model::TextBody> rebased_by_record(const std::optional<model::Text
 std::optional<model::TextBody> rebased_body(const std::optional<model::TextBody>& own,
                                             const std::optional<model::PassedOnLook>& was,
                                             const std::optional<model::PassedOnLook>& now,
-                                            const model::StatedLookBits& stated) {
+                                            const model::StatedLooks& stated) {
   if (!was || !now) return own;
   if (stated.frameKnown) return rebased_by_record(own, now->body, stated);
   // Without a record, a property equal to the old binding's is taken for one
@@ -101,14 +101,14 @@ std::optional<model::TextBody> rebased_body(const std::optional<model::TextBody>
 }
 
 void rebase_visual(model::TextElement& element, const std::optional<model::PassedOnLook>& was,
-                   const std::optional<model::PassedOnLook>& now, const model::StatedLookBits& stated) {
+                   const std::optional<model::PassedOnLook>& now, const model::StatedLooks& stated) {
   // Nothing passed on shows as nothing: an element without geometry or fill
   // shows what the new binding passes on, as a read of its part gives it.
   const std::optional<model::PlaceholderVisual> shown = model::visual_of(element);
   // Without a record, geometry and fill equal to the old binding's are taken
   // for what it passed on.
   const bool shows_was =
-      stated.frameKnown ? !stated.has(model::StatedLook::Drawn) : (was && was->drawn ? shown == was->drawn : !shown);
+      stated.frameKnown ? !stated.has(model::TextLook::Drawn) : (was && was->drawn ? shown == was->drawn : !shown);
   if (!shows_was || (!shown && !(now && now->drawn))) return;
   model::show_visual(element, now && now->drawn ? *now->drawn : model::PlaceholderVisual{});
 }
@@ -128,16 +128,16 @@ void follow_letter_look(model::TextStyle& out, const model::TextStyle& own, cons
 }  // namespace
 
 void follow_letter_flags(model::TextStyle& out, const model::TextStyle& own, const model::TextStyle& was,
-                         const model::TextStyle& now, const model::StatedLookBits& stated, bool letters) {
-  using L = model::StatedLook;
+                         const model::TextStyle& now, const model::StatedLooks& stated, bool letters) {
+  using L = model::TextLook;
   follow_letter_look(out, own, was, now, &model::TextStyle::bold, letters && stated.has(L::Bold));
   follow_letter_look(out, own, was, now, &model::TextStyle::italic, letters && stated.has(L::Italic));
   follow_letter_look(out, own, was, now, &model::TextStyle::caps, letters && stated.has(L::Caps));
 }
 
 void follow_letter_looks(model::TextStyle& out, const model::TextStyle& own, const model::TextStyle& was,
-                         const model::TextStyle& now, const model::StatedLookBits& stated, bool letters) {
-  using L = model::StatedLook;
+                         const model::TextStyle& now, const model::StatedLooks& stated, bool letters) {
+  using L = model::TextLook;
   follow_letter_look(out, own, was, now, &model::TextStyle::fontSize, stated.has(L::Size));
   follow_letter_flags(out, own, was, now, stated, letters);
   follow_letter_look(out, own, was, now, &model::TextStyle::gradient, stated.has(L::Gradient));
@@ -145,9 +145,9 @@ void follow_letter_looks(model::TextStyle& out, const model::TextStyle& own, con
   follow_letter_look(out, own, was, now, &model::TextStyle::effects, stated.has(L::Effects));
 }
 
-void record_stated_look(model::TextElement& element, model::StatedLook look, bool stated) {
+void record_stated_look(model::TextElement& element, model::TextLook look, bool stated) {
   if (stated_looks(element).has(look) == stated) return;
-  element.provenance->statedText.looks.set(look, stated);
+  element.provenance->stated.looks.set(look, stated);
 }
 
 void pin_text_font(model::TextElement& element, std::string_view font) {
@@ -160,14 +160,14 @@ void pin_text_font(model::TextElement& element, std::string_view font) {
 
 std::optional<std::string> referenced_font(const model::Deck& deck, std::string_view layout_id,
                                            const model::TextElement& element) {
-  const std::optional<model::ThemeFontSlot> referenced = element.provenance->statedText.referenceFont;
+  const std::optional<model::ThemeFontSlot> referenced = element.provenance->stated.referenceFont;
   if (!referenced) return std::nullopt;
   return pptx::theme_font(model::theme_of_layout(deck, layout_id).fonts, *referenced);
 }
 
 std::string keep_own_font_family(const model::Deck& deck, const model::TextElement& element,
                                  std::string_view new_layout_id, std::string new_value) {
-  const model::StatedTextLooks& stated = element.provenance->statedText;
+  const model::StatedText& stated = element.provenance->stated;
   if (!element.placeholder || stated.fontByValue) return element.style.fontFamily;
   const std::optional<model::ThemeFontSlot> slot = stated.textFont ? stated.textFont : stated.referenceFont;
   if (!slot) return new_value;
@@ -177,7 +177,7 @@ std::string keep_own_font_family(const model::Deck& deck, const model::TextEleme
 void keep_own_style_color_link(const model::Deck& deck, const model::TextElement& element,
                                const PlaceholderRef& now_ref, const model::TextStyle& now,
                                const std::optional<model::ColorMapping>& slide_map, model::TextStyle& out) {
-  const model::StatedTextLooks& stated = element.provenance->statedText;
+  const model::StatedText& stated = element.provenance->stated;
   out.color = element.style.color;
   out.colorTheme = element.style.colorTheme;
   // A gradient's colour is its first stop's.

@@ -16,10 +16,10 @@ namespace slides::document {
 
 // What a text's own markup states of its looks beside its typeface and
 // colour, by its record, and an edit's setting (`stated`) or clearing of one.
-inline model::StatedLookBits stated_looks(const model::TextElement& element) {
-  return element.provenance->statedText.looks;
+inline model::StatedLooks stated_looks(const model::TextElement& element) {
+  return element.provenance->stated.looks;
 }
-void record_stated_look(model::TextElement& element, model::StatedLook look, bool stated);
+void record_stated_look(model::TextElement& element, model::TextLook look, bool stated);
 
 // A look of a slide placeholder on a new binding: one its markup states
 // (`stated`, by its record) stays, and so does one other than its old binding
@@ -38,12 +38,12 @@ void follow_unstated(T& value, const T& was, const T& now, bool stated) {
 // paragraph end holds the flags it states, in its one run: its style states
 // none (`letters` is false).
 void follow_letter_looks(model::TextStyle& out, const model::TextStyle& own, const model::TextStyle& was,
-                         const model::TextStyle& now, const model::StatedLookBits& stated, bool letters);
+                         const model::TextStyle& now, const model::StatedLooks& stated, bool letters);
 // Its bold, italic and capitals alone, so: for a placeholder of a kind a
 // relayout keeps as it stands (a slide number, date or footer), whose size
 // stays.
 void follow_letter_flags(model::TextStyle& out, const model::TextStyle& own, const model::TextStyle& was,
-                         const model::TextStyle& now, const model::StatedLookBits& stated, bool letters);
+                         const model::TextStyle& now, const model::StatedLooks& stated, bool letters);
 
 // A placeholder's body properties when its binding passes on `now` instead of
 // `was`: each property its markup states (by its record, `stated`) stays, and
@@ -53,7 +53,7 @@ void follow_letter_flags(model::TextStyle& out, const model::TextStyle& own, con
 std::optional<model::TextBody> rebased_body(const std::optional<model::TextBody>& own,
                                             const std::optional<model::PassedOnLook>& was,
                                             const std::optional<model::PassedOnLook>& now,
-                                            const model::StatedLookBits& stated);
+                                            const model::StatedLooks& stated);
 
 // A placeholder's geometry and fill when its binding passes on `now` instead
 // of `was`: where its markup states neither (by its record, `stated`; without
@@ -61,20 +61,20 @@ std::optional<model::TextBody> rebased_body(const std::optional<model::TextBody>
 // its part states neither), it shows what `now` passes on, or none (a binding
 // without a look passes on none); geometry or a fill of its own stays.
 void rebase_visual(model::TextElement& element, const std::optional<model::PassedOnLook>& was,
-                   const std::optional<model::PassedOnLook>& now, const model::StatedLookBits& stated);
+                   const std::optional<model::PassedOnLook>& now, const model::StatedLooks& stated);
 
 // A text element without runs whose style font differs from `font` gets one
 // run over its whole text carrying its own font.
 void pin_text_font(model::TextElement& element, std::string_view font);
 
 // The typeface a text's style reference gives it on a slide of the layout:
-// the theme font the reference names (`StatedTextLooks::referenceFont`), which
+// the theme font the reference names (`StatedText::referenceFont`), which
 // goes with its markup; none where the reference names none.
 std::optional<std::string> referenced_font(const model::Deck& deck, std::string_view layout_id,
                                            const model::TextElement& element);
 
 // The typeface of a placeholder's style on its new layout, by what its own
-// markup states of it (StatedTextLooks): a typeface stated by value stays,
+// markup states of it (StatedText): a typeface stated by value stays,
 // a theme font stated is that font of the new layout's theme, and an
 // inherited one is the new layout's `new_value`.
 std::string keep_own_font_family(const model::Deck& deck, const model::TextElement& element,

@@ -494,19 +494,19 @@ DocResult<json::Object> handle_text_format(CoreDocument& document, const TextFor
     // A flag set on the whole text is the text's own: it stays when the
     // text's binding changes; one cleared there is what the binding gives.
     if (range.start == 0 && range.end == utf16::length(text)) {
-      const auto record = [&](const auto& entry, model::StatedLook look) {
+      const auto record = [&](const auto& entry, model::TextLook look) {
         if (entry) record_stated_look(text_element, look, entry->has_value());
       };
-      record(format->bold, model::StatedLook::Bold);
-      record(format->italic, model::StatedLook::Italic);
-      record(format->cap, model::StatedLook::Caps);
-      record(format->underline, model::StatedLook::Underline);
+      record(format->bold, model::TextLook::Bold);
+      record(format->italic, model::TextLook::Italic);
+      record(format->cap, model::TextLook::Caps);
+      record(format->underline, model::TextLook::Underline);
     }
     // Runs given a typeface or colour of their own, or made to state none, no
     // longer all state the one the markup read.
-    if (format->font) record_stated_look(text_element, model::StatedLook::RunsTypeface, false);
+    if (format->font) record_stated_look(text_element, model::TextLook::RunsTypeface, false);
     if (format->color || format->fillNone || format->colorAlpha) {
-      record_stated_look(text_element, model::StatedLook::RunsColor, false);
+      record_stated_look(text_element, model::TextLook::RunsColor, false);
     }
   }
   const uint64_t rev = commit_element(document, at, edited);
@@ -640,13 +640,13 @@ DocResult<json::Object> handle_paragraph_format(CoreDocument& document, const Pa
       edited.align = *align;
       edited.paragraphs = clear_paragraph_aligns(edited.text, edited.paragraphs);
       // null gives the alignment back to the binding.
-      record_stated_look(edited, model::StatedLook::Align, !given(params.align)->is_null());
+      record_stated_look(edited, model::TextLook::Align, !given(params.align)->is_null());
     }
   }
   hoist_element_paragraph_align(edited);
   if (anchor) {
     edited.anchor = *anchor;
-    record_stated_look(edited, model::StatedLook::Anchor, !given(params.anchor)->is_null());
+    record_stated_look(edited, model::TextLook::Anchor, !given(params.anchor)->is_null());
   }
   if (edited == current) return element_answer(deck.rev, element);
   model::Element result = std::move(edited);

@@ -151,11 +151,11 @@ void fill_layout_looks(model::Deck& working, const std::vector<std::string>& kep
   for (auto& [layout, before] : unfilled) rederive_layout_looks(*layout, before);
   for (Shown& each : shown) {
     // What one states stays.
-    const model::StatedLookBits stated = stated_looks(*each.element);
+    const model::StatedLooks stated = stated_looks(*each.element);
     const BoundLook bound = bound_look(resolve_binding(working, each.ref));
-    follow_unstated(each.element->style.fontSize, each.size, bound.style.fontSize, stated.has(model::StatedLook::Size));
+    follow_unstated(each.element->style.fontSize, each.size, bound.style.fontSize, stated.has(model::TextLook::Size));
     const model::ParagraphAlign align = bound.align;
-    if (!stated.has(model::StatedLook::Align) && each.element->align == each.align && align != each.align) {
+    if (!stated.has(model::TextLook::Align) && each.element->align == each.align && align != each.align) {
       each.element->align = align;
       hoist_element_paragraph_align(*each.element);
     }

@@ -221,14 +221,14 @@ void install_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
 void refresh_text_look(model::TextElement& text, const InheritedLook& now, const model::ThemeColors& new_colors,
                        const model::ColorMapping& mapping) {
   model::TextStyle& style = text.style;
-  const model::StatedTextLooks& stated = std::as_const(text.provenance)->statedText;
+  const model::StatedText& stated = std::as_const(text.provenance)->stated;
   if (!style.gradient && !stated.colorByValue) {
     if (stated.themeColor) {
       model::ThemeColorRef mapped = pptx::mapped_ref(*stated.themeColor, mapping);
       if (auto next = pptx::resolve_theme_color_ref(mapped, new_colors)) {
         style.color = *next;
         style.colorTheme = pptx::style_color_link(mapped);
-        text.provenance->statedText.themeColor = std::move(mapped);
+        text.provenance->stated.themeColor = std::move(mapped);
       }
     } else {
       style.color = now.color;
@@ -493,7 +493,7 @@ void refresh_element(model::Element& element, const model::ThemeFonts& fonts, co
   } else if (auto* text = std::get_if<model::TextElement>(&element)) {
     // Runs that state the typeface or size the style showed keep it where
     // the style's follows the theme, as their markup does.
-    const bool looks_as_read = shows_stated_looks_as_read(*text);
+    const bool looks_as_read = shows_stated_run_looks_as_read(*text);
     if (!part_joined_runs(*text, fonts, retheme)) refresh_runs(text->runs, fonts, retheme, &text->style.fontFamily);
     if (looks_as_read) keep_stated_run_looks(*text);
     refresh_fill_and_line(*text, retheme);
@@ -577,9 +577,9 @@ struct ShownLevels {
   model::TextStyle style;
   std::vector<model::LevelLook> shown;
   // The text showed what its runs state of the looks its style showed, as
-  // read (shows_stated_looks_as_read): they keep it once their levels are
+  // read (shows_stated_run_looks_as_read): they keep it once their levels are
   // followed.
-  bool statedAsRead = false;
+  bool statedRunLooksAsRead = false;
 };
 // Per tree (as shape_trees lists them), per element of its list.
 using TreeLevels = std::vector<std::vector<std::optional<ShownLevels>>>;
@@ -602,12 +602,12 @@ TreeLevels shown_levels(const model::Deck& deck, const std::vector<ShapeTree>& t
         entry = ShownLevels{text->style, shown_level_looks(element_level_looks(*text, deck, slide->layoutId,
                                                                                slide->colorMap),
                                                            *text, text->style),
-                            shows_stated_looks_as_read(*text)};
+                            shows_stated_run_looks_as_read(*text)};
       } else if (!text->placeholder) {
         entry = ShownLevels{text->style,
                             shown_level_looks(element_level_looks(*text, deck, *trees[t].theme, trees[t].mapping),
                                               *text, text->style),
-                            shows_stated_looks_as_read(*text)};
+                            shows_stated_run_looks_as_read(*text)};
       }
     }
   }
@@ -630,7 +630,7 @@ void follow_shown_levels(const model::Deck& deck, const std::vector<ShapeTree>& 
       // character typed takes, follows its own list style's first level.
       if (text != nullptr && was && now) {
         follow_level_looks(*text, was->shown, now->shown, was->style, end_may_show_level_looks(*text));
-        if (was->statedAsRead) keep_stated_run_looks(*text);
+        if (was->statedRunLooksAsRead) keep_stated_run_looks(*text);
       }
     }
   }

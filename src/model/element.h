@@ -129,7 +129,7 @@ struct StyleReference {
 // states one latin typeface, and one colour (`RunsTypeface`, `RunsColor`; as
 // `Size` says of the size): what its runs show of its style's typeface and
 // colour is then their own, and stays at any list level.
-enum class StatedLook : uint32_t {
+enum class TextLook : uint32_t {
   Size = 1 << 0,
   Bold = 1 << 1,
   Italic = 1 << 2,
@@ -158,15 +158,15 @@ enum class StatedLook : uint32_t {
 // something only where `frameKnown`: the text was read, or made showing all
 // its binding gives; a text made otherwise (from a snapshot) knows nothing of
 // them, and what follows its binding goes by what it shows.
-struct StatedLookBits {
+struct StatedLooks {
   uint32_t bits = 0;
   bool frameKnown = false;
-  bool has(StatedLook look) const { return (bits & static_cast<uint32_t>(look)) != 0; }
-  void set(StatedLook look, bool stated) {
+  bool has(TextLook look) const { return (bits & static_cast<uint32_t>(look)) != 0; }
+  void set(TextLook look, bool stated) {
     const auto bit = static_cast<uint32_t>(look);
     bits = stated ? bits | bit : bits & ~bit;
   }
-  bool operator==(const StatedLookBits&) const = default;
+  bool operator==(const StatedLooks&) const = default;
 };
 
 // Which of a shape's looks the package reader took from the theme's format
@@ -192,9 +192,35 @@ struct ThemeLookSources {
   bool operator==(const ThemeLookSources&) const = default;
 };
 
-// What a text's own markup states of its style's typeface and colour and of
-// its other looks, as the package reader found it and edits since set it.
-struct StatedTextLooks {
+// Where a text's runs state the size or, by value, the typeface or colour its
+// style shows, so that the runs as read leave it to the style, or bold or
+// italic, which the runs as read show alike whether they state it or take it
+// from their level: the byte ranges of the text whose markup states a size,
+// typeface, colour, bold or italic, with what each states, and the text and
+// runs they were read with (the ranges hold while the text and runs are
+// still those).
+struct StatedRunLooks {
+  struct Range {
+    size_t start = 0;
+    size_t end = 0;
+    std::optional<double> size;
+    std::optional<std::string> font;
+    std::optional<std::string> color;
+    std::optional<bool> bold;
+    std::optional<bool> italic;
+    bool operator==(const Range&) const = default;
+  };
+  std::vector<Range> ranges;
+  std::string text;
+  std::vector<TextRun> runs;
+  bool operator==(const StatedRunLooks&) const = default;
+};
+
+// What a text's own markup states (its runs and fields, its paragraphs and
+// paragraph ends, its body and shape properties, its own list style), as the
+// package reader found it and edits since set it: what stays the text's own
+// whatever its binding, theme or colour map come to give.
+struct StatedText {
   // Of its style's typeface and colour: the first of its runs (where they
   // agree), an empty text's paragraph end, a text box's own first list level
   // and its style reference that names them. A typeface or colour stated by
@@ -203,7 +229,9 @@ struct StatedTextLooks {
   // that font or colour (`textFont` where a run or list level names the font,
   // `referenceFont` where the style reference does; `themeColor` wherever the
   // colour is stated); one the markup does not state is what the text
-  // inherits, and follows that.
+  // inherits, and follows that. Read by theme changes, by rebinding, by the
+  // colour a slide's own map gives a placeholder, and by the writer; set
+  // besides by shape_style, which states the colour by value.
   bool fontByValue = false;
   bool colorByValue = false;
   std::optional<ThemeFontSlot> textFont;
@@ -214,9 +242,28 @@ struct StatedTextLooks {
   // its first paragraph for the alignment, its body properties for the
   // anchor), and what edits set on the whole text: a look stated stays
   // whatever its binding comes to give; one not stated follows what the
-  // binding gives.
-  StatedLookBits looks;
-  bool operator==(const StatedTextLooks&) const = default;
+  // binding gives. Read by rebinding, where paragraphs change list level and
+  // by the writer; set by the edits that state a look (record_stated_look).
+  StatedLooks looks;
+  // What each list level (level 1 first) gives runs that state no bold,
+  // italic, capitals or underline of their own, as read: a placeholder's own
+  // list style, a text box's own list style over the presentation's default
+  // text style (a new text box, whose saved list style states those off, has
+  // none). Read where paragraphs change list level and by the writer; empty
+  // where no level gives any.
+  std::vector<TextRun> levelFlags;
+  // What the text's own list style states at each list level of its
+  // letters' size, typeface and colour, as read: what its runs that state
+  // none draw ahead of what its binding (or, for a text box, the
+  // presentation's default text style) gives there. Read where paragraphs
+  // change list level or the text is bound anew. Empty where it states none.
+  LevelLooks ownLevels;
+  // Where its runs state what its style shows: read where the style's looks,
+  // or those the runs' levels draw, follow a new binding or theme while the
+  // text shows its runs as read (`shows_stated_run_looks_as_read`): those ranges
+  // keep theirs.
+  StatedRunLooks runLooks;
+  bool operator==(const StatedText&) const = default;
 };
 
 // The provenance of a shape, set by the package reader.
@@ -244,49 +291,15 @@ struct ShapeProvenance {
 struct TextProvenance {
   // As a shape's.
   ThemeLookSources themeLooks;
-  // What the text's own markup states of its style's typeface and colour and
-  // of its other looks: read by theme changes, by rebinding (which keeps what
-  // is stated and follows the rest), by edits that state a look, and by the
-  // writer.
-  StatedTextLooks statedText;
+  // What the text's own markup states, as read (`StatedText`): read by theme
+  // changes, by rebinding (which keeps what is stated and follows the rest),
+  // where paragraphs change list level, by edits that state a look, and by
+  // the writer.
+  StatedText stated;
   // The runs as read, where joining alike runs joined some that name two
   // theme fonts that were one typeface: read by theme changes, so that they
   // part when the theme's fonts do, and by the writer.
   std::vector<TextRun> runsApart;
-  // What each list level (level 1 first) gives runs that state no bold,
-  // italic, capitals or underline of their own, as read: a placeholder's own
-  // list style, a text box's own list style over the presentation's default
-  // text style (a new text box, whose saved list style states those off, has
-  // none). Read where paragraphs change list level and by the writer; empty
-  // where no level gives any.
-  std::vector<TextRun> levelFlags;
-  // What the text's own list style states at each list level of its
-  // letters' size, typeface and colour, as read: what its runs that state
-  // none draw ahead of what its binding (or, for a text box, the
-  // presentation's default text style) gives there. Read where paragraphs
-  // change list level or the text is bound anew. Empty where it states none.
-  LevelLooks ownLevels;
-  // Where runs state the size or, by value, the typeface or colour the
-  // text's style shows, so that the runs as read leave it to the style, or
-  // bold or italic, which the runs as read show alike whether they state it
-  // or take it from their level: the text and the runs as read, and the byte
-  // ranges of the text whose markup states a size, typeface, colour, bold or
-  // italic, with what it states. Read where the style's looks, or those the
-  // runs' levels draw, follow a new binding, theme or level while the text
-  // shows them as read: those ranges keep theirs.
-  struct StatedLookRange {
-    size_t start = 0;
-    size_t end = 0;
-    std::optional<double> size;
-    std::optional<std::string> font;
-    std::optional<std::string> color;
-    std::optional<bool> bold;
-    std::optional<bool> italic;
-    bool operator==(const StatedLookRange&) const = default;
-  };
-  std::vector<StatedLookRange> statedLooks;
-  std::string statedLooksText;
-  std::vector<TextRun> statedLooksRuns;
   // As a shape's, with the line breaks of the text as read (set by the
   // reader), which the edits read to tell a line feed that goes on a
   // paragraph from one that ends it.

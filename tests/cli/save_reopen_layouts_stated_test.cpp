@@ -29,7 +29,7 @@ using roundtrip::snapshot_deck;
 using roundtrip::take;
 
 // A look the slide's title states, equal to the one its layout's title gives.
-struct StatedLook {
+struct TextLook {
   std::string_view name;
   std::string_view level;      // the layout title's first list level's attributes
   std::string_view defaults;   // the attributes of that level's a:defRPr
@@ -42,7 +42,7 @@ struct StatedLook {
 
 constexpr std::string_view kAll = R"( sz="4000" b="1" i="1" cap="all" u="dbl")";
 
-constexpr StatedLook kLooks[] = {
+constexpr TextLook kLooks[] = {
     {"size", "", R"( sz="4000")", "<a:bodyPr/>", R"( sz="4000")", "", "style.fontSize"},
     {"bold", "", R"( b="1")", "<a:bodyPr/>", R"( b="1")", "", "style.bold"},
     {"italic", "", R"( i="1")", "<a:bodyPr/>", R"( i="1")", "", "style.italic"},
@@ -106,7 +106,7 @@ std::string with_ids(std::string_view text, const json::Value& deck) {
 }
 
 TEST(LayoutSaveReopen, ALookTheSlideStatesEqualToItsLayoutsStaysWhenTheBindingChanges) {
-  for (const StatedLook& look : kLooks) {
+  for (const TextLook& look : kLooks) {
     for (const Relayout& relayout : kRelayouts) {
       const std::string trail = std::string(look.name) + ", " + std::string(relayout.name);
       SCOPED_TRACE(trail);

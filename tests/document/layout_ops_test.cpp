@@ -540,7 +540,7 @@ TEST(SlideApplyLayout, TheColourAndItsThemeLinkMoveTogether) {
   auto& heading = std::get<model::TextElement>(document.deck->slides[0].elements[0]);
   heading.style.color = "#123456";
   heading.style.colorTheme.reset();
-  heading.provenance->statedText.colorByValue = true;
+  heading.provenance->stated.colorByValue = true;
   run_look_steps(document, {
       {"slide_apply_layout", fill(R"({"slideId":"slide2","layoutId":"{}"})", two), fill(R"("layoutId":"{}")", two)},
   });

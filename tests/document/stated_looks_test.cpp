@@ -19,10 +19,10 @@ TEST(PlaceholderLook, KeepsWhatTheUserSet) {
   // layout's theme's.
   element.style.fontFamily = "Mine";
   EXPECT_EQ(keep_own_font_family(deck, element, "title", "New"), "New");
-  element.provenance->statedText.fontByValue = true;
+  element.provenance->stated.fontByValue = true;
   EXPECT_EQ(keep_own_font_family(deck, element, "title", "New"), "Mine");
-  element.provenance->statedText.fontByValue = false;
-  element.provenance->statedText.referenceFont = model::ThemeFontSlot::Major;
+  element.provenance->stated.fontByValue = false;
+  element.provenance->stated.referenceFont = model::ThemeFontSlot::Major;
   EXPECT_EQ(keep_own_font_family(deck, element, "title", "New"), deck.theme.fonts.major);
   // The colour goes with its theme link: the new binding's pair where the
   // markup states none, else its own pair, a theme colour through the map.
@@ -34,16 +34,16 @@ TEST(PlaceholderLook, KeepsWhatTheUserSet) {
   keep_own_style_color_link(deck, element, now, bound, std::nullopt, out);
   EXPECT_EQ(out.color, bound.color);
   EXPECT_EQ(out.colorTheme, bound.colorTheme);
-  element.provenance->statedText.colorByValue = true;
+  element.provenance->stated.colorByValue = true;
   keep_own_style_color_link(deck, element, now, bound, std::nullopt, out);
   EXPECT_EQ(out.color, "#010203");
   EXPECT_EQ(out.colorTheme, std::nullopt);
-  element.provenance->statedText.colorByValue = false;
-  element.provenance->statedText.themeColor = model::ThemeColorRef{"accent1", {}, std::nullopt};
+  element.provenance->stated.colorByValue = false;
+  element.provenance->stated.themeColor = model::ThemeColorRef{"accent1", {}, std::nullopt};
   keep_own_style_color_link(deck, element, now, bound, std::nullopt, out);
   EXPECT_EQ(out.color, deck.theme.colors.accent1);
-  EXPECT_EQ(out.colorTheme, element.provenance->statedText.themeColor);
-  element.provenance->statedText.themeColor.reset();
+  EXPECT_EQ(out.colorTheme, element.provenance->stated.themeColor);
+  element.provenance->stated.themeColor.reset();
   element.placeholder.reset();
   keep_own_style_color_link(deck, element, now, bound, std::nullopt, out);
   EXPECT_EQ(out.color, element.style.color);
@@ -88,10 +88,10 @@ TEST(PlaceholderLook, BodyPropertiesFollowTheNewBindingWhereTheyShowedTheOld) {
     was.body = c.was;
     model::PassedOnLook now;
     now.body = c.now;
-    EXPECT_EQ(rebased_body(c.own, was, now, model::StatedLookBits{}), c.expected);
+    EXPECT_EQ(rebased_body(c.own, was, now, model::StatedLooks{}), c.expected);
   }
   // Without a look on either side nothing is known to follow.
-  EXPECT_EQ(rebased_body(body_of(A::None, std::nullopt), std::nullopt, model::PassedOnLook{}, model::StatedLookBits{}),
+  EXPECT_EQ(rebased_body(body_of(A::None, std::nullopt), std::nullopt, model::PassedOnLook{}, model::StatedLooks{}),
             body_of(A::None, std::nullopt));
 }
 
@@ -102,7 +102,7 @@ TEST(PlaceholderLook, BodyPropertiesFollowTheNewBindingWhereTheyShowedTheOld) {
 TEST(PlaceholderLook, BodyPropertiesFollowTheNewBindingByWhatTheMarkupStates) {
   using A = model::TextAutofit;
   using V = model::TextVertical;
-  using L = model::StatedLook;
+  using L = model::TextLook;
   const auto with_insets = [](model::TextBody body, model::TextInsets insets) {
     body.insets = insets;
     return body;
@@ -136,7 +136,7 @@ TEST(PlaceholderLook, BodyPropertiesFollowTheNewBindingByWhatTheMarkupStates) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    model::StatedLookBits stated;
+    model::StatedLooks stated;
     stated.frameKnown = true;
     for (L look : c.stated) stated.set(look, true);
     model::PassedOnLook was;

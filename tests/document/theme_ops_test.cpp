@@ -157,8 +157,8 @@ TEST(ThemeOps, InheritedLooksFollowAndOwnLooksStay) {
   subtitle.style.color = "#123456";
   subtitle.style.fontFamily = "Hand Picked";
   // As runs that state them by value are read.
-  subtitle.provenance->statedText.colorByValue = true;
-  subtitle.provenance->statedText.fontByValue = true;
+  subtitle.provenance->stated.colorByValue = true;
+  subtitle.provenance->stated.fontByValue = true;
   run_look_steps(document, {{"theme_apply", R"({"themeId":"berlin"})", ""}});
   const auto& new_title = std::get<model::TextElement>(document.deck->slides[0].elements[0]);
   const auto& new_subtitle = std::get<model::TextElement>(document.deck->slides[0].elements[1]);

@@ -84,7 +84,7 @@ TEST(ModelRecords, DroppingDefaultsKeepsAProvenanceHeldWithin) {
   // A provenance that holds none reads the one shared record of defaults.
   const TextElement fresh;
   TextElement plain;
-  plain.provenance->levelFlags = {};
+  plain.provenance->stated.levelFlags = {};
   drop_defaults(plain.provenance);
   EXPECT_EQ(&*std::as_const(plain.provenance), &*fresh.provenance);
   TextElement broken;
@@ -134,7 +134,7 @@ TEST(ModelRecords, ProvenanceOfEveryKindStaysOutOfEqualityAndJson) {
   expect_provenance_kept_apart<ChartSeries>("series", [&](SeriesProvenance& p) { p.pointThemes = {accent}; });
   expect_provenance_kept_apart<ChartView>("chart", [](ChartProvenance& p) { p.paletteStyle = 42; });
   expect_provenance_kept_apart<ShapeElement>("shape", [](ShapeProvenance& p) { p.newTextLook.font = "Arial"; });
-  expect_provenance_kept_apart<TextElement>("text", [](TextProvenance& p) { p.levelFlags = {TextRun{.bold = true}}; });
+  expect_provenance_kept_apart<TextElement>("text", [](TextProvenance& p) { p.stated.levelFlags = {TextRun{.bold = true}}; });
   expect_provenance_kept_apart<PictureElement>("picture", [](PictureProvenance& p) { p.themeLooks.lineColor = true; });
   expect_provenance_kept_apart<Placeholder>("placeholder", [](PlaceholderProvenance& p) { p.passedOn.emplace(); });
   expect_provenance_kept_apart<Slide>("slide", [](SlideProvenance& p) { p.statedColorMap.emplace(); });

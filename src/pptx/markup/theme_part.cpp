@@ -177,10 +177,10 @@ std::string background_styles_xml(const model::Theme& theme) {
   std::string declarations;
   const auto own = list.namespace_declarations();
   for (const opc::XmlNamespaceDecl& decl : document.value().root_element().namespace_declarations()) {
-    const bool restated = std::any_of(own.begin(), own.end(), [&](const opc::XmlNamespaceDecl& d) {
+    const bool declared_in_list = std::any_of(own.begin(), own.end(), [&](const opc::XmlNamespaceDecl& d) {
       return d.prefix == decl.prefix;
     });
-    if (!restated) declarations += opc::declaration_text(decl);
+    if (!declared_in_list) declarations += opc::declaration_text(decl);
   }
   std::string out(kept->substr(list.start(), list.end() - list.start()));
   out.insert(1 + list.qualified_name().size(), declarations);

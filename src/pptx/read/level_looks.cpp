@@ -29,8 +29,8 @@ ReadContextUnder::ReadContextUnder(const model::Theme& theme, const model::Color
   context.color_map = &map;
 }
 
-StatedRunLook stated_run_look(const ReadContextUnder& under, opc::XmlNode properties) {
-  StatedRunLook out;
+RunPropertiesLook run_properties_look(const ReadContextUnder& under, opc::XmlNode properties) {
+  RunPropertiesLook out;
   if (!properties) return out;
   const drawingml::CharacterProperties own = drawingml::read_character_properties(properties);
   const std::vector<drawingml::CharacterProperties> one{own};

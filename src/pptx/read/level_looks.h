@@ -45,11 +45,11 @@ struct ReadContextUnder {
 // theme and mapping (a theme font or colour resolved there, its slot or
 // theme colour kept); `filled` where they state a fill other than a colour
 // (none, a gradient, a picture or a pattern), which no colour stands for.
-struct StatedRunLook {
+struct RunPropertiesLook {
   model::LevelLook look;
   bool filled = false;
 };
-StatedRunLook stated_run_look(const ReadContextUnder& under, opc::XmlNode properties);
+RunPropertiesLook run_properties_look(const ReadContextUnder& under, opc::XmlNode properties);
 
 // A colour a level states, as a look takes it in one context: none where it
 // resolves to no colour.

@@ -74,8 +74,8 @@ std::optional<model::TextRect> text_rect_of(opc::XmlNode sp_pr, const std::strin
 // What a placeholder's markup states of its frame: the body properties its
 // a:bodyPr gives (the rest it takes from its binding) and whether it draws a
 // geometry or fill of its own (or none) in place of its binding's.
-void take_stated_frame(const BodyProperties& own, bool drawn, model::StatedLookBits& out) {
-  using L = model::StatedLook;
+void take_stated_frame(const BodyProperties& own, bool drawn, model::StatedLooks& out) {
+  using L = model::TextLook;
   out.frameKnown = true;
   out.set(L::InsetLeft, own.left.has_value());
   out.set(L::InsetTop, own.top.has_value());
@@ -171,10 +171,10 @@ model::TextElement text_element_base(const Common& c, const std::optional<std::s
 }
 
 // The text and runs a record of the sizes and typefaces runs state is valid for.
-void keep_stated_looks_as_read(model::TextElement& e) {
-  if (std::as_const(e.provenance)->statedLooks.empty()) return;
-  e.provenance->statedLooksText = e.text;
-  e.provenance->statedLooksRuns = e.runs;
+void record_stated_run_looks_as_read(model::TextElement& e) {
+  if (std::as_const(e.provenance)->stated.runLooks.ranges.empty()) return;
+  e.provenance->stated.runLooks.text = e.text;
+  e.provenance->stated.runLooks.runs = e.runs;
 }
 
 // Which line feeds of the text as read are line breaks within a paragraph,
@@ -202,7 +202,8 @@ void read_text_box(const ReadContext& context, const Common& c, const std::optio
   if (context.default_text_style && !context.default_text_style->levels.empty()) {
     chain.push_back(&context.default_text_style->levels[0]);
   }
-  model::StatedTextLooks stated;
+  // What the text's own markup states, recorded as it is read.
+  model::StatedText& stated = e.provenance->stated;
   std::optional<model::ThemeColorRef> text_outline;
   bool color_by_value = false;
   e.style = read_text_style(context, c.body, chain, 3, false, false, c.nv.name, notes, false, stated, text_outline,
@@ -212,16 +213,16 @@ void read_text_box(const ReadContext& context, const Common& c, const std::optio
   // The body's own list style over the presentation's default text style.
   std::vector<LevelList> lists{&own_levels};
   if (context.default_text_style) lists.push_back(&context.default_text_style->levels);
-  e.provenance->levelFlags = level_flag_runs(lists);
+  stated.levelFlags = level_flag_runs(lists);
   InheritedRuns run_defaults = read_paragraph_run_defaults(context, c.body, lists, e.id, notes);
-  e.provenance->ownLevels = own_level_looks(context, own_levels, font_ref);
+  stated.ownLevels = own_level_looks(context, own_levels, font_ref);
   if (c.body) {
     model::LevelLooks worked_out;
-    take_level_looks(c.body, drawn_looks(context, e.provenance->ownLevels, {}, false, worked_out),
-                     e.provenance->ownLevels, e.style, run_defaults);
+    take_level_looks(c.body, drawn_looks(context, stated.ownLevels, {}, false, worked_out),
+                     stated.ownLevels, e.style, run_defaults);
     e.runs = read_text_runs(context, c.body, e.text, &e.style, run_defaults, &e.provenance->runsApart,
-                            &e.provenance->statedLooks, false, color_by_value);
-    keep_stated_looks_as_read(e);
+                            &stated.runLooks.ranges, false, color_by_value);
+    record_stated_run_looks_as_read(e);
     keep_line_breaks_as_read(e, c.body);
   }
 
@@ -233,7 +234,6 @@ void read_text_box(const ReadContext& context, const Common& c, const std::optio
   ShapeFillReading fill = read_text_element_fill(context, c.sp_pr, c.style, c.nv.name, notes);
   e.provenance->themeLooks = theme_look_sources(&fill, outline, effect_style_source(c.sp_pr, c.style));
   e.provenance->themeLooks.textOutline = text_outline;
-  e.provenance->statedText = stated;
   apply_fill(std::move(fill), e);
 
   std::vector<model::ShapeAdjust> adjust = drawingml::read_adjust_values(c.sp_pr);
@@ -296,9 +296,11 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
   const auto levels = inherited.bound();
   const auto lists = inherited.nearest_first();
   InheritedRuns run_defaults = read_paragraph_run_defaults(context, c.body, lists, e.id, notes);
+  // What the text's own markup states, recorded as it is read.
+  model::StatedText& stated = e.provenance->stated;
   const LevelList own_list[] = {&own_levels};
-  e.provenance->levelFlags = level_flag_runs(own_list);
-  e.provenance->ownLevels = own_level_looks(context, own_levels, font_ref);
+  stated.levelFlags = level_flag_runs(own_list);
+  stated.ownLevels = own_level_looks(context, own_levels, font_ref);
   text_notes(context, c, notes);
   const OutlineReading outline = read_outline(context, c.sp_pr, c.style, c.nv.name, notes);
   apply_outline(outline, e.line, e.lineAlpha, e.lineGradient);
@@ -307,7 +309,6 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
   for (LevelList list : levels) {
     if (!list->empty()) chain.push_back(&(*list)[0]);
   }
-  model::StatedTextLooks stated;
   std::optional<model::ThemeColorRef> text_outline;
   bool color_by_value = false;
   e.style = read_text_style(context, c.body, chain, 2, kind == model::PlaceholderKind::Title, true, c.nv.name, notes,
@@ -319,15 +320,15 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
     model::LevelLooks worked_out;
     take_level_looks(
         c.body,
-        drawn_looks(context, e.provenance->ownLevels,
+        drawn_looks(context, stated.ownLevels,
                     bound ? std::span<const LevelList>(levels.data(), levels.size()) : std::span<const LevelList>(),
                     kind == model::PlaceholderKind::Title, worked_out),
-        e.provenance->ownLevels, e.style, run_defaults);
+        stated.ownLevels, e.style, run_defaults);
   }
   if (c.body) {
     e.runs = read_text_runs(context, c.body, e.text, &e.style, run_defaults, &e.provenance->runsApart,
-                            &e.provenance->statedLooks, true, color_by_value);
-    keep_stated_looks_as_read(e);
+                            &stated.runLooks.ranges, true, color_by_value);
+    record_stated_run_looks_as_read(e);
     keep_line_breaks_as_read(e, c.body);
   }
 
@@ -339,13 +340,13 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
   if (!align && master_style) align = master_style->align;
   std::optional<model::TextAnchor> anchor = c.body ? body_anchor(c.body) : std::nullopt;
   stated.looks = stated_letter_looks(c.body, e.style);
-  stated.looks.set(model::StatedLook::Anchor, anchor.has_value());
+  stated.looks.set(model::TextLook::Anchor, anchor.has_value());
   if (!anchor) anchor = first_stated(templates, &PlaceholderTemplate::anchor);
   e.anchor = anchor.value_or(model::TextAnchor::Top);
   std::vector<model::ParagraphFormat> formats = c.body ? read_paragraph_formats(e.text, c.body)
                                                        : std::vector<model::ParagraphFormat>{};
   // The alignment is its own where its list style or its first paragraph states it.
-  stated.looks.set(model::StatedLook::Align, own_align || (!formats.empty() && formats.front().align));
+  stated.looks.set(model::TextLook::Align, own_align || (!formats.empty() && formats.front().align));
   HoistedAlignment hoisted =
       hoist_paragraph_align(e.text, std::move(formats), align.value_or(model::ParagraphAlign::Left));
   e.align = hoisted.align;
@@ -356,7 +357,6 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
   e.provenance->themeLooks =
       theme_look_sources(fill_read ? &fill : nullptr, outline, effect_style_source(c.sp_pr, c.style));
   e.provenance->themeLooks.textOutline = text_outline;
-  e.provenance->statedText = stated;
   apply_fill(std::move(fill), e);
   std::vector<model::ShapeAdjust> adjust = drawingml::read_adjust_values(c.sp_pr);
   std::optional<drawingml::ShapeGeometry> geometry =
@@ -380,7 +380,7 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
     e.provenance->themeLooks.ownFill = passed_on->provenance->colorTheme;
   const BodyProperties own_body = read_body_properties(c.body);
   e.body = text_body_from_body_properties(merge_body_properties(own_body, templates));
-  take_stated_frame(own_body, drawn_stated, e.provenance->statedText.looks);
+  take_stated_frame(own_body, drawn_stated, stated.looks);
   e.effects = read_shape_effects(context, c.sp_pr, c.style, c.nv.name, notes);
   e.placeholder = kind;
   e.placeholderIdx = idx.value_or(0);

@@ -77,12 +77,12 @@ std::vector<opc::XmlNode> paragraph_nodes(opc::XmlNode body) {
 std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlNode body, std::string_view text,
                                            const model::TextStyle* style, const InheritedRuns& inherited,
                                            std::vector<model::TextRun>* apart,
-                                           std::vector<model::TextProvenance::StatedLookRange>* stated_looks,
+                                           std::vector<model::StatedRunLooks::Range>* stated_looks,
                                            bool end_color_leads, bool style_color_fixed) {
   std::vector<opc::XmlNode> paragraphs = paragraph_nodes(body);
   std::vector<model::TextRun> runs;
   size_t offset = 0;
-  std::vector<model::TextProvenance::StatedLookRange> stated;
+  std::vector<model::StatedRunLooks::Range> stated;
   const bool letterless = text.find_first_not_of('\n') == std::string_view::npos;
   for (size_t i = 0; i < paragraphs.size(); ++i) {
     // However few bytes a paragraph's or a run's markup takes, its run takes hundreds.
@@ -120,7 +120,7 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
         // binding's or theme's does not reach. (A colour by value equal to
         // the text colour a theme gives, black beside tx1, is no link to it.)
         if (style != nullptr && !run.text.empty()) {
-          model::TextProvenance::StatedLookRange look{offset, offset + run.text.size()};
+          model::StatedRunLooks::Range look{offset, offset + run.text.size()};
           if (!run.size && own.size && *own.size == style->fontSize) look.size = own.size;
           if (!run.font && !std::as_const(run.provenance)->sameFontTheme && own.latin && !own.latin->empty() &&
               own.latin->front() != '+' && *own.latin == style->fontFamily) {

@@ -31,7 +31,7 @@ size_t paragraph_count(opc::XmlNode body);
 std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlNode body, std::string_view text,
                                            const model::TextStyle* style, const InheritedRuns& inherited,
                                            std::vector<model::TextRun>* apart = nullptr,
-                                           std::vector<model::TextProvenance::StatedLookRange>* stated_looks = nullptr,
+                                           std::vector<model::StatedRunLooks::Range>* stated_looks = nullptr,
                                            bool end_color_leads = false, bool style_color_fixed = false);
 
 // The bytes of a text body's plain text (opc::plain_text) that hold the line

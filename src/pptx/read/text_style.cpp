@@ -271,9 +271,9 @@ RunsStated runs_stated(opc::XmlNode body) {
 // among the chain's first `own` entries (the last of them its style
 // reference); by value, or as a theme font or colour (a colour that names a
 // theme slot and gives the style's colour).
-void record_stated_look(const ReadContext& context, opc::XmlNode body, PropertiesChain faces, size_t faces_own,
+void record_stated_font_and_color(const ReadContext& context, opc::XmlNode body, PropertiesChain faces, size_t faces_own,
                         PropertiesChain colors, size_t colors_own, const model::TextStyle& style,
-                        model::StatedTextLooks& stated) {
+                        model::StatedText& stated) {
   for (size_t i = 0; i < faces.size() && i < faces_own; ++i) {
     if (!faces[i] || !faces[i]->latin) continue;
     const std::optional<model::ThemeFontSlot> slot = theme_font_of(*faces[i]->latin);
@@ -317,10 +317,10 @@ std::optional<model::ThemeColorRef> outline_theme(const ReadContext& context, Pr
 
 }  // namespace
 
-model::StatedLookBits stated_letter_looks(opc::XmlNode body, const model::TextStyle& style) {
-  model::StatedLookBits out;
-  out.set(model::StatedLook::Gradient, style.gradient.has_value());
-  out.set(model::StatedLook::Effects, style.effects.has_value());
+model::StatedLooks stated_letter_looks(opc::XmlNode body, const model::TextStyle& style) {
+  model::StatedLooks out;
+  out.set(model::TextLook::Gradient, style.gradient.has_value());
+  out.set(model::TextLook::Effects, style.effects.has_value());
   if (!body) return out;
   std::vector<opc::XmlNode> properties;
   for (opc::XmlNode paragraph : body.element_children()) {
@@ -336,9 +336,9 @@ model::StatedLookBits stated_letter_looks(opc::XmlNode body, const model::TextSt
     if (paragraphs.empty()) return out;
     properties.push_back(opc::find_child(paragraphs.back(), opc::ns::kDrawingML, "endParaRPr"));
   }
-  static constexpr std::pair<std::string_view, model::StatedLook> kAttributes[] = {
-      {"sz", model::StatedLook::Size},   {"b", model::StatedLook::Bold},      {"i", model::StatedLook::Italic},
-      {"cap", model::StatedLook::Caps}, {"u", model::StatedLook::Underline}};
+  static constexpr std::pair<std::string_view, model::TextLook> kAttributes[] = {
+      {"sz", model::TextLook::Size},   {"b", model::TextLook::Bold},      {"i", model::TextLook::Italic},
+      {"cap", model::TextLook::Caps}, {"u", model::TextLook::Underline}};
   for (const auto& attribute : kAttributes) {
     const std::string_view name = attribute.first;
     const std::optional<std::string_view> first = properties.front().attribute(name);
@@ -353,14 +353,14 @@ model::StatedLookBits stated_letter_looks(opc::XmlNode body, const model::TextSt
              return same_markup(first, opc::find_child(each, opc::ns::kDrawingML, child));
            });
   };
-  out.set(model::StatedLook::RunsTypeface, alike_child("latin", [](opc::XmlNode latin) {
+  out.set(model::TextLook::RunsTypeface, alike_child("latin", [](opc::XmlNode latin) {
             const std::optional<std::string_view> face = latin.attribute("typeface");
             return face && !face->empty();
           }));
-  out.set(model::StatedLook::RunsColor, !style.gradient && alike_child("solidFill", [](opc::XmlNode fill) {
+  out.set(model::TextLook::RunsColor, !style.gradient && alike_child("solidFill", [](opc::XmlNode fill) {
                                           return static_cast<bool>(fill.first_element_child());
                                         }));
-  out.set(model::StatedLook::Outline,
+  out.set(model::TextLook::Outline,
           style.outline && opc::find_child(properties.front(), opc::ns::kDrawingML, "ln"));
   return out;
 }
@@ -381,7 +381,7 @@ bool first_color_by_value(PropertiesChain chain) {
 
 model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, PropertiesChain chain, size_t own,
                                  bool use_major_font, bool record_notes, std::string_view detail, LoadNotes& notes,
-                                 bool end_color_leads, model::StatedTextLooks& stated,
+                                 bool end_color_leads, model::StatedText& stated,
                                  std::optional<model::ThemeColorRef>& text_outline, bool* color_by_value) {
   const auto by_value = [&](PropertiesChain colors, const model::TextStyle& style) {
     if (color_by_value != nullptr) *color_by_value = !style.gradient && first_color_by_value(colors);
@@ -420,7 +420,7 @@ model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, 
                                                   record_notes, detail, notes);
   if (!body) {
     text_outline = outline_theme(context, levels, style);
-    record_stated_look(context, body, levels, levels_own, levels, levels_own, style, stated);
+    record_stated_font_and_color(context, body, levels, levels_own, levels, levels_own, style, stated);
     by_value(levels, style);
     return style;
   }
@@ -468,7 +468,7 @@ model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, 
   RunDisagreement disagree = runs_disagree(body);
   if (!disagree.sizes && !disagree.typefaces && !disagree.colors) {
     text_outline = outline_theme(context, levels, style);
-    record_stated_look(context, body, levels, levels_own, levels, levels_own, style, stated);
+    record_stated_font_and_color(context, body, levels, levels_own, levels, levels_own, style, stated);
     by_value(levels, style);
     return style;
   }
@@ -489,7 +489,7 @@ model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, 
     style.colorTheme = inherited.colorTheme;
   }
   text_outline = outline_theme(context, levels, style);
-  record_stated_look(context, body, disagree.typefaces ? rest : levels, disagree.typefaces ? rest_own : levels_own,
+  record_stated_font_and_color(context, body, disagree.typefaces ? rest : levels, disagree.typefaces ? rest_own : levels_own,
                      disagree.colors ? rest : levels, disagree.colors ? rest_own : levels_own, style, stated);
   by_value(disagree.colors ? rest : levels, style);
   return style;

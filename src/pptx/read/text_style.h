@@ -72,7 +72,7 @@ std::optional<model::ThemeColorRef> style_color_link(std::optional<model::ThemeC
 // `color_by_value` where given.
 model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, PropertiesChain chain, size_t own,
                                  bool use_major_font, bool record_notes, std::string_view detail, LoadNotes& notes,
-                                 bool end_color_leads, model::StatedTextLooks& stated,
+                                 bool end_color_leads, model::StatedText& stated,
                                  std::optional<model::ThemeColorRef>& text_outline, bool* color_by_value = nullptr);
 
 // What a placeholder's own markup states of its letters' size, bold, italic,
@@ -81,7 +81,7 @@ model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, 
 // outline where the first of those states one; and its gradient and effects,
 // which `style` (the style read_text_style made of it) takes from that
 // markup alone.
-model::StatedLookBits stated_letter_looks(opc::XmlNode body, const model::TextStyle& style);
+model::StatedLooks stated_letter_looks(opc::XmlNode body, const model::TextStyle& style);
 
 struct RunDisagreement {
   bool sizes = false;

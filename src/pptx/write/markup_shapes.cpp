@@ -166,7 +166,7 @@ std::string write_new_shape(const MarkupPrefixes& prefixes, uint32_t id, const m
 std::string write_new_text_element(const MarkupPrefixes& prefixes, uint32_t id, const model::TextElement& text,
                                    const std::optional<std::string>& placeholder_attributes,
                                    const TextBodyChange& change,
-                                   std::optional<std::string_view> picture_relationship_id, StatedLook stated) {
+                                   std::optional<std::string_view> picture_relationship_id, NewTextLook stated) {
   const MarkupPrefixes nested = nested_prefixes(prefixes);
   const std::string& p = prefixes.p;
   const std::string& a = prefixes.a;

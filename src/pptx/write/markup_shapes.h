@@ -103,7 +103,7 @@ enum class VisualUse {
 
 // What a new placeholder's runs state of its style where it is other than
 // what the placeholder inherits; each none where it inherits its own.
-struct StatedLook {
+struct NewTextLook {
   std::optional<double> size;
   std::optional<std::string> color;
   std::optional<bool> bold;
@@ -117,7 +117,7 @@ struct StatedLook {
   DefaultRunLooks defaults;
   // The typeface a text box's list style states at its first level.
   std::optional<std::string> listFont;
-  bool operator==(const StatedLook&) const = default;
+  bool operator==(const NewTextLook&) const = default;
 };
 
 // The p:sp of a new text element: a text box, or, with the attributes of its
@@ -127,6 +127,6 @@ std::string write_new_text_element(const MarkupPrefixes& prefixes, uint32_t id, 
                                    const std::optional<std::string>& placeholder_attributes,
                                    const TextBodyChange& change,
                                    std::optional<std::string_view> picture_relationship_id = std::nullopt,
-                                   StatedLook stated = {});
+                                   NewTextLook stated = {});
 
 }  // namespace slides::pptx::markup

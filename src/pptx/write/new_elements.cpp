@@ -99,7 +99,7 @@ struct ElementWriter {
 
   SaveResult<std::optional<std::string>> operator()(const model::TextElement& given) {
     const model::TextElement text = with_level_looks_stated(linked_for_slide(given));
-    markup::StatedLook stated = stated_look(text);
+    markup::NewTextLook stated = new_text_look(text);
     // A fill passed on by the layout is the layout's to write.
     std::optional<std::string> rid;
     if (stated.visual != markup::VisualUse::PassedOn) {
@@ -156,8 +156,8 @@ struct ElementWriter {
     return text;
   }
 
-  markup::StatedLook stated_look(const model::TextElement& text) const {
-    markup::StatedLook out{stated_size(text), stated_color(text), std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+  markup::NewTextLook new_text_look(const model::TextElement& text) const {
+    markup::NewTextLook out{stated_size(text), stated_color(text), std::nullopt, std::nullopt, std::nullopt, std::nullopt};
     if (!text.placeholder) {
       // What the text box's style shows itself needs no stating off.
       out.defaults = writers.default_run_looks;
@@ -224,7 +224,7 @@ struct ElementWriter {
   // The levels whose bold, italic, underline or capitals, which the
   // placeholder's binding gives, its list style states off: where its text
   // shows them off.
-  void level_flags_off(const model::TextElement& text, markup::StatedLook& out) const {
+  void level_flags_off(const model::TextElement& text, markup::NewTextLook& out) const {
     const document::LevelFlagsUnshown off = document::level_flags_unshown(
         text, *writers.deck, document::PlaceholderRef{slide.layoutId, text.placeholderIdx.value_or(0), text.placeholder});
     const auto any = [](const std::array<bool, 9>& levels) {

@@ -339,25 +339,25 @@ BaseRunTable relaid_run_defaults(const KindStep& step, const model::TextElement&
 // has: remade from its layout (a reset), it holds none of the level flags its
 // read found there. Its saved text then states none, as the text shows none.
 bool own_list_dropped(const model::TextElement& b, const model::TextElement& n) {
-  return n.placeholder && !b.provenance->levelFlags.empty() && n.provenance->levelFlags.empty();
+  return n.placeholder && !b.provenance->stated.levelFlags.empty() && n.provenance->stated.levelFlags.empty();
 }
 
 // A flag a placeholder states (by its record) and each of its runs turns on
 // is stated on them again, whatever its levels gave them when it was read.
 void drop_stated_flags(BaseRunTable& table, const model::TextElement& n) {
-  const model::StatedLookBits stated = n.provenance->statedText.looks;
+  const model::StatedLooks stated = n.provenance->stated.looks;
   const auto entry = table.find(n.id);
   if (!n.placeholder || n.runs.empty() || entry == table.end()) return;
-  const auto held = [&](model::StatedLook look, auto on) {
+  const auto held = [&](model::TextLook look, auto on) {
     return stated.has(look) && std::all_of(n.runs.begin(), n.runs.end(), on);
   };
-  const bool bold = held(model::StatedLook::Bold, [](const model::TextRun& run) { return run.bold == true; });
-  const bool italic = held(model::StatedLook::Italic, [](const model::TextRun& run) { return run.italic == true; });
-  const bool cap = held(model::StatedLook::Caps, [](const model::TextRun& run) {
+  const bool bold = held(model::TextLook::Bold, [](const model::TextRun& run) { return run.bold == true; });
+  const bool italic = held(model::TextLook::Italic, [](const model::TextRun& run) { return run.italic == true; });
+  const bool cap = held(model::TextLook::Caps, [](const model::TextRun& run) {
     return run.cap == model::TextCap::All || run.cap == model::TextCap::Small;
   });
   const bool underline =
-      held(model::StatedLook::Underline, [](const model::TextRun& run) { return run.underline == true; });
+      held(model::TextLook::Underline, [](const model::TextRun& run) { return run.underline == true; });
   for (model::TextRun& defaults : entry->second) {
     if (bold) defaults.bold.reset();
     if (italic) defaults.italic.reset();
@@ -499,7 +499,7 @@ std::vector<model::TextRun> with_languages_cleared(const model::TextElement& b, 
 model::TextStyle style_as_stated(const KindStep& step, const model::TextElement& n) {
   model::TextStyle style = n.style;
   const model::Deck* deck = step.input.writers.deck;
-  const model::StatedTextLooks& stated = std::as_const(n.provenance)->statedText;
+  const model::StatedText& stated = std::as_const(n.provenance)->stated;
   if (deck == nullptr || style.colorTheme || style.gradient || stated.colorByValue || !stated.themeColor) return style;
   const model::ColorMapping mapping = catalogue::effective_color_map(*deck, step.input.layout_id, step.input.slide_map);
   model::ThemeColorRef link = pptx::mapped_ref(*stated.themeColor, mapping);
@@ -737,7 +737,7 @@ model::LevelLooks drawn_levels(const KindStep& step, const model::TextElement& t
 // `drawn`: the levels of the text on the saved slide, as drawn_levels gives them.
 std::vector<model::LevelLook> saved_line_looks(const model::TextElement& text, const model::LevelLooks& drawn) {
   model::TextStyle style = text.style;
-  const model::StatedTextLooks& stated = std::as_const(text.provenance)->statedText;
+  const model::StatedText& stated = std::as_const(text.provenance)->stated;
   if (!drawn.empty() && stated.fontByValue && drawn.front().font) style.fontFamily = *drawn.front().font;
   if (!drawn.empty() && stated.colorByValue && drawn.front().color) {
     style.color = *drawn.front().color;
@@ -808,7 +808,7 @@ std::vector<model::LevelLook> unstated_line_looks(const KindStep& step, const mo
     return {};
   }
   if (drawn.empty()) return {};
-  const model::StatedTextLooks& stated = n.provenance->statedText;
+  const model::StatedText& stated = n.provenance->stated;
   const std::optional<model::ThemeFontSlot> slot = stated.textFont ? stated.textFont : stated.referenceFont;
   std::vector<model::LevelLook> out;
   for (const model::ParagraphFormat& format : document::paragraph_formats_for_text(n.text, n.paragraphs)) {

@@ -516,7 +516,7 @@ struct ParagraphsWriter {
     if (text.keepUntouched || text.redraw == nullptr) return out;
     const pptx::ReadContextUnder under(*text.redraw->theme, text.redraw->mapping);
     // What each source run's markup states, read once per run.
-    std::map<uint32_t, StatedRunLook> stated;
+    std::map<uint32_t, RunPropertiesLook> stated;
     const std::vector<model::TextRun> runs =
         document::runs_of_text(text.text, std::vector<model::TextRun>(text.runs.begin(), text.runs.end()));
     std::vector<size_t> run_of;
@@ -541,8 +541,8 @@ struct ParagraphsWriter {
       const opc::XmlNode node = positions.nodes[item.position];
       const uint32_t key = node ? node.index() : UINT32_MAX;
       auto found = stated.find(key);
-      if (found == stated.end()) found = stated.emplace(key, stated_run_look(under, node)).first;
-      const StatedRunLook& own = found->second;
+      if (found == stated.end()) found = stated.emplace(key, run_properties_look(under, node)).first;
+      const RunPropertiesLook& own = found->second;
       const model::TextRun& run = run_of.size() == out.size() ? runs[run_of[index]] : plain;
       const SourceRedraw& redraw = *text.redraw;
       // What the source states stays where it shows what the text shows, and

@@ -126,7 +126,7 @@ TEST(MarkupShapes, PlaceholdersInheritTheirGeometryAndFill) {
             R"(<a:p><a:r><a:t>Hi</a:t></a:r></a:p></p:txBody></p:sp>)");
   // A size other than the one it inherits (a copied placeholder's) is stated on its runs.
   EXPECT_NE(write_new_text_element(MarkupPrefixes{}, 2, t, std::string(R"( type="title")"), TextBodyChange{},
-                                   std::nullopt, StatedLook{20.0, std::nullopt, std::nullopt, std::nullopt})
+                                   std::nullopt, NewTextLook{20.0, std::nullopt, std::nullopt, std::nullopt})
                 .find(R"(<a:r><a:rPr sz="2000"/><a:t>Hi</a:t></a:r>)"),
             std::string::npos);
   t.inherited = false;
@@ -169,7 +169,7 @@ TEST(MarkupShapes, PlaceholdersStateTheGeometryAndFillTheirBindingDoesNotGive) {
   for (const Case& c : cases) {
     t.preset = c.preset;
     t.fill = c.fill;
-    StatedLook stated;
+    NewTextLook stated;
     stated.visual = c.use;
     const std::string markup =
         write_new_text_element(MarkupPrefixes{}, 3, t, std::string(R"( idx="1")"), TextBodyChange{}, std::nullopt, stated);
@@ -210,7 +210,7 @@ TEST(MarkupShapes, ListStylesStateOffWhatTheDefaultsAdd) {
       const std::string shape = write_new_shape(MarkupPrefixes{}, 4, rect_shape(), std::nullopt, c.defaults);
       EXPECT_NE(shape.find("/>" + c.expected + "<a:p>"), std::string::npos) << shape;
     }
-    StatedLook stated;
+    NewTextLook stated;
     stated.defaults = c.defaults;
     stated.listFont = c.typeface;
     const std::string box =
@@ -230,7 +230,7 @@ TEST(MarkupShapes, AnEmptyPlaceholderStatesItsColourWithItsThemeLink) {
   t.style.color = "#FFFFFF";
   const auto written = [&] {
     return write_new_text_element(MarkupPrefixes{}, 2, t, std::string(R"( idx="1")"), TextBodyChange{}, std::nullopt,
-                                  StatedLook{std::nullopt, t.style.color, std::nullopt, std::nullopt});
+                                  NewTextLook{std::nullopt, t.style.color, std::nullopt, std::nullopt});
   };
   EXPECT_NE(written().find(R"(<a:p><a:endParaRPr><a:solidFill><a:srgbClr val="FFFFFF"/></a:solidFill></a:endParaRPr></a:p>)"),
             std::string::npos);
