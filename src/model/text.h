@@ -238,7 +238,7 @@ struct TextStyle {
   std::optional<bool> caps;
   std::optional<ShapeLine> outline;
   std::optional<BackgroundGradient> gradient;
-  std::optional<ShapeEffects> effects;
+  Box<ShapeEffects> effects;
   bool operator==(const TextStyle&) const = default;
 };
 
