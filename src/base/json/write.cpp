@@ -264,6 +264,31 @@ void Writer::begin_entry() {
 }
 
 void Writer::key(std::string_view k) {
+  // A key of a pretty text mostly follows an entry of an object: what goes
+  // before it (the comma, the line feed and the indentation), the key and
+  // the colon are put together and go on in one append.
+  constexpr size_t kRoom = 256;
+  const size_t depth = has_entry_.size();
+  if (style_ == Style::Pretty && !after_key_ && depth > 0 && 2 * depth + k.size() + 6 <= kRoom &&
+      std::all_of(k.begin(), k.end(), [](char c) { return kEscapes.e[static_cast<unsigned char>(c)] == 0; })) {
+    if (sink_ && out_.size() >= chunk_) finish();
+    char piece[kRoom];
+    size_t n = 0;
+    if (has_entry_.back()) piece[n++] = ',';
+    piece[n++] = '\n';
+    std::memset(piece + n, ' ', 2 * depth);
+    n += 2 * depth;
+    piece[n++] = '"';
+    std::memcpy(piece + n, k.data(), k.size());
+    n += k.size();
+    piece[n++] = '"';
+    piece[n++] = ':';
+    piece[n++] = ' ';
+    out_.append(piece, n);
+    has_entry_.back() = true;
+    after_key_ = true;
+    return;
+  }
   begin_entry();
   append_string(out_, k);
   out_.append(style_ == Style::Pretty ? ": " : ":");
