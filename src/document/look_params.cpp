@@ -277,7 +277,7 @@ std::optional<std::string> check_snapshot_effects(const json::Value& value) {
   return std::nullopt;
 }
 
-std::optional<model::ShapeEffects> merge_effects_param(const model::Box<model::ShapeEffects>& current,
+std::optional<model::ShapeEffects> merge_effects_param(const std::optional<model::ShapeEffects>& current,
                                                        const json::Object& patch) {
   model::ShapeEffects effects = current ? *current : model::ShapeEffects{};
   if (const json::Value* v = patch.find("shadow")) set_effect(effects.shadow, *v);

@@ -45,7 +45,7 @@ std::optional<std::string> check_snapshot_effects(const json::Value& value);
 std::optional<std::string> check_effect_object(std::string_view name, const json::Value& value);
 // The current effects with every named part replaced (null or unreadable
 // removes it); none when no part is left.
-std::optional<model::ShapeEffects> merge_effects_param(const model::Box<model::ShapeEffects>& current,
+std::optional<model::ShapeEffects> merge_effects_param(const std::optional<model::ShapeEffects>& current,
                                                        const json::Object& patch);
 // The effects a snapshot value reads as; none when it does not read or sets none.
 std::optional<model::ShapeEffects> effects_from_value(const json::Value* value);

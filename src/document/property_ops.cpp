@@ -341,7 +341,7 @@ DocResult<json::Object> handle_text_effects(CoreDocument& document, const TextEf
   if (!params.effects) return err(invalid("effects must be named effects or null"));
   if (auto bad = parse_effects_param(*params.effects)) return err(invalid(std::move(*bad)));
   const auto& current = std::get<model::TextElement>(target_element(document, target.value()));
-  model::Box<model::ShapeEffects> effects;
+  std::optional<model::ShapeEffects> effects;
   if (const json::Object* object = params.effects->if_object()) effects = merge_effects_param(current.style.effects, *object);
   if (effects == current.style.effects) return element_answer(open_deck(document).rev, current);
   model::TextElement edited = current;

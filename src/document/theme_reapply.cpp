@@ -283,7 +283,7 @@ void refresh_stops(std::vector<model::GradientStop>& stops, const Retheme& rethe
 
 // The colours of an element's own effects (shadow, glow, fill overlay) that
 // were written as theme colours.
-void refresh_effects(model::Box<model::ShapeEffects>& effects, const Retheme& retheme) {
+void refresh_effects(std::optional<model::ShapeEffects>& effects, const Retheme& retheme) {
   if (!effects) return;
   const auto linked = [](const auto& effect) { return effect && std::as_const(effect->provenance)->colorTheme; };
   if (linked(effects->shadow)) retheme(effects->shadow->color, effects->shadow->provenance->colorTheme);

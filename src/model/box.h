@@ -22,9 +22,6 @@ class Box {
   Box(T&& value) : p_(std::make_unique<T>(std::move(value))) {}
   Box(const Box& other) : p_(other.p_ ? std::make_unique<T>(*other.p_) : nullptr) {}
   Box(Box&&) noexcept = default;
-  // From an optional T: a copy of its value, or none.
-  Box(const std::optional<T>& value) : p_(value ? std::make_unique<T>(*value) : nullptr) {}
-  Box(std::optional<T>&& value) : p_(value ? std::make_unique<T>(std::move(*value)) : nullptr) {}
   Box& operator=(const Box& other) {
     if (this != &other) p_ = other.p_ ? std::make_unique<T>(*other.p_) : nullptr;
     return *this;
@@ -43,14 +40,6 @@ class Box {
     return *this;
   }
 
-  Box& operator=(const std::optional<T>& value) {
-    p_ = value ? std::make_unique<T>(*value) : nullptr;
-    return *this;
-  }
-  Box& operator=(std::optional<T>&& value) {
-    p_ = value ? std::make_unique<T>(std::move(*value)) : nullptr;
-    return *this;
-  }
   bool has_value() const { return p_ != nullptr; }
   explicit operator bool() const { return has_value(); }
   T& operator*() { return *p_; }

@@ -325,7 +325,7 @@ struct ShapeElement {
   bool flipH = false;
   bool flipV = false;
   bool lockAspect = false;
-  Box<ShapeEffects> effects;
+  std::optional<ShapeEffects> effects;
   std::vector<ShapePath> paths;
   std::vector<ShapeAdjust> adjust;
   std::optional<TextRect> textRect;
@@ -367,7 +367,7 @@ struct TextElement {
   ParagraphAlign align = ParagraphAlign::Left;
   TextAnchor anchor = TextAnchor::Top;
   bool lockAspect = false;
-  Box<ShapeEffects> effects;
+  std::optional<ShapeEffects> effects;
   Provenance<TextProvenance> provenance;
   SLIDES_RECORD_MEMBERS(TextElement)
 };
@@ -393,7 +393,7 @@ struct PictureElement {
   std::optional<ShapeLine> line;
   std::optional<int64_t> lineAlpha;
   std::optional<ShapeGradient> lineGradient;
-  Box<ShapeEffects> effects;
+  std::optional<ShapeEffects> effects;
   std::optional<PictureRecolor> recolor;
   Provenance<PictureProvenance> provenance;
   SLIDES_RECORD_MEMBERS(PictureElement)

@@ -238,7 +238,7 @@ struct TextStyle {
   std::optional<bool> caps;
   std::optional<ShapeLine> outline;
   std::optional<BackgroundGradient> gradient;
-  Box<ShapeEffects> effects;
+  std::optional<ShapeEffects> effects;
   bool operator==(const TextStyle&) const = default;
 };
 

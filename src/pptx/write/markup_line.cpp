@@ -258,7 +258,7 @@ std::string with_outline_extras(std::string written, const OutlineExtras& extras
   return written;
 }
 
-std::string write_effect_list(const MarkupPrefixes& prefixes, const model::Box<model::ShapeEffects>& effects) {
+std::string write_effect_list(const MarkupPrefixes& prefixes, const std::optional<model::ShapeEffects>& effects) {
   if (!effects) return {};
   const std::string& a = prefixes.a;
   std::string children;

@@ -60,7 +60,7 @@ std::string with_outline_extras(std::string written, const OutlineExtras& extras
 
 // <a:effectLst> with the fill overlay, glow, shadow, reflection and soft edges
 // that are present; empty without effects.
-std::string write_effect_list(const MarkupPrefixes& prefixes, const model::Box<model::ShapeEffects>& effects);
+std::string write_effect_list(const MarkupPrefixes& prefixes, const std::optional<model::ShapeEffects>& effects);
 
 // The geometry of a preset: "custGeom" gives the custom geometry of the
 // paths, anything else <a:prstGeom> with the adjust values as guides.

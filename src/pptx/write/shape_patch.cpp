@@ -27,7 +27,7 @@ void sync_stop_theme_colors(std::vector<model::GradientStop>& base, const std::v
 }
 
 // The colours of effects that followed the theme colours they were written as.
-void sync_effect_theme_colors(model::Box<model::ShapeEffects>& base, const model::Box<model::ShapeEffects>& next) {
+void sync_effect_theme_colors(std::optional<model::ShapeEffects>& base, const std::optional<model::ShapeEffects>& next) {
   if (!base || !next) return;
   const auto sync = [](auto& b, const auto& n) {
     if (b && n && theme_refs_match(b->provenance->colorTheme, n->provenance->colorTheme)) b->color = n->color;

@@ -97,7 +97,7 @@ void patch_fill_element(SaveContext& context, opc::XmlPatch& patch, opc::XmlNode
 }
 
 void patch_effect_list(SaveContext& context, opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixes,
-                       opc::XmlNode node, const model::Box<model::ShapeEffects>& effects, const NoteTarget& target) {
+                       opc::XmlNode node, const std::optional<model::ShapeEffects>& effects, const NoteTarget& target) {
   const opc::XmlNode sp_pr = shape_properties(node);
   if (!sp_pr) {
     record_note(context, target, "effects");

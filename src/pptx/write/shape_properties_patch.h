@@ -44,7 +44,7 @@ std::vector<std::string_view> unkept_shape_looks(const model::ShapeElement& shap
 
 // Replaces, removes or adds the a:effectLst. Note "effects".
 void patch_effect_list(SaveContext& context, opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixes,
-                       opc::XmlNode node, const model::Box<model::ShapeEffects>& effects, const NoteTarget& target);
+                       opc::XmlNode node, const std::optional<model::ShapeEffects>& effects, const NoteTarget& target);
 
 // Replaces, removes or adds the a:ln. Note "outline".
 void patch_outline(SaveContext& context, opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixes, opc::XmlNode node,
