@@ -42,9 +42,26 @@ void write_load_report(json::Writer& w, const pptx::LoadResult& result) {
 }  // namespace
 
 std::string print_load_report(const pptx::LoadResult& result) {
+  // The report of a long deck runs to tens of megabytes. A text grown as it
+  // is written holds its old room and the new one, twice as large, at each
+  // growth: up to three times its length at the last. Written in pieces and
+  // joined once its length is known, it is held at most twice.
+  std::vector<std::string> pieces;
+  size_t length = 0;
   json::Writer w(json::Writer::Style::Pretty);
+  w.hand_on(
+      [&](std::string_view piece) {
+        pieces.emplace_back(piece);
+        length += piece.size();
+      },
+      size_t{1} << 20);
   write_load_report(w, result);
-  return w.take();
+  w.finish();
+  if (pieces.size() == 1) return std::move(pieces.front());
+  std::string text;
+  text.reserve(length);
+  for (const std::string& piece : pieces) text += piece;
+  return text;
 }
 
 void print_load_report(const pptx::LoadResult& result, const std::function<void(std::string_view)>& sink) {

@@ -4,17 +4,42 @@
 
 namespace slides::model::write_detail {
 
-void append_record(Members& out, const void* rec, const RecordWriter& table) {
-  const char* base = static_cast<const char*>(rec);
+namespace {
+
+void place_fields(std::vector<PlacedField>& out, const RecordWriter& table, size_t offset) {
   for (const FieldWriter& f : table.fields) {
-    const void* member = base + f.offset;
     if (f.flat) {
-      if (f.flat_record) append_record(out, member, f.flat_record());
+      if (f.flat_record) place_fields(out, f.flat_record(), offset + f.offset);
       continue;
     }
+    out.push_back({&f, offset + f.offset});
+  }
+}
+
+}  // namespace
+
+void order_by_key(RecordWriter& table) {
+  table.by_key.clear();
+  place_fields(table.by_key, table, 0);
+  std::stable_sort(table.by_key.begin(), table.by_key.end(),
+                   [](const PlacedField& a, const PlacedField& b) { return a.field->key < b.field->key; });
+}
+
+void append_record(Members& out, const void* rec, const RecordWriter& table, std::string_view tag,
+                   std::string_view tag_value) {
+  const char* base = static_cast<const char*>(rec);
+  bool tag_put = tag.empty();
+  for (const PlacedField& placed : table.by_key) {
+    const FieldWriter& f = *placed.field;
+    if (!tag_put && !(f.key < tag)) {
+      out.emplace_back(std::string(tag), json::Value(tag_value));
+      tag_put = true;
+    }
+    const void* member = base + placed.offset;
     if (f.omit != Omit::Never && f.omitted(member, f)) continue;
     out.emplace_back(std::string(f.key), f.value(member, f));
   }
+  if (!tag_put) out.emplace_back(std::string(tag), json::Value(tag_value));
 }
 
 size_t record_member_count(const void* rec, const RecordWriter& table) {

@@ -172,12 +172,30 @@ struct FieldWriter {
   const RecordWriter& (*flat_record)() = nullptr;
 };
 
-struct RecordWriter {
-  std::vector<FieldWriter> fields;
+// A field of a record with the fields of its flattened records in place,
+// and where it lies from the record's start.
+struct PlacedField {
+  const FieldWriter* field = nullptr;
+  size_t offset = 0;
 };
 
-// The members of a record, in declaration order, for a value tree.
-void append_record(Members& out, const void* rec, const RecordWriter& table);
+struct RecordWriter {
+  std::vector<FieldWriter> fields;
+  // The fields with those of flattened records in place, in byte order of
+  // their keys (fields of one key in declaration order): a value tree's
+  // object, whose members are in that order, takes them as they come.
+  std::vector<PlacedField> by_key;
+};
+
+// Sets the table's fields in key order, once its fields are set.
+void order_by_key(RecordWriter& table);
+
+// The members of a record for a value tree, in byte order of their keys, and
+// a member of the key `tag` and the value `tag_value` (unless `tag` is empty)
+// where that order puts it; of members of one key, the tag's goes first and
+// the others in declaration order.
+void append_record(Members& out, const void* rec, const RecordWriter& table, std::string_view tag = {},
+                   std::string_view tag_value = {});
 // How many members append_record gives the record: an object made of them
 // holds room for those only, not for every field its record may write.
 size_t record_member_count(const void* rec, const RecordWriter& table);
@@ -191,8 +209,8 @@ template <class R>
 const RecordWriter& record_writer();
 
 template <class R>
-void append_fields(Members& out, const R& rec) {
-  append_record(out, &rec, record_writer<R>());
+void append_fields(Members& out, const R& rec, std::string_view tag = {}, std::string_view tag_value = {}) {
+  append_record(out, &rec, record_writer<R>(), tag, tag_value);
 }
 template <class R, class W>
 void stream_fields(W& w, const R& rec) {
@@ -246,8 +264,7 @@ json::Value member_value(const void* member, const FieldWriter& f) {
       for (const auto& item : v) {
         Members m;
         m.reserve(1 + record_member_count(&item, record_writer<typename M::value_type>()));
-        m.emplace_back(std::string(f.item_tag_key), json::Value(f.item_tag_value));
-        append_fields(m, item);
+        append_fields(m, item, f.item_tag_key, f.item_tag_value);
         a.push_back(json::Value(json::Object::from_unsorted(std::move(m))));
       }
       return json::Value(std::move(a));
@@ -313,6 +330,7 @@ const RecordWriter& record_writer() {
     t.fields.reserve(d.size);
     const R probe{};
     for_each_field(d, [&](const auto& f) { t.fields.push_back(field_writer(f, probe)); });
+    order_by_key(t);
     return t;
   }();
   return table;
@@ -365,8 +383,11 @@ json::Value value_of(const T& v) {
             using A = std::remove_cvref_t<decltype(alt)>;
             Members m;
             if constexpr (!UnitAlternative<A>) m.reserve(1 + record_member_count(&alt, record_writer<A>()));
-            m.emplace_back(std::string(d.tag), Value(d.names[as_variant(v).index()]));
-            if constexpr (!UnitAlternative<A>) append_fields(m, alt);
+            if constexpr (!UnitAlternative<A>) {
+              append_fields(m, alt, d.tag, d.names[as_variant(v).index()]);
+            } else {
+              m.emplace_back(std::string(d.tag), Value(d.names[as_variant(v).index()]));
+            }
             return Value(json::Object::from_unsorted(std::move(m)));
           },
           as_variant(v));

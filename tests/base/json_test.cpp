@@ -256,6 +256,43 @@ TEST(JsonWrite, StreamingWriterKeepsTheGivenKeyOrder) {
   }
 }
 
+// Keys that need escapes, and keys or indentation past what the writers put
+// together in one piece, come out as any other, after a first member and
+// after one before them.
+TEST(JsonWrite, KeysOfAnyLengthAndEscapeAtAnyDepth) {
+  const std::string long_key(300, 'k');
+  struct JsonKeyCase {
+    std::string key;
+    std::string written;
+  };
+  const JsonKeyCase cases[] = {
+      {"plain", "\"plain\""}, {"quo\"te\t", "\"quo\\\"te\\t\""}, {long_key, "\"" + long_key + "\""}};
+  for (const JsonKeyCase& c : cases) {
+    for (size_t depth : {size_t{0}, size_t{200}}) {
+      Writer w(Writer::Style::Pretty);
+      std::string expected;
+      for (size_t i = 0; i < depth; ++i) {
+        w.begin_array();
+        expected += (i == 0 ? "" : "\n" + std::string(2 * i, ' ')) + "[";
+      }
+      w.begin_object();
+      w.key(c.key);
+      w.uint(1);
+      w.key("b");
+      w.uint(2);
+      w.end_object();
+      for (size_t i = 0; i < depth; ++i) w.end_array();
+      const std::string inner(2 * (depth + 1), ' ');
+      expected += (depth == 0 ? "" : "\n" + std::string(2 * depth, ' ')) + "{\n" + inner + c.written + ": 1,\n" + inner +
+                  "\"b\": 2\n" + std::string(2 * depth, ' ') + "}";
+      for (size_t i = depth; i-- > 0;) expected += "\n" + std::string(2 * i, ' ') + "]";
+      EXPECT_EQ(w.text(), expected) << c.written << " at depth " << depth;
+    }
+    EXPECT_EQ(to_compact(Value(Object{{c.key, 1}, {"b", 2}})), "{\"b\":2," + c.written + ":1}") << c.written;
+    EXPECT_EQ(to_compact(Value(Object{{c.key, 1}})), "{" + c.written + ":1}") << c.written;
+  }
+}
+
 // A writer that hands its text on as it grows gives the same text, in pieces
 // of about the size asked for, holding only what it has not handed on yet.
 TEST(JsonWrite, HandingTheTextOnGivesTheSameTextInPieces) {

@@ -135,6 +135,30 @@ struct Held {
 };
 inline auto describe(Tag<Held>) { return record<Held>("Held", field("at", &Held::at).require()); }
 
+// Keys written twice: a flattened record's field and the record's own of one
+// key, and an alternative's field of the key of its variant's tag.
+struct AngleTwice {
+  Gradient gradient;
+  double angle = 0;
+  bool operator==(const AngleTwice&) const = default;
+};
+inline auto describe(Tag<AngleTwice>) {
+  return record<AngleTwice>("AngleTwice", field("", &AngleTwice::gradient).flatten(),
+                            field("angle", &AngleTwice::angle));
+}
+struct KindNamed {
+  int64_t x = 0;
+  std::string kind;
+  bool operator==(const KindNamed&) const = default;
+};
+inline auto describe(Tag<KindNamed>) {
+  return record<KindNamed>("KindNamed", field("x", &KindNamed::x), field("kind", &KindNamed::kind));
+}
+using KindItem = std::variant<Point, KindNamed>;
+inline auto describe(Tag<KindItem>) {
+  return internally_tagged<KindItem>("KindItem", "kind", {"point", "named"}, {"", ""});
+}
+
 }  // namespace probe
 
 namespace {
@@ -197,6 +221,17 @@ TEST(ModelJsonWrite, ValueTreeSortsKeysAndFollowsTheRules) {
             R"("reason":{"kind":"chartKind","value":"bar"},"rect":[0.0,0.25,1.0,1e-7],)"
             R"("rev":18446744073709551615,"size":18.0,"spacing":{"points":12.5},)"
             R"("steps":[{"op":"move","x":0.5,"y":-1.0},{"op":"close"}],"tags":["a","","ä\n\"q\""]})");
+}
+
+TEST(ModelJsonWrite, ValueTreeKeepsTheLastWrittenOfAKeyWrittenTwice) {
+  // The flattened record's angle is written first, the record's own after it.
+  const probe::AngleTwice twice{{10, true, {}}, 20};
+  EXPECT_EQ(json::to_compact(to_json(twice)), R"({"angle":20.0,"scaled":true,"stops":[]})");
+  // The tag is written first, the alternative's field of its key after it.
+  const probe::KindItem named = probe::KindNamed{3, "own"};
+  EXPECT_EQ(json::to_compact(to_json(named)), R"({"kind":"own","x":3})");
+  const probe::KindItem point = probe::Point{1, 2};
+  EXPECT_EQ(json::to_compact(to_json(point)), R"({"kind":"point","x":1,"y":2})");
 }
 
 TEST(ModelJsonWrite, NonFiniteFloatsAreNullAndNegativeZeroIsKept) {

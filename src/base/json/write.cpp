@@ -208,14 +208,39 @@ void append_compact(std::string& out, const Value& value) {
   }
 }
 
+namespace {
+
+// The key of an object's member with the comma before it (unless it is the
+// first) and the colon after it: one that needs no escape, the most, in one
+// append.
+void append_member_key(std::string& out, std::string_view k, bool first) {
+  constexpr size_t kRoom = 64;
+  if (k.size() + 4 <= kRoom &&
+      std::all_of(k.begin(), k.end(), [](char c) { return kEscapes.e[static_cast<unsigned char>(c)] == 0; })) {
+    char piece[kRoom];
+    size_t n = 0;
+    if (!first) piece[n++] = ',';
+    piece[n++] = '"';
+    std::memcpy(piece + n, k.data(), k.size());
+    n += k.size();
+    piece[n++] = '"';
+    piece[n++] = ':';
+    out.append(piece, n);
+    return;
+  }
+  if (!first) out.push_back(',');
+  append_string(out, k);
+  out.push_back(':');
+}
+
+}  // namespace
+
 void append_compact(std::string& out, const Object& object) {
   out.push_back('{');
   bool first = true;
   for (const auto& [k, v] : object) {
-    if (!first) out.push_back(',');
+    append_member_key(out, k, first);
     first = false;
-    append_string(out, k);
-    out.push_back(':');
     append_compact(out, v);
   }
   out.push_back('}');
@@ -264,6 +289,31 @@ void Writer::begin_entry() {
 }
 
 void Writer::key(std::string_view k) {
+  // A key of a pretty text mostly follows an entry of an object: what goes
+  // before it (the comma, the line feed and the indentation), the key and
+  // the colon are put together and go on in one append.
+  constexpr size_t kRoom = 256;
+  const size_t depth = has_entry_.size();
+  if (style_ == Style::Pretty && !after_key_ && depth > 0 && 2 * depth + k.size() + 6 <= kRoom &&
+      std::all_of(k.begin(), k.end(), [](char c) { return kEscapes.e[static_cast<unsigned char>(c)] == 0; })) {
+    if (sink_ && out_.size() >= chunk_) finish();
+    char piece[kRoom];
+    size_t n = 0;
+    if (has_entry_.back()) piece[n++] = ',';
+    piece[n++] = '\n';
+    std::memset(piece + n, ' ', 2 * depth);
+    n += 2 * depth;
+    piece[n++] = '"';
+    std::memcpy(piece + n, k.data(), k.size());
+    n += k.size();
+    piece[n++] = '"';
+    piece[n++] = ':';
+    piece[n++] = ' ';
+    out_.append(piece, n);
+    has_entry_.back() = true;
+    after_key_ = true;
+    return;
+  }
   begin_entry();
   append_string(out_, k);
   out_.append(style_ == Style::Pretty ? ": " : ":");

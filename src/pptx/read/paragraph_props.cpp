@@ -224,7 +224,10 @@ std::vector<model::ParagraphFormat> normalize_paragraph_formats(std::string_view
 
 std::vector<model::ParagraphFormat> read_paragraph_formats(std::string_view text, opc::XmlNode body) {
   const size_t pieces = text_piece_count(text);
+  // The list comes to hold one format for each piece of the text (as
+  // normalize_paragraph_formats sizes it): it takes that room at once.
   std::vector<model::ParagraphFormat> formats;
+  formats.reserve(pieces);
   for (opc::XmlNode p : body.element_children()) {
     if (!p.has_name(opc::ns::kDrawingML, "p")) continue;
     // Lines past the text's pieces would be cut again; stop before building them.
