@@ -13,6 +13,7 @@
 #include "model/deck_lookups.h"
 #include "pptx/read/level_looks.h"
 #include "pptx/read/run_props.h"
+#include "pptx/read/text_body.h"
 #include "pptx/read/text_box_looks.h"
 #include "pptx/read/text_style.h"
 
@@ -198,12 +199,22 @@ void follow_level_looks(model::TextElement& element, const std::vector<model::Le
                         bool with_empty_end) {
   if (was == now && old_style == element.style) return;
   const model::TextStyle& style = element.style;
-  // An empty text's paragraph end keeps what it shows, unless asked: it
-  // shows no letters.
-  edit_runs_by_paragraph(element, [&](model::TextRun& piece, size_t paragraph) {
+  const auto follow = [&](model::TextRun& piece, size_t paragraph) {
     if (paragraph >= was.size() || paragraph >= now.size()) return;
     follow_piece_look(piece, was[paragraph], now[paragraph], old_style, style);
-  }, with_empty_end);
+  };
+  // Runs a read joined that name different theme fonts follow their levels
+  // each as its own markup does (one naming the body font where its level
+  // names the heading font keeps the body font), then join again.
+  if (!element.text.empty() && pptx::shows_runs_apart(element)) {
+    std::vector<model::TextRun>& apart = element.provenance->runsApart;
+    apart = runs_cut_by_paragraph(element.text, std::move(apart), follow);
+    element.runs = normalize_runs(element.text, apart);
+    return;
+  }
+  // An empty text's paragraph end keeps what it shows, unless asked: it
+  // shows no letters.
+  edit_runs_by_paragraph(element, follow, with_empty_end);
 }
 
 void follow_carried_levels(model::TextElement& element, const model::TextElement& before, const model::Deck& deck,
