@@ -496,16 +496,42 @@ std::vector<model::TextRun> with_languages_cleared(const model::TextElement& b, 
 // it still gives the colour on the saved slide. A run stating it then names
 // tx1 as its source did rather than the colour by value, and a design moves
 // it in the file as it moves the text in the session.
+//
+// Where the style's colour is not the text's own but what it inherits (its
+// runs part on colour), a source run that names the plain text colour giving
+// the style's colour on the saved slide is one the read left to the style:
+// the runs stating the style's colour name it as that run did.
 model::TextStyle style_as_stated(const KindStep& step, const model::TextElement& n) {
   model::TextStyle style = n.style;
   const model::Deck* deck = step.input.writers.deck;
   const model::StatedText& stated = std::as_const(n.provenance)->stated;
-  if (deck == nullptr || style.colorTheme || style.gradient || stated.colorByValue || !stated.themeColor) return style;
+  if (deck == nullptr || style.colorTheme || style.gradient || stated.colorByValue) return style;
   const model::ColorMapping mapping = catalogue::effective_color_map(*deck, step.input.layout_id, step.input.slide_map);
-  model::ThemeColorRef link = pptx::mapped_ref(*stated.themeColor, mapping);
-  const std::optional<std::string> given =
-      pptx::resolve_theme_color_ref(link, model::theme_of_layout(*deck, step.input.layout_id).colors);
-  if (given && text::ascii_iequals(*given, style.color)) style.colorTheme = std::move(link);
+  const model::ThemeColors& colors = model::theme_of_layout(*deck, step.input.layout_id).colors;
+  if (stated.themeColor) {
+    model::ThemeColorRef link = pptx::mapped_ref(*stated.themeColor, mapping);
+    const std::optional<std::string> given = pptx::resolve_theme_color_ref(link, colors);
+    if (given && text::ascii_iequals(*given, style.color)) style.colorTheme = std::move(link);
+    return style;
+  }
+  const std::optional<InheritedColor> now = inherited_color(deck, step.input.layout_id, n, step.input.slide_map);
+  if (!now || !text::ascii_iequals(now->color, style.color)) return style;
+  const opc::XmlNode body = opc::find_child(step.node, kPresentationML, "txBody");
+  if (!body) return style;
+  const drawingml::ColorMap map = color_map_of(mapping);
+  for (const drawingml::CharacterProperties& run : drawingml::collect_run_properties(body, true)) {
+    const drawingml::AlphaSplit split = split_color_alpha(run.color);
+    if (!split.color || split.alpha) continue;
+    drawingml::ColorResolution resolved = drawingml::resolve_color(colors, *split.color, map);
+    if (!resolved.ok() || !text::ascii_iequals(resolved.value(), style.color)) continue;
+    // Only the plain text colour, which the style shows unlinked: another
+    // link would show where the session shows none.
+    std::optional<model::ThemeColorRef> link = linked_theme_color(*split.color, resolved.value(), colors, map);
+    if (link && !style_color_link(link)) {
+      style.colorTheme = std::move(link);
+      return style;
+    }
+  }
   return style;
 }
 
