@@ -287,8 +287,36 @@ TEST(ParagraphFormatSave, ALevelChangeKeepsWhatTheRunsState) {
        R"([{"size":24.0,"text":"Left "},{"italic":true,"size":24.0,"text":"Slanted"},{"size":24.0,"text":"\n"},)"
        R"({"italic":true,"text":"Next"}])"},
   };
+  // A run stating the size its level draws (the master's second level's),
+  // the underline its level gives, or the theme font its level names, keeps
+  // it on the next level, beside a run of the same level stating none.
+  const std::string level_size = R"(<a:rPr lang="en-US" sz="2400"/>)";
+  const std::string stated_underline = R"(<a:rPr lang="en-US" u="sng"/>)";
+  const std::string heading_font = R"(<a:rPr lang="en-US"><a:latin typeface="+mj-lt"/></a:rPr>)";
+  const auto deeper = [](const std::string& props, std::string_view text) {
+    return R"(<a:p><a:pPr lvl="1"/><a:r>)" + props + "<a:t>" + std::string(text) + "</a:t></a:r></a:p>";
+  };
+  const Case level_own[] = {
+      {"a run states the size its level draws",
+       "<a:lstStyle/>" + deeper(level_size, "Sized") + deeper(R"(<a:rPr lang="en-US"/>)", "Plain"),
+       R"("range":{"start":0,"end":1},"level":"demote")", {level_size},
+       R"([{"size":24.0,"text":"Sized"},{"size":18.0,"text":"\n"},{"size":24.0,"text":"Plain"}])"},
+      {"a run states the underline its level gives",
+       R"(<a:lstStyle><a:lvl1pPr><a:defRPr u="sng"/></a:lvl1pPr></a:lstStyle>)" + paragraph(stated_underline, "Lined") +
+           paragraph(R"(<a:rPr lang="en-US"/>)", "Next"),
+       R"("range":{"start":0,"end":1},"level":1)", {stated_underline},
+       R"([{"size":24.0,"text":"Lined","underline":true},{"size":24.0,"text":"\n"},{"text":"Next","underline":true}])"},
+      {"a run names the theme font its level names",
+       R"(<a:lstStyle><a:lvl1pPr><a:defRPr><a:latin typeface="+mj-lt"/></a:defRPr></a:lvl1pPr>)"
+       R"(<a:lvl2pPr><a:defRPr><a:latin typeface="+mn-lt"/></a:defRPr></a:lvl2pPr></a:lstStyle>)" +
+           paragraph(heading_font, "Heading") + paragraph(R"(<a:rPr lang="en-US"/>)", "Next"),
+       R"("range":{"start":0,"end":1},"level":1)", {heading_font},
+       R"([{"font":"Calibri Light","fontTheme":"major","size":24.0,"text":"Heading"},{"size":24.0,"text":"\n"},)"
+       R"({"font":"Calibri Light","fontTheme":"major","text":"Next"}])"},
+  };
   std::vector<Case> all(std::begin(cases), std::end(cases));
   all.insert(all.end(), std::begin(more), std::end(more));
+  all.insert(all.end(), std::begin(level_own), std::end(level_own));
   for (const Case& c : all) {
     Session session = open(body_deck(c.body));
     take(session, "paragraph_format", kElement + c.params + "}");
