@@ -330,5 +330,23 @@ TEST(ParagraphFormatSave, ALevelChangeKeepsWhatTheRunsState) {
   }
 }
 
+// The alignment asked of one paragraph is that paragraph's: the others keep
+// their markup's, which at a level whose list style aligns otherwise than the
+// first draws that level's alignment (the session shows the first level's).
+TEST(ParagraphFormatSave, AnAlignmentLeavesTheOtherParagraphsMarkup) {
+  const std::string body = R"(<a:lstStyle><a:lvl1pPr algn="ctr"/><a:lvl2pPr algn="r"/></a:lstStyle><a:p>)" +
+                           run("Top") + R"(</a:p><a:p>)" + run("Same level") + R"(</a:p><a:p><a:pPr lvl="1"/>)" +
+                           run("Deeper") + R"(</a:p><a:p><a:pPr lvl="1" algn="l"/>)" + run("Left") + "</a:p>";
+  Session session = open(body_deck(body));
+  take(session, "paragraph_format", kElement + R"("range":{"start":0,"end":1},"align":"right"})");
+  const std::vector<std::string> paragraphs = saved_paragraphs(session, "3");
+  ASSERT_EQ(paragraphs.size(), 4u);
+  EXPECT_EQ(props_of(paragraphs[0]), R"(<a:pPr algn="r"/>)");
+  EXPECT_EQ(props_of(paragraphs[1]), "");
+  EXPECT_EQ(props_of(paragraphs[2]), R"(<a:pPr lvl="1"/>)");
+  EXPECT_EQ(props_of(paragraphs[3]), R"(<a:pPr lvl="1" algn="l"/>)");
+  expect_save_keeps_deck(session, "one paragraph aligned");
+}
+
 }  // namespace
 }  // namespace slides::cli
