@@ -294,6 +294,59 @@ std::vector<model::LevelLook> with_looks_the_runs_state(std::vector<model::Level
   return looks;
 }
 
+// The runs of the text, left as `before` as read, keep the typeface and its
+// theme font where their markup names a theme font that their style or level
+// drew (its record's ranges): a list level that changes gives them none.
+void keep_stated_theme_fonts(model::TextElement& element, const model::TextElement& before) {
+  const std::vector<model::StatedRunLooks::Range>& ranges = std::as_const(before.provenance)->stated.runLooks.ranges;
+  if (std::none_of(ranges.begin(), ranges.end(), [](const auto& range) { return range.fontTheme.has_value(); })) {
+    return;
+  }
+  const std::vector<model::TextRun> was = runs_of_text(before.text, before.runs);
+  std::vector<size_t> cuts;
+  size_t offset = 0;
+  for (const model::TextRun& run : was) cuts.push_back(offset += run.text.size());
+  for (const model::StatedRunLooks::Range& range : ranges) {
+    if (!range.fontTheme) continue;
+    cuts.push_back(range.start);
+    cuts.push_back(range.end);
+  }
+  std::sort(cuts.begin(), cuts.end());
+  const auto was_at = [&](size_t at) -> const model::TextRun* {
+    size_t start = 0;
+    for (const model::TextRun& run : was) {
+      if (at < start + run.text.size()) return &run;
+      start += run.text.size();
+    }
+    return nullptr;
+  };
+  std::vector<model::TextRun> out;
+  size_t at = 0;
+  for (model::TextRun& run : runs_of_text(element.text, std::move(element.runs))) {
+    const size_t end = at + run.text.size();
+    size_t from = at;
+    while (from < end) {
+      const auto next = std::upper_bound(cuts.begin(), cuts.end(), from);
+      const size_t stop = next == cuts.end() ? end : std::min(end, *next);
+      model::TextRun piece = run;
+      piece.text = run.text.substr(from - at, stop - from);
+      const bool named = std::any_of(ranges.begin(), ranges.end(), [&](const model::StatedRunLooks::Range& range) {
+        return range.fontTheme && range.start <= from && from < range.end;
+      });
+      if (const model::TextRun* source = named ? was_at(from) : nullptr) {
+        piece.font = source->font;
+        piece.fontTheme = source->fontTheme;
+        const std::optional<model::ThemeFontSlot>& same = std::as_const(source->provenance)->sameFontTheme;
+        if (same != std::as_const(piece.provenance)->sameFontTheme) piece.provenance->sameFontTheme = same;
+      }
+      out.push_back(std::move(piece));
+      from = stop;
+    }
+    at = end;
+  }
+  element.runs = normalize_runs(element.text, std::move(out));
+}
+
 }  // namespace
 
 void follow_level_look_changes(model::TextElement& element, const model::TextElement& before,
@@ -341,6 +394,7 @@ void follow_level_look_changes(model::TextElement& element, const model::TextEle
   // Runs as read that state the size or typeface their style shows keep it,
   // and still show what they were read with.
   if (shows_stated_run_looks_as_read(before) && element.text == before.text) {
+    keep_stated_theme_fonts(element, before);
     keep_stated_run_looks(element);
     element.provenance->stated.runLooks.runs = element.runs;
   }
@@ -444,6 +498,14 @@ void keep_stated_run_looks(model::TextElement& element) {
         };
         keep_flag(piece.bold, inside->bold);
         keep_flag(piece.italic, inside->italic);
+        // An underline with the kind of line the markup states.
+        if (inside->underline == true) {
+          piece.underline = true;
+          piece.underlineStyle = inside->underlineStyle;
+        } else if (inside->underline == false && piece.underline == true) {
+          piece.underline = false;
+          piece.underlineStyle.reset();
+        }
       }
       out.push_back(std::move(piece));
       from = stop;

@@ -193,10 +193,11 @@ struct ThemeLookSources {
 };
 
 // Where a text's runs state the size or, by value, the typeface or colour its
-// style shows, so that the runs as read leave it to the style, or bold or
-// italic, which the runs as read show alike whether they state it or take it
-// from their level: the byte ranges of the text whose markup states a size,
-// typeface, colour, bold or italic, with what each states, and the text and
+// style shows, so that the runs as read leave it to the style, or the size or
+// typeface their list level draws, or bold, italic or underline,
+// which the runs as read show alike whether they state it or take it from
+// their level: the byte ranges of the text whose markup states a size,
+// typeface, colour, bold, italic or underline, with what each states, and the text and
 // runs they were read with (the ranges hold while the text and runs are
 // still those).
 struct StatedRunLooks {
@@ -208,6 +209,12 @@ struct StatedRunLooks {
     std::optional<std::string> color;
     std::optional<bool> bold;
     std::optional<bool> italic;
+    // A theme font the run names where its style or its list level draws
+    // that typeface.
+    std::optional<ThemeFontSlot> fontTheme;
+    // An underline the run states, and the kind of line it draws where on.
+    std::optional<bool> underline;
+    std::optional<std::string> underlineStyle;
     bool operator==(const Range&) const = default;
   };
   std::vector<Range> ranges;

@@ -287,8 +287,36 @@ TEST(ParagraphFormatSave, ALevelChangeKeepsWhatTheRunsState) {
        R"([{"size":24.0,"text":"Left "},{"italic":true,"size":24.0,"text":"Slanted"},{"size":24.0,"text":"\n"},)"
        R"({"italic":true,"text":"Next"}])"},
   };
+  // A run stating the size its level draws (the master's second level's),
+  // the underline its level gives, or the theme font its level names, keeps
+  // it on the next level, beside a run of the same level stating none.
+  const std::string level_size = R"(<a:rPr lang="en-US" sz="2400"/>)";
+  const std::string stated_underline = R"(<a:rPr lang="en-US" u="sng"/>)";
+  const std::string heading_font = R"(<a:rPr lang="en-US"><a:latin typeface="+mj-lt"/></a:rPr>)";
+  const auto deeper = [](const std::string& props, std::string_view text) {
+    return R"(<a:p><a:pPr lvl="1"/><a:r>)" + props + "<a:t>" + std::string(text) + "</a:t></a:r></a:p>";
+  };
+  const Case level_own[] = {
+      {"a run states the size its level draws",
+       "<a:lstStyle/>" + deeper(level_size, "Sized") + deeper(R"(<a:rPr lang="en-US"/>)", "Plain"),
+       R"("range":{"start":0,"end":1},"level":"demote")", {level_size},
+       R"([{"size":24.0,"text":"Sized"},{"size":18.0,"text":"\n"},{"size":24.0,"text":"Plain"}])"},
+      {"a run states the underline its level gives",
+       R"(<a:lstStyle><a:lvl1pPr><a:defRPr u="sng"/></a:lvl1pPr></a:lstStyle>)" + paragraph(stated_underline, "Lined") +
+           paragraph(R"(<a:rPr lang="en-US"/>)", "Next"),
+       R"("range":{"start":0,"end":1},"level":1)", {stated_underline},
+       R"([{"size":24.0,"text":"Lined","underline":true},{"size":24.0,"text":"\n"},{"text":"Next","underline":true}])"},
+      {"a run names the theme font its level names",
+       R"(<a:lstStyle><a:lvl1pPr><a:defRPr><a:latin typeface="+mj-lt"/></a:defRPr></a:lvl1pPr>)"
+       R"(<a:lvl2pPr><a:defRPr><a:latin typeface="+mn-lt"/></a:defRPr></a:lvl2pPr></a:lstStyle>)" +
+           paragraph(heading_font, "Heading") + paragraph(R"(<a:rPr lang="en-US"/>)", "Next"),
+       R"("range":{"start":0,"end":1},"level":1)", {heading_font},
+       R"([{"font":"Calibri Light","fontTheme":"major","size":24.0,"text":"Heading"},{"size":24.0,"text":"\n"},)"
+       R"({"font":"Calibri Light","fontTheme":"major","text":"Next"}])"},
+  };
   std::vector<Case> all(std::begin(cases), std::end(cases));
   all.insert(all.end(), std::begin(more), std::end(more));
+  all.insert(all.end(), std::begin(level_own), std::end(level_own));
   for (const Case& c : all) {
     Session session = open(body_deck(c.body));
     take(session, "paragraph_format", kElement + c.params + "}");
@@ -300,6 +328,24 @@ TEST(ParagraphFormatSave, ALevelChangeKeepsWhatTheRunsState) {
     }
     expect_save_keeps_deck(session, c.name);
   }
+}
+
+// The alignment asked of one paragraph is that paragraph's: the others keep
+// their markup's, which at a level whose list style aligns otherwise than the
+// first draws that level's alignment (the session shows the first level's).
+TEST(ParagraphFormatSave, AnAlignmentLeavesTheOtherParagraphsMarkup) {
+  const std::string body = R"(<a:lstStyle><a:lvl1pPr algn="ctr"/><a:lvl2pPr algn="r"/></a:lstStyle><a:p>)" +
+                           run("Top") + R"(</a:p><a:p>)" + run("Same level") + R"(</a:p><a:p><a:pPr lvl="1"/>)" +
+                           run("Deeper") + R"(</a:p><a:p><a:pPr lvl="1" algn="l"/>)" + run("Left") + "</a:p>";
+  Session session = open(body_deck(body));
+  take(session, "paragraph_format", kElement + R"("range":{"start":0,"end":1},"align":"right"})");
+  const std::vector<std::string> paragraphs = saved_paragraphs(session, "3");
+  ASSERT_EQ(paragraphs.size(), 4u);
+  EXPECT_EQ(props_of(paragraphs[0]), R"(<a:pPr algn="r"/>)");
+  EXPECT_EQ(props_of(paragraphs[1]), "");
+  EXPECT_EQ(props_of(paragraphs[2]), R"(<a:pPr lvl="1"/>)");
+  EXPECT_EQ(props_of(paragraphs[3]), R"(<a:pPr lvl="1" algn="l"/>)");
+  expect_save_keeps_deck(session, "one paragraph aligned");
 }
 
 }  // namespace

@@ -119,12 +119,26 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
         // the style shows is left to the style: it is kept apart, which a new
         // binding's or theme's does not reach. (A colour by value equal to
         // the text colour a theme gives, black beside tx1, is no link to it.)
+        // So is a size, or a typeface by value, that the run states and its
+        // list level draws: the run as read holds it as one taking it from
+        // its level does, and it stays where the paragraph changes level.
         if (style != nullptr && !run.text.empty()) {
           model::StatedRunLooks::Range look{offset, offset + run.text.size()};
-          if (!run.size && own.size && *own.size == style->fontSize) look.size = own.size;
-          if (!run.font && !std::as_const(run.provenance)->sameFontTheme && own.latin && !own.latin->empty() &&
-              own.latin->front() != '+' && *own.latin == style->fontFamily) {
+          const model::TextRun* level = i < inherited.size() ? &inherited[i] : nullptr;
+          if (own.size && ((!run.size && *own.size == style->fontSize) ||
+                           (level != nullptr && level->size && *own.size == *level->size))) {
+            look.size = own.size;
+          }
+          const bool by_value = own.latin && !own.latin->empty() && own.latin->front() != '+';
+          if (!std::as_const(run.provenance)->sameFontTheme && by_value &&
+              ((!run.font && *own.latin == style->fontFamily) ||
+               (level != nullptr && level->font && *own.latin == *level->font))) {
             look.font = own.latin;
+          }
+          // A theme font the run names, where its style or its level draws
+          // that typeface: it stays the run's where the level changes.
+          if (own.latin && !by_value && (!run.font || (level != nullptr && level->font && run.font == level->font))) {
+            look.fontTheme = theme_font_of(*own.latin);
           }
           if (!run.color && own.color && own.color->scheme() == nullptr && stated_by_value(context, *own.color, *style)) {
             look.color = style->color;
@@ -134,7 +148,11 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
           // its level does.
           look.bold = own.bold;
           look.italic = own.italic;
-          if (look.size || look.font || look.color || look.bold || look.italic) stated.push_back(std::move(look));
+          look.underline = own.underline;
+          if (own.underline == true) look.underlineStyle = run.underlineStyle;
+          if (look.size || look.font || look.fontTheme || look.color || look.bold || look.italic || look.underline) {
+            stated.push_back(std::move(look));
+          }
         }
         offset += run.text.size();
         runs.push_back(std::move(run));

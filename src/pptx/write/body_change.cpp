@@ -228,6 +228,14 @@ markup::TextBodyChange text_element_body_change(const SlideWriterContext& writer
     }
     change.align = std::move(tokens);
     if (defaults.align) change.inheritedAlign = std::string(markup::align_token(*defaults.align));
+    // Of the same text on the same binding, a paragraph whose alignment the
+    // edit left keeps its markup's: the text shows one alignment for every
+    // level that states none, where a deeper level may draw its own.
+    if (base && base->text == next.text && layouts.base == layouts.next && before.align == defaults.align) {
+      const std::vector<model::ParagraphAlign> was = paragraph_aligns(*base);
+      change.alignKept.resize(aligns.size());
+      for (size_t i = 0; i < aligns.size() && i < was.size(); ++i) change.alignKept[i] = was[i] == aligns[i];
+    }
   }
   if (next.placeholder) {
     // Bound by idx to a layout placeholder of another kind, a read takes the
@@ -253,6 +261,7 @@ markup::TextBodyChange text_element_body_change(const SlideWriterContext& writer
     markup::AlignTokens tokens;
     for (model::ParagraphAlign align : aligns) tokens.emplace_back(std::string(markup::align_token(align)));
     change.align = std::move(tokens);
+    change.alignKept.clear();
   }
   return change;
 }

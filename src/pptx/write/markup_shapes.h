@@ -28,6 +28,10 @@ struct TextBodyChange {
   std::optional<model::TextBody> inheritedBody;
   // One optional algn token per paragraph; none: unchanged.
   std::optional<AlignTokens> align;
+  // The paragraphs (as the tokens count them) whose alignment the edit left
+  // as the text showed it: their markup's algn stays as it stands, which
+  // draws what it drew at a level whose alignment is other than the first's.
+  std::vector<bool> alignKept;
   // The algn token of what a paragraph stating none shows as inherited from
   // its binding, where the tokens leave it to that: a text body whose own list
   // style gives another alignment at its first level states it instead.

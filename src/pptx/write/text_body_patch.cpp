@@ -348,6 +348,26 @@ markup::TextBodyChange with_own_list_align(markup::TextBodyChange change, opc::X
   return change;
 }
 
+// The change with each paragraph whose alignment the edit left (alignKept)
+// stating the algn its markup states, or none where it states none; a line
+// of a paragraph broken into several takes its paragraph's.
+markup::TextBodyChange with_kept_aligns(markup::TextBodyChange change, opc::XmlNode body) {
+  if (!change.align || change.alignKept.empty() || !body) return change;
+  markup::AlignTokens& tokens = *change.align;
+  size_t line = 0;
+  for (opc::XmlNode p : markup::source_paragraphs(body)) {
+    size_t lines = 1;
+    for (opc::XmlNode child : p.element_children()) lines += child.has_name(kDrawingML, "br") ? 1 : 0;
+    const std::optional<std::string_view> own = opc::find_child(p, kDrawingML, "pPr").attribute("algn");
+    for (size_t i = 0; i < lines; ++i, ++line) {
+      if (line >= tokens.size() || line >= change.alignKept.size()) return change;
+      if (!change.alignKept[line]) continue;
+      tokens[line] = own ? std::optional<std::string>(std::string(*own)) : std::nullopt;
+    }
+  }
+  return change;
+}
+
 // Whether what the edit left alone may stay as it stands: not where an
 // empty text states its colour anew or the text loses its own list style or
 // its paragraph end's look.
@@ -1053,7 +1073,8 @@ opc::XmlNode text_body_of(opc::XmlNode container) {
 void patch_text_body(opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixes, opc::XmlNode container,
                      const BodyText& text, const markup::TextBodyChange& given, const CharacterAlignment& alignment) {
   const opc::XmlNode body = text_body_of(container);
-  const markup::TextBodyChange change = text.listDropped ? given : with_own_list_align(given, body);
+  const markup::TextBodyChange change =
+      text.listDropped ? given : with_kept_aligns(with_own_list_align(given, body), body);
   if (!body) {
     // Nothing to say: no text, no paragraph format but the default one and no
     // change of the body properties.
@@ -1103,7 +1124,7 @@ void patch_text_body(opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixe
 void patch_text_properties(SaveContext& context, opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixes,
                            opc::XmlNode shape, const markup::TextBodyChange& given, const NoteTarget& target) {
   const opc::XmlNode body = opc::find_child(shape, kPresentationML, "txBody");
-  const markup::TextBodyChange change = with_own_list_align(given, body);
+  const markup::TextBodyChange change = with_kept_aligns(with_own_list_align(given, body), body);
   if (!body) {
     // A shape without text gets an empty text body that carries the change; a
     // connector can carry none.
