@@ -21,6 +21,7 @@
 #include "document/designed_parts.h"
 #include "document/placeholder_ink.h"
 #include "document/theme_reapply.h"
+#include "drawingml/fill.h"
 #include "model/deck_lookups.h"
 #include "model/element_owner.h"
 #include "opc/part_name.h"
@@ -205,12 +206,9 @@ SaveResult<markup::PlaceholderDrawing> read_drawing(Run& run, CopySource& copy, 
     for (opc::XmlNode child : run.element_children()) {
       const std::string_view part = child.local_name();
       // The fill and the Latin typeface are the model's to write.
-      if (part == "noFill" || part == "solidFill" || part == "gradFill" || part == "blipFill" || part == "pattFill" ||
-          part == "grpFill" || part == "latin") {
-        continue;
-      }
-      const bool after_latin = part == "ea" || part == "cs" || part == "sym" || part == "hlinkClick" ||
-                               part == "hlinkMouseOver" || part == "rtl" || part == "extLst";
+      if (drawingml::is_fill_element(child) || part == "latin") continue;
+      const bool after_latin =
+          markup::name_in(part, {"ea", "cs", "sym", "hlinkClick", "hlinkMouseOver", "rtl", "extLst"});
       std::string& place = part == "ln" ? kept.beforeFill : after_latin ? kept.afterLatin : kept.beforeLatin;
       place += SLIDES_TRY(copied(child));
     }

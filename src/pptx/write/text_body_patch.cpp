@@ -152,15 +152,6 @@ struct TypefaceChange {
   std::string new_typeface;  // escaped
 };
 
-// The typeface a theme font reference (+mj-lt, +mn-lt) names in the theme's
-// fonts; none for any other name or without fonts.
-std::optional<std::string> referenced_typeface(std::string_view name, const model::ThemeFonts* fonts) {
-  if (fonts == nullptr) return std::nullopt;
-  if (name == "+mj-lt") return fonts->major;
-  if (name == "+mn-lt") return fonts->minor;
-  return std::nullopt;
-}
-
 // The style's font family put into the template's kept latin child, unless
 // that child is a theme font reference naming it.
 std::optional<TypefaceChange> replace_typeface(markup::RunTemplate& run_template, const model::TextStyle& style,
@@ -171,7 +162,8 @@ std::optional<TypefaceChange> replace_typeface(markup::RunTemplate& run_template
     std::optional<std::string> old = written_typeface(child.markup);
     if (!old) continue;
     if (*old == family) continue;
-    if (referenced_typeface(*old, fonts) == style.fontFamily) continue;
+    // A theme font reference, read as the reader reads it.
+    if (fonts != nullptr && old->starts_with('+') && pptx::resolve_typeface(*fonts, *old) == style.fontFamily) continue;
     const size_t name_at = child.markup.find("latin");
     const std::string prefix = child.markup.substr(1, name_at == std::string::npos ? 0 : name_at - 1);
     child.markup = "<" + prefix + "latin typeface=\"" + family + "\"/>";
