@@ -275,6 +275,9 @@ std::string patch_run_properties(std::string_view source, opc::XmlNode propertie
   };
   if (fields & kRunFont) {
     const std::optional<Typeface> face = typeface_to_state(look);
+    // The typeface the run's markup names now.
+    const opc::XmlNode latin = opc::find_child(properties, kDrawingML, "latin");
+    const std::string_view named = latin ? latin.attribute("typeface").value_or("") : std::string_view();
     // A typeface by value the run shows that its markup names already, by
     // value, stays named as it is: the level may draw the same face only
     // through a theme font, which a later design changes, and the run's own
@@ -283,8 +286,6 @@ std::string patch_run_properties(std::string_view source, opc::XmlNode propertie
     if (!face && look.style != nullptr && !std::as_const(run.provenance)->sameFontTheme &&
         (!run.font || !run.fontTheme)) {
       const std::string& shown = run.font ? *run.font : look.style->fontFamily;
-      const opc::XmlNode latin = opc::find_child(properties, kDrawingML, "latin");
-      const std::string_view named = latin ? latin.attribute("typeface").value_or("") : std::string_view();
       named_by_value = !named.empty() && named.front() != '+' && named == shown;
     }
     std::optional<std::string> written;
@@ -292,8 +293,6 @@ std::string patch_run_properties(std::string_view source, opc::XmlNode propertie
       written = face->slot ? std::string(*face->slot == model::ThemeFontSlot::Major ? "+mj-lt" : "+mn-lt") : face->face;
       // A slot of the same font the run names already (the East Asian or
       // complex script one, say) stays as it is named.
-      const opc::XmlNode latin = opc::find_child(properties, kDrawingML, "latin");
-      const std::string_view named = latin ? latin.attribute("typeface").value_or("") : std::string_view();
       if (face->slot && theme_font_of(named) == face->slot) written = std::string(named);
     }
     if (!named_by_value) typeface_child("latin", written);
