@@ -271,12 +271,14 @@ model::ValueAxisSettings stated_bounds(const model::ChartAxis& axis, const AxisD
   return stated;
 }
 
-// The number format of a value axis: linked to the data where the model has
-// none or the one the chart gives by itself ("General", "0%" for percent
-// stacked), fixed otherwise.
+// The number format of a value axis: none where the model has none (the axis
+// then reads back without one, as the part it came from had it), linked to the
+// data where it is the one the chart gives by itself ("General", "0%" for
+// percent stacked), fixed otherwise.
 std::string value_format_xml(const model::ChartAxis& axis, const std::optional<model::ChartGrouping>& grouping) {
+  if (!axis.format) return {};
   const std::string automatic = grouping == model::ChartGrouping::PercentStacked ? "0%" : "General";
-  const std::string code = axis.format.value_or(automatic);
+  const std::string& code = *axis.format;
   return fill("<c:numFmt formatCode=\"{}\" sourceLinked=\"{}\"/>", opc::escape_xml(code), code == automatic ? "1" : "0");
 }
 

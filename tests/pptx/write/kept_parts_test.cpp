@@ -209,7 +209,7 @@ TEST(ChartPart, SeriesColoursLabelTurnAndTitleLinesReadBack) {
 // The looks of a chart built from the model read back from the written part:
 // one colour per point, the label number format, series line widths and the
 // value axis with its range, step, number format and tick labels (an axis
-// without a format is linked to the data's, which reads back as General).
+// without a format states none and reads back without one).
 TEST(ChartPart, ModelLooksReadBack) {
   struct Case {
     std::string_view what;
@@ -246,9 +246,7 @@ TEST(ChartPart, ModelLooksReadBack) {
       ASSERT_TRUE(read) << c.what;
       EXPECT_EQ(read->varyColors, chart.varyColors) << c.what;
       EXPECT_EQ(read->labelFormat, chart.labelFormat) << c.what;
-      model::ChartAxis shown = chart.axis;
-      if (!shown.format) shown.format = "General";
-      EXPECT_EQ(read->axis, shown) << c.what << "\n" << *text;
+      EXPECT_EQ(read->axis, chart.axis) << c.what << "\n" << *text;
       ASSERT_EQ(read->series.size(), chart.series.size());
       for (size_t i = 0; i < chart.series.size(); ++i) {
         EXPECT_EQ(read->series[i], chart.series[i]) << c.what << " series " << i;
@@ -307,10 +305,9 @@ TEST(ChartPart, CombinationLayersReadBack) {
   const std::optional<model::ChartView> read = testing::read_plain_chart(*text);
   ASSERT_TRUE(read);
   ASSERT_EQ(read->combo.size(), chart.combo.size()) << *text;
-  // An axis without a format is linked to the data's, which reads back as General.
-  std::vector<model::ChartLayer> shown = chart.combo;
-  shown[2].axis->format = "General";
-  for (size_t i = 0; i < chart.combo.size(); ++i) EXPECT_EQ(read->combo[i], shown[i]) << "layer " << i << "\n" << *text;
+  for (size_t i = 0; i < chart.combo.size(); ++i) {
+    EXPECT_EQ(read->combo[i], chart.combo[i]) << "layer " << i << "\n" << *text;
+  }
   // The main plot keeps its own axis, and the further axes change nothing the
   // chart reads from its first axes.
   EXPECT_EQ(read->axis, chart.axis);
@@ -331,7 +328,8 @@ std::string value_axis_text(const std::string& part, std::string_view id = "2222
 // A value axis states its bounds, unit and a fixed number format only where
 // the data would not give them by itself: an axis the data gives is written
 // automatic (bounds and unit left out, "General" linked to the data), as it
-// was before, and still reads back as the model shows it.
+// was before, and still reads back as the model shows it; an axis the model
+// gives no format states none, as the part it was read from.
 TEST(ChartPart, AValueAxisStatesOnlyWhatItsDataDoesNotGive) {
   struct Case {
     std::string_view what;
@@ -340,7 +338,7 @@ TEST(ChartPart, AValueAxisStatesOnlyWhatItsDataDoesNotGive) {
     model::ValueAxisSettings fixed;  // what the model's axis fixes beside its data
     std::string_view scaling;        // the c:scaling written
     std::string_view unit;           // the c:majorUnit written, or empty
-    std::string_view format;         // the c:numFmt written
+    std::string_view format;         // the c:numFmt written, or empty for none
   };
   const std::string_view plain = R"(<c:scaling><c:orientation val="minMax"/></c:scaling>)";
   const std::string_view general = R"(<c:numFmt formatCode="General" sourceLinked="1"/>)";
@@ -361,7 +359,7 @@ TEST(ChartPart, AValueAxisStatesOnlyWhatItsDataDoesNotGive) {
       {"stacked columns", ChartKind::Column, ChartGrouping::Stacked, fixed({}, {}, {}, "General"), plain, "", general},
       {"percent stacked bars", ChartKind::Bar, ChartGrouping::PercentStacked, fixed({}, {}, {}, {}), plain, "",
        R"(<c:numFmt formatCode="0%" sourceLinked="1"/>)"},
-      {"no format", ChartKind::Column, std::nullopt, fixed({}, {}, {}, {}), plain, "", general},
+      {"no format", ChartKind::Column, std::nullopt, fixed({}, {}, {}, {}), plain, "", ""},
       {"fixed format", ChartKind::Column, std::nullopt, fixed({}, {}, {}, "0.00"), plain, "",
        R"(<c:numFmt formatCode="0.00" sourceLinked="0"/>)"},
       {"fixed maximum", ChartKind::Column, std::nullopt, fixed({}, 10.0, {}, "General"),
@@ -385,13 +383,11 @@ TEST(ChartPart, AValueAxisStatesOnlyWhatItsDataDoesNotGive) {
     EXPECT_NE(axis.find(c.scaling), std::string::npos) << c.what << "\n" << axis;
     EXPECT_EQ(axis.find("<c:majorUnit") != std::string::npos, !c.unit.empty()) << c.what << "\n" << axis;
     EXPECT_NE(axis.find(c.unit), std::string::npos) << c.what << "\n" << axis;
+    EXPECT_EQ(axis.find("<c:numFmt") != std::string::npos, !c.format.empty()) << c.what << "\n" << axis;
     EXPECT_NE(axis.find(c.format), std::string::npos) << c.what << "\n" << axis;
-    // An axis without a format is linked to the data's, which reads back as General.
-    model::ChartAxis shown = chart.axis;
-    if (!shown.format) shown.format = "General";
     const std::optional<model::ChartView> read = testing::read_plain_chart(*text);
     ASSERT_TRUE(read) << c.what;
-    EXPECT_EQ(read->axis, shown) << c.what << "\n" << axis;
+    EXPECT_EQ(read->axis, chart.axis) << c.what << "\n" << axis;
   }
 
   // A further plot on an axis of its own that its data gives states nothing
