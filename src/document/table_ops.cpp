@@ -338,11 +338,14 @@ DocResult<json::Object> handle_table_cells_merge(CoreDocument& document, const T
         cell.rowSpan = model::stored_span(rows);
         continue;
       }
-      cell = model::TableCell{};
+      // A cell that a merge covered already gave the merge nothing (only
+      // leading cells are joined) and stays as it is, its markup with it; a
+      // leading cell the merge covers now starts afresh.
+      if (!model::is_covered(cell)) cell = model::TableCell{};
       cell.hMerge = j > rect.left;
       cell.vMerge = i > rect.top;
-      if (j == rect.left) cell.gridSpan = model::stored_span(columns);
-      if (i == rect.top) cell.rowSpan = model::stored_span(rows);
+      cell.gridSpan = j == rect.left ? model::stored_span(columns) : std::nullopt;
+      cell.rowSpan = i == rect.top ? model::stored_span(rows) : std::nullopt;
     }
   }
   return replace_table_element(document, target.value().slide, target.value().element, std::move(table));

@@ -91,6 +91,28 @@ TEST(TableTextsSave, CellFormattingIsShownKeptAndReadBack) {
   }
 }
 
+// Cells merged again where they are merged already: the covered cell gave
+// the merge nothing and stays as it was, its paragraph end's language with
+// it, as its markup, which no edit changes, keeps it.
+TEST(TableTextsSave, MergingCellsMergedAlreadyLeavesTheCoveredCellAsItWas) {
+  const std::string covered =
+      R"(<a:tc hMerge="1"><a:txBody><a:bodyPr/><a:lstStyle/><a:p><a:endParaRPr lang="fr-FR"/></a:p></a:txBody>)"
+      R"(<a:tcPr/></a:tc>)";
+  const std::string joined = cell("/>", "joined");
+  const std::string anchor = "<a:tc gridSpan=\"2\">" + joined.substr(std::string("<a:tc>").size());
+  Session session = session_of(
+      two_column_table_deck(R"(<a:tr h="370840">)" + anchor + covered + R"(</a:tr><a:tr h="370840">)" +
+                            cell("/>", "one") + cell("/>", "two") + "</a:tr>"));
+  const model::TableCell before = table_of(session).rows[0].cells[1];
+  ASSERT_TRUE(before.hMerge);
+  ASSERT_EQ(before.runs.size(), 1u);
+  take(session, "table_cells_merge",
+       R"({"slideId":"slide1","elementId":"slide1-2","from":{"row":0,"column":0},"to":{"row":0,"column":1}})");
+  EXPECT_EQ(table_of(session).rows[0].cells[1], before);
+  EXPECT_EQ(table_of(session).rows[0].cells[0].text, "joined");
+  expect_save_keeps_deck(session, "cells merged again");
+}
+
 // A cell whose first paragraph has no paragraph end of its own (its break
 // shows its run's theme font, as a read takes it) written again under a theme
 // or font change: the break reads back in the typeface the session shows.
