@@ -723,12 +723,13 @@ def media_ids_in(value, out=None):
     return strings_named(value, ("mediaId", "preview"), out)
 
 
-def open_source(session, path):
-    """The source deck's snapshot as deck_open gives it and a function handing out its media as uploads."""
+def open_source(session, path, with_warnings=False):
+    """The source deck's snapshot as deck_open gives it and a function handing out its media as uploads (and, with
+    `with_warnings`, the warnings of its read third)."""
     data = base64.b64encode(open(path, "rb").read()).decode()
     opened = session.call("deck_open", {"name": os.path.basename(path), "data": data})
     if not opened.get("ok"):
-        return None, None
+        return (None, None, []) if with_warnings else (None, None)
     cache = {}
 
     def uploads(snapshot):
@@ -740,6 +741,8 @@ def open_source(session, path):
             if cache[media_id] is not None:
                 out.append({"mediaId": media_id, "data": cache[media_id]})
         return out
+    if with_warnings:
+        return opened["deck"], uploads, [str(w) for w in opened.get("warnings") or []]
     return opened["deck"], uploads
 
 

@@ -327,7 +327,8 @@ class DeclaredLooks:
         return key if self.undeclared else Declared.NAMES.get(key, default)
 
     def add(self, where, cls, what, drawn):
-        if looks_of_class(cls) & self.looks:
+        gradient = "gradients" in self.looks and cls.split(" (")[0] == "char color" and what.startswith("color gradient")
+        if looks_of_class(cls) & self.looks or gradient:
             self.declared.add(where, cls, what, drawn)
         else:
             self.undeclared = self.undeclared or drawn
@@ -807,12 +808,26 @@ def said_looks(warnings, slide_id):
     return out
 
 
+# The notes of a read that a text's snapshot leaves out looks its runs part on, and the looks a paste of it then
+# cannot carry: "gradients" declares only the colour of letters the file fills with a gradient.
+READ_UNSHOWN_LOOKS = {"text-effects-run": "effects", "text-outline-run": "outline", "text-gradient-run": "gradients"}
+
+
+def read_unshown_looks(warnings, slide_id, name):
+    """The looks the source's read says the snapshot of the slide's text of that name does not show."""
+    out = set()
+    for note, look in READ_UNSHOWN_LOOKS.items():
+        if f"approximated {slide_id}: {note} {name}" in warnings:
+            out.add(look)
+    return frozenset(out)
+
+
 def run_paste_mode(session, path, original, sources):
     records = []
     for source_path in sources:
         out = Findings(os.path.basename(path), "paste-splice")
         label = os.path.basename(source_path)
-        source, uploads = open_source(session, source_path)
+        source, uploads, source_warnings = open_source(session, source_path, with_warnings=True)
         if source is None:
             out.add({}, "open refused", label, drawn=False)
             records.append(out.record(label))
@@ -867,6 +882,13 @@ def run_paste_mode(session, path, original, sources):
             if n < len(source_resolved.slides):
                 declared[j].update({t["key"].split(":r")[0]: ALL_LOOKS for t in source_resolved.slides[n]["texts"]
                                     if t["key"].split(":r")[0] not in shown})
+                # what the source's read says a text's snapshot does not show of its runs (effects, outlines or
+                # gradient fills that part between them) a paste of that snapshot cannot carry either
+                for t in source_resolved.slides[n]["texts"]:
+                    said = read_unshown_looks(source_warnings, slide.get("id"), t["name"])
+                    if said:
+                        key = t["key"].split(":r")[0]
+                        declared[j][key] = frozenset(declared[j].get(key, frozenset())) | said
             # an element the target already holds under the snapshot's id, showing the same but for its place, is
             # pasted as a copy of it: it draws as that element draws in the target (its source key -> the target's
             # slide id and key)
