@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/base64.h"
 #include "cli/layout_reopen_fixtures.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
@@ -19,6 +20,7 @@ namespace paragraph_end_reopen {
 namespace {
 
 using layout_reopen::deck_of;
+using layout_reopen::elements_of;
 using layout_reopen::kDarkMap;
 using layout_reopen::layout_id;
 using layout_reopen::open;
@@ -91,6 +93,40 @@ TEST(LayoutSaveReopen, AnEmptyTitlesParagraphEndShowsWhatItsNewLevelGivesAsARead
     EXPECT_EQ(title_run(snapshot_deck(session)), c.after);
     expect_save_keeps_deck(session, std::string(c.name));
   }
+}
+
+// A title of empty paragraphs alone whose shape style colours its text (a
+// font reference naming a light colour), reset: the session shows what its
+// level gives, which the save states on the last paragraph end as the theme
+// colour the level names, so that a read gives it rather than the font
+// reference's, and a design moves it on either side alike.
+TEST(LayoutSaveReopen, AResetTitleOfEmptyParagraphsUnderAColouringShapeStyleShowsItsLevelsColour) {
+  const std::string shape_style =
+      R"(<p:spPr/><p:style><a:lnRef idx="0"><a:schemeClr val="lt1"/></a:lnRef><a:fillRef idx="0">)"
+      R"(<a:schemeClr val="accent1"/></a:fillRef><a:effectRef idx="0"><a:schemeClr val="accent1"/></a:effectRef>)"
+      R"(<a:fontRef idx="minor"><a:schemeClr val="lt1"/></a:fontRef></p:style>)";
+  const std::string title = placeholder_sp(
+      "2", R"(<p:ph type="title"/>)",
+      R"(<a:lstStyle/><a:p><a:endParaRPr lang="en-US" sz="2000"><a:solidFill><a:schemeClr val="accent2"/>)"
+      R"(</a:solidFill></a:endParaRPr></a:p><a:p/><a:p/>)",
+      shape_style);
+  const std::string deck = deck_of({{"First", styled_title("<a:defRPr/>")}}, title, std::string(kTitleInk));
+  Session session = open(deck);
+  ASSERT_EQ(*elements_of(snapshot_deck(session), 0).at(0).get("style")->get("color"), json::Value("#FFFFFF"));
+  take(session, "slide_reset", R"({"slideIds":["slide1"]})");
+  EXPECT_EQ(*elements_of(snapshot_deck(session), 0).at(0).get("style")->get("color"), json::Value("#000000"));
+  expect_save_keeps_deck(session, "a reset title of empty paragraphs");
+  // The saved end names the text colour: a design that makes it light does
+  // so in the reopened deck as in the session.
+  const json::Value saved = roundtrip::reply(session, roundtrip::request("deck_save", {}));
+  auto bytes = base64::decode(saved.get("data")->as_string());
+  ASSERT_TRUE(bytes.ok());
+  Session reopened = open(bytes.value());
+  const std::string design = R"({"themeId":"berlin"})";
+  take(session, "theme_apply", design);
+  take(reopened, "theme_apply", design);
+  EXPECT_EQ(*elements_of(snapshot_deck(reopened), 0).at(0).get("style")->get("color"),
+            *elements_of(snapshot_deck(session), 0).at(0).get("style")->get("color"));
 }
 
 }  // namespace

@@ -611,6 +611,16 @@ bool empty_placeholder_without_run_color(const model::TextElement& n) {
          });
 }
 
+// Whether the text is a placeholder of empty paragraphs alone whose ends
+// carry no colour of their own: a read takes its colour from its last
+// paragraph end, else from what it inherits.
+bool letterless_placeholder_without_run_color(const model::TextElement& n) {
+  return n.placeholder && !n.text.empty() && document::only_line_feeds(n.text) &&
+         std::all_of(n.runs.begin(), n.runs.end(), [](const model::TextRun& run) {
+           return document::only_line_feeds(run.text) && !run.field && !run.color && !run.colorTheme;
+         });
+}
+
 // Whether the text's last paragraph end states a fill of its own, which a
 // read of a text without letters takes for its colour.
 bool end_states_fill(opc::XmlNode node) {
@@ -639,7 +649,12 @@ bool empty_text_color_to_state(const KindStep& step, const model::TextElement& b
   // Emptied by the edit, a text shows its letters' colour for what is typed
   // next, which its paragraph end then states in place of a fill of its own.
   if (!b.text.empty() && n.text.empty() && n.runs.empty() && end_states_fill(step.node)) return true;
-  if (!empty_placeholder_without_run_color(n)) return false;
+  if (!empty_placeholder_without_run_color(n)) {
+    // One of empty paragraphs alone whose style reference colours its text
+    // shows that colour where its ends state none: another one it shows (its
+    // runs were reset) is stated on its last end, where a read takes it.
+    return letterless_placeholder_without_run_color(n) && font_reference_colors(step.node) && !(b.runs == n.runs);
+  }
   if (bound_to_unlisted(step.input.writers.deck, step.input.layout_id, n)) {
     return !(b.runs == n.runs) || !bound_to_unlisted(step.input.writers.base_deck, step.input.base_layout_id, b);
   }
@@ -1015,7 +1030,7 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
         unlisted_flags_off(step.input.writers.deck, step.input.layout_id, n));
     // An empty text's one run, which carries a look of another kind (its
     // spacing, say), is its paragraph end: the colour to state goes there.
-    if (empty_color && runs.size() == 1) {
+    if (empty_color && n.text.empty() && runs.size() == 1) {
       runs.front().color = n.style.color;
       runs.front().colorTheme = n.style.colorTheme;
     }
@@ -1025,7 +1040,19 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
         step, b, n, looks);
     const std::optional<model::TextStyle> inherited =
         n.style.outline ? std::nullopt : inherited_text_style(step.input.writers.deck, step.input.layout_id, n);
-    BodyText body{n.text, runs, n.paragraphs, &n.style, empty_color,
+    // A paragraph end stating the colour the text inherits states it as the
+    // theme colour it inherits it as, which a style shows unlinked where it
+    // is the plain text colour: a later design moves it as it moves the rest.
+    model::TextStyle end_style = n.style;
+    if (empty_color && !end_style.colorTheme && !end_style.gradient && step.input.writers.deck != nullptr) {
+      const model::LevelLooks levels =
+          document::element_level_looks(n, *step.input.writers.deck, step.input.layout_id, step.input.slide_map);
+      if (!levels.empty() && levels.front().colorTheme && !levels.front().colorAlpha &&
+          levels.front().color && text::ascii_iequals(*levels.front().color, end_style.color)) {
+        end_style.colorTheme = levels.front().colorTheme;
+      }
+    }
+    BodyText body{n.text, runs, n.paragraphs, &end_style, empty_color,
                   inherited && inherited->outline, restated_flags(defaults, b, n)};
     if (step.input.writers.deck != nullptr) {
       body.themeFonts = &model::theme_of_layout(*step.input.writers.deck, step.input.layout_id).fonts;

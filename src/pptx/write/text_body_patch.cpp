@@ -237,9 +237,14 @@ bool is_letterless(const BodyText& text) {
          std::none_of(text.runs.begin(), text.runs.end(), [](const model::TextRun& run) { return run.field.has_value(); });
 }
 
-// An empty text whose style colour changed states it in its paragraph end.
+// An empty text, or one of empty paragraphs alone, whose style colour
+// changed states it in its last paragraph end, where a read takes it from.
 bool states_end_color(const BodyText& text) {
-  return text.endColor && text.style && text.text.empty() && text.runs.empty();
+  if (!text.endColor || !text.style) return false;
+  if (text.text.empty()) return text.runs.empty();
+  return is_letterless(text) && std::none_of(text.runs.begin(), text.runs.end(), [](const model::TextRun& run) {
+           return run.color.has_value() || run.colorTheme.has_value();
+         });
 }
 
 // The paragraph end's properties as a template (none where `end` is null);
