@@ -34,6 +34,27 @@ TEST(LetterlessTextSaveReopen, AnEmptiedTextShowsWhatItsBreaksAndEndKeep) {
   expect_save_keeps_deck(session, "emptied to a line break");
 }
 
+// A text of one line break, an empty run before it, given an outline: the
+// session shows it, and so does the saved text, whose read takes its look from
+// its paragraph end once no run stands before the break.
+TEST(LetterlessTextSaveReopen, AnOutlineGivenToALineBreakAfterAnEmptyRunReadsBack) {
+  const std::string body = R"(<p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r><a:rPr lang="fr-FR" dirty="0"/><a:t/></a:r>)"
+                           R"(<a:br><a:rPr lang="fr-FR" dirty="0"/></a:br><a:endParaRPr lang="fr-FR" dirty="0"/></a:p>)"
+                           R"(</p:txBody>)";
+  const std::string shapes[] = {
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="7" name="TextBox 6"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>)"
+      R"(<p:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="900000" cy="500000"/></a:xfrm>)"
+      R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr>)" + body + "</p:sp>",
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="7" name="Title 6"/><p:cNvSpPr><a:spLocks noGrp="1"/></p:cNvSpPr>)"
+      R"(<p:nvPr><p:ph type="title"/></p:nvPr></p:nvSpPr><p:spPr/>)" + body + "</p:sp>",
+  };
+  for (const std::string& shape : shapes) {
+    Session session = open(deck_of({{"Title Only", layout_reopen::styled_title("<a:defRPr/>")}}, shape));
+    take(session, "text_outline", R"({"slideId":"slide1","elementId":"slide1-7","line":{"color":"dk2","width":12700}})");
+    expect_save_keeps_deck(session, "an outlined line break: " + shape.substr(40, 40));
+  }
+}
+
 // A text whose letters state one language and whose paragraph end another,
 // emptied whole: what is typed next takes the letters' language in the
 // session, and the saved end states it, where a read of a text without

@@ -723,6 +723,11 @@ struct ParagraphsWriter {
       for (size_t i = 0; i < runs.size(); ++i) run_of.insert(run_of.end(), markup::scalar_count(runs[i].text), i);
     }
     const model::TextRun plain;
+    // A text of empty paragraphs and breaks alone shows the outline of its
+    // letters on its paragraph end, where a read takes it from where no run
+    // stands before it: the empty runs before its breaks go, and the breaks
+    // state the outline too.
+    const bool outlined_letterless = text.style != nullptr && text.style->outline && is_letterless(text);
     std::vector<std::optional<std::string>> out(count);
     size_t line = 0;
     size_t index = 0;
@@ -733,8 +738,8 @@ struct ParagraphsWriter {
       const bool same_props = markup::paragraph_ppr(ppr, line) == markup::paragraph_ppr(ppr, line + 1);
       ++line;
       if (!mapped || !sources[item.position] || !same_props) continue;
-      const std::string before = empties[item.position].value_or(std::string());
-      if (flag(alignment.same_properties, index)) {
+      const std::string before = outlined_letterless ? std::string() : empties[item.position].value_or(std::string());
+      if (flag(alignment.same_properties, index) && !outlined_letterless) {
         out[index] = before + *sources[item.position];
         continue;
       }
