@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "document/paragraph_formats.h"
 #include "document/resolved_binding.h"
 #include "document/shared.h"
 #include "model/deck_lookups.h"
@@ -106,6 +107,71 @@ LevelLists binding_level_lists(const ResolvedBinding& at) {
   lists.master = parent != nullptr ? &parent->levels : nullptr;
   lists.textStyle = at.master != nullptr ? &master_text_style_of(*at.master, *at.ref.kind) : nullptr;
   return lists;
+}
+
+namespace {
+
+// The presentation's default text style's directions: the last list of every chain.
+model::LevelDirections default_text_directions(const model::Deck& deck) {
+  return {0x1FF, deck.provenance->textDefaultsRightToLeft};
+}
+
+}  // namespace
+
+uint16_t binding_right_to_left(const ResolvedBinding& at) {
+  if (!at.ref.kind) return default_text_directions(at.deck).rightToLeft;
+  if (at.layout == nullptr || at.binding.ambiguous) return 0;
+  const model::Placeholder* own = at.binding.layout;
+  const model::HeldPlaceholder* held = own == nullptr ? held_placeholder(*at.layout, at.ref.idx) : nullptr;
+  model::LevelDirections out = own != nullptr ? own->provenance->directions
+                               : held != nullptr ? held->directions
+                                                 : model::LevelDirections{};
+  if (at.binding.master != nullptr) out = out.over(at.binding.master->provenance->directions);
+  if (at.master != nullptr) {
+    const model::MasterProvenance& master = *at.master->provenance;
+    out = out.over(pptx::master_style_named(pptx::master_style_of(*at.ref.kind), master.titleDirections,
+                                            master.bodyDirections, master.otherDirections));
+  }
+  return out.over(default_text_directions(at.deck)).rightToLeft;
+}
+
+uint16_t element_right_to_left(const model::TextElement& element, uint16_t beneath) {
+  return element.provenance->stated.ownDirections.over({0x1FF, beneath}).rightToLeft;
+}
+
+uint16_t element_right_to_left(const model::Deck& deck, std::string_view layout_id, const model::TextElement& element) {
+  const PlaceholderRef ref{layout_id, element.placeholderIdx.value_or(kNoIdx), element.placeholder};
+  return element_right_to_left(element, binding_right_to_left(resolve_binding(deck, ref)));
+}
+
+void follow_level_directions(model::TextElement& element, uint16_t was, uint16_t now) {
+  if (was == now) return;
+  std::vector<model::ParagraphFormat> formats = paragraph_formats_for_text(element.text, element.paragraphs);
+  for (model::ParagraphFormat& format : formats) {
+    if (format.rtl == model::level_right_to_left(was, format.level)) {
+      format.rtl = model::level_right_to_left(now, format.level);
+    }
+  }
+  element.paragraphs = normalize_paragraph_formats(element.text, std::move(formats));
+}
+
+void show_level_directions(model::TextElement& element, uint16_t levels) {
+  std::vector<model::ParagraphFormat> formats = paragraph_formats_for_text(element.text, element.paragraphs);
+  for (model::ParagraphFormat& format : formats) format.rtl = model::level_right_to_left(levels, format.level);
+  element.paragraphs = normalize_paragraph_formats(element.text, std::move(formats));
+}
+
+void follow_paragraph_levels(model::TextElement& element, const std::vector<model::ParagraphFormat>& before,
+                             uint16_t levels) {
+  if (levels == 0) return;
+  const std::vector<model::ParagraphFormat> was = paragraph_formats_for_text(element.text, before);
+  std::vector<model::ParagraphFormat> formats = paragraph_formats_for_text(element.text, element.paragraphs);
+  for (size_t i = 0; i < formats.size() && i < was.size(); ++i) {
+    if (formats[i].level != was[i].level && formats[i].rtl == model::level_right_to_left(levels, was[i].level)) {
+      formats[i].rtl = model::level_right_to_left(levels, formats[i].level);
+    }
+  }
+  element.paragraphs = normalize_paragraph_formats(element.text, std::move(formats));
 }
 
 const model::HeldPlaceholder* held_placeholder(const model::Deck& deck, std::string_view layout_id, uint32_t idx) {

@@ -90,6 +90,30 @@ LevelLists binding_level_lists(const ResolvedBinding& at);
 
 std::optional<model::LevelStyle> first_level_style(const std::vector<model::LevelStyle>& levels);
 
+// The list levels (bit i for level i) at which what a slide placeholder of
+// the reference binds to draws right to left the paragraphs that state no
+// direction: at each level the direction of the nearest that states one of
+// its layout placeholder (or the held shape of its idx), the master's
+// placeholder of its kind, the master's text style for its kind and the
+// presentation's default text style; none where it binds ambiguously. Of a
+// text box (a reference without a kind), the default text style's.
+uint16_t binding_right_to_left(const ResolvedBinding& at);
+// Those of a text element: its own list style's (as read) over `beneath`,
+// what its binding gives; on a slide of the layout.
+uint16_t element_right_to_left(const model::TextElement& element, uint16_t beneath);
+uint16_t element_right_to_left(const model::Deck& deck, std::string_view layout_id, const model::TextElement& element);
+
+// A text's paragraphs that showed the direction their level drew by `was` show
+// the one it draws by `now` (a paragraph that showed another keeps it, as its
+// saved markup states it): where what the text binds to changed.
+void follow_level_directions(model::TextElement& element, uint16_t was, uint16_t now);
+// Its paragraphs, stating no direction, show the one their level draws by `levels`.
+void show_level_directions(model::TextElement& element, uint16_t levels);
+// The same for paragraphs whose list level changed from what `before` gave
+// them, the text's levels drawing by `levels`.
+void follow_paragraph_levels(model::TextElement& element, const std::vector<model::ParagraphFormat>& before,
+                             uint16_t levels);
+
 // The size the placeholders a slide placeholder of the reference (which has
 // a kind) binds to give it: its layout placeholder's, else the master's
 // placeholder of its kind's, else for a subtitle the master's first body

@@ -393,6 +393,9 @@ void reinherit_placeholder(model::TextElement& element, const BindingLook& old_b
   follow_unstated(element.align, old_binding.align, new_binding.align, stated.has(model::TextLook::Align));
   follow_unstated(element.anchor, old_binding.anchor, new_binding.anchor, stated.has(model::TextLook::Anchor));
   hoist_element_paragraph_align(element);
+  // So do the directions its paragraphs showed of their levels.
+  follow_level_directions(element, element_right_to_left(element, old_binding.rightToLeft),
+                          element_right_to_left(element, new_binding.rightToLeft));
 }
 
 void follow_master_placeholders(model::Deck& deck, const model::Deck& before) {

@@ -103,19 +103,15 @@ bool other_scripts_left_to_levels(std::string_view text, const std::vector<model
          (scripts.complex && !names(&model::TextRun::complexFont));
 }
 
-// Whether the direction of a paragraph that states none may differ here
-// from what it drew in its deck: where this deck's levels may draw right to
-// left, or the text may have drawn so there.
+// Whether the direction of a paragraph of a drawn shape or table cell that
+// states none may differ here from what it drew in its deck: where this
+// deck's default text style may draw right to left, or the text may have
+// drawn so there.
 struct DirectionSides {
   const model::Deck& deck;
-  // A placeholder's: whether its master's or layout's levels may draw right
-  // to left.
-  bool placeholder = false;
-  bool placeholder_right_to_left = false;
   bool source_may_be_right_to_left = false;
   bool may_differ(uint8_t level) const {
-    if (source_may_be_right_to_left) return true;
-    return placeholder ? placeholder_right_to_left : default_level_right_to_left(deck, level);
+    return source_may_be_right_to_left || default_level_right_to_left(deck, level);
   }
 };
 
@@ -131,16 +127,18 @@ bool states_whole_bullet(const model::ParagraphFormat& p) {
 }
 
 // The looks each paragraph (one format per line of the text) leaves to its
-// list level, or whose snapshot does not carry them.
+// list level, or whose snapshot does not carry them; its direction where
+// `direction` says what a paragraph that shows none may draw (a text
+// element's paragraphs show the one they draw, which the paste keeps).
 void add_paragraph_looks(PastedLooks& out, const std::vector<model::ParagraphFormat>& formats,
-                         const DirectionSides& direction, bool alignment_shown) {
+                         const DirectionSides* direction, bool alignment_shown) {
   for (const model::ParagraphFormat& p : formats) {
     if (p.bullet && std::holds_alternative<model::BulletPicture>(*p.bullet)) out.add(PastedLook::PictureBullets);
     if (!states_whole_bullet(p)) out.add(PastedLook::Bullets);
     if (!p.marginLeft || !p.indent) out.add(PastedLook::Margins);
     if (!p.lineSpacing || !p.spaceBefore || !p.spaceAfter) out.add(PastedLook::Spacing);
     if (!alignment_shown && !p.align) out.add(PastedLook::Alignment);
-    if (!p.rtl && direction.may_differ(p.level)) out.add(PastedLook::Direction);
+    if (direction != nullptr && !p.rtl && direction->may_differ(p.level)) out.add(PastedLook::Direction);
   }
 }
 
@@ -189,16 +187,11 @@ bool binding_guessed(const model::Deck& deck, const model::TextElement& text, st
 PastedLooks text_element_looks(const model::Deck& deck, const model::TextElement& text, std::string_view layout_id) {
   PastedLooks out;
   const std::vector<model::ParagraphFormat> formats = paragraph_formats_for_text(text.text, text.paragraphs);
-  const bool stated_align = std::any_of(formats.begin(), formats.end(),
-                                       [](const model::ParagraphFormat& p) { return p.align.has_value(); });
-  const DirectionSides direction{
-      deck, text.placeholder.has_value(), deck.provenance->placeholderLevelsRightToLeft,
-      may_have_drawn_right_to_left(text.text, text.runs, !stated_align && text.align == model::ParagraphAlign::Right)};
   // The alignment a text shows is the one it draws (its paragraphs' where
   // they part), which the paste states where this deck's levels draw
   // another (but for a placeholder whose binding here is a guess); so are
-  // its letters, by its style.
-  add_paragraph_looks(out, formats, direction, !(text.placeholder && binding_guessed(deck, text, layout_id)));
+  // its paragraphs' directions and its letters, by its style.
+  add_paragraph_looks(out, formats, nullptr, !(text.placeholder && binding_guessed(deck, text, layout_id)));
   if (may_hold_line_break(formats)) out.add(PastedLook::Breaks);
   // Its letters in other scripts, and the end of an empty paragraph, draw
   // what its levels give: the snapshot shows no look of them.
@@ -227,8 +220,7 @@ PastedLooks shape_looks(const model::Deck& deck, const model::ShapeElement& shap
     out.add(look);
   }
   const bool right_aligned = shape.align == model::ParagraphAlign::Right;
-  const DirectionSides direction{deck, false, false,
-                                 may_have_drawn_right_to_left(shape.text, shape.runs, right_aligned)};
+  const DirectionSides direction{deck, may_have_drawn_right_to_left(shape.text, shape.runs, right_aligned)};
   if (direction.may_differ(0)) out.add(PastedLook::Direction);
   if (shape.text.find('\n') != std::string::npos) out.add(PastedLook::Breaks);
   if (letters_left_to_levels(shape.text, shape.runs) || other_scripts_left_to_levels(shape.text, shape.runs) ||
@@ -250,10 +242,9 @@ PastedLooks table_looks(const model::Deck& deck, const model::TableElement& tabl
   // An empty cell's paragraph draws its end where the others hold letters.
   for (const model::TableRow& row : table.rows) {
     for (const model::TableCell& cell : row.cells) {
-      const DirectionSides direction{deck, false, false,
-                                     may_have_drawn_right_to_left(cell.text, cell.runs, false)};
+      const DirectionSides direction{deck, may_have_drawn_right_to_left(cell.text, cell.runs, false)};
       const std::vector<model::ParagraphFormat> formats = paragraph_formats_for_text(cell.text, cell.paragraphs);
-      add_paragraph_looks(out, formats, direction, false);
+      add_paragraph_looks(out, formats, &direction, false);
       if (may_hold_line_break(formats)) out.add(PastedLook::Breaks);
       if (letters_left_to_levels(cell.text, cell.runs) || other_scripts_left_to_levels(cell.text, cell.runs) ||
           has_empty_paragraph(cell.text)) {

@@ -49,8 +49,10 @@ struct PastedLooks {
 // paragraphs or runs leave to list levels (state none of), where its snapshot
 // shows nothing of what those levels drew there (a paragraph's bullets,
 // margins and spacing; a drawn shape's or table cell's letters; a cell's
-// alignment); its direction, left to levels, only where this deck's levels
-// may draw right to left; and what its snapshot does not carry (a picture
+// alignment); a drawn shape's or cell's direction, left to levels, only
+// where this deck's default text style may draw right to left or the text
+// may have drawn so (a text element's paragraphs show the direction they
+// drew, which the paste keeps); and what its snapshot does not carry (a picture
 // bullet's picture, a line break within a paragraph, a drawn shape's
 // paragraph formats and levels and its runs' outlines and effects, the
 // outline of a cell's letters without fill; the effects and outline of runs

@@ -145,6 +145,7 @@ BindingLook binding_look(const model::Deck& deck, const PlaceholderRef& ref,
   look.ink = inherited_ink(at, look.style, slide_map).color;
   look.levelFlags = binding_flags(at);
   look.levelLooks = binding_level_looks(at, slide_map);
+  look.rightToLeft = binding_right_to_left(at);
   return look;
 }
 

@@ -91,6 +91,8 @@ struct BindingLook {
   std::optional<model::PassedOnLook> passedOn;
   model::ParagraphAlign align = model::ParagraphAlign::Left;
   model::TextAnchor anchor = model::TextAnchor::Top;
+  // The list levels at which it draws right to left (binding_right_to_left).
+  uint16_t rightToLeft = 0;
   bool operator==(const BindingLook&) const = default;
 };
 BindingLook binding_look(const model::Deck& deck, const PlaceholderRef& ref,

@@ -145,6 +145,9 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
   pin_text_font(result, referenced_font(deck, new_layout, result)
                             .value_or(inherited_placeholder_font(deck, new_layout, key.idx, key.kind)));
   hoist_element_paragraph_align(result);
+  // Its paragraphs that showed the direction their levels drew show what they draw there.
+  follow_level_directions(result, element_right_to_left(element, binding_right_to_left(resolve_binding(deck, old_ref))),
+                          element_right_to_left(result, binding_right_to_left(resolve_binding(deck, new_ref))));
   // Runs that all come to state one colour (their levels' on the new layout)
   // show it as the text's, as a read of the saved slide does.
   show_runs_color_in_style(result, true);

@@ -93,6 +93,7 @@ std::optional<model::Element> new_placeholder_element(const model::Deck& deck, c
   element.align = bound.align;
   element.anchor = bound.anchor;
   element.style = std::move(bound.style);
+  show_level_directions(element, binding_right_to_left(at));
   // It states nothing of its frame: all of it is its binding's.
   element.provenance->stated.looks.frameKnown = true;
   if (std::optional<model::PassedOnLook>& passed = bound.passedOn) {
@@ -125,7 +126,10 @@ std::optional<model::Element> new_placeholder_element(const model::Deck& deck, s
   if (layout == nullptr) return std::nullopt;
   auto element = new_placeholder_element(deck, *layout, idx, kind, std::move(id));
   if (element) {
-    if (auto* text_element = std::get_if<model::TextElement>(&*element)) text_element->text = std::move(text);
+    if (auto* text_element = std::get_if<model::TextElement>(&*element)) {
+      text_element->text = std::move(text);
+      show_level_directions(*text_element, element_right_to_left(deck, layout_id, *text_element));
+    }
   }
   return element;
 }

@@ -173,10 +173,6 @@ struct DeckProvenance {
   // style that draw right to left: the direction of text boxes', shapes' and
   // table cells' paragraphs that state none.
   uint16_t textDefaultsRightToLeft = 0;
-  // Whether some list level of its masters' text styles or of their or their
-  // layouts' placeholders draws right to left: a pasted placeholder's
-  // paragraphs that leave their direction to their levels may take it here.
-  bool placeholderLevelsRightToLeft = false;
   bool operator==(const DeckProvenance&) const = default;
 };
 

@@ -265,6 +265,10 @@ struct StatedText {
   // presentation's default text style) gives there. Read where paragraphs
   // change list level or the text is bound anew. Empty where it states none.
   LevelLooks ownLevels;
+  // The direction the text's own list style states at each list level, as
+  // read: what its paragraphs that state none draw ahead of what its binding
+  // (or, for a text box, the presentation's default text style) gives.
+  LevelDirections ownDirections;
   // Where its runs state what its style shows: read where the style's looks,
   // or those the runs' levels draw, follow a new binding or theme while the
   // text shows its runs as read (`shows_stated_run_looks_as_read`): those ranges

@@ -294,6 +294,11 @@ struct PlaceholderProvenance {
   bool sizeStated = false;
   bool alignStated = false;
   bool anchorStated = false;
+  // The direction its own list style's levels state: set by the package
+  // reader, kept by copies; read where a paragraph's direction follows its
+  // level and by the writer, which states a direction only where the levels
+  // give another.
+  LevelDirections directions;
   bool operator==(const PlaceholderProvenance&) const = default;
 };
 
@@ -373,6 +378,8 @@ struct HeldPlaceholder {
   std::optional<Transform> transform;
   std::vector<LevelStyle> levels;
   PassedOnAs passedOnAs;
+  // The direction its list style's levels state, as a layout placeholder's.
+  LevelDirections directions;
   bool operator==(const HeldPlaceholder&) const = default;
 };
 
@@ -438,6 +445,11 @@ struct MasterProvenance {
   // works it out; empty for a master that was not read. Read where slide
   // placeholders take what they inherit; replaced by theme changes.
   TextStyleLooks textStyleLooks;
+  // The direction the levels of its title, body and other text styles state,
+  // as read: as a placeholder's.
+  LevelDirections titleDirections;
+  LevelDirections bodyDirections;
+  LevelDirections otherDirections;
   bool operator==(const MasterProvenance&) const = default;
 };
 

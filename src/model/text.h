@@ -183,7 +183,31 @@ struct TabStop {
   bool operator==(const TabStop&) const = default;
 };
 
-// The format of one paragraph; a default-constructed format is the default paragraph.
+// The direction the list levels of a list style state (bit i for level i,
+// the first level at bit 0): `stated` where a level states one,
+// `rightToLeft` where it states right to left.
+struct LevelDirections {
+  uint16_t stated = 0;
+  uint16_t rightToLeft = 0;
+  bool empty() const { return stated == 0; }
+  // These over what lies beneath: each level's own where it states one,
+  // else beneath's.
+  LevelDirections over(const LevelDirections& beneath) const {
+    const uint16_t own = static_cast<uint16_t>(rightToLeft & stated);
+    const uint16_t below = static_cast<uint16_t>(beneath.rightToLeft & beneath.stated & ~stated);
+    return {static_cast<uint16_t>(stated | beneath.stated), static_cast<uint16_t>(own | below)};
+  }
+  bool operator==(const LevelDirections&) const = default;
+};
+
+// Whether a level draws right to left, by the levels (bit i for level i) that do.
+inline bool level_right_to_left(uint16_t levels, uint8_t level) {
+  return level < 16 && (levels & (1u << level)) != 0;
+}
+
+// The format of one paragraph; a default-constructed format is the default
+// paragraph. Its direction (`rtl`) is the one it draws: its markup's where it
+// states one, else what its list level gives.
 struct ParagraphFormat {
   uint8_t level = 0;
   std::optional<ParagraphBullet> bullet;

@@ -1,7 +1,7 @@
 // Texts pasted from another deck keep what their snapshot holds, and the
-// paste names, look by look, what they may draw otherwise here: a direction
-// their paragraphs state (and one they leave to levels that may draw right to
-// left here, named), letters drawn by their outline alone, a margin their
+// paste names, look by look, what they may draw otherwise here: the
+// direction their paragraphs draw (stated where this deck's levels draw
+// another, not named), letters drawn by their outline alone, a margin their
 // paragraphs state, a picture bullet (named, its picture not carried), and
 // bullets left to list levels (a text stating its own is not named for them).
 #include <gtest/gtest.h>
@@ -131,10 +131,10 @@ constexpr std::string_view kKeptLooksRightToLeft = R"(<a:lvl1pPr marL="0" algn="
 constexpr std::string_view kKeptLooksLeftToRight = R"(<a:lvl1pPr marL="0" algn="l" rtl="0"/>)";
 
 // A paragraph stating right to left keeps it, in the save too, and is not
-// named for its direction; one leaving its direction to its level is named
-// for it where this deck's default text style draws right to left, and not
-// where nothing here does.
-TEST(PasteKeptLooks, AStatedDirectionStaysAndALeftOneIsNamedWhereItMayDiffer) {
+// named for its direction; one leaving its direction to its level keeps the
+// one it drew too: where this deck's default text style draws right to left
+// its save states left to right, and neither is named.
+TEST(PasteKeptLooks, AStatedDirectionStaysAndALeftOneKeepsTheOneItDrew) {
   const std::string tree = kept_looks_text_box("4", kept_looks_paragraph(R"(<a:pPr algn="r" rtl="1"/>)", "Shalom")) +
                            kept_looks_text_box("5", kept_looks_paragraph("", "Hello"));
   Session source = session_of(kept_looks_deck(tree, std::string(kKeptLooksLeftToRight)));
@@ -154,7 +154,14 @@ TEST(PasteKeptLooks, AStatedDirectionStaysAndALeftOneIsNamedWhereItMayDiffer) {
     Session target = session_of(kept_looks_deck("", std::string(kKeptLooksRightToLeft)));
     const json::Value pasted = paste_first_slide_across(target, from);
     EXPECT_FALSE(kept_looks_declares(pasted, "Shalom", "direction")) << kept_looks_named(pasted, "Shalom");
-    EXPECT_TRUE(kept_looks_declares(pasted, "Hello", "direction")) << kept_looks_named(pasted, "Hello");
+    EXPECT_FALSE(kept_looks_declares(pasted, "Hello", "direction")) << kept_looks_named(pasted, "Hello");
+    const std::string markup = kept_looks_last_slide(target);
+    const size_t at = markup.find(">Hello<");
+    ASSERT_NE(at, std::string::npos) << markup;
+    EXPECT_NE(markup.substr(markup.rfind("<a:p>", at), at - markup.rfind("<a:p>", at)).find(R"(rtl="0")"),
+              std::string::npos)
+        << markup;
+    expect_save_keeps_deck(target, "a left-to-right paragraph pasted into a right-to-left deck");
   }
 }
 

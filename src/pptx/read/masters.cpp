@@ -107,6 +107,7 @@ std::vector<PlaceholderTemplate> placeholder_templates(const ReadContext& contex
     PlaceholderTemplate t;
     t.transform = shape.transform;
     t.levels = shape.run_defaults.levels;
+    t.directions = shape.run_defaults.directions;
     t.body = read_body_properties(opc::find_child(child, ns::kPresentationML, "txBody"));
     if (opc::XmlNode sp_pr = opc::find_child(child, ns::kPresentationML, "spPr")) {
       NonVisualProperties nv = read_non_visual_properties(child);
@@ -684,7 +685,7 @@ void read_layout(ReadState& state, const MasterEntry& master, const opc::Relatio
     const bool listed = std::any_of(layout.placeholders.begin(), layout.placeholders.end(),
                                     [&](const model::Placeholder& p) { return p.idx == *shape.idx; });
     if (listed) continue;
-    model::HeldPlaceholder held{*shape.idx, shape.transform, {}, {}};
+    model::HeldPlaceholder held{*shape.idx, shape.transform, {}, {}, {}};
     // Its levels and what it passes on, as a read binds a placeholder of its
     // idx: to the first shape of the idx that has a template.
     const auto first = std::find_if(entry->templates->begin(), entry->templates->end(),
@@ -693,6 +694,7 @@ void read_layout(ReadState& state, const MasterEntry& master, const opc::Relatio
     held_of.push_back(at);
     if (at < entry->placeholder_shapes.size()) {
       held.levels = prune_placeholder_levels(entry->placeholder_shapes[at].levels);
+      held.directions = entry->placeholder_shapes[at].run_defaults.directions;
     }
     layout.provenance->held.push_back(std::move(held));
   }
@@ -809,6 +811,12 @@ ReadResult<void> read_master_entry(ReadState& state, std::string_view master_par
   if (!tree) return err(ReadError::not_presentation(fill("у {} нет p:spTree", master_name)));
   model::MasterTextStyles levels;
   entry->styles = read_master_styles(root, levels);
+  if (!entry->styles.title.directions.empty() || !entry->styles.body.directions.empty() ||
+      !entry->styles.other.directions.empty()) {
+    master.provenance->titleDirections = entry->styles.title.directions;
+    master.provenance->bodyDirections = entry->styles.body.directions;
+    master.provenance->otherDirections = entry->styles.other.directions;
+  }
   if (state.masters.empty() && state.first_theme_part.empty()) state.first_theme_part = *theme_part;
 
   ReadContext context = shape_context(state, master.id, theme, *theme_part, entry->color_map, *rels);

@@ -135,8 +135,9 @@ std::optional<model::ParagraphAlign> paragraph_align_of(std::optional<std::strin
   return std::nullopt;
 }
 
-model::ParagraphFormat read_paragraph_properties(opc::XmlNode properties) {
+model::ParagraphFormat read_paragraph_properties(opc::XmlNode properties, uint16_t right_to_left_levels) {
   model::ParagraphFormat out;
+  out.rtl = model::level_right_to_left(right_to_left_levels, 0);
   if (!properties) return out;
   if (std::optional<std::string_view> lvl = properties.attribute("lvl")) {
     std::optional<uint32_t> level = parse_unsigned_u32(*lvl);
@@ -199,7 +200,8 @@ model::ParagraphFormat read_paragraph_properties(opc::XmlNode properties) {
   }
   out.spaceBefore = read_spacing(a_child(properties, "spcBef"));
   out.spaceAfter = read_spacing(a_child(properties, "spcAft"));
-  out.rtl = opc::bool_attribute(properties, "rtl");
+  out.rtl = properties.attribute("rtl") ? opc::bool_attribute(properties, "rtl")
+                                        : model::level_right_to_left(right_to_left_levels, out.level);
   // A margin or indent the paragraph states is its own whatever its value:
   // left out, its level's own would stand, and follow a change of level.
   out.marginLeft = opc::i64_attribute(properties, "marL");
@@ -222,7 +224,8 @@ std::vector<model::ParagraphFormat> normalize_paragraph_formats(std::string_view
   return {};
 }
 
-std::vector<model::ParagraphFormat> read_paragraph_formats(std::string_view text, opc::XmlNode body) {
+std::vector<model::ParagraphFormat> read_paragraph_formats(std::string_view text, opc::XmlNode body,
+                                                           uint16_t right_to_left_levels) {
   const size_t pieces = text_piece_count(text);
   // The list comes to hold one format for each piece of the text (as
   // normalize_paragraph_formats sizes it): it takes that room at once.
@@ -233,11 +236,17 @@ std::vector<model::ParagraphFormat> read_paragraph_formats(std::string_view text
     // Lines past the text's pieces would be cut again; stop before building them.
     if (formats.size() >= pieces) break;
     opc::XmlNode p_pr = a_child(p, "pPr");
-    model::ParagraphFormat format = read_paragraph_properties(p_pr);
+    model::ParagraphFormat format = read_paragraph_properties(p_pr, right_to_left_levels);
     format.align = paragraph_align_of(p_pr.attribute("algn"));
     size_t lines = 1;
     for (opc::XmlNode child : p.element_children()) lines += child.has_name(opc::ns::kDrawingML, "br") ? 1 : 0;
     for (size_t i = 0; i < lines && formats.size() < pieces; ++i) formats.push_back(format);
+  }
+  // Pieces past the paragraphs draw as a paragraph of the first level.
+  if (model::level_right_to_left(right_to_left_levels, 0)) {
+    model::ParagraphFormat first_level;
+    first_level.rtl = true;
+    formats.resize(pieces, first_level);
   }
   return normalize_paragraph_formats(text, std::move(formats));
 }

@@ -15,8 +15,10 @@
 namespace slides::pptx {
 
 // One paragraph's or list level's properties; the empty format for a null
-// node. The alignment is left unset.
-model::ParagraphFormat read_paragraph_properties(opc::XmlNode properties);
+// node. The alignment is left unset. The direction is the one it states,
+// else the one its level draws by `right_to_left_levels` (bit i for level i:
+// what the levels of its text give).
+model::ParagraphFormat read_paragraph_properties(opc::XmlNode properties, uint16_t right_to_left_levels = 0);
 
 // "l", "ctr", "r", "just"; none for any other value and for none.
 std::optional<model::ParagraphAlign> paragraph_align_of(std::optional<std::string_view> algn);
@@ -24,7 +26,9 @@ std::optional<model::ParagraphAlign> paragraph_align_of(std::optional<std::strin
 // The formats of a text body: each a:p's properties with its alignment, once
 // for the paragraph and once more for each of its line breaks, fitted to the
 // "\n"-separated pieces of the text; empty when every piece has the empty format.
-std::vector<model::ParagraphFormat> read_paragraph_formats(std::string_view text, opc::XmlNode body);
+// Each direction as read_paragraph_properties gives it.
+std::vector<model::ParagraphFormat> read_paragraph_formats(std::string_view text, opc::XmlNode body,
+                                                           uint16_t right_to_left_levels = 0);
 
 // The number of "\n"-separated pieces of a text (an empty text is one piece).
 size_t text_piece_count(std::string_view text);

@@ -42,6 +42,8 @@ struct PlaceholderTemplate {
   std::string type;  // placeholder_type of its p:ph
   std::optional<model::TextAnchor> anchor;
   std::optional<model::ParagraphAlign> align;
+  // The direction each level of its own a:lstStyle states.
+  model::LevelDirections directions;
 };
 
 // What the placeholders of a part can bind to: the templates of the layout and

@@ -31,32 +31,6 @@ namespace slides::pptx {
 
 namespace {
 
-// The levels (bit i for a:lvl{i+1}pPr) of a list style that state right to
-// left.
-uint16_t right_to_left_levels(opc::XmlNode style) {
-  uint16_t out = 0;
-  for (size_t i = 0; i < LIST_LEVELS; ++i) {
-    const opc::XmlNode level = opc::find_child(style, opc::ns::kDrawingML, "lvl" + std::to_string(i + 1) + "pPr");
-    if (level && opc::bool_attribute(level, "rtl")) out = static_cast<uint16_t>(out | (1u << i));
-  }
-  return out;
-}
-
-// Whether a master or layout part states right to left anywhere (a list
-// level, a placeholder's list style or paragraph): what a placeholder's
-// paragraph that states no direction may draw in this deck.
-bool masters_draw_right_to_left(const opc::Package& package) {
-  for (const auto& [name, part] : package.parts) {
-    const bool master_or_layout = name.starts_with("/ppt/slideMasters/") || name.starts_with("/ppt/slideLayouts/");
-    if (!master_or_layout || !name.ends_with(".xml")) continue;
-    const std::string_view markup = part;
-    if (markup.find("rtl=\"1\"") != std::string_view::npos || markup.find("rtl=\"true\"") != std::string_view::npos) {
-      return true;
-    }
-  }
-  return false;
-}
-
 namespace ns = opc::ns;
 
 struct ListEntry {
@@ -212,7 +186,7 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
   }
   const opc::XmlNode default_text_style = opc::find_child(root, ns::kPresentationML, "defaultTextStyle");
   state.default_text_style = read_text_style_levels(default_text_style);
-  deck.provenance->textDefaultsRightToLeft = right_to_left_levels(default_text_style);
+  deck.provenance->textDefaultsRightToLeft = read_level_directions(default_text_style).rightToLeft;
   deck.provenance->textBoxLooks = text_box_looks_source(state.default_text_style);
 
   auto rels = options.relationships != nullptr ? options.relationships->read(package, main_part)
@@ -318,7 +292,6 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
 
   for (const auto& master : state.masters) deck.masters.push_back(std::move(master->master));
   for (const auto& layout : state.layouts) deck.layouts.push_back(std::move(layout->layout));
-  deck.provenance->placeholderLevelsRightToLeft = masters_draw_right_to_left(package);
 
   deck.notesHeaderFooter = read_notes_header_footer(package, *rels, state.notes);
   model::PageSize notes_page = deck.notesSize.value_or(model::PageSize{NOTES_PAGE_WIDTH, NOTES_PAGE_HEIGHT});

@@ -210,12 +210,13 @@ struct LoadResult {
 };
 
 // A text style as the readers use it: the default run properties (a:defRPr)
-// of its nine levels, level 1 first, and the level-1 paragraph alignment; read
-// from p:defaultTextStyle, p:titleStyle, p:bodyStyle, p:otherStyle or a
+// of its nine levels, level 1 first, the level-1 paragraph alignment and the
+// direction each level states; read from p:defaultTextStyle, p:titleStyle, p:bodyStyle, p:otherStyle or a
 // placeholder's a:lstStyle.
 struct TextStyleLevels {
   std::vector<drawingml::CharacterProperties> levels;
   std::optional<model::ParagraphAlign> align;
+  model::LevelDirections directions;
 };
 // What the read keeps per master and per layout beside their model records, and
 // one master or layout placeholder shape as read (defined with the master and

@@ -1,6 +1,7 @@
 #include "pptx/read/shape.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "drawingml/character.h"
 #include "drawingml/fill.h"
@@ -20,6 +21,7 @@
 #include "pptx/read/shape_tree_parts.h"
 #include "pptx/read/style_sources.h"
 #include "pptx/read/text_body.h"
+#include "pptx/read/text_levels.h"
 #include "pptx/read/text_style.h"
 
 namespace slides::pptx {
@@ -155,6 +157,15 @@ void apply_fill(ShapeFillReading fill, model::TextElement& e) {
   e.pictureFill = std::move(fill.pictureFill);
 }
 
+// The list levels (bit i for level i) at which a text's paragraphs that
+// state no direction draw right to left: at each level, the direction of the
+// nearest of its lists that states one.
+uint16_t drawn_right_to_left(std::initializer_list<model::LevelDirections> nearest_first) {
+  model::LevelDirections out;
+  for (const model::LevelDirections& list : nearest_first) out = out.over(list);
+  return out.rightToLeft;
+}
+
 // The fields the text roads share: identity, flags, link and text.
 model::TextElement text_element_base(const Common& c, const std::optional<std::string>& group_id) {
   model::TextElement e;
@@ -226,7 +237,12 @@ void read_text_box(const ReadContext& context, const Common& c, const std::optio
     keep_line_breaks_as_read(e, c.body);
   }
 
-  AnchorAndParagraphs text = read_text_anchor_and_paragraphs(c.body, e.text, context.default_align);
+  // Its own list style's directions over the presentation's default text style's.
+  stated.ownDirections = read_level_directions(opc::find_child(c.body, opc::ns::kDrawingML, "lstStyle"));
+  const uint16_t right_to_left = drawn_right_to_left(
+      {stated.ownDirections,
+       context.default_text_style ? context.default_text_style->directions : model::LevelDirections{}});
+  AnchorAndParagraphs text = read_text_anchor_and_paragraphs(c.body, e.text, context.default_align, right_to_left);
   e.anchor = text.anchor;
   e.align = text.align;
   e.paragraphs = std::move(text.paragraphs);
@@ -343,7 +359,19 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
   stated.looks.set(model::TextLook::Anchor, anchor.has_value());
   if (!anchor) anchor = first_stated(templates, &PlaceholderTemplate::anchor);
   e.anchor = anchor.value_or(model::TextAnchor::Top);
-  std::vector<model::ParagraphFormat> formats = c.body ? read_paragraph_formats(e.text, c.body)
+  // The directions of its own list style, then of what it binds to (nothing
+  // where it binds ambiguously) and of the default text style.
+  stated.ownDirections = read_level_directions(opc::find_child(c.body, opc::ns::kDrawingML, "lstStyle"));
+  uint16_t right_to_left = drawn_right_to_left({stated.ownDirections});
+  if (bound) {
+    right_to_left = drawn_right_to_left(
+        {stated.ownDirections,
+         bound_on.layout != nullptr ? bound_on.layout->directions : model::LevelDirections{},
+         bound_on.master != nullptr ? bound_on.master->directions : model::LevelDirections{},
+         master_style != nullptr ? master_style->directions : model::LevelDirections{},
+         context.default_text_style != nullptr ? context.default_text_style->directions : model::LevelDirections{}});
+  }
+  std::vector<model::ParagraphFormat> formats = c.body ? read_paragraph_formats(e.text, c.body, right_to_left)
                                                        : std::vector<model::ParagraphFormat>{};
   // The alignment is its own where its list style or its first paragraph states it.
   stated.looks.set(model::TextLook::Align, own_align || (!formats.empty() && formats.front().align));

@@ -114,13 +114,14 @@ std::optional<model::TextAnchor> body_anchor(opc::XmlNode body) {
 }
 
 AnchorAndParagraphs read_text_anchor_and_paragraphs(opc::XmlNode body, std::string_view text,
-                                                    std::optional<model::ParagraphAlign> default_align) {
+                                                    std::optional<model::ParagraphAlign> default_align,
+                                                    uint16_t right_to_left_levels) {
   AnchorAndParagraphs out;
   model::ParagraphAlign align = default_align.value_or(model::ParagraphAlign::Left);
   std::vector<model::ParagraphFormat> formats;
   if (body) {
     out.anchor = body_anchor(body).value_or(model::TextAnchor::Top);
-    formats = read_paragraph_formats(text, body);
+    formats = read_paragraph_formats(text, body, right_to_left_levels);
     if (std::optional<model::ParagraphAlign> own =
             read_level1_alignment(opc::find_child(body, opc::ns::kDrawingML, "lstStyle"))) {
       align = *own;

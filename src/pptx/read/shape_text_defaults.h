@@ -59,9 +59,11 @@ struct AnchorAndParagraphs {
   std::vector<model::ParagraphFormat> paragraphs;
 };
 // The anchor of bodyPr, the paragraph formats and the element alignment (the
-// body's own level-1 alignment, else `default_align`, else left).
+// body's own level-1 alignment, else `default_align`, else left). The
+// paragraphs' directions as read_paragraph_formats gives them.
 AnchorAndParagraphs read_text_anchor_and_paragraphs(opc::XmlNode body, std::string_view text,
-                                                    std::optional<model::ParagraphAlign> default_align);
+                                                    std::optional<model::ParagraphAlign> default_align,
+                                                    uint16_t right_to_left_levels = 0);
 
 // bodyPr anchor: "ctr" middle, "b" bottom, "t" top; none for anything else.
 std::optional<model::TextAnchor> body_anchor(opc::XmlNode body);

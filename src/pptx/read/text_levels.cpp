@@ -52,7 +52,20 @@ std::vector<drawingml::CharacterProperties> read_master_text_styles(opc::XmlNode
 }
 
 TextStyleLevels read_text_style_levels(opc::XmlNode style) {
-  return TextStyleLevels{read_master_text_styles(style), read_level1_alignment(style)};
+  return TextStyleLevels{read_master_text_styles(style), read_level1_alignment(style), read_level_directions(style)};
+}
+
+model::LevelDirections read_level_directions(opc::XmlNode style) {
+  model::LevelDirections out;
+  if (!style) return out;
+  for (size_t i = 0; i < LIST_LEVELS; ++i) {
+    const opc::XmlNode level = level_element(style, i);
+    if (!level || !level.attribute("rtl")) continue;
+    const auto bit = static_cast<uint16_t>(1u << i);
+    out.stated = static_cast<uint16_t>(out.stated | bit);
+    if (opc::bool_attribute(level, "rtl")) out.rightToLeft = static_cast<uint16_t>(out.rightToLeft | bit);
+  }
+  return out;
 }
 
 std::optional<model::TextSpacing> read_spacing_value(opc::XmlNode spacing) {

@@ -22,8 +22,12 @@ inline constexpr size_t LIST_LEVELS = 9;
 // an empty record for a missing level, nine for a null element.
 std::vector<drawingml::CharacterProperties> read_master_text_styles(opc::XmlNode style);
 
-// Both of the above.
+// Both of the above, with the direction each level states.
 TextStyleLevels read_text_style_levels(opc::XmlNode style);
+
+// The direction each level (a:lvl1pPr … a:lvl9pPr) of a text or list style
+// states by its rtl; none for a null element.
+model::LevelDirections read_level_directions(opc::XmlNode style);
 
 // The levels first..last (0 to 8) of a list style that set anything, in order.
 std::vector<model::LevelStyle> read_list_levels(opc::XmlNode list_style, size_t first, size_t last);

@@ -237,6 +237,15 @@ markup::TextBodyChange text_element_body_change(const SlideWriterContext& writer
       for (size_t i = 0; i < aligns.size() && i < was.size(); ++i) change.alignKept[i] = was[i] == aligns[i];
     }
   }
+  // Its paragraphs state the direction they show where the levels there draw another.
+  if (writers.deck != nullptr) change.rightToLeft = document::element_right_to_left(*writers.deck, layouts.next, next);
+  const model::Deck* was_deck = writers.base_deck != nullptr ? writers.base_deck : writers.deck;
+  if (base && was_deck != nullptr &&
+      document::element_right_to_left(*was_deck, layouts.base, *base) != change.rightToLeft) {
+    for (const model::ParagraphFormat& format : document::paragraph_formats_for_text(next.text, next.paragraphs)) {
+      change.directions.emplace_back(format.level, format.rtl);
+    }
+  }
   if (next.placeholder) {
     // Bound by idx to a layout placeholder of another kind, a read takes the
     // master's text style of its own kind: it states its size and typeface
@@ -283,7 +292,7 @@ markup::TextBodyChange shape_body_change(const model::ShapeElement& base, const 
 }
 
 bool body_change_empty(const markup::TextBodyChange& change) {
-  return !change.anchor && !change.body && !change.align;
+  return !change.anchor && !change.body && !change.align && change.directions.empty();
 }
 
 }  // namespace slides::pptx

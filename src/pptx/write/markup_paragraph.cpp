@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "document/paragraph_formats.h"
+#include "opc/xml_lookup.h"
 #include "opc/xml_patch.h"
 #include "pptx/markup/markup_color.h"
 #include "pptx/markup/markup_frame.h"
@@ -165,14 +166,18 @@ std::vector<std::pair<int, std::string>> changed_spacing_elements(std::string_vi
 
 std::string write_paragraph_props(const MarkupPrefixes& prefixes, std::span<const KeptAttribute> attributes,
                                   std::span<const KeptChild> children, const AlignOverride& align,
-                                  const model::ParagraphFormat& base, const model::ParagraphFormat& next) {
+                                  const model::ParagraphFormat& base, const model::ParagraphFormat& next,
+                                  uint16_t right_to_left_levels) {
   const std::string& a = prefixes.a;
   const ParagraphChanges changes = paragraph_changes(base, next, align);
 
   std::string attribute_text;
   push_extra_attributes(kept_paragraph_attributes(attributes, changes), attribute_text);
   if (align && *align) attribute_text += " algn=\"" + opc::escape_xml(**align) + "\"";
-  if (changes.rtl && next.rtl) attribute_text += " rtl=\"1\"";
+  // The direction is stated where its level draws another.
+  if (changes.rtl && next.rtl != model::level_right_to_left(right_to_left_levels, next.level)) {
+    attribute_text += next.rtl ? " rtl=\"1\"" : " rtl=\"0\"";
+  }
   if (changes.level && next.level != 0) attribute_text += " lvl=\"" + std::to_string(next.level) + "\"";
   if (changes.margin && next.marginLeft) attribute_text += " marL=\"" + i64_to_string(*next.marginLeft) + "\"";
   if (changes.indent && next.indent) attribute_text += " indent=\"" + i64_to_string(*next.indent) + "\"";
@@ -193,21 +198,27 @@ std::string write_paragraph_props(const MarkupPrefixes& prefixes, std::span<cons
 
 std::vector<std::string> paragraph_props_markup(const MarkupPrefixes& prefixes,
                                                 std::span<const model::ParagraphFormat> formats,
-                                                const std::optional<AlignTokens>& align) {
-  const model::ParagraphFormat base;
+                                                const std::optional<AlignTokens>& align,
+                                                uint16_t right_to_left_levels) {
   std::vector<std::string> out;
   out.reserve(formats.size());
   for (size_t i = 0; i < formats.size(); ++i) {
-    out.push_back(write_paragraph_props(prefixes, {}, {}, align_override_at(align, i), base, formats[i]));
+    // Stating nothing, the paragraph draws the direction of its level.
+    model::ParagraphFormat base;
+    base.rtl = model::level_right_to_left(right_to_left_levels, formats[i].level);
+    out.push_back(
+        write_paragraph_props(prefixes, {}, {}, align_override_at(align, i), base, formats[i], right_to_left_levels));
   }
   return out;
 }
 
 std::vector<std::string> write_paragraph_props_list(const MarkupPrefixes& prefixes, std::string_view text,
                                                     std::span<const model::ParagraphFormat> formats,
-                                                    const std::optional<AlignTokens>& align) {
+                                                    const std::optional<AlignTokens>& align,
+                                                    uint16_t right_to_left_levels) {
   const std::vector<model::ParagraphFormat> given(formats.begin(), formats.end());
-  return paragraph_props_markup(prefixes, document::paragraph_formats_for_text(text, given), align);
+  return paragraph_props_markup(prefixes, document::paragraph_formats_for_text(text, given), align,
+                                right_to_left_levels);
 }
 
 std::vector<opc::XmlNode> source_paragraphs(opc::XmlNode body) {
@@ -229,7 +240,8 @@ bool paragraph_format_eq(const model::ParagraphFormat& a, const model::Paragraph
 std::vector<std::string> patched_paragraph_props(const MarkupPrefixes& prefixes,
                                                  std::span<const model::ParagraphFormat> formats,
                                                  std::span<const opc::XmlNode> source_list, opc::XmlNode fallback,
-                                                 const std::optional<AlignTokens>& align, std::string_view source) {
+                                                 const std::optional<AlignTokens>& align, std::string_view source,
+                                                 uint16_t right_to_left_levels) {
   std::vector<std::string> out;
   out.reserve(formats.size());
   for (size_t i = 0; i < formats.size(); ++i) {
@@ -238,17 +250,22 @@ std::vector<std::string> patched_paragraph_props(const MarkupPrefixes& prefixes,
     if (props) base.align = pptx::paragraph_align_of(props.attribute("algn"));
     model::ParagraphFormat next = formats[i];
     next.align.reset();
+    // The direction the source markup draws at the paragraph's level: its
+    // own, else the level's.
+    base.rtl = props.attribute("rtl") ? opc::bool_attribute(props, "rtl")
+                                      : model::level_right_to_left(right_to_left_levels, next.level);
     const AlignOverride override_here = align_override_at(align, i);
 
     if (!props) {
-      out.push_back(write_paragraph_props(prefixes, {}, {}, override_here, base, next));
+      out.push_back(write_paragraph_props(prefixes, {}, {}, override_here, base, next, right_to_left_levels));
     } else if (paragraph_format_eq(next, base)) {
       opc::XmlPatch patch(source);
       if (override_here) patch_attribute(patch, props, "algn", *override_here);
       out.push_back(opc::render_patch_range(patch, props.start(), props.end()));
     } else {
       out.push_back(write_paragraph_props(prefixes, collect_original_attributes(props),
-                                          collect_source_children(source, props), override_here, base, next));
+                                          collect_source_children(source, props), override_here, base, next,
+                                          right_to_left_levels));
     }
   }
   return out;

@@ -60,20 +60,26 @@ std::vector<std::pair<int, std::string>> changed_spacing_elements(std::string_vi
 
 // The a:pPr of a paragraph, or the empty text when it needs none. Never
 // carries namespace declarations.
+// The base's direction is the one its markup draws; the next's is stated
+// where the level draws another by `right_to_left_levels` (bit i for level
+// i: the levels of the text that draw right to left).
 std::string write_paragraph_props(const MarkupPrefixes& prefixes, std::span<const KeptAttribute> attributes,
                                   std::span<const KeptChild> children, const AlignOverride& align,
-                                  const model::ParagraphFormat& base, const model::ParagraphFormat& next);
+                                  const model::ParagraphFormat& base, const model::ParagraphFormat& next,
+                                  uint16_t right_to_left_levels = 0);
 
 // One pPr text per format, for new text: nothing kept, an all-absent base, and
 // the override of each paragraph's token (absent without a token list).
 std::vector<std::string> paragraph_props_markup(const MarkupPrefixes& prefixes,
                                                 std::span<const model::ParagraphFormat> formats,
-                                                const std::optional<AlignTokens>& align);
+                                                const std::optional<AlignTokens>& align,
+                                                uint16_t right_to_left_levels = 0);
 
 // paragraph_props_markup of the formats fitted to the paragraphs of the text.
 std::vector<std::string> write_paragraph_props_list(const MarkupPrefixes& prefixes, std::string_view text,
                                                     std::span<const model::ParagraphFormat> formats,
-                                                    const std::optional<AlignTokens>& align);
+                                                    const std::optional<AlignTokens>& align,
+                                                    uint16_t right_to_left_levels = 0);
 
 // ---- paragraphs of a source text body ----------------------------------------
 
@@ -88,11 +94,13 @@ bool paragraph_format_eq(const model::ParagraphFormat& a, const model::Paragraph
 // The pPr of every new paragraph of a patched text body: the source pPr at the
 // same position (the fallback, normally the first source pPr, past the source
 // paragraphs) is kept byte for byte when the format did not change (only its
-// algn follows an override), and rewritten around its kept markup otherwise.
+// algn follows an override), and rewritten around its kept markup otherwise;
+// a direction as write_paragraph_props states it.
 // `source` is the part's text that the pPr nodes come from.
 std::vector<std::string> patched_paragraph_props(const MarkupPrefixes& prefixes,
                                                  std::span<const model::ParagraphFormat> formats,
                                                  std::span<const opc::XmlNode> source_list, opc::XmlNode fallback,
-                                                 const std::optional<AlignTokens>& align, std::string_view source);
+                                                 const std::optional<AlignTokens>& align, std::string_view source,
+                                                 uint16_t right_to_left_levels = 0);
 
 }  // namespace slides::pptx::markup

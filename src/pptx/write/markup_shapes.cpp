@@ -173,7 +173,7 @@ std::string write_new_text_element(const MarkupPrefixes& prefixes, uint32_t id, 
   const bool placeholder = placeholder_attributes.has_value();
 
   const std::vector<model::ParagraphFormat> formats = document::paragraph_formats_for_text(text.text, text.paragraphs);
-  const std::vector<std::string> ppr = paragraph_props_markup(nested, formats, change.align);
+  const std::vector<std::string> ppr = paragraph_props_markup(nested, formats, change.align, change.rightToLeft);
   const std::string anchor = change.anchor && *change.anchor ? " anchor=\"" + opc::escape_xml(**change.anchor) + "\"" : "";
   const std::string fill_markup = text_element_fill(nested, text, picture_relationship_id);
   const std::string outline = text_element_outline(nested, text);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/box.h"
@@ -42,6 +43,15 @@ struct TextBodyChange {
   bool size = false;
   // The same for its style's typeface where the runs name none.
   bool font = false;
+  // The list levels (bit i for level i) at which the text's levels on the
+  // saved slide draw right to left: a paragraph written states its direction
+  // only where its level draws another.
+  uint16_t rightToLeft = 0;
+  // Where those levels draw otherwise than where the source markup was read,
+  // each paragraph's (as the tokens count them) list level and the direction
+  // it shows, which its markup comes to state where its level draws
+  // another; empty: none to restate.
+  std::vector<std::pair<uint8_t, bool>> directions;
   bool operator==(const TextBodyChange&) const = default;
 };
 

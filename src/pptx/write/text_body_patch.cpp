@@ -402,7 +402,7 @@ struct ParagraphsWriter {
     }
     const std::vector<model::ParagraphFormat> given(text.formats->begin(), text.formats->end());
     return markup::patched_paragraph_props(nested, document::paragraph_formats_for_text(text.text, given), sources,
-                                           first, change.align, source);
+                                           first, change.align, source, change.rightToLeft);
   }
 
   opc::XmlNode end_node() const {
@@ -1043,7 +1043,8 @@ void add_text_body(opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixes,
   const std::vector<model::ParagraphFormat> formats =
       text.formats ? std::vector<model::ParagraphFormat>(text.formats->begin(), text.formats->end())
                    : std::vector<model::ParagraphFormat>();
-  const std::vector<std::string> ppr = markup::write_paragraph_props_list(nested, text.text, formats, change.align);
+  const std::vector<std::string> ppr =
+      markup::write_paragraph_props_list(nested, text.text, formats, change.align, change.rightToLeft);
   const std::optional<std::string> run_markup = styled_run_markup(nested, text.style);
   const std::string end = states_end_color(text) ? end_with_style_color(nested, {}, *text.style)
                                                 : std::string();
@@ -1063,6 +1064,20 @@ void add_text_body(opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixes,
   } else {
     opc::patch_append_child(patch, container, markup_text);
   }
+}
+
+// The rtl a paragraph's markup (its pPr, or none) comes to state where the
+// direction its levels draw changed: none where it draws the one the text
+// shows; else set (to "1" or "0" where its level draws another, without a
+// value where the level draws it).
+markup::AlignOverride restated_direction(const markup::TextBodyChange& change, size_t paragraph, opc::XmlNode ppr) {
+  if (paragraph >= change.directions.size()) return std::nullopt;
+  const auto [level, shown] = change.directions[paragraph];
+  const bool level_draws = model::level_right_to_left(change.rightToLeft, level);
+  const bool draws = ppr.attribute("rtl") ? opc::bool_attribute(ppr, "rtl") : level_draws;
+  if (draws == shown) return std::nullopt;
+  if (shown == level_draws) return std::optional<std::string>();
+  return std::optional<std::string>(shown ? "1" : "0");
 }
 
 opc::XmlNode text_body_of(opc::XmlNode container) {
@@ -1146,14 +1161,20 @@ void patch_text_properties(SaveContext& context, opc::XmlPatch& patch, const mar
     opc::patch_insert(patch, body.start() + opc::element_open_text(patch.source(), body).size(),
                       new_body_properties(nested, change));
   }
-  if (!change.align) return;
+  if (!change.align && change.directions.empty()) return;
   size_t paragraph = 0;
   for (opc::XmlNode p : markup::source_paragraphs(body)) {
     const std::optional<std::string> entry = markup::align_override_at(change.align, paragraph).value_or(std::nullopt);
-    if (opc::XmlNode ppr = opc::find_child(p, kDrawingML, "pPr")) {
-      markup::patch_attribute(patch, ppr, "algn", entry);
-    } else if (entry) {
-      const std::string markup_text = "<" + nested.a + "pPr algn=\"" + opc::escape_xml(*entry) + "\"/>";
+    const opc::XmlNode ppr = opc::find_child(p, kDrawingML, "pPr");
+    const markup::AlignOverride direction = restated_direction(change, paragraph, ppr);
+    if (ppr) {
+      if (change.align) markup::patch_attribute(patch, ppr, "algn", entry);
+      if (direction) markup::patch_attribute(patch, ppr, "rtl", *direction);
+    } else if (entry || (direction && *direction)) {
+      std::string attributes;
+      if (entry) attributes += " algn=\"" + opc::escape_xml(*entry) + "\"";
+      if (direction && *direction) attributes += " rtl=\"" + **direction + "\"";
+      const std::string markup_text = "<" + nested.a + "pPr" + attributes + "/>";
       if (p.is_self_closing()) {
         const std::string_view source = patch.source();
         opc::patch_replace(patch, p.start(), p.end(),

@@ -146,6 +146,33 @@ TEST(ParagraphFormats, LinesThatALineBreakStarts) {
   EXPECT_TRUE(line_break_bytes(plain.node()).empty());
 }
 
+// A paragraph's direction is the one it states, else the one its level
+// draws (bit i of the levels for level i), past the markup's paragraphs too.
+TEST(ParagraphFormats, DirectionsLeftToTheirLevels) {
+  auto body = markup(
+      R"(<p:txBody><a:bodyPr/><a:p><a:r><a:t>a</a:t></a:r></a:p><a:p><a:pPr lvl="1"/><a:r><a:t>b</a:t></a:r></a:p>)"
+      R"(<a:p><a:pPr rtl="0"/><a:r><a:t>c</a:t></a:r></a:p><a:p><a:pPr lvl="1" rtl="1"/><a:r><a:t>d</a:t></a:r></a:p>)"
+      R"(</p:txBody>)");
+  struct DirectionLevelsCase {
+    uint16_t levels;
+    std::vector<bool> shown;  // a, b, c, d and a piece past the paragraphs
+  };
+  const DirectionLevelsCase cases[] = {
+      {0, {false, false, false, true, false}},
+      {0b01, {true, false, false, true, true}},
+      {0b10, {false, true, false, true, false}},
+      {0b11, {true, true, false, true, true}},
+  };
+  for (const DirectionLevelsCase& c : cases) {
+    const std::vector<model::ParagraphFormat> formats = read_paragraph_formats("a\nb\nc\nd\ne", body.node(), c.levels);
+    std::vector<bool> shown;
+    for (size_t i = 0; i < 5; ++i) shown.push_back(i < formats.size() && formats[i].rtl);
+    EXPECT_EQ(shown, c.shown) << c.levels;
+  }
+  EXPECT_TRUE(read_paragraph_properties(opc::XmlNode(), 1).rtl);
+  EXPECT_FALSE(read_paragraph_properties(opc::XmlNode(), 2).rtl);
+}
+
 TEST(HoistParagraphAlign, FirstParagraphGivesTheElementAlignment) {
   std::vector<model::ParagraphFormat> formats(2);
   formats[0].align = model::ParagraphAlign::Right;
