@@ -44,10 +44,27 @@ const model::TextElement& text_named(const model::Deck& deck, std::string_view t
   return none;
 }
 
-// A title, a body and a text box whose runs state no typeface (the title's
-// follows the theme's heading font, the others its body font): a design,
-// then a font set, writes no typeface on them, and each shows the font set's
-// font for its slot, in the session and in the saved deck.
+// The one-theme deck with a clip art placeholder of idx 5 on its layout, which
+// the deck does not list, and a slide placeholder bound to it by that idx.
+DeckFixture held_clip_art_deck() {
+  DeckFixture fixture = one_theme_deck();
+  fixture.replace("/ppt/slideLayouts/slideLayout1.xml", "</p:spTree>",
+                  pptx::testing::placeholder_sp("12", R"(<p:ph type="clipArt" idx="5"/>)",
+                                                R"(<a:p><a:r><a:rPr lang="en-US"/><a:t>Clip art</a:t></a:r></a:p>)",
+                                                "<p:spPr>" + theme_edits::box(4000000, 2800000) + "</p:spPr>") +
+                      "</p:spTree>");
+  fixture.replace("/ppt/slides/slide1.xml", "</p:spTree>",
+                  pptx::testing::placeholder_sp("7", R"(<p:ph idx="5"/>)",
+                                                R"(<a:p><a:r><a:rPr lang="en-US"/><a:t>Clip text</a:t></a:r></a:p>)") +
+                      "</p:spTree>");
+  return fixture;
+}
+
+// A title, a body, a text box and a placeholder bound by its idx to a shape
+// its layout's list leaves out (clip art), whose runs state no typeface (the
+// title's follows the theme's heading font, the others its body font): a
+// design, then a font set, writes no typeface on them, and each shows the
+// font set's font for its slot, in the session and in the saved deck.
 TEST(ThemeEditsSaveLinks, RunsStatingNoTypefaceKeepFollowingTheThemeFontsThroughADesign) {
   const std::vector<std::vector<Edit>> chains = {
       {{"theme_apply", R"({"themeId":"office-theme"})"}},
@@ -58,7 +75,7 @@ TEST(ThemeEditsSaveLinks, RunsStatingNoTypefaceKeepFollowingTheThemeFontsThrough
   };
   for (const std::vector<Edit>& chain : chains) {
     std::string trail = "runs stating no typeface:";
-    Session session = session_of(one_theme_deck());
+    Session session = session_of(held_clip_art_deck());
     for (const Edit& edit : chain) {
       take(session, edit.op, edit.params);
       trail += " " + edit.op + " " + edit.params;
@@ -67,8 +84,9 @@ TEST(ThemeEditsSaveLinks, RunsStatingNoTypefaceKeepFollowingTheThemeFontsThrough
     const model::Deck& deck = *session.document.deck;
     EXPECT_EQ(text_named(deck, "First title").style.fontFamily, deck.theme.fonts.major);
     EXPECT_EQ(text_named(deck, "Body text").style.fontFamily, deck.theme.fonts.minor);
+    EXPECT_EQ(text_named(deck, "Clip text").style.fontFamily, deck.theme.fonts.minor);
     const std::string part(opc::part_text(saved_package(session), "/ppt/slides/slide1.xml").value());
-    for (const std::string_view id : {"2", "3", "4"}) {
+    for (const std::string_view id : {"2", "3", "4", "7"}) {
       const std::string shape = shape_markup(part, id);
       ASSERT_FALSE(shape.empty()) << id;
       EXPECT_EQ(shape.find("typeface="), std::string::npos) << shape;

@@ -836,18 +836,17 @@ CharacterAlignment with_level_moves(CharacterAlignment alignment, const KindStep
 // What a run stating no size, typeface or colour draws on each line of the
 // text on the saved slide, as a read of it takes it: its paragraph's level on
 // its binding (a text box's on the presentation's default text style), under
-// its own list style, in the saved slide's theme and colour map. None where a
-// read binds the placeholder otherwise than the deck shows. A typeface or
+// its own list style, in the saved slide's theme and colour map (a shape of
+// its idx that the layout's list leaves out gives what it passes on, as a
+// read binds that shape). None where a read binds the placeholder
+// ambiguously. A typeface or
 // colour the text's style states by value, or a theme font other than the one
 // the line inherits, is left out: a run showing that shows the text's own.
 // `drawn`: the text's levels there, as drawn_levels gives them.
 std::vector<model::LevelLook> unstated_line_looks(const KindStep& step, const model::TextElement& n,
                                                   const model::LevelLooks& drawn) {
   const SlideWriterContext& writers = step.input.writers;
-  if (writers.deck == nullptr || bound_to_unlisted(writers.deck, step.input.layout_id, n) ||
-      bound_ambiguously(writers, step.input.layout_id, n)) {
-    return {};
-  }
+  if (writers.deck == nullptr || bound_ambiguously(writers, step.input.layout_id, n)) return {};
   if (drawn.empty()) return {};
   const model::StatedText& stated = n.provenance->stated;
   const std::optional<model::ThemeFontSlot> slot = stated.textFont ? stated.textFont : stated.referenceFont;
