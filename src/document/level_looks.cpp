@@ -396,7 +396,6 @@ void follow_level_look_changes(model::TextElement& element, const model::TextEle
   if (shows_stated_run_looks_as_read(before) && element.text == before.text) {
     keep_stated_theme_fonts(element, before);
     keep_stated_run_looks(element);
-    element.provenance->stated.runLooks.runs = element.runs;
   }
 }
 
@@ -513,6 +512,10 @@ void keep_stated_run_looks(model::TextElement& element) {
     at = end;
   }
   element.runs = normalize_runs(element.text, std::move(out));
+  // The runs show what their markup states as read still: a later change of
+  // the theme or the levels around them (a font set after a design) keeps it
+  // again, from their record.
+  element.provenance->stated.runLooks.runs = element.runs;
 }
 
 std::vector<model::TextRun> with_style_looks_stated(std::string_view text, std::vector<model::TextRun> runs,

@@ -112,7 +112,9 @@ bool shows_stated_run_looks_as_read(const model::TextElement& element);
 // Those runs keep that size, typeface, colour, bold and italic, whatever the
 // style and their level show now (its new binding's, theme's or list level's,
 // say); for a text that showed them as read before the change
-// (shows_stated_run_looks_as_read).
+// (shows_stated_run_looks_as_read). The runs so kept are the ones the record
+// holds from then on: the text still shows what its markup states, for the
+// next change to keep.
 void keep_stated_run_looks(model::TextElement& element);
 
 // Runs stating none of a size, typeface or colour where a run stating

@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
 #include "cli/theme_edit_fixtures.h"
+#include "model/deck_lookups.h"
 #include "opc/package.h"
 #include "pptx/read/fixture.h"
 
@@ -169,6 +171,73 @@ TEST(ThemeEditsSaveLinks, ARunStatingTheInheritedColourByValueKeepsItUnderADarkD
     ASSERT_NE(black, std::string::npos) << shape;
     const size_t props = shape.rfind("<a:rPr", black);
     EXPECT_NE(shape.substr(props, black - props).find(R"(<a:srgbClr val="000000"/>)"), std::string::npos) << shape;
+    expect_save_keeps_deck(session, trail);
+  }
+}
+
+// A text box on the second master's slide, whose theme sets headings and
+// body in Calibri (the first theme's body font), whose first run states
+// Calibri by value, its second names the body font (+mn-lt) and its third the
+// heading font (+mj-lt): a read shows the three in one typeface. A design, which puts the slide on the
+// master it rebuilds, and a font set after it leave the first in Calibri in
+// the session and in its saved markup, while the others follow the theme
+// fonts they name.
+TEST(ThemeEditsSaveLinks, ARunStatingTheBodyFontByValueKeepsItBesideOneNamingThatThemeFont) {
+  const auto run = [](std::string_view text, std::string_view face) {
+    return R"(<a:r><a:rPr lang="en-US"><a:latin typeface=")" + std::string(face) + R"("/></a:rPr><a:t>)" +
+           std::string(text) + "</a:t></a:r>";
+  };
+  DeckFixture fixture = theme_edits::two_theme_deck();
+  for (const std::string_view face : {R"(<a:latin typeface="Georgia"/>)", R"(<a:latin typeface="Verdana"/>)"}) {
+    fixture.replace("/ppt/theme/theme2.xml", face, R"(<a:latin typeface="Calibri"/>)");
+  }
+  fixture.parts["/ppt/slides/slide2.xml"] = pptx::testing::slide_xml(
+      pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "<a:p>" + run("Title", "+mj-lt") + "</a:p>") +
+      pptx::testing::placeholder_sp(
+          "4", "", "<a:p>" + run("calibri ", "Calibri") + run("minor ", "+mn-lt") + run("major", "+mj-lt") + "</a:p>",
+          "<p:spPr>" + theme_edits::box(100000, 2400000) + "</p:spPr>"));
+  const std::vector<std::vector<Edit>> chains = {
+      {{"theme_apply", R"({"themeId":"office-theme"})"}},
+      {{"theme_apply", R"({"themeId":"office-theme"})"}, {"theme_fonts", R"({"fontsId":"timesnewroman-arial"})"}},
+      {{"theme_apply", R"({"themeId":"ion"})"}},
+  };
+  for (const std::vector<Edit>& chain : chains) {
+    std::string trail = "a run stating Calibri by value:";
+    Session session = session_of(fixture);
+    for (const Edit& edit : chain) {
+      take(session, edit.op, edit.params);
+      trail += " " + edit.op + " " + edit.params;
+    }
+    SCOPED_TRACE(trail);
+    const model::Deck& deck = *session.document.deck;
+    ASSERT_EQ(deck.slides.size(), 2u);
+    const model::ThemeFonts& fonts = model::theme_of_layout(deck, deck.slides[1].layoutId).fonts;
+    const model::TextElement* box = nullptr;
+    for (const model::Element& element : deck.slides[1].elements) {
+      const auto* text = std::get_if<model::TextElement>(&element);
+      if (text != nullptr && text->text == "calibri minor major") box = text;
+    }
+    ASSERT_NE(box, nullptr);
+    std::string shown;
+    for (const model::TextRun& piece : box->runs) {
+      for (size_t i = 0; i < piece.text.size(); ++i) shown += piece.font.value_or(box->style.fontFamily) + "|";
+    }
+    std::string expected;
+    for (const auto& [count, face] : {std::pair<size_t, std::string>{8, "Calibri"}, {6, fonts.minor}, {5, fonts.major}}) {
+      for (size_t i = 0; i < count; ++i) expected += face + "|";
+    }
+    EXPECT_EQ(shown, expected);
+    const std::string part(opc::part_text(saved_package(session), "/ppt/slides/slide2.xml").value());
+    const std::string shape = shape_markup(part, "4");
+    const auto props_of = [&](std::string_view text) {
+      const size_t at = shape.find("<a:t>" + std::string(text) + "</a:t>");
+      if (at == std::string::npos) return std::string();
+      const size_t props = shape.rfind("<a:rPr", at);
+      return shape.substr(props, at - props);
+    };
+    EXPECT_NE(props_of("calibri ").find(R"(<a:latin typeface="Calibri"/>)"), std::string::npos) << shape;
+    EXPECT_NE(props_of("minor ").find(R"(<a:latin typeface="+mn-lt"/>)"), std::string::npos) << shape;
+    EXPECT_NE(props_of("major").find(R"(<a:latin typeface="+mj-lt"/>)"), std::string::npos) << shape;
     expect_save_keeps_deck(session, trail);
   }
 }
