@@ -388,6 +388,42 @@ bool part_joined_runs(model::TextElement& text, const model::ThemeFonts& fonts, 
   return true;
 }
 
+// The runs a read joined and keeps apart, once the runs shown were given back
+// what their markup states (keep_stated_run_looks): the runs shown, cut where
+// the runs apart part, each piece that names no typeface keeping the theme
+// font its run apart followed. They still show the runs shown joined, so that
+// a later theme that gives those theme fonts other typefaces parts them again
+// (a design whose heading and body fonts are one, then a font set).
+void keep_runs_apart_in_step(model::TextElement& text) {
+  const std::vector<model::TextRun>& apart = std::as_const(text.provenance)->runsApart;
+  if (apart.empty()) return;
+  std::vector<size_t> ends;
+  size_t at = 0;
+  for (const model::TextRun& run : apart) ends.push_back(at += run.text.size());
+  if (at != text.text.size()) return;
+  std::vector<model::TextRun> out;
+  size_t from = 0;
+  size_t each = 0;
+  for (const model::TextRun& run : runs_of_text(text.text, text.runs)) {
+    const size_t end = from + run.text.size();
+    for (size_t start = from; start < end;) {
+      while (each < ends.size() && ends[each] <= start) ++each;
+      if (each == ends.size()) return;
+      const size_t stop = std::min(end, ends[each]);
+      model::TextRun piece = run;
+      piece.text = run.text.substr(start - from, stop - start);
+      const std::optional<model::ThemeFontSlot>& followed = std::as_const(apart[each].provenance)->sameFontTheme;
+      if (!piece.font && std::as_const(piece.provenance)->sameFontTheme != followed) {
+        piece.provenance->sameFontTheme = followed;
+      }
+      out.push_back(std::move(piece));
+      start = stop;
+    }
+    from = end;
+  }
+  text.provenance->runsApart = std::move(out);
+}
+
 // The fill and outline colours linked to the theme: through the visible
 // references, through the hidden links of the colours the element was written
 // with, and stop by stop in its gradients.
@@ -494,8 +530,12 @@ void refresh_element(model::Element& element, const model::ThemeFonts& fonts, co
     // Runs that state the typeface or size the style showed keep it where
     // the style's follows the theme, as their markup does.
     const bool looks_as_read = shows_stated_run_looks_as_read(*text);
-    if (!part_joined_runs(*text, fonts, retheme)) refresh_runs(text->runs, fonts, retheme, &text->style.fontFamily);
-    if (looks_as_read) keep_stated_run_looks(*text);
+    const bool parted = part_joined_runs(*text, fonts, retheme);
+    if (!parted) refresh_runs(text->runs, fonts, retheme, &text->style.fontFamily);
+    if (looks_as_read) {
+      keep_stated_run_looks(*text);
+      if (parted) keep_runs_apart_in_step(*text);
+    }
     refresh_fill_and_line(*text, retheme);
     refresh_letter_looks(*text, retheme);
   } else if (auto* picture = std::get_if<model::PictureElement>(&element)) {

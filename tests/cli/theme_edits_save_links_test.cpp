@@ -200,6 +200,7 @@ TEST(ThemeEditsSaveLinks, ARunStatingTheBodyFontByValueKeepsItBesideOneNamingTha
       {{"theme_apply", R"({"themeId":"office-theme"})"}},
       {{"theme_apply", R"({"themeId":"office-theme"})"}, {"theme_fonts", R"({"fontsId":"timesnewroman-arial"})"}},
       {{"theme_apply", R"({"themeId":"ion"})"}},
+      {{"theme_apply", R"({"themeId":"ion"})"}, {"theme_fonts", R"({"fontsId":"twcenmt-rockwell"})"}},
   };
   for (const std::vector<Edit>& chain : chains) {
     std::string trail = "a run stating Calibri by value:";
