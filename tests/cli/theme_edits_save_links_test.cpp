@@ -224,7 +224,8 @@ TEST(ThemeEditsSaveLinks, ARunStatingTheBodyFontByValueKeepsItBesideOneNamingTha
       for (size_t i = 0; i < piece.text.size(); ++i) shown += piece.font.value_or(box->style.fontFamily) + "|";
     }
     std::string expected;
-    for (const auto& [count, face] : {std::pair<size_t, std::string>{8, "Calibri"}, {6, fonts.minor}, {5, fonts.major}}) {
+    const std::pair<size_t, std::string> pieces[] = {{8, "Calibri"}, {6, fonts.minor}, {5, fonts.major}};
+    for (const auto& [count, face] : pieces) {
       for (size_t i = 0; i < count; ++i) expected += face + "|";
     }
     EXPECT_EQ(shown, expected);
