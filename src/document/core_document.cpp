@@ -213,6 +213,8 @@ ThemeState capture_theme_state(const model::Deck& deck, bool looks, bool styles)
     }
   }
   if (!styles) return state;
+  state.slideIds.reserve(deck.slides.size());
+  for (const model::Slide& slide : deck.slides) state.slideIds.push_back(slide.id);
   for (size_t s = 0; s < deck.slides.size(); ++s) {
     const auto& elements = deck.slides[s].elements;
     for (size_t e = 0; e < elements.size(); ++e) {

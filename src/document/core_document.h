@@ -96,7 +96,15 @@ struct ThemeState {
   };
   bool withStyles = true;
   std::vector<TextStyleAt> textStyles;
-  bool operator==(const ThemeState&) const = default;
+  // With the styles: the ids of the deck's slides, by position, as the
+  // state was taken (which slides a step between two states restyles).
+  std::vector<std::string> slideIds;
+  // Two states are equal in what they restore: the slide ids aside.
+  bool operator==(const ThemeState& other) const {
+    return theme == other.theme && masterThemes == other.masterThemes && tableStyles == other.tableStyles &&
+           withLooks == other.withLooks && masters == other.masters && layouts == other.layouts &&
+           withStyles == other.withStyles && textStyles == other.textStyles;
+  }
 };
 
 // The layouts, masters and slides of a deck as one step of the history holds
