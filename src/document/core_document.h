@@ -445,6 +445,9 @@ void restore_theme_state(const ThemeState& state, model::Deck& deck);
 // The deck's layouts, masters and slides; each record equal to the one of its
 // id in `held` (a state the history holds) is shared with it, not copied.
 LayoutsState capture_layouts_state(const model::Deck& deck, const LayoutsState* held = nullptr);
+// The same of a deck to be let go: the records not shared are moved, not
+// copied, and the deck keeps its other fields.
+LayoutsState capture_layouts_state(model::Deck&& deck, const LayoutsState* held = nullptr);
 // Puts the state in the deck. `from`, when given, is the state the deck holds
 // now: a slide both states share (one record) stays as the deck holds it.
 void restore_layouts_state(const LayoutsState& state, model::Deck& deck, const LayoutsState* from = nullptr);
