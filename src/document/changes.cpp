@@ -158,10 +158,11 @@ std::optional<ChangedSpan> changed_span(const json::Array& before, const json::A
   constexpr size_t kFew = 8;
   const size_t nb = before.size();
   const size_t na = after.size();
+  const auto alike = [](const json::Value& a, const json::Value& b) { return a.shares_tree_with(b) || a == b; };
   size_t head = 0;
-  while (head < nb && head < na && before[head] == after[head]) ++head;
+  while (head < nb && head < na && alike(before[head], after[head])) ++head;
   size_t tail = 0;
-  while (tail < nb - head && tail < na - head && before[nb - 1 - tail] == after[na - 1 - tail]) ++tail;
+  while (tail < nb - head && tail < na - head && alike(before[nb - 1 - tail], after[na - 1 - tail])) ++tail;
   if (nb - tail - head > kFew || na - tail - head > kFew) return std::nullopt;
   return ChangedSpan{head, nb - tail, na - tail};
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 #include "base/fatal.h"
@@ -213,6 +214,8 @@ ThemeState capture_theme_state(const model::Deck& deck, bool looks, bool styles)
     }
   }
   if (!styles) return state;
+  state.slideIds.reserve(deck.slides.size());
+  for (const model::Slide& slide : deck.slides) state.slideIds.push_back(slide.id);
   for (size_t s = 0; s < deck.slides.size(); ++s) {
     const auto& elements = deck.slides[s].elements;
     for (size_t e = 0; e < elements.size(); ++e) {
@@ -274,8 +277,10 @@ namespace {
 // The records, each shared with its namesake among `held` when the two are
 // equal in every field, those the records' equality passes over included: the
 // history gives back every state exactly.
-template <class Record>
-std::vector<std::shared_ptr<const Record>> shared_records(const std::vector<Record>& records,
+// Records given as a list to be let go (`Records` not const) are moved into
+// their shares rather than copied.
+template <class Records, class Record = typename std::remove_cvref_t<Records>::value_type>
+std::vector<std::shared_ptr<const Record>> shared_records(Records& records,
                                                           const std::vector<std::shared_ptr<const Record>>* held) {
   const model::StrictEquality strict;
   std::unordered_map<std::string_view, const std::shared_ptr<const Record>*> by_id;
@@ -284,10 +289,10 @@ std::vector<std::shared_ptr<const Record>> shared_records(const std::vector<Reco
   }
   std::vector<std::shared_ptr<const Record>> out;
   out.reserve(records.size());
-  for (const Record& record : records) {
+  for (auto& record : records) {
     auto found = by_id.find(record.id);
     if (found != by_id.end() && **found->second == record) out.push_back(*found->second);
-    else out.push_back(std::make_shared<const Record>(record));
+    else out.push_back(std::make_shared<const Record>(std::move(record)));
   }
   return out;
 }
@@ -303,6 +308,14 @@ std::vector<Record> record_copies(const std::vector<std::shared_ptr<const Record
 }  // namespace
 
 LayoutsState capture_layouts_state(const model::Deck& deck, const LayoutsState* held) {
+  LayoutsState state;
+  state.layouts = shared_records(deck.layouts, held != nullptr ? &held->layouts : nullptr);
+  state.masters = shared_records(deck.masters, held != nullptr ? &held->masters : nullptr);
+  state.slides = shared_records(deck.slides, held != nullptr ? &held->slides : nullptr);
+  return state;
+}
+
+LayoutsState capture_layouts_state(model::Deck&& deck, const LayoutsState* held) {
   LayoutsState state;
   state.layouts = shared_records(deck.layouts, held != nullptr ? &held->layouts : nullptr);
   state.masters = shared_records(deck.masters, held != nullptr ? &held->masters : nullptr);

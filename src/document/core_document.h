@@ -96,7 +96,15 @@ struct ThemeState {
   };
   bool withStyles = true;
   std::vector<TextStyleAt> textStyles;
-  bool operator==(const ThemeState&) const = default;
+  // With the styles: the ids of the deck's slides, by position, as the
+  // state was taken (which slides a step between two states restyles).
+  std::vector<std::string> slideIds;
+  // Two states are equal in what they restore: the slide ids aside.
+  bool operator==(const ThemeState& other) const {
+    return theme == other.theme && masterThemes == other.masterThemes && tableStyles == other.tableStyles &&
+           withLooks == other.withLooks && masters == other.masters && layouts == other.layouts &&
+           withStyles == other.withStyles && textStyles == other.textStyles;
+  }
 };
 
 // The layouts, masters and slides of a deck as one step of the history holds
@@ -437,6 +445,9 @@ void restore_theme_state(const ThemeState& state, model::Deck& deck);
 // The deck's layouts, masters and slides; each record equal to the one of its
 // id in `held` (a state the history holds) is shared with it, not copied.
 LayoutsState capture_layouts_state(const model::Deck& deck, const LayoutsState* held = nullptr);
+// The same of a deck to be let go: the records not shared are moved, not
+// copied, and the deck keeps its other fields.
+LayoutsState capture_layouts_state(model::Deck&& deck, const LayoutsState* held = nullptr);
 // Puts the state in the deck. `from`, when given, is the state the deck holds
 // now: a slide both states share (one record) stays as the deck holds it.
 void restore_layouts_state(const LayoutsState& state, model::Deck& deck, const LayoutsState* from = nullptr);

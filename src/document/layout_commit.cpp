@@ -499,6 +499,12 @@ DeckChange layouts_change(const model::Deck& before, const model::Deck& after, c
   return DeckChange{change::SetLayoutsState{std::move(old_state), std::move(new_state)}};
 }
 
+DeckChange layouts_change(const model::Deck& before, model::Deck&& after, const LayoutsState* held) {
+  auto old_state = std::make_shared<const LayoutsState>(capture_layouts_state(before, held));
+  auto new_state = std::make_shared<const LayoutsState>(capture_layouts_state(std::move(after), old_state.get()));
+  return DeckChange{change::SetLayoutsState{std::move(old_state), std::move(new_state)}};
+}
+
 uint64_t commit_layouts_edit(CoreDocument& document, std::optional<std::vector<model::Layout>> layouts,
                              std::optional<std::vector<model::Master>> masters) {
   const model::Deck& deck = open_deck(document);

@@ -68,6 +68,8 @@ const LayoutsState* newest_layouts_state(const CoreDocument& document);
 // newest_layouts_state), so that a run of layout edits holds each layout it
 // did not change once, not once for each edit.
 DeckChange layouts_change(const model::Deck& before, const model::Deck& after, const LayoutsState* held = nullptr);
+// The same with `after` let go: its layouts, masters and slides are moved into the state.
+DeckChange layouts_change(const model::Deck& before, model::Deck&& after, const LayoutsState* held = nullptr);
 
 // Replaces the layouts and/or masters (none keeps the deck's), refits the
 // slides and records the three lists before and after as one history step.

@@ -52,8 +52,10 @@ std::optional<BeforeStandIn> stand_in_before(const model::Slide& was, const mode
   } else {
     if (model::has_repeated_ids(was.elements) || model::has_repeated_ids(now.elements)) return std::nullopt;
     // The slide's own fields that its revision input holds (its elements aside).
-    revision_changed = model::form_tokens_but(was, kNotOwnRevisionKeys) != model::form_tokens_but(now, kNotOwnRevisionKeys);
-    const bool whole = model::form_tokens_but(was, kElementsKey) != model::form_tokens_but(now, kElementsKey);
+    // The value now is the form of the record now: the record before is
+    // compared with it, with no form of either made.
+    revision_changed = !model::same_form_but(was, kNotOwnRevisionKeys, now_value);
+    const bool whole = !model::same_form_but(was, kElementsKey, now_value);
     std::unordered_map<std::string_view, size_t> now_at;
     now_at.reserve(now.elements.size());
     for (size_t i = 0; i < now.elements.size(); ++i) now_at.emplace(model::element_id(now.elements[i]), i);
@@ -64,9 +66,8 @@ std::optional<BeforeStandIn> stand_in_before(const model::Slide& was, const mode
       const model::Element& element = was.elements[k];
       const std::string_view id = model::element_id(element);
       const auto found = now_at.find(id);
-      const bool same = found != now_at.end() &&
-                        (element == now.elements[found->second] ||
-                         model::form_tokens(element) == model::form_tokens(now.elements[found->second]));
+      const bool same = found != now_at.end() && (element == now.elements[found->second] ||
+                                                  model::same_form(element, (*now_items)[found->second]));
       if (!same || found->second != k) revision_changed = true;
       if (!whole) items.push_back(same ? (*now_items)[found->second] : changed_mark(id));
     }

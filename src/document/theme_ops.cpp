@@ -254,12 +254,11 @@ bool inherited_looks_differ(const model::Deck& deck, const model::Deck& working)
 }
 
 // The theme and master themes as one step, then the masters, layouts and
-// slides whole.
-DeckChange theme_with_layouts_change(const CoreDocument& document, const model::Deck& deck,
-                                     const model::Deck& working) {
+// slides whole, moved out of the working deck.
+DeckChange theme_with_layouts_change(const CoreDocument& document, const model::Deck& deck, model::Deck&& working) {
   change::Batch batch;
   batch.changes.push_back(theme_state_change(deck, working, false, false));
-  batch.changes.push_back(layouts_change(deck, working, newest_layouts_state(document)));
+  batch.changes.push_back(layouts_change(deck, std::move(working), newest_layouts_state(document)));
   return DeckChange{std::move(batch)};
 }
 
@@ -304,7 +303,7 @@ uint64_t commit_theme_change(CoreDocument& document, std::optional<ThemeProposal
   // The layouts change carries the masters, layouts and slides whole; the theme
   // state carries what it leaves: the theme and the master themes.
   if (structural || inherited_looks_differ(deck, working)) {
-    return commit_change(document, theme_with_layouts_change(document, deck, working));
+    return commit_change(document, theme_with_layouts_change(document, deck, std::move(working)));
   }
   return commit_change(document, theme_and_slides_change(deck, working));
 }
@@ -565,7 +564,7 @@ DocResult<json::Object> handle_fonts_replace(CoreDocument& document, const Fonts
   const bool slides_changed = !(working.slides == deck.slides);
   if (!theme_changed && !slides_changed) return unchanged(document);
   if (inherited_looks_differ(deck, working)) {
-    const uint64_t rev = commit_change(document, theme_with_layouts_change(document, deck, working));
+    const uint64_t rev = commit_change(document, theme_with_layouts_change(document, deck, std::move(working)));
     return theme_answer(document, rev);
   }
   change::Batch batch;

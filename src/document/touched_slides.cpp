@@ -25,7 +25,33 @@ void add_replaced(const std::vector<SlidePtr>& before, const std::vector<SlidePt
   }
 }
 
-void add_touched(const DeckChange& change, TouchedSlides& out) {
+// The slides whose text styles differ between two theme states taken of the
+// slide list the deck holds, the same text elements styled in both; every
+// slide otherwise.
+void add_restyled(const ThemeState& before, const ThemeState& after, const model::Deck* deck, TouchedSlides& out) {
+  const auto& was = before.textStyles;
+  const auto& now = after.textStyles;
+  const auto same_list = [deck](const std::vector<std::string>& ids) {
+    if (deck == nullptr || deck->slides.size() != ids.size()) return false;
+    for (size_t i = 0; i < ids.size(); ++i) {
+      if (deck->slides[i].id != ids[i]) return false;
+    }
+    return true;
+  };
+  if (was.size() != now.size() || before.slideIds != after.slideIds || !same_list(before.slideIds)) {
+    out.all = true;
+    return;
+  }
+  for (size_t k = 0; k < was.size(); ++k) {
+    if (was[k].slide != now[k].slide || was[k].element != now[k].element || was[k].slide >= before.slideIds.size()) {
+      out.all = true;
+      return;
+    }
+    if (!(was[k].style == now[k].style)) out.ids.insert(before.slideIds[was[k].slide]);
+  }
+}
+
+void add_touched(const DeckChange& change, const model::Deck* deck, TouchedSlides& out) {
   const auto& kind = change.kind;
   auto add = [&out](const SlidePtr& slide) {
     if (slide) out.ids.insert(slide->id);
@@ -45,7 +71,7 @@ void add_touched(const DeckChange& change, TouchedSlides& out) {
     for (const SlidePtr& slide : c->slides) add(slide);
     out.listChanged = true;
   } else if (const auto* c = std::get_if<change::SetSections>(&kind)) {
-    if (c->inner) add_touched(*c->inner, out);
+    if (c->inner) add_touched(*c->inner, deck, out);
   } else if (const auto* c = std::get_if<change::EditElements>(&kind)) {
     out.ids.insert(c->slideId);
   } else if (const auto* c = std::get_if<change::TextSplice>(&kind)) {
@@ -53,15 +79,17 @@ void add_touched(const DeckChange& change, TouchedSlides& out) {
   } else if (const auto* c = std::get_if<change::SetNotes>(&kind)) {
     out.ids.insert(c->slideId);
   } else if (const auto* c = std::get_if<change::Batch>(&kind)) {
-    for (const DeckChange& inner : c->changes) add_touched(inner, out);
+    for (const DeckChange& inner : c->changes) add_touched(inner, deck, out);
   } else if (const auto* c = std::get_if<change::ReplaceSlideList>(&kind)) {
     add_replaced(c->before, c->after, out);
   } else if (const auto* c = std::get_if<change::SetLayoutsState>(&kind)) {
     if (c->before && c->after) add_replaced(c->before->slides, c->after->slides, out);
     else out.all = true;
   } else if (const auto* c = std::get_if<change::SetThemeState>(&kind)) {
-    // Without text styles the state holds the deck's own fields only.
-    if (!c->before || !c->after || !c->before->textStyles.empty() || !c->after->textStyles.empty()) out.all = true;
+    // Without text styles the state holds the deck's own fields only; with
+    // them, the slides it restyles.
+    if (!c->before || !c->after) out.all = true;
+    else if (!c->before->textStyles.empty() || !c->after->textStyles.empty()) add_restyled(*c->before, *c->after, deck, out);
   } else if (std::holds_alternative<change::MoveSlide>(kind) || std::holds_alternative<change::ReorderSlides>(kind) ||
              std::holds_alternative<change::SetPageSize>(kind) ||
              std::holds_alternative<change::SetFirstSlideNumber>(kind) ||
@@ -82,11 +110,12 @@ void add_touched(const DeckChange& change, TouchedSlides& out) {
 }  // namespace
 
 void add_touched_by_history(const CoreDocument& document, TouchedSlides& out) {
-  if (!document.undo.empty()) add_touched(document.undo.back().change, out);
-  if (!document.redo.empty()) add_touched(document.redo.back().change, out);
+  const model::Deck* deck = document.deck ? &*document.deck : nullptr;
+  if (!document.undo.empty()) add_touched(document.undo.back().change, deck, out);
+  if (!document.redo.empty()) add_touched(document.redo.back().change, deck, out);
   for (size_t i = document.undo.size(); i-- > 0;) {
     if (document.undo[i].author == document.author) {
-      add_touched(document.undo[i].change, out);
+      add_touched(document.undo[i].change, deck, out);
       break;
     }
   }

@@ -66,6 +66,9 @@ void walk_record(W& w, const void* rec, const RecordWriter& table,
                  std::span<const std::string_view> skip = {}) {
   const char* base = static_cast<const char*>(rec);
   for (const FieldWriter& f : table.fields) {
+    if constexpr (std::is_same_v<W, FormScan>) {
+      if (w.stopped()) return;
+    }
     const void* member = base + f.offset;
     if (f.flat) {
       if (f.flat_record) walk_record(w, member, f.flat_record(), value, skip);

@@ -41,10 +41,132 @@ namespace slides::model {
 // compares them (a number as the value tree holds it: a signed one that is
 // not negative as unsigned, a float that is not finite as null, either zero
 // as zero), without a value tree made.
+class FormScan;
+
+// A scan's comparison of the form it walks with a value tree, as the walk
+// goes (same_form below): it tells the form and the tree apart as their
+// tokens would (the two zeros as one), and from the first difference on
+// it asks the walk to stop. The tree's objects are looked up by key, since
+// the walk gives the keys in declaration order.
+class FormMatch {
+ public:
+  // `skipped`: keys the walk leaves out of the outermost object, which the
+  // tree may hold.
+  explicit FormMatch(const json::Value& expected, std::span<const std::string_view> skipped = {})
+      : root_(&expected), skipped_(skipped) {}
+
+  // Whether the walk gave the tree's form whole.
+  bool matched() const { return !differs_ && root_taken_ && frames_.empty(); }
+  bool differs() const { return differs_; }
+
+  void begin_object() {
+    if (differs_) return;
+    const json::Value* at = next();
+    const json::Object* object = at != nullptr ? at->if_object() : nullptr;
+    if (object == nullptr) return differ();
+    size_t size = object->size();
+    if (frames_.empty()) {
+      for (std::string_view key : skipped_) size -= object->contains(key) ? 1 : 0;
+    }
+    frames_.push_back({object, nullptr, 0, size});
+  }
+  void end_object() {
+    if (differs_) return;
+    if (frames_.back().at != frames_.back().size) return differ();
+    frames_.pop_back();
+  }
+  void begin_array() {
+    if (differs_) return;
+    const json::Value* at = next();
+    const json::Array* array = at != nullptr ? at->if_array() : nullptr;
+    if (array == nullptr) return differ();
+    frames_.push_back({nullptr, array, 0, array->size()});
+  }
+  void end_array() {
+    if (differs_) return;
+    if (frames_.back().at != frames_.back().size) return differ();
+    frames_.pop_back();
+  }
+  void key(std::string_view k) {
+    if (differs_) return;
+    Frame& frame = frames_.back();
+    keyed_ = frame.object->find(k);
+    if (keyed_ == nullptr) return differ();
+    ++frame.at;
+  }
+  void null() {
+    if (differs_) return;
+    const json::Value* at = next();
+    if (at == nullptr || !at->is_null()) differ();
+  }
+  void boolean(bool b) {
+    if (differs_) return;
+    const json::Value* at = next();
+    if (at == nullptr || !at->is_bool() || at->as_bool() != b) differ();
+  }
+  void uint(uint64_t v) {
+    if (differs_) return;
+    const json::Value* at = next();
+    const bool same = at != nullptr && ((at->is_uint() && at->as_uint() == v) ||
+                                        (at->is_int() && at->as_int() >= 0 && static_cast<uint64_t>(at->as_int()) == v));
+    if (!same) differ();
+  }
+  // A signed number below zero.
+  void negative(int64_t v) {
+    if (differs_) return;
+    const json::Value* at = next();
+    if (at == nullptr || !at->is_int() || at->as_int() != v) differ();
+  }
+  // A finite float.
+  void number(double v) {
+    if (differs_) return;
+    const json::Value* at = next();
+    if (at == nullptr || !at->is_float() || !(at->as_float() == v)) differ();
+  }
+  void string(std::string_view s) {
+    if (differs_) return;
+    const json::Value* at = next();
+    if (at == nullptr || !at->is_string() || at->as_string() != s) differ();
+  }
+
+ private:
+  struct Frame {
+    const json::Object* object;
+    const json::Array* array;
+    size_t at;  // the keys met of an object, the items of an array
+    size_t size;
+  };
+  // The tree's value the walk's next value stands for; null where it has none.
+  const json::Value* next() {
+    if (frames_.empty()) {
+      if (root_taken_) return nullptr;
+      root_taken_ = true;
+      return root_;
+    }
+    Frame& frame = frames_.back();
+    if (frame.object != nullptr) {
+      const json::Value* at = keyed_;
+      keyed_ = nullptr;
+      return at;
+    }
+    return frame.at < frame.size ? &(*frame.array)[frame.at++] : nullptr;
+  }
+  void differ() { differs_ = true; }
+
+  const json::Value* root_;
+  std::span<const std::string_view> skipped_;
+  std::vector<Frame> frames_;
+  const json::Value* keyed_ = nullptr;
+  bool root_taken_ = false;
+  bool differs_ = false;
+};
+
 class FormScan {
  public:
   FormScan() = default;
   explicit FormScan(std::vector<std::string_view> keys) : keys_(std::move(keys)) {}
+  // A scan that compares the form with a tree (FormMatch).
+  explicit FormScan(FormMatch& match) : match_(&match) {}
   // `signed_zeros`: the tokens tell the two zeros apart, as the compact text
   // of a value does, where the value tree takes them for one.
   explicit FormScan(std::string& tokens, bool signed_zeros = false) : tokens_(&tokens), signed_zeros_(signed_zeros) {}
@@ -56,20 +178,43 @@ class FormScan {
   void missing() { reads_back_ = false; }
 
   // The walk's calls, as a json::Writer takes them.
-  void begin_object() { mark('{'); }
-  void end_object() { mark('}'); }
-  void begin_array() { mark('['); }
-  void end_array() { mark(']'); }
+  // Whether the walk may stop: a comparison found a difference.
+  bool stopped() const { return match_ != nullptr && match_->differs(); }
+
+  void begin_object() {
+    if (match_ != nullptr) return match_->begin_object();
+    mark('{');
+  }
+  void end_object() {
+    if (match_ != nullptr) return match_->end_object();
+    mark('}');
+  }
+  void begin_array() {
+    if (match_ != nullptr) return match_->begin_array();
+    mark('[');
+  }
+  void end_array() {
+    if (match_ != nullptr) return match_->end_array();
+    mark(']');
+  }
   void key(std::string_view k) {
+    if (match_ != nullptr) return match_->key(k);
     if (tokens_ != nullptr) {
       text_token('k', k);
       return;
     }
     keyed_ = std::find(keys_.begin(), keys_.end(), k) != keys_.end();
   }
-  void null() { mark('n'); }
-  void boolean(bool b) { mark(b ? 't' : 'f'); }
+  void null() {
+    if (match_ != nullptr) return match_->null();
+    mark('n');
+  }
+  void boolean(bool b) {
+    if (match_ != nullptr) return match_->boolean(b);
+    mark(b ? 't' : 'f');
+  }
   void uint(uint64_t v) {
+    if (match_ != nullptr) return match_->uint(v);
     mark('u');
     if (tokens_ != nullptr) number_token(v);
   }
@@ -78,19 +223,23 @@ class FormScan {
       uint(static_cast<uint64_t>(v));
       return;
     }
+    if (match_ != nullptr) return match_->negative(v);
     mark('i');
     if (tokens_ != nullptr) number_token(v);
   }
   void number(double v) {
     if (!std::isfinite(v)) {
       reads_back_ = false;
+      if (match_ != nullptr) return match_->null();
       mark('n');
       return;
     }
+    if (match_ != nullptr) return match_->number(v);
     mark('d');
     if (tokens_ != nullptr) number_token(v == 0 && !signed_zeros_ ? 0.0 : v);
   }
   void string(std::string_view s) {
+    if (match_ != nullptr) return match_->string(s);
     if (tokens_ != nullptr) {
       text_token('s', s);
       return;
@@ -100,7 +249,7 @@ class FormScan {
   }
   // Whether the text that comes next is one the scan keeps: a text that is
   // costly to make is made only then.
-  bool keeps_next_text() const { return keyed_ || tokens_ != nullptr; }
+  bool keeps_next_text() const { return keyed_ || tokens_ != nullptr || match_ != nullptr; }
 
  private:
   void mark(char token) {
@@ -122,6 +271,7 @@ class FormScan {
   std::vector<std::string_view> keys_;
   std::set<std::string_view> texts_;
   std::string* tokens_ = nullptr;
+  FormMatch* match_ = nullptr;
   bool signed_zeros_ = false;
   bool reads_back_ = true;
   bool keyed_ = false;
@@ -526,6 +676,29 @@ std::string form_tokens_but(const R& record, std::span<const std::string_view> k
   write_detail::stream_record_but(scan, &record, write_detail::record_writer<R>(), keys);
   scan.end_object();
   return tokens;
+}
+
+// Whether the value's JSON form equals `form`, as json::Value compares them:
+// what form_tokens of the two would tell, without the tokens of either made,
+// and the walk stopped at the first difference.
+template <class T>
+bool same_form(const T& v, const json::Value& form) {
+  FormMatch match(form);
+  FormScan scan(match);
+  scan_json(scan, v);
+  return match.matched();
+}
+
+// The same for a record with the members of some keys left out of its form
+// (form_tokens_but), against a tree that may hold them.
+template <class R>
+bool same_form_but(const R& record, std::span<const std::string_view> keys, const json::Value& form) {
+  FormMatch match(form, keys);
+  FormScan scan(match);
+  scan.begin_object();
+  write_detail::stream_record_but(scan, &record, write_detail::record_writer<R>(), keys);
+  scan.end_object();
+  return match.matched();
 }
 
 // The pretty (two-space) text of x with keys in declaration order.

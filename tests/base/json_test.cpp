@@ -200,13 +200,21 @@ TEST(JsonWrite, CompactEscapesAndOrder) {
 // A string needing no escape goes out whole; one that needs one, whether short
 // or long and wherever the escape falls, goes out escaped there and only there.
 TEST(JsonWrite, StringsOfEveryLengthEscapeWhereTheyMust) {
-  for (size_t length : {0, 1, 61, 62, 63, 64, 300}) {
-    for (std::string_view tail : {"", "\"", "\n", "\xc3\xa9"}) {
+  for (size_t length : {0, 1, 7, 8, 9, 15, 16, 17, 60, 61, 62, 63, 64, 300}) {
+    for (std::string_view tail : {"", "\"", "\n", "\\", "\x1f", "\x7f", "\xc3\xa9"}) {
       const std::string text = std::string(length, 'x') + std::string(tail);
       SCOPED_TRACE(text.size());
-      const std::string escaped = tail == "\"" ? "\\\"" : tail == "\n" ? "\\n" : std::string(tail);
-      EXPECT_EQ(to_compact(Value(text)), "\"" + std::string(length, 'x') + escaped + "\"");
+      const std::string escaped = tail == "\""    ? "\\\""
+                                  : tail == "\n"  ? "\\n"
+                                  : tail == "\\" ? "\\\\"
+                                  : tail == "\x1f" ? "\\u001f"
+                                                   : std::string(tail);
+      const std::string quoted = "\"" + std::string(length, 'x') + escaped + "\"";
+      EXPECT_EQ(to_compact(Value(text)), quoted);
       EXPECT_EQ(to_compact(Value("\t" + text)), "\"\\t" + std::string(length, 'x') + escaped + "\"");
+      // Texts in a list go out with the commas between them.
+      EXPECT_EQ(to_compact(Value(Array{text, 1, text})), "[" + quoted + ",1," + quoted + "]");
+      EXPECT_EQ(compact_size(Value(text)), quoted.size());
     }
   }
 }

@@ -165,6 +165,37 @@ TEST(ChangeReport, TouchedSlidesGiveTheSameAnswersAsTheWholeDeck) {
   }
 }
 
+// Font schemes: undone and redone with the slide list as they left it, and
+// undone after another author's slide changed the list. The answers are those
+// of the whole deck.
+TEST(ChangeReport, FontSchemesGiveTheSameAnswersAsTheWholeDeck) {
+  const std::optional<std::string> ann = "ann";
+  const std::optional<std::string> bob = "bob";
+  const std::vector<Step> restyling = {
+      {"theme_fonts", R"({"fontsId":"georgia"})", ann},
+      {"history_undo", R"({})", ann},
+      {"history_redo", R"({})", ann},
+      {"slide_add", R"({"after":"slide2"})", bob},
+      {"history_undo", R"({})", ann},
+      {"history_undo", R"({})", bob},
+      {"history_undo", R"({})", ann},
+      {"theme_fonts", R"({"fontsId":"consolas-verdana"})", bob},
+      {"slide_reorder", R"({"slideId":"slide3","index":0})", ann},
+      {"history_undo", R"({})", bob},
+      {"history_undo", R"({})", ann},
+      {"history_undo", R"({})", bob},
+  };
+  CoreDocument fast = slides_document(4);
+  CoreDocument whole = slides_document(4);
+  whole.wholeDeckReports = true;
+  for (const Step& step : restyling) {
+    fast.author = step.author;
+    whole.author = step.author;
+    const std::string expected = run(whole, step.op, step.params);
+    EXPECT_EQ(run(fast, step.op, step.params), expected) << step.op << " " << step.params;
+  }
+}
+
 // Whether what every slide shows changed since the revisions were last worked
 // out is told from the deck's parts kept beside them as the texts made from
 // those parts tell it, for each part such a change can be in.

@@ -698,8 +698,16 @@ TEST(FormTokens, AreEqualExactlyWhenTheFormsAre) {
   for (const auto& c : cases) {
     EXPECT_EQ(to_json(c.a) == to_json(c.b), c.equal) << c.what;
     EXPECT_EQ(form_tokens(c.a) == form_tokens(c.b), c.equal) << c.what;
+    // The walk compared with the other's tree tells the same, either way round.
+    EXPECT_EQ(same_form(c.a, to_json(c.b)), c.equal) << c.what;
+    EXPECT_EQ(same_form(c.b, to_json(c.a)), c.equal) << c.what;
   }
   EXPECT_NE(form_tokens(shape(0.0, "x"), true), form_tokens(shape(-0.0, "x"), true));
+  // A tree with a member more, or of another kind, is another form.
+  json::Value more = to_json(shape(0, "x"));
+  more.as_object().insert_or_assign("extra", json::Value(1));
+  EXPECT_FALSE(same_form(shape(0, "x"), more));
+  EXPECT_FALSE(same_form(shape(0, "x"), json::Value(json::Array{})));
   Slide one;
   one.id = "slide1";
   one.notes = "first";
@@ -708,6 +716,10 @@ TEST(FormTokens, AreEqualExactlyWhenTheFormsAre) {
   constexpr std::string_view kNotes[] = {"notes"};
   EXPECT_NE(form_tokens(one), form_tokens(two));
   EXPECT_EQ(form_tokens_but(one, kNotes), form_tokens_but(two, kNotes));
+  EXPECT_FALSE(same_form(one, to_json(two)));
+  EXPECT_TRUE(same_form_but(one, kNotes, to_json(two)));
+  two.id = "slide2";
+  EXPECT_FALSE(same_form_but(one, kNotes, to_json(two)));
 }
 
 }  // namespace

@@ -45,7 +45,11 @@ uint64_t held_bytes(const Value& value) {
     case Kind::Array: {
       const Array& items = value.as_array();
       uint64_t bytes = items.size() * sizeof(Value);
-      for (const Value& item : items) bytes += held_bytes(item);
+      for (const Value& item : items) {
+        // Texts, the most items of long lists, without a call each.
+        const std::string* text = item.if_string();
+        bytes += text != nullptr ? text_bytes(*text) : held_bytes(item);
+      }
       return bytes;
     }
     case Kind::Object: return held_bytes(value.as_object());

@@ -144,6 +144,13 @@ class Value {
 
   // Equality of kind and content: 1 and 1.0 differ, 0.0 equals -0.0.
   bool operator==(const Value& other) const;
+  // Whether both values share one tree (and so are equal), told inline: a
+  // list compared along its length asks this first.
+  bool shares_tree_with(const Value& other) const {
+    const Shared* a = std::get_if<Shared>(&data_);
+    const Shared* b = std::get_if<Shared>(&other.data_);
+    return a != nullptr && b != nullptr && a->get() == b->get();
+  }
 
  private:
   void set_int(int64_t v) {

@@ -98,18 +98,42 @@ void append_int(std::string& out, int64_t v) {
 
 }  // namespace
 
-void append_string(std::string& out, std::string_view s) {
-  // Most strings need no escape: they go out in one append, quotes and all.
-  size_t plain = 0;
-  while (plain < s.size() && kEscapes.e[static_cast<unsigned char>(s[plain])] == 0) ++plain;
-  if (plain == s.size() && s.size() <= 62) {
-    char quoted[64];
-    quoted[0] = '"';
-    std::copy(s.begin(), s.end(), quoted + 1);
-    quoted[s.size() + 1] = '"';
-    out.append(quoted, s.size() + 2);
+namespace {
+
+// How many of the text's first bytes go out as they are: eight at a time
+// while none of them is below a space, a quote or a backslash, then byte by
+// byte.
+size_t plain_prefix(std::string_view s) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr uint64_t kHighs = 0x8080808080808080ULL;
+  const auto has_zero = [](uint64_t x) { return ((x - kOnes) & ~x & kHighs) != 0; };
+  size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t x;
+    std::memcpy(&x, s.data() + i, sizeof x);
+    const bool below_space = ((x - kOnes * 0x20) & ~x & kHighs) != 0;
+    if (below_space || has_zero(x ^ (kOnes * '"')) || has_zero(x ^ (kOnes * '\\'))) break;
+  }
+  while (i < s.size() && kEscapes.e[static_cast<unsigned char>(s[i])] == 0) ++i;
+  return i;
+}
+
+// The text quoted, after `lead` unless it is none: most texts need no
+// escape and go out in one append, with the lead and the quotes.
+void append_quoted(std::string& out, char lead, std::string_view s) {
+  const size_t plain = plain_prefix(s);
+  char quoted[64];
+  if (plain == s.size() && s.size() + 3 <= sizeof quoted) {
+    size_t n = 0;
+    if (lead != 0) quoted[n++] = lead;
+    quoted[n++] = '"';
+    std::memcpy(quoted + n, s.data(), s.size());
+    n += s.size();
+    quoted[n++] = '"';
+    out.append(quoted, n);
     return;
   }
+  if (lead != 0) out.push_back(lead);
   out.push_back('"');
   size_t start = 0;
   for (size_t i = plain; i < s.size(); ++i) {
@@ -132,10 +156,14 @@ void append_string(std::string& out, std::string_view s) {
   out.push_back('"');
 }
 
+}  // namespace
+
+void append_string(std::string& out, std::string_view s) { append_quoted(out, 0, s); }
+
 uint64_t string_size(std::string_view s) {
   uint64_t bytes = 2 + s.size();
-  for (const char c : s) {
-    const char e = kEscapes.e[static_cast<unsigned char>(c)];
+  for (size_t i = plain_prefix(s); i < s.size(); ++i) {
+    const char e = kEscapes.e[static_cast<unsigned char>(s[i])];
     if (e == 'u') bytes += 5;
     else if (e != 0) bytes += 1;
   }
@@ -195,6 +223,12 @@ void append_compact(std::string& out, const Value& value) {
       out.push_back('[');
       bool first = true;
       for (const Value& item : value.as_array()) {
+        // A text goes out with the comma before it in one append.
+        if (const std::string* text = item.if_string()) {
+          append_quoted(out, first ? 0 : ',', *text);
+          first = false;
+          continue;
+        }
         if (!first) out.push_back(',');
         first = false;
         append_compact(out, item);
@@ -215,8 +249,7 @@ namespace {
 // append.
 void append_member_key(std::string& out, std::string_view k, bool first) {
   constexpr size_t kRoom = 64;
-  if (k.size() + 4 <= kRoom &&
-      std::all_of(k.begin(), k.end(), [](char c) { return kEscapes.e[static_cast<unsigned char>(c)] == 0; })) {
+  if (k.size() + 4 <= kRoom && plain_prefix(k) == k.size()) {
     char piece[kRoom];
     size_t n = 0;
     if (!first) piece[n++] = ',';
