@@ -21,6 +21,7 @@ namespace {
 
 using pptx::testing::DeckFixture;
 using roundtrip::expect_save_keeps_deck;
+using roundtrip::paste_first_slide_across;
 using roundtrip::ok;
 using roundtrip::reply;
 using roundtrip::request;
@@ -64,20 +65,6 @@ DeckFixture kept_looks_deck(const std::string& tree, const std::string& levels =
   return fixture;
 }
 
-// The first slide of the source's snapshot pasted at the end of the
-// session's deck, with its layouts as a client copying between two sessions
-// sends them; the answer.
-json::Value paste_first_slide_across(Session& session, const json::Value& from) {
-  json::Array descriptors;
-  for (const json::Value& layout : from.get("layouts")->as_array()) {
-    descriptors.emplace_back(json::Object{{"id", *layout.get("id")}, {"name", *layout.get("name")}});
-  }
-  json::Object params{{"slides", json::Value(json::Array{from.get("slides")->as_array().front()})},
-                      {"layouts", json::Value(std::move(descriptors))}};
-  const json::Value pasted = reply(session, request("slide_paste", std::move(params)));
-  EXPECT_TRUE(ok(pasted)) << json::to_compact(pasted).substr(0, 600);
-  return pasted;
-}
 
 // The looks the answer's "level-looks" warning names of the element of the
 // pasted slide whose text begins with `text` ("-" where there is no warning,

@@ -20,9 +20,8 @@ namespace {
 
 using pptx::testing::DeckFixture;
 using roundtrip::expect_save_keeps_deck;
+using roundtrip::paste_first_slide_across;
 using roundtrip::ok;
-using roundtrip::reply;
-using roundtrip::request;
 using roundtrip::saved_package;
 using roundtrip::session_of;
 using roundtrip::snapshot_deck;
@@ -135,19 +134,6 @@ bool direction_declared(const json::Value& answer, std::string_view text) {
   return false;
 }
 
-// The source's first slide pasted at the end of the session's deck, with its
-// layouts as a client copying between two sessions sends them.
-json::Value direction_paste(Session& session, const json::Value& from) {
-  json::Array descriptors;
-  for (const json::Value& layout : from.get("layouts")->as_array()) {
-    descriptors.emplace_back(json::Object{{"id", *layout.get("id")}, {"name", *layout.get("name")}});
-  }
-  json::Object params{{"slides", json::Value(json::Array{from.get("slides")->as_array().front()})},
-                      {"layouts", json::Value(std::move(descriptors))}};
-  const json::Value pasted = reply(session, request("slide_paste", std::move(params)));
-  EXPECT_TRUE(ok(pasted)) << json::to_compact(pasted).substr(0, 600);
-  return pasted;
-}
 
 struct DirectionPasteCase {
   const char* name;
@@ -177,7 +163,7 @@ TEST(PasteLevelDirection, APastedTitleKeepsTheDirectionItsLevelDrew) {
     const json::Value from = snapshot_deck(source);
     EXPECT_EQ(direction_shown(from.get("slides")->as_array().front(), "Elements", 0), c.shown);
     Session target = session_of(direction_deck(c.target_title_levels, ""));
-    const json::Value pasted = direction_paste(target, from);
+    const json::Value pasted = paste_first_slide_across(target, from);
     ASSERT_TRUE(ok(pasted));
     EXPECT_FALSE(direction_declared(pasted, "Elements")) << json::to_compact(pasted).substr(0, 800);
     const json::Value deck = snapshot_deck(target);

@@ -86,6 +86,18 @@ json::Value snapshot_deck(Session& session) {
   return deck ? *deck : json::Value(nullptr);
 }
 
+json::Value paste_first_slide_across(Session& session, const json::Value& from) {
+  json::Array descriptors;
+  for (const json::Value& layout : from.get("layouts")->as_array()) {
+    descriptors.emplace_back(json::Object{{"id", *layout.get("id")}, {"name", *layout.get("name")}});
+  }
+  json::Object params{{"slides", json::Value(json::Array{from.get("slides")->as_array().front()})},
+                      {"layouts", json::Value(std::move(descriptors))}};
+  const json::Value pasted = reply(session, request("slide_paste", std::move(params)));
+  EXPECT_TRUE(ok(pasted)) << json::to_compact(pasted).substr(0, 600);
+  return pasted;
+}
+
 Session session_of(const pptx::testing::DeckFixture& fixture) {
   auto zip = opc::package_to_zip(fixture.package());
   EXPECT_TRUE(zip.ok());

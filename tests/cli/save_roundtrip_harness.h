@@ -38,6 +38,12 @@ std::vector<uint64_t> boundaries(const std::string& text);
 // The deck as the session shows it (deck_snapshot).
 json::Value snapshot_deck(Session& session);
 
+// The answer to a paste of the first slide of the snapshot `from` at the end
+// of the session's deck, with its layouts described as a client copying
+// between two sessions sends them (their ids and names); a test failure where
+// the paste is refused.
+json::Value paste_first_slide_across(Session& session, const json::Value& from);
+
 // A session on the fixture's package, named as a reopened save is.
 Session session_of(const pptx::testing::DeckFixture& fixture);
 // The package a save of the session writes, opened (empty, and a test failure,
