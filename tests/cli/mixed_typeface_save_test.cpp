@@ -96,6 +96,41 @@ TEST(MixedTypefaceSave, AReplacedStyleTypefaceOfRunsThatNameSeveralReadsBack) {
   }
 }
 
+// A text box whose runs part on colour and typeface (one in an accent and the
+// theme's body font, one stating none, which shows the plain text colour tx1
+// the default text style gives) has its style's typeface replaced: the run
+// stating no colour is written with the style's colour as the theme colour it
+// inherits, so a design that makes the text colour light moves it in the
+// reopened deck as in the session.
+TEST(MixedTypefaceSave, AReplacedTypefaceLeavesTheTextColoursThemeLinkToRunsOfNoColour) {
+  DeckFixture fixture = mixed_deck("<a:lstStyle/>");
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="4" name="TextBox 3"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr><p:spPr>)"
+      R"(<a:xfrm><a:off x="457200" y="457200"/><a:ext cx="3657600" cy="914400"/></a:xfrm>)"
+      R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr wrap="square"/><a:lstStyle/>)"
+      R"(<a:p><a:r><a:rPr lang="en-US"><a:solidFill><a:schemeClr val="accent2"/></a:solidFill><a:latin typeface="+mn-lt"/></a:rPr>)"
+      R"(<a:t>accent </a:t></a:r><a:r><a:rPr lang="en-US"/><a:t>plain</a:t></a:r></a:p></p:txBody></p:sp>)");
+  fixture.replace("/ppt/presentation.xml", R"(<a:defRPr><a:latin typeface="Arial"/></a:defRPr>)",
+                  R"(<a:defRPr><a:solidFill><a:schemeClr val="tx1"/></a:solidFill><a:latin typeface="Arial"/>)"
+                  R"(</a:defRPr>)");
+  Session session = session_of(fixture);
+  ASSERT_TRUE(ok(reply(session, request("fonts_replace", replace_font("Arial", "Tahoma")))));
+  expect_save_keeps_deck(session, "a replaced typeface over runs parting on colour");
+  std::optional<Session> again = save_reopen::saved_session(session);
+  ASSERT_TRUE(again.has_value());
+  const json::Object design{{"themeId", json::Value("ion")}};
+  ASSERT_TRUE(ok(reply(session, request("theme_apply", design))));
+  ASSERT_TRUE(ok(reply(*again, request("theme_apply", design))));
+  const auto plain_colour = [](const Session& s) {
+    const model::TextElement& text = last_typeface_text(s, 0);
+    for (const model::TextRun& run : text.runs) {
+      if (run.text == "plain") return run.color.value_or(text.style.color);
+    }
+    return text.style.color;
+  };
+  EXPECT_EQ(plain_colour(*again), plain_colour(session));
+}
+
 TEST(MixedTypefaceSave, APastedTextOfSeveralTypefacesKeepsItsStyleTypeface) {
   // The pasted text's style takes this deck's look for a new text box, which
   // names the theme's minor font where the default text style names Arial; the

@@ -1039,15 +1039,21 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
         step, b, n, looks);
     const std::optional<model::TextStyle> inherited =
         n.style.outline ? std::nullopt : inherited_text_style(step.input.writers.deck, step.input.layout_id, n);
-    // A paragraph end stating the colour the text inherits states it as the
-    // theme colour it inherits it as, which a style shows unlinked where it
-    // is the plain text colour: a later design moves it as it moves the rest.
+    // The style's colour, where the text is written from it (a paragraph end
+    // stating it, runs that state none where the source runs part on
+    // colour), is stated as the theme colour the text inherits it as, which a
+    // style shows unlinked where it is the plain text colour: a later design
+    // moves it as it moves the rest. A colour the text states by value stays
+    // one.
     model::TextStyle end_style = n.style;
-    if (empty_color && !end_style.colorTheme && !end_style.gradient && step.input.writers.deck != nullptr) {
+    const bool style_by_value = std::as_const(n.provenance)->stated.colorByValue;
+    if (!end_style.colorTheme && !end_style.gradient && step.input.writers.deck != nullptr &&
+        (empty_color || !style_by_value)) {
       const model::LevelLooks levels =
           document::element_level_looks(n, *step.input.writers.deck, step.input.layout_id, step.input.slide_map);
       if (!levels.empty() && levels.front().colorTheme && !levels.front().colorAlpha &&
-          levels.front().color && text::ascii_iequals(*levels.front().color, end_style.color)) {
+          levels.front().color && text::ascii_iequals(*levels.front().color, end_style.color) &&
+          (empty_color || !pptx::style_color_link(levels.front().colorTheme))) {
         end_style.colorTheme = levels.front().colorTheme;
       }
     }
