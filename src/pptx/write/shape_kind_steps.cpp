@@ -603,22 +603,19 @@ std::vector<model::TextRun> with_theme_names(const KindStep& step, const model::
   return out;
 }
 
-// Whether the text is an empty placeholder whose paragraph end carries no
-// colour of its own.
-bool empty_placeholder_without_run_color(const model::TextElement& n) {
-  return n.placeholder && n.text.empty() && std::all_of(n.runs.begin(), n.runs.end(), [](const model::TextRun& run) {
-           return run.text.empty() && !run.field && !run.color && !run.colorTheme;
-         });
-}
-
-// Whether the text is a placeholder of empty paragraphs alone whose ends
-// carry no colour of their own: a read takes its colour from its last
-// paragraph end, else from what it inherits.
+// Whether the text is a placeholder without letters (empty, or of empty
+// paragraphs alone) whose paragraph ends carry no colour of their own: a read
+// takes its colour from its last paragraph end, else from what it inherits.
 bool letterless_placeholder_without_run_color(const model::TextElement& n) {
-  return n.placeholder && !n.text.empty() && document::only_line_feeds(n.text) &&
+  return n.placeholder && document::only_line_feeds(n.text) &&
          std::all_of(n.runs.begin(), n.runs.end(), [](const model::TextRun& run) {
            return document::only_line_feeds(run.text) && !run.field && !run.color && !run.colorTheme;
          });
+}
+
+// The same of an empty placeholder.
+bool empty_placeholder_without_run_color(const model::TextElement& n) {
+  return n.text.empty() && letterless_placeholder_without_run_color(n);
 }
 
 // Whether the text's last paragraph end states a fill of its own, which a
@@ -1047,14 +1044,11 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
     // one.
     model::TextStyle end_style = n.style;
     const bool style_by_value = std::as_const(n.provenance)->stated.colorByValue;
-    if (!end_style.colorTheme && !end_style.gradient && step.input.writers.deck != nullptr &&
-        (empty_color || !style_by_value)) {
-      const model::LevelLooks levels =
-          document::element_level_looks(n, *step.input.writers.deck, step.input.layout_id, step.input.slide_map);
-      if (!levels.empty() && levels.front().colorTheme && !levels.front().colorAlpha &&
-          levels.front().color && text::ascii_iequals(*levels.front().color, end_style.color) &&
-          (empty_color || !pptx::style_color_link(levels.front().colorTheme))) {
-        end_style.colorTheme = levels.front().colorTheme;
+    if (!end_style.colorTheme && !end_style.gradient && !drawn.empty() && (empty_color || !style_by_value)) {
+      const model::LevelLook& first = drawn.front();
+      if (first.colorTheme && !first.colorAlpha && first.color && text::ascii_iequals(*first.color, end_style.color) &&
+          (empty_color || !pptx::style_color_link(first.colorTheme))) {
+        end_style.colorTheme = first.colorTheme;
       }
     }
     BodyText body{n.text, runs, n.paragraphs, &end_style, empty_color,
