@@ -24,7 +24,7 @@ constexpr std::string_view kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
 // Byte classes.
 enum : uint8_t {
   kNameStart = 1,  // ASCII letters and "_" (":" is handled by the name reader)
-  kNameChar = 2,   // the above, digits, "-", "." and every byte of a multibyte character
+  kNameChar = 2,   // the above, digits, "-" and "." (multibyte characters are decoded)
   kSpace = 4,      // space, tab, line feed, carriage return
   kTextStop = 8,   // bytes the text scanner must look at
   kAttrStop = 16,  // bytes the attribute value scanner must look at
@@ -320,7 +320,10 @@ bool XmlParser::parse_name(size_t& prefix_length, bool qualified) {
       continue;
     }
     if (part_start ? (c & kNameStart) : (c & kNameChar)) {
+      // The rest of an ASCII part at once: no ":" and no multibyte
+      // character is among these bytes.
       ++pos_;
+      while (pos_ < n_ && (cls(s_[pos_]) & kNameChar)) ++pos_;
       part_start = false;
       continue;
     }
