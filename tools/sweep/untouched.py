@@ -1092,12 +1092,24 @@ def refused_at_open(path, program, timeout):
     return [record]
 
 
+# The last original resolved in this worker: the jobs of one deck's modes
+# mostly follow one another.
+_resolved_original = {}
+
+
+def resolved_original(path):
+    if path not in _resolved_original:
+        _resolved_original.clear()
+        _resolved_original[path] = drawn_looks.resolve(open(path, "rb").read())
+    return _resolved_original[path]
+
+
 def sweep_deck(job):
     path, modes, program, timeout, paste_sources, designs = job
     records = []
     if not is_package(path):
         return refused_at_open(path, program, timeout)
-    original = drawn_looks.resolve(open(path, "rb").read())
+    original = resolved_original(path)
     session = Session(program, timeout)
     try:
         for mode in modes:
@@ -1682,6 +1694,10 @@ def paragraph_self_test():
     return failures
 
 
+# The modes that take the longest on a deck (several sessions or saves each).
+HEAVY_MODES = ("paste-splice", "design-splice", "design-fonts")
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("decks", nargs="*")
@@ -1719,13 +1735,29 @@ def main():
     os.makedirs(args.out, exist_ok=True)
     decks = [os.path.abspath(d) for d in decks]
     sources = choose_paste_sources([d for d in decks if is_package(d)], args.paste_sources)
-    jobs = [(d, modes, os.path.abspath(args.program), args.timeout, sources.get(d, []), args.designs) for d in decks]
+    program = os.path.abspath(args.program)
+    # One job per deck and mode, the largest decks first and the costliest
+    # modes of each first, so that many workers finish together rather than
+    # one running a large deck's every mode at the end; a file that is no
+    # package is refused once.
+    weight = {m: (0 if m in HEAVY_MODES else 1) for m in modes}
+    jobs = []
+    for d in sorted(decks, key=lambda d: -os.path.getsize(d)):
+        if not is_package(d):
+            jobs.append((d, modes, program, args.timeout, [], args.designs))
+            continue
+        for m in sorted(modes, key=lambda m: weight[m]):
+            jobs.append((d, [m], program, args.timeout, sources.get(d, []), args.designs))
     records = []
     with multiprocessing.Pool(args.jobs) as pool, open(os.path.join(args.out, "results.jsonl"), "w") as log:
         for deck_records in pool.imap_unordered(sweep_deck, jobs):
             for r in deck_records:
                 log.write(json.dumps(r, default=sorted) + "\n")
             records.extend(deck_records)
+    # The summary's rows and examples in the order of the modes and decks,
+    # however the jobs finished.
+    order = {m: i for i, m in enumerate(MODES)}
+    records.sort(key=lambda r: (order.get(r["mode"], len(order)), r["deck"]))
     print(summarise(records, args.out))
     return 1 if failed(records) else 0
 
