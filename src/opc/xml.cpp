@@ -10,6 +10,7 @@
 #include "base/memory_budget.h"
 #include "base/texts.h"
 #include "base/utf8.h"
+#include "opc/xml_lookup.h"
 
 namespace slides::opc {
 
@@ -155,6 +156,7 @@ class XmlParser {
   bool finish_start_tag(uint32_t index, uint32_t attr_begin, uint32_t decl_begin);
   bool parse_end_tag();
   std::optional<std::string_view> resolve(std::string_view prefix) const;
+  std::optional<std::string_view> resolve_in_scope(std::string_view prefix) const;
 
   const char* s_;
   size_t n_;
@@ -165,6 +167,14 @@ class XmlParser {
 
   std::vector<Binding> bindings_;
   std::unordered_map<std::string_view, uint32_t> latest_;  // prefix -> its binding in scope
+  uint64_t generation_ = 0;                                 // counts the bindings made and undone
+  struct Resolved {
+    bool valid = false;
+    uint64_t generation = 0;
+    std::string_view prefix;
+    std::optional<std::string_view> uri;
+  };
+  mutable Resolved resolved_;  // the last prefix resolved, while its generation holds
   std::unordered_set<std::string_view> declared_;           // prefixes of a tag with many declarations
   void bind(std::string_view prefix, std::string_view uri);
   void unbind_to(size_t mark);
@@ -211,6 +221,15 @@ uint32_t XmlParser::add_node(XmlNodeKind kind, size_t start) {
 }
 
 std::optional<std::string_view> XmlParser::resolve(std::string_view prefix) const {
+  // Elements and attributes in a row mostly name one prefix: the last one
+  // resolved holds while no binding came or went since.
+  if (resolved_.valid && resolved_.generation == generation_ && resolved_.prefix == prefix) return resolved_.uri;
+  std::optional<std::string_view> uri = resolve_in_scope(prefix);
+  resolved_ = Resolved{true, generation_, prefix, uri};
+  return uri;
+}
+
+std::optional<std::string_view> XmlParser::resolve_in_scope(std::string_view prefix) const {
   if (bindings_.size() > kScanLimit) {
     auto it = latest_.find(prefix);
     if (it == latest_.end() || bindings_[it->second].uri.empty()) return std::nullopt;
@@ -225,7 +244,18 @@ std::optional<std::string_view> XmlParser::resolve(std::string_view prefix) cons
   return std::nullopt;
 }
 
+// The program's own constant for a namespace URI of the markup it reads, which
+// same_namespace tells by its address; any other URI as the text has it.
+std::string_view known_namespace(std::string_view uri) {
+  for (std::string_view known : {ns::kDrawingML, ns::kPresentationML, ns::kRelationships}) {
+    if (uri == known) return known;
+  }
+  return uri;
+}
+
 void XmlParser::bind(std::string_view prefix, std::string_view uri) {
+  ++generation_;
+  uri = known_namespace(uri);
   auto [it, inserted] = latest_.try_emplace(prefix, 0);
   uint32_t shadowed = inserted ? kNone : it->second;
   it->second = static_cast<uint32_t>(bindings_.size());
@@ -233,6 +263,7 @@ void XmlParser::bind(std::string_view prefix, std::string_view uri) {
 }
 
 void XmlParser::unbind_to(size_t mark) {
+  if (bindings_.size() > mark) ++generation_;
   while (bindings_.size() > mark) {
     const Binding& b = bindings_.back();
     if (b.shadowed == kNone) {
@@ -848,13 +879,22 @@ bool XmlParser::parse_end_tag() {
   const size_t start = pos_;
   if (open_.empty()) return fail("end tag without a start tag", start);
   pos_ += 2;
-  size_t prefix_length;
-  if (!parse_name(prefix_length, true)) return false;
-  std::string_view name(s_ + start + 2, pos_ - start - 2);
   uint32_t index = open_.back();
   auto& node = doc_.nodes[index];
-  if (name != node.name) {
-    return fail(fill("end tag </{}> does not match the start tag <{}> at byte {}", name, node.name, node.start), start);
+  const size_t length = node.name.size();
+  // The name of the element it closes, read when it opened, and no more of a
+  // name after it: nothing to read again. Anything else is read as a name.
+  if (n_ - pos_ > length && std::memcmp(s_ + pos_, node.name.data(), length) == 0 &&
+      !(cls(s_[pos_ + length]) & (kNameChar | kNonAscii)) && s_[pos_ + length] != ':') {
+    pos_ += length;
+  } else {
+    size_t prefix_length;
+    if (!parse_name(prefix_length, true)) return false;
+    std::string_view name(s_ + start + 2, pos_ - start - 2);
+    if (name != node.name) {
+      return fail(fill("end tag </{}> does not match the start tag <{}> at byte {}", name, node.name, node.start),
+                  start);
+    }
   }
   skip_space();
   if (pos_ >= n_) return fail("unexpected end of text in an end tag", start);

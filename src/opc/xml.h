@@ -46,6 +46,13 @@ inline constexpr size_t kXmlMaxDepth = 512;
 // The namespace that the prefix "xml" is always bound to.
 inline constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
 
+// Whether two namespace URIs are one. The reader holds the URIs of the
+// markup it knows as the program's own constants, so most are told by their
+// bytes' address before their bytes.
+inline bool same_namespace(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && (a.data() == b.data() || a == b);
+}
+
 enum class XmlNodeKind : uint8_t {
   Root,                   // the document itself: the root element and the comments and
                           // processing instructions around it are its children
@@ -163,7 +170,7 @@ class XmlNode {
   // The local name is compared first: it mostly tells two elements apart,
   // where the namespace URI mostly is the same long text.
   bool has_name(std::string_view ns, std::string_view local) const {
-    return is_element() && local_name() == local && data().ns == ns;
+    return is_element() && local_name() == local && same_namespace(data().ns, ns);
   }
 
   // The node's bytes in the text: for an element from its "<" to the end of its

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "opc/xml_lookup.h"
@@ -16,8 +17,10 @@ namespace {
 namespace ns = opc::ns;
 
 opc::XmlNode level_element(opc::XmlNode style, size_t level) {
-  std::string name = "lvl" + std::to_string(level + 1) + "pPr";
-  return opc::find_child(style, ns::kDrawingML, name);
+  static constexpr std::string_view kNames[] = {"lvl1pPr", "lvl2pPr", "lvl3pPr", "lvl4pPr", "lvl5pPr",
+                                                "lvl6pPr", "lvl7pPr", "lvl8pPr", "lvl9pPr"};
+  if (level >= std::size(kNames)) return {};
+  return opc::find_child(style, ns::kDrawingML, kNames[level]);
 }
 
 // A decimal floating-point number, the whole text (sign, fraction, exponent and
