@@ -67,7 +67,6 @@ inline auto describe(model::Tag<CommentsClearParams>) {
                                             model::field("slideId", &CommentsClearParams::slideId));
 }
 
-DocumentError invalid(std::string reason) { return document_error("invalid-params", std::move(reason)); }
 
 json::Object comment_answer(const model::Comment& comment) {
   json::Object answer;
@@ -109,10 +108,10 @@ DocResult<json::Object> handle_comment_add(CoreDocument& document, const Comment
   auto slide_index = find_slide_index(document, given(params.slideId));
   if (!slide_index.ok()) return err(std::move(slide_index).error());
   if (auto reason = model::check_comment_params(given(params.text), given(params.author), given(params.created))) {
-    return err(invalid(std::move(*reason)));
+    return err(invalid_params(std::move(*reason)));
   }
   if (params.elementId && params.position) {
-    return err(invalid("a comment is anchored to an element or to a point, not both"));
+    return err(invalid_params("a comment is anchored to an element or to a point, not both"));
   }
   const model::Slide& slide = open_deck(document).slides[slide_index.value()];
   model::Comment comment;
@@ -124,7 +123,7 @@ DocResult<json::Object> handle_comment_add(CoreDocument& document, const Comment
     comment.elementId = element_id->as_string();
   } else if (params.position) {
     auto point = model::parse_comment_position(given(params.position));
-    if (!point.ok()) return err(invalid(std::move(point).error()));
+    if (!point.ok()) return err(invalid_params(std::move(point).error()));
     comment.position = point.value();
   } else {
     comment.position = model::SlidePoint{0, 0};
@@ -144,7 +143,7 @@ DocResult<json::Object> handle_comment_reply(CoreDocument& document, const Comme
   auto found = find_comment(document, given(params.slideId), given(params.commentId));
   if (!found.ok()) return err(std::move(found).error());
   if (auto reason = model::check_comment_params(given(params.text), given(params.author), given(params.created))) {
-    return err(invalid(std::move(*reason)));
+    return err(invalid_params(std::move(*reason)));
   }
   auto id = take_next_id(document, "cm");
   if (!id.ok()) return err(std::move(id).error());
@@ -161,7 +160,7 @@ DocResult<json::Object> handle_comment_edit(CoreDocument& document, const Commen
   if (!found.ok()) return err(std::move(found).error());
   const json::Value* text = given(params.text);
   if (text == nullptr || !text->is_string() || text::trim(text->as_string()).empty()) {
-    return err(invalid("text must be a non-empty string"));
+    return err(invalid_params("text must be a non-empty string"));
   }
   return edit_comment(document, found.value(), [&params, text](model::Comment& comment) -> DocResult<void> {
     if (!params.replyId) {
@@ -200,7 +199,7 @@ DocResult<json::Object> handle_comment_resolve(CoreDocument& document, const Com
   auto found = find_comment(document, given(params.slideId), given(params.commentId));
   if (!found.ok()) return err(std::move(found).error());
   const json::Value* resolved = given(params.resolved);
-  if (resolved == nullptr || !resolved->is_bool()) return err(invalid("resolved must be a boolean"));
+  if (resolved == nullptr || !resolved->is_bool()) return err(invalid_params("resolved must be a boolean"));
   const auto [slide_index, comment_index] = found.value();
   const model::Comment& current = open_deck(document).slides[slide_index].comments[comment_index];
   if (current.resolved == resolved->as_bool()) {

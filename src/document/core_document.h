@@ -35,6 +35,10 @@ struct DocumentError {
 };
 
 DocumentError document_error(std::string_view code, std::string reason);
+// A request refused for what its parameters say ("invalid-params"), or for
+// the element they name ("invalid-element").
+inline DocumentError invalid_params(std::string reason) { return document_error("invalid-params", std::move(reason)); }
+inline DocumentError invalid_element(std::string reason) { return document_error("invalid-element", std::move(reason)); }
 
 template <class T>
 using DocResult = Result<T, DocumentError>;

@@ -25,7 +25,6 @@ namespace slides::document {
 
 namespace {
 
-DocumentError invalid_element(std::string reason) { return document_error("invalid-element", std::move(reason)); }
 
 std::string string_or_empty(const json::Object& object, std::string_view key) {
   const json::Value* value = object.find(key);

@@ -29,7 +29,6 @@ using model::PlaceholderKind;
 constexpr size_t kTextLimit = 1024;
 constexpr model::PageSize kDesignNotesPage{pptx::NOTES_PAGE_WIDTH, pptx::NOTES_PAGE_HEIGHT};
 
-DocumentError invalid(std::string reason) { return document_error("invalid-params", std::move(reason)); }
 
 bool short_text(const json::Value& value) { return value.is_string() && utf16_length(value.as_string()) <= kTextLimit; }
 
@@ -47,19 +46,19 @@ bool is_date_field(std::string_view field) {
 // The "date" parameter: none for null, the date, or the refusal.
 DocResult<std::optional<model::FooterDate>> read_date(const json::Value& value) {
   if (value.is_null()) return std::optional<model::FooterDate>();
-  if (!value.is_object()) return err(invalid("date must be {text, field?} or null"));
+  if (!value.is_object()) return err(invalid_params("date must be {text, field?} or null"));
   const json::Object& object = value.as_object();
   const bool only_known = std::all_of(object.begin(), object.end(), [](const auto& entry) {
     return entry.first == "text" || entry.first == "field";
   });
   const json::Value* text = value.get("text");
   if (!only_known || text == nullptr || !short_text(*text)) {
-    return err(invalid(fill("date.text must be a string of at most {} characters", kTextLimit)));
+    return err(invalid_params(fill("date.text must be a string of at most {} characters", kTextLimit)));
   }
   model::FooterDate date{text->as_string(), std::nullopt};
   if (const json::Value* field = value.get("field")) {
     if (!field->is_string() || !is_date_field(field->as_string())) {
-      return err(invalid("date.field must be datetime or datetime1…datetime13"));
+      return err(invalid_params("date.field must be datetime or datetime1…datetime13"));
     }
     date.field = field->as_string();
   }
@@ -144,13 +143,13 @@ DocResult<json::Object> edit_master(CoreDocument& document, const MasterEditPara
   std::string joined;
   for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
   const json::Value* switches = given(params.placeholders);
-  if (switches == nullptr || !switches->is_object()) return err(invalid("placeholders must be an object"));
-  if (switches->as_object().empty()) return err(invalid(fill("name one of {}", joined)));
+  if (switches == nullptr || !switches->is_object()) return err(invalid_params("placeholders must be an object"));
+  if (switches->as_object().empty()) return err(invalid_params(fill("name one of {}", joined)));
   for (const auto& [key, value] : switches->as_object()) {
     if (std::find(names.begin(), names.end(), key) == names.end()) {
-      return err(invalid(fill("placeholders.{} is not one of {}", key, joined)));
+      return err(invalid_params(fill("placeholders.{} is not one of {}", key, joined)));
     }
-    if (!value.is_bool()) return err(invalid(fill("placeholders.{} must be a boolean", key)));
+    if (!value.is_bool()) return err(invalid_params(fill("placeholders.{} must be a boolean", key)));
   }
   const model::Deck& deck = open_deck(document);
   const model::PageSize page = notes_page(deck);
@@ -205,13 +204,13 @@ DocResult<json::Object> handle_header_footer_notes(CoreDocument& document, const
   for (const auto& [name, param] : {std::pair{"header", &params.header}, std::pair{"footer", &params.footer}}) {
     const json::Value* value = given(*param);
     if (value != nullptr && !value->is_null() && !short_text(*value)) {
-      return err(invalid(fill("{} must be a string of at most {} characters or null", name, kTextLimit)));
+      return err(invalid_params(fill("{} must be a string of at most {} characters or null", name, kTextLimit)));
     }
   }
   const json::Value* page_number = given(params.pageNumber);
-  if (page_number != nullptr && !page_number->is_bool()) return err(invalid("pageNumber must be a boolean"));
+  if (page_number != nullptr && !page_number->is_bool()) return err(invalid_params("pageNumber must be a boolean"));
   if (!params.header && !params.footer && !params.date && !params.pageNumber) {
-    return err(invalid("name header, footer, date or pageNumber"));
+    return err(invalid_params("name header, footer, date or pageNumber"));
   }
   const model::Deck& deck = open_deck(document);
   model::NotesHeaderFooter record = deck.notesHeaderFooter.value_or(default_notes_header_footer());
@@ -317,7 +316,7 @@ DocResult<json::Object> handle_header_footer_set(CoreDocument& document, const H
     const bool list = ids->is_array() && !ids->as_array().empty() &&
                       std::all_of(ids->as_array().begin(), ids->as_array().end(),
                                   [](const json::Value& v) { return v.is_string(); });
-    if (!list) return err(invalid("slideIds must be a non-empty list of slide names"));
+    if (!list) return err(invalid_params("slideIds must be a non-empty list of slide names"));
   }
   std::optional<std::optional<model::FooterDate>> date;
   if (const json::Value* value = given(params.date)) {
@@ -326,14 +325,14 @@ DocResult<json::Object> handle_header_footer_set(CoreDocument& document, const H
     date = read.value();
   }
   const json::Value* number = given(params.number);
-  if (number != nullptr && !number->is_bool()) return err(invalid("number must be a boolean"));
+  if (number != nullptr && !number->is_bool()) return err(invalid_params("number must be a boolean"));
   const json::Value* footer = given(params.footer);
   if (footer != nullptr && !footer->is_null() && !short_text(*footer)) {
-    return err(invalid(fill("footer must be a string of at most {} characters or null", kTextLimit)));
+    return err(invalid_params(fill("footer must be a string of at most {} characters or null", kTextLimit)));
   }
   const json::Value* skip = given(params.skipTitle);
-  if (skip != nullptr && !skip->is_bool()) return err(invalid("skipTitle must be a boolean"));
-  if (!date && number == nullptr && footer == nullptr) return err(invalid("name date, number or footer"));
+  if (skip != nullptr && !skip->is_bool()) return err(invalid_params("skipTitle must be a boolean"));
+  if (!date && number == nullptr && footer == nullptr) return err(invalid_params("name date, number or footer"));
   const model::Deck& deck = open_deck(document);
   std::vector<std::string> wanted;
   if (ids != nullptr) {

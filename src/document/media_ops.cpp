@@ -86,7 +86,6 @@ inline auto describe(model::Tag<MediaStartParams>) {
                           model::field("elementId", &P::elementId), model::field("start", &P::start));
 }
 
-DocumentError invalid(std::string reason) { return document_error("invalid-params", std::move(reason)); }
 
 // ---- the media link of a picture -------------------------------------------------
 
@@ -134,7 +133,7 @@ std::optional<uint32_t> millis_param(const json::Value* value, uint32_t bound) {
 }
 
 DocumentError millis_refusal(std::string_view key) {
-  return invalid(fill("{} must be milliseconds from 0 to {}", key, kMaxMillis));
+  return invalid_params(fill("{} must be milliseconds from 0 to {}", key, kMaxMillis));
 }
 
 // A time field that a given 0 leaves unset.
@@ -154,7 +153,7 @@ DocResult<std::pair<size_t, model::Transform>> find_media_placeholder(const mode
     const auto* text = std::get_if<model::TextElement>(&slide.elements[i]);
     if (text == nullptr || text->placeholder != model::PlaceholderKind::Body || !text->text.empty() ||
         text->hidden.value_or(false) || text->groupId) {
-      return err(invalid(fill("{} is not an empty content placeholder", wanted)));
+      return err(invalid_params(fill("{} is not an empty content placeholder", wanted)));
     }
     return std::pair{i, text->transform};
   }
@@ -169,19 +168,19 @@ DocResult<json::Object> handle_media_insert(CoreDocument& document, const MediaI
   const json::Value* poster = given(params.poster);
   if (name == nullptr || data == nullptr || poster == nullptr || !name->is_string() || !data->is_string() ||
       !poster->is_string()) {
-    return err(invalid("name, data and poster must be strings"));
+    return err(invalid_params("name, data and poster must be strings"));
   }
   const json::Value* kind = given(params.kind);
   if (kind == nullptr || !kind->is_string() || (kind->as_string() != "video" && kind->as_string() != "audio")) {
-    return err(invalid("kind must be video or audio"));
+    return err(invalid_params("kind must be video or audio"));
   }
   const model::Deck& deck = open_deck(document);
   const model::Slide& slide = deck.slides[slide_index.value()];
   std::optional<std::pair<size_t, model::Transform>> placeholder;
   if (params.placeholderId) {
     const json::Value* id = given(params.placeholderId);
-    if (!id->is_string()) return err(invalid("placeholderId must be a string"));
-    if (params.box) return err(invalid("box and placeholderId exclude each other"));
+    if (!id->is_string()) return err(invalid_params("placeholderId must be a string"));
+    if (params.box) return err(invalid_params("box and placeholderId exclude each other"));
     auto found = find_media_placeholder(slide, *id);
     if (!found.ok()) return err(std::move(found).error());
     placeholder = found.value();
@@ -194,9 +193,9 @@ DocResult<json::Object> handle_media_insert(CoreDocument& document, const MediaI
     return err(document_error("media-too-large", fill("{}: the media is larger than {} bytes", label, kRequestMediaLimit)));
   }
   auto media_bytes = base64::decode(data->as_string());
-  if (!media_bytes.ok()) return err(invalid(fill("data: {}", media_bytes.error())));
+  if (!media_bytes.ok()) return err(invalid_params(fill("data: {}", media_bytes.error())));
   auto poster_bytes = base64::decode(poster->as_string());
-  if (!poster_bytes.ok()) return err(invalid(fill("poster: {}", poster_bytes.error())));
+  if (!poster_bytes.ok()) return err(invalid_params(fill("poster: {}", poster_bytes.error())));
   const std::string& media_kind = kind->as_string();
   const std::optional<model::MediaSniff> media = model::sniff_media_format(media_bytes.value());
   if (!media || media->kind != media_kind) {
@@ -253,7 +252,7 @@ DocResult<json::Object> handle_media_trim(CoreDocument& document, const MediaTri
     end = millis_param(given(params.trimEnd), kMaxMillis);
     if (!end) return err(millis_refusal("trimEnd"));
   }
-  if (!start && !end) return err(invalid("name trimStart or trimEnd"));
+  if (!start && !end) return err(invalid_params("name trimStart or trimEnd"));
   auto slide_index = find_slide_index(document, given(params.slideId));
   if (!slide_index.ok()) return err(std::move(slide_index).error());
   auto target = find_link_target(document, slide_index.value(), given(params.elementId),
@@ -297,7 +296,7 @@ DocResult<json::Object> handle_media_options(CoreDocument& document, const Media
   const bool any_bool = std::any_of(std::begin(kBoolOptions), std::end(kBoolOptions),
                                     [&](const BoolOption& o) { return named(params.*o.param); });
   if (!any_bool && !params.volume && !params.fadeIn && !params.fadeOut) {
-    return err(invalid("name fullScreen, hideDuringShow, loop, rewind, volume, mute, fadeIn or fadeOut"));
+    return err(invalid_params("name fullScreen, hideDuringShow, loop, rewind, volume, mute, fadeIn or fadeOut"));
   }
   std::optional<uint32_t> fade_in;
   std::optional<uint32_t> fade_out;
@@ -308,11 +307,11 @@ DocResult<json::Object> handle_media_options(CoreDocument& document, const Media
   std::optional<uint32_t> volume;
   if (params.volume && !params.volume->is_null()) {
     volume = millis_param(given(params.volume), kMaxVolume);
-    if (!volume) return err(invalid(fill("volume must be a number from 0 to {}", kMaxVolume)));
+    if (!volume) return err(invalid_params(fill("volume must be a number from 0 to {}", kMaxVolume)));
   }
   for (const BoolOption& option : kBoolOptions) {
     const Param& value = params.*option.param;
-    if (named(value) && !value->is_bool()) return err(invalid(fill("{} must be true or false", option.key)));
+    if (named(value) && !value->is_bool()) return err(invalid_params(fill("{} must be true or false", option.key)));
   }
   auto target = find_link_target(document, slide_index.value(), given(params.elementId),
                                  "playback options apply only to video or audio");
@@ -340,10 +339,10 @@ DocResult<json::Object> handle_media_bookmark_add(CoreDocument& document, const 
   if (!target.ok()) return err(std::move(target).error());
   const json::Value* time = given(params.time);
   const std::optional<double> ms = time != nullptr ? time->to_f64() : std::nullopt;
-  if (!ms || !std::isfinite(*ms) || *ms < 0) return err(invalid("time must be milliseconds from 0"));
+  if (!ms || !std::isfinite(*ms) || *ms < 0) return err(invalid_params("time must be milliseconds from 0"));
   model::MediaLink& link = *target.value().picture->media;
   for (const model::MediaBookmark& bookmark : link.bookmarks) {
-    if (bookmark.time == *ms) return err(invalid("bookmark already at this time"));
+    if (bookmark.time == *ms) return err(invalid_params("bookmark already at this time"));
   }
   const std::vector<uint32_t> numbers = model::bookmark_numbers(link.bookmarks);
   const uint64_t next = numbers.empty() ? 1 : uint64_t{*std::max_element(numbers.begin(), numbers.end())} + 1;
@@ -360,7 +359,7 @@ DocResult<json::Object> handle_media_bookmark_remove(CoreDocument& document, con
                                  "bookmarks apply only to video or audio");
   if (!target.ok()) return err(std::move(target).error());
   const json::Value* name = given(params.name);
-  if (name == nullptr || !name->is_string()) return err(invalid("name the bookmark to remove"));
+  if (name == nullptr || !name->is_string()) return err(invalid_params("name the bookmark to remove"));
   model::MediaLink& link = *target.value().picture->media;
   const size_t before = link.bookmarks.size();
   model::remove_bookmarks_named(link.bookmarks, name->as_string());
@@ -381,19 +380,19 @@ DocResult<RequestedTrack> read_track(const json::Value& item, const std::vector<
   const json::Value* label = item.get("label");
   const json::Value* lang = item.get("lang");
   if (label == nullptr || lang == nullptr || !label->is_string() || !lang->is_string()) {
-    return err(invalid("every track must name label and lang as strings"));
+    return err(invalid_params("every track must name label and lang as strings"));
   }
-  if (lang->as_string().empty()) return err(invalid("lang must not be empty"));
+  if (lang->as_string().empty()) return err(invalid_params("lang must not be empty"));
   RequestedTrack track{label->as_string(), lang->as_string(), std::nullopt, std::nullopt};
   if (const json::Value* vtt = item.get("vtt"); vtt != nullptr && vtt->is_string()) {
-    if (!vtt->as_string().starts_with("WEBVTT")) return err(invalid("vtt must start with WEBVTT"));
+    if (!vtt->as_string().starts_with("WEBVTT")) return err(invalid_params("vtt must start with WEBVTT"));
     track.vtt = vtt->as_string();
     return track;
   }
   const json::Value* part = item.get("part");
-  if (part == nullptr || !part->is_string()) return err(invalid("every track must name vtt or part"));
+  if (part == nullptr || !part->is_string()) return err(invalid_params("every track must name vtt or part"));
   if (std::find(current_parts.begin(), current_parts.end(), part->as_string()) == current_parts.end()) {
-    return err(invalid(fill("{} is not a caption of this media", part->as_string())));
+    return err(invalid_params(fill("{} is not a caption of this media", part->as_string())));
   }
   track.part = part->as_string();
   return track;
@@ -401,7 +400,7 @@ DocResult<RequestedTrack> read_track(const json::Value& item, const std::vector<
 
 DocResult<json::Object> handle_media_captions(CoreDocument& document, const MediaCaptionsParams& params) {
   const json::Value* tracks = given(params.tracks);
-  if (tracks == nullptr || !tracks->is_array()) return err(invalid("tracks must be a list"));
+  if (tracks == nullptr || !tracks->is_array()) return err(invalid_params("tracks must be a list"));
   auto slide_index = find_slide_index(document, given(params.slideId));
   if (!slide_index.ok()) return err(std::move(slide_index).error());
   auto target = find_link_target(document, slide_index.value(), given(params.elementId),
@@ -473,7 +472,7 @@ DocResult<json::Object> handle_media_start(CoreDocument& document, const MediaSt
   const json::Value* start = given(params.start);
   if (start == nullptr || !start->is_string() ||
       std::find(std::begin(kStarts), std::end(kStarts), start->as_string()) == std::end(kStarts)) {
-    return err(invalid(fill("start must be one of {}", join_names(kStarts))));
+    return err(invalid_params(fill("start must be one of {}", join_names(kStarts))));
   }
   const size_t slide_index = target.value().slide;
   const std::string element_id = picture->id;

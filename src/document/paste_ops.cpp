@@ -34,8 +34,6 @@ namespace slides::document {
 
 namespace {
 
-DocumentError invalid(std::string reason) { return document_error("invalid-params", std::move(reason)); }
-DocumentError invalid_element(std::string reason) { return document_error("invalid-element", std::move(reason)); }
 
 std::string text_or_empty(const json::Value& object, std::string_view key) {
   const json::Value* value = object.get(key);
@@ -87,14 +85,14 @@ DocResult<std::vector<LayoutDescriptor>> parse_layout_descriptors(const json::Va
   if (value == nullptr || value->is_null()) return out;
   static constexpr std::string_view kReason = "layouts must be a list of { id, name, layoutType? }";
   const json::Array* list = value->if_array();
-  if (list == nullptr) return err(invalid(std::string(kReason)));
+  if (list == nullptr) return err(invalid_params(std::string(kReason)));
   for (const json::Value& item : *list) {
     const json::Value* id = item.get("id");
     const json::Value* name = item.get("name");
     const json::Value* type = item.get("layoutType");
     if (!item.is_object() || id == nullptr || !id->is_string() || name == nullptr || !name->is_string() ||
         (type != nullptr && !type->is_null() && !type->is_string())) {
-      return err(invalid(std::string(kReason)));
+      return err(invalid_params(std::string(kReason)));
     }
     LayoutDescriptor descriptor{id->as_string(), name->as_string(), std::nullopt};
     if (type != nullptr && type->is_string()) descriptor.layoutType = type->as_string();
@@ -105,7 +103,7 @@ DocResult<std::vector<LayoutDescriptor>> parse_layout_descriptors(const json::Va
 
 // The checks of one slide snapshot before any layout is looked at.
 std::optional<DocumentError> check_slide_snapshot(const json::Value& snapshot) {
-  if (!snapshot.is_object()) return invalid("a slide must be an object");
+  if (!snapshot.is_object()) return invalid_params("a slide must be an object");
   const json::Value* layout = snapshot.get("layoutId");
   const json::Value* elements = snapshot.get("elements");
   const json::Value* notes = snapshot.get("notes");
@@ -113,12 +111,12 @@ std::optional<DocumentError> check_slide_snapshot(const json::Value& snapshot) {
   const json::Value* transition = snapshot.get("transition");
   if (layout == nullptr || !layout->is_string() || elements == nullptr || !elements->is_array() || notes == nullptr ||
       !notes->is_string() || hidden == nullptr || !hidden->is_bool() || transition == nullptr || !transition->is_object()) {
-    return invalid("a slide needs layoutId, elements, notes, hidden and transition");
+    return invalid_params("a slide needs layoutId, elements, notes, hidden and transition");
   }
   if (const json::Value* spokes = transition->get("spokes")) {
     const bool ok = spokes->is_uint() && (spokes->as_uint() == 1 || spokes->as_uint() == 2 || spokes->as_uint() == 3 ||
                                           spokes->as_uint() == 4 || spokes->as_uint() == 8);
-    if (!ok) return invalid("transition.spokes must be one of 1, 2, 3, 4, 8");
+    if (!ok) return invalid_params("transition.spokes must be one of 1, 2, 3, 4, 8");
   }
   for (const json::Value& element : elements->as_array()) {
     if (auto refusal = check_pasted_element(element)) return refusal;
@@ -321,7 +319,7 @@ DocResult<json::Object> handle_element_paste(CoreDocument& document, const Eleme
   auto slide_index = find_slide_index(document, given(params.slideId));
   if (!slide_index.ok()) return err(std::move(slide_index).error());
   const json::Array* snapshots = params.elements ? params.elements->if_array() : nullptr;
-  if (snapshots == nullptr || snapshots->empty()) return err(invalid("elements must be a non-empty list"));
+  if (snapshots == nullptr || snapshots->empty()) return err(invalid_params("elements must be a non-empty list"));
   std::vector<MediaRef> refs;
   for (const json::Value& snapshot : *snapshots) {
     for (MediaRef& ref : element_media_refs(snapshot)) refs.push_back(std::move(ref));
@@ -471,7 +469,7 @@ DocResult<json::Object> handle_slide_paste(CoreDocument& document, const SlidePa
     at = *index + 1;
   }
   const json::Array* snapshots = params.slides ? params.slides->if_array() : nullptr;
-  if (snapshots == nullptr || snapshots->empty()) return err(invalid("slides must be a non-empty list"));
+  if (snapshots == nullptr || snapshots->empty()) return err(invalid_params("slides must be a non-empty list"));
   std::vector<MediaRef> refs;
   for (const json::Value& snapshot : *snapshots) {
     for (MediaRef& ref : slide_snapshot_media_refs(snapshot)) refs.push_back(std::move(ref));
@@ -515,7 +513,7 @@ DocResult<json::Object> handle_slide_paste(CoreDocument& document, const SlidePa
   for (size_t i = 0; i < placed.size(); ++i) {
     const json::Value& snapshot = placed[i];
     auto slide = model::from_json<model::Slide>(snapshot);
-    if (!slide.ok()) return err(invalid(fill("not a slide snapshot: {}", slide.error().message)));
+    if (!slide.ok()) return err(invalid_params(fill("not a slide snapshot: {}", slide.error().message)));
     copied.push_back(copied_frames_of(document, snapshot, foreign_media));
     const json::Array& shown = snapshot.get("elements")->as_array();
     for (size_t e = 0; e < slide.value().elements.size(); ++e) {

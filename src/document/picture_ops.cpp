@@ -56,7 +56,6 @@ inline auto describe(model::Tag<ShapePictureFillParams>) {
                           model::field("data", &P::data), model::field("tile", &P::tile));
 }
 
-DocumentError invalid(std::string reason) { return document_error("invalid-params", std::move(reason)); }
 
 json::Object element_only(const model::Element& element) {
   json::Object answer;
@@ -89,7 +88,7 @@ DocResult<PicturePlaceholder> find_empty_placeholder(const model::Slide& slide, 
                       (text->placeholder == model::PlaceholderKind::Body ||
                        text->placeholder == model::PlaceholderKind::Picture) &&
                       text->text.empty() && !text->hidden.value_or(false) && !text->groupId;
-    if (!fits) return err(invalid(fill("{} is not an empty picture or content placeholder", id)));
+    if (!fits) return err(invalid_params(fill("{} is not an empty picture or content placeholder", id)));
     return PicturePlaceholder{i, text->transform, text->placeholder == model::PlaceholderKind::Picture};
   }
   return err(document_error("element-not-found", fill("no element {}", id)));
@@ -101,13 +100,13 @@ DocResult<json::Object> handle_picture_insert(CoreDocument& document, const Pict
   const json::Value* name = given(params.name);
   const json::Value* data = given(params.data);
   if (name == nullptr || data == nullptr || !name->is_string() || !data->is_string()) {
-    return err(invalid("name and data must be strings"));
+    return err(invalid_params("name and data must be strings"));
   }
   std::optional<PicturePlaceholder> placeholder;
   if (params.placeholderId) {
     const json::Value* id = given(params.placeholderId);
-    if (!id->is_string()) return err(invalid("placeholderId must be a string"));
-    if (params.box) return err(invalid("box and placeholderId exclude each other"));
+    if (!id->is_string()) return err(invalid_params("placeholderId must be a string"));
+    if (params.box) return err(invalid_params("box and placeholderId exclude each other"));
     auto found = find_empty_placeholder(open_deck(document).slides[slide_index.value()], id->as_string());
     if (!found.ok()) return err(std::move(found).error());
     placeholder = found.value();
@@ -146,10 +145,10 @@ DocResult<json::Object> handle_picture_crop(CoreDocument& document, const Pictur
   auto target = find_picture_target(document, params.slideId, params.elementId);
   if (!target.ok()) return err(std::move(target).error());
   auto crop = model::parse_crop_param(given(params.crop));
-  if (!crop.ok()) return err(invalid(std::move(crop).error()));
+  if (!crop.ok()) return err(invalid_params(std::move(crop).error()));
   if (params.transform) {
-    if (auto reason = parse_transform_param(given(params.transform), false, false)) return err(invalid(std::move(*reason)));
-    if (auto reason = check_transform_param(given(params.transform))) return err(invalid(std::move(*reason)));
+    if (auto reason = parse_transform_param(given(params.transform), false, false)) return err(invalid_params(std::move(*reason)));
+    if (auto reason = check_transform_param(given(params.transform))) return err(invalid_params(std::move(*reason)));
   }
   model::Slide edited = open_deck(document).slides[target.value().slide];
   auto& picture = std::get<model::PictureElement>(edited.elements[target.value().element]);
@@ -206,7 +205,7 @@ DocResult<json::Object> handle_shape_picture_fill(CoreDocument& document, const 
   const bool listed = ids != nullptr && ids->is_array() && !ids->as_array().empty() &&
                       std::all_of(ids->as_array().begin(), ids->as_array().end(),
                                   [](const json::Value& id) { return id.is_string(); });
-  if (!listed) return err(invalid("elementIds must be a non-empty list of element ids"));
+  if (!listed) return err(invalid_params("elementIds must be a non-empty list of element ids"));
   const model::Slide& slide = open_deck(document).slides[slide_index.value()];
   for (const json::Value& id : ids->as_array()) {
     if (model::find_element(slide.elements, id.as_string()) == nullptr) {
@@ -225,12 +224,12 @@ DocResult<json::Object> handle_shape_picture_fill(CoreDocument& document, const 
   const json::Value* name = given(params.name);
   const json::Value* data = given(params.data);
   if (name == nullptr || data == nullptr || !name->is_string() || !data->is_string()) {
-    return err(invalid("name and data must be strings"));
+    return err(invalid_params("name and data must be strings"));
   }
   model::PictureFill picture_fill;
   if (params.tile) {
     auto tile = model::parse_tile_param(*params.tile);
-    if (!tile.ok()) return err(invalid(std::move(tile).error()));
+    if (!tile.ok()) return err(invalid_params(std::move(tile).error()));
     picture_fill.tile = std::move(tile).value();
   }
   auto picture = decode_picture_param(document, name->as_string(), data->as_string());

@@ -31,7 +31,6 @@ namespace slides::document {
 
 namespace {
 
-DocumentError invalid(std::string reason) { return document_error("invalid-params", std::move(reason)); }
 
 // Commits the edited element when it differs from the one on the slide; the
 // answer shows the element as the deck then holds it.
@@ -65,7 +64,7 @@ DocResult<json::Object> set_flag(CoreDocument& document, const Param& slide_id, 
                                  std::optional<bool>& (*flag_of)(model::Element&)) {
   auto target = find_element_target(document, slide_id, element_id);
   if (!target.ok()) return err(std::move(target).error());
-  if (value && !value->is_bool() && !value->is_null()) return err(invalid(fill("{} must be a boolean or null", key)));
+  if (value && !value->is_bool() && !value->is_null()) return err(invalid_params(fill("{} must be a boolean or null", key)));
   const bool on = value && value->is_bool() && value->as_bool();
   model::Element edited = target_element(document, target.value());
   flag_of(edited) = on ? std::optional<bool>(true) : std::nullopt;
@@ -129,7 +128,7 @@ DocResult<json::Object> handle_shape_gradient_fill(CoreDocument& document, const
   auto target = find_filled_target(document, params.slideId, params.elementId, "fill-not-applicable");
   if (!target.ok()) return err(std::move(target).error());
   auto gradient = parse_gradient_param(given(params.gradient));
-  if (!gradient.ok()) return err(invalid(std::move(gradient).error()));
+  if (!gradient.ok()) return err(invalid_params(std::move(gradient).error()));
   model::Element edited = target_element(document, target.value());
   on_filled(edited, [&gradient](auto& e) {
     using E = std::remove_reference_t<decltype(e)>;
@@ -151,7 +150,7 @@ DocResult<json::Object> handle_shape_gradient_line(CoreDocument& document, const
   auto target = find_filled_target(document, params.slideId, params.elementId, "line-not-applicable");
   if (!target.ok()) return err(std::move(target).error());
   auto gradient = parse_gradient_param(given(params.gradient));
-  if (!gradient.ok()) return err(invalid(std::move(gradient).error()));
+  if (!gradient.ok()) return err(invalid_params(std::move(gradient).error()));
   model::Element edited = target_element(document, target.value());
   auto& shape = std::get<model::ShapeElement>(edited);
   if (gradient.value()) {
@@ -175,7 +174,7 @@ DocResult<json::Object> handle_text_gradient_fill(CoreDocument& document, const 
   auto target = find_text_target(document, params.slideId, params.elementId, "has no text of its own");
   if (!target.ok()) return err(std::move(target).error());
   auto gradient = parse_gradient_param(given(params.gradient));
-  if (!gradient.ok()) return err(invalid(std::move(gradient).error()));
+  if (!gradient.ok()) return err(invalid_params(std::move(gradient).error()));
   const auto& current = std::get<model::TextElement>(target_element(document, target.value()));
   const std::string color = gradient.value() ? gradient.value()->gradient.stops.front().color : current.style.color;
   // The colour of the first stop comes with its theme link, or none.
@@ -209,10 +208,10 @@ DocResult<json::Object> handle_shape_style(CoreDocument& document, const ShapeSt
   const json::Array* list = params.elementIds ? params.elementIds->if_array() : nullptr;
   if (list == nullptr || list->empty() ||
       !std::all_of(list->begin(), list->end(), [](const json::Value& id) { return id.is_string(); })) {
-    return err(invalid("elementIds must be a non-empty list of element ids"));
+    return err(invalid_params("elementIds must be a non-empty list of element ids"));
   }
   auto number = params.style && params.style->is_number() ? params.style->to_f64() : std::nullopt;
-  if (!number || !std::isfinite(*number) || *number != std::trunc(*number)) return err(invalid("style must be an integer"));
+  if (!number || !std::isfinite(*number) || *number != std::trunc(*number)) return err(invalid_params("style must be an integer"));
   std::vector<std::string> ids;
   for (const json::Value& id : *list) {
     if (std::find(ids.begin(), ids.end(), id.as_string()) == ids.end()) ids.push_back(id.as_string());
@@ -321,13 +320,13 @@ DocResult<json::Object> handle_text_outline(CoreDocument& document, const TextOu
   auto target = find_text_target(document, params.slideId, params.elementId, "has no text");
   if (!target.ok()) return err(std::move(target).error());
   if (!params.line || (!params.line->is_null() && !params.line->is_object())) {
-    return err(invalid("line must be null or { color, width, dash } fields to lay on the outline"));
+    return err(invalid_params("line must be null or { color, width, dash } fields to lay on the outline"));
   }
   const auto& current = std::get<model::TextElement>(target_element(document, target.value()));
   std::optional<model::ShapeLine> outline;
   if (!params.line->is_null()) {
     auto merged = parse_outline_param(current.style.outline, *params.line);
-    if (!merged.ok()) return err(invalid(std::move(merged).error()));
+    if (!merged.ok()) return err(invalid_params(std::move(merged).error()));
     outline = std::move(merged).value();
   }
   if (outline == current.style.outline) return element_answer(open_deck(document).rev, current);
@@ -345,8 +344,8 @@ DocResult<json::Object> handle_text_outline(CoreDocument& document, const TextOu
 DocResult<json::Object> handle_text_effects(CoreDocument& document, const TextEffectsParams& params) {
   auto target = find_text_target(document, params.slideId, params.elementId, "has no text of its own");
   if (!target.ok()) return err(std::move(target).error());
-  if (!params.effects) return err(invalid("effects must be named effects or null"));
-  if (auto bad = parse_effects_param(*params.effects)) return err(invalid(std::move(*bad)));
+  if (!params.effects) return err(invalid_params("effects must be named effects or null"));
+  if (auto bad = parse_effects_param(*params.effects)) return err(invalid_params(std::move(*bad)));
   const auto& current = std::get<model::TextElement>(target_element(document, target.value()));
   std::optional<model::ShapeEffects> effects;
   if (const json::Object* object = params.effects->if_object()) effects = merge_effects_param(current.style.effects, *object);
@@ -375,15 +374,15 @@ DocResult<json::Object> handle_text_body_set(CoreDocument& document, const TextB
   const json::Array* list = params.elementIds ? params.elementIds->if_array() : nullptr;
   if (list == nullptr || list->empty() ||
       !std::all_of(list->begin(), list->end(), [](const json::Value& id) { return id.is_string(); })) {
-    return err(invalid("elementIds must be a non-empty list of names"));
+    return err(invalid_params("elementIds must be a non-empty list of names"));
   }
   std::vector<std::string> ids;
   for (const json::Value& id : *list) {
-    if (std::find(ids.begin(), ids.end(), id.as_string()) != ids.end()) return err(invalid("each element is named once"));
+    if (std::find(ids.begin(), ids.end(), id.as_string()) != ids.end()) return err(invalid_params("each element is named once"));
     ids.push_back(id.as_string());
   }
   auto patch = parse_text_body_param(given(params.body));
-  if (!patch.ok()) return err(invalid(std::move(patch).error()));
+  if (!patch.ok()) return err(invalid_params(std::move(patch).error()));
   const model::Slide& slide = open_deck(document).slides[slide_index.value()];
   model::Slide edited = slide;
   std::vector<size_t> positions;

@@ -306,7 +306,6 @@ json::Object update_slides(CoreDocument& document, const std::vector<std::string
   return reply_with_rev(rev, json::Value(std::move(answer)));
 }
 
-DocumentError invalid(std::string reason) { return document_error("invalid-params", std::move(reason)); }
 
 }  // namespace
 
@@ -315,7 +314,7 @@ DocResult<json::Object> handle_slide_background_alpha(CoreDocument& document, co
   if (!ids.ok()) return err(std::move(ids).error());
   const std::optional<double> transparency = json_number(given(params.transparency));
   if (!transparency || *transparency != std::trunc(*transparency) || *transparency < 0 || *transparency > 100) {
-    return err(invalid("transparency must be a whole percent 0…100"));
+    return err(invalid_params("transparency must be a whole percent 0…100"));
   }
   const auto percent = static_cast<int64_t>(*transparency);
   const std::optional<int64_t> alpha = percent > 0 ? std::optional<int64_t>(100 - percent) : std::nullopt;
@@ -331,7 +330,7 @@ DocResult<json::Object> handle_slide_hide_master_shapes(CoreDocument& document, 
   auto ids = resolve_slide_ids(given(params.slideIds), open_deck(document));
   if (!ids.ok()) return err(std::move(ids).error());
   const json::Value* hidden = given(params.hidden);
-  if (hidden == nullptr || !hidden->is_bool()) return err(invalid("hidden must be true or false"));
+  if (hidden == nullptr || !hidden->is_bool()) return err(invalid_params("hidden must be true or false"));
   return update_slides(document, ids.value(), [&](const model::Slide& slide) -> std::optional<model::Slide> {
     if (slide.hidesMasterShapes == hidden->as_bool()) return std::nullopt;
     model::Slide edited = slide;
@@ -345,10 +344,10 @@ DocResult<json::Object> handle_slide_background_gradient(CoreDocument& document,
   if (!ids.ok()) return err(std::move(ids).error());
   const json::Value* value = given(params.gradient);
   if (value == nullptr) {
-    return err(invalid("gradient must be null or { angle, scaled, stops: [{ position, color }, …] } with two stops at least"));
+    return err(invalid_params("gradient must be null or { angle, scaled, stops: [{ position, color }, …] } with two stops at least"));
   }
   auto read = parse_gradient_param(value);
-  if (!read.ok()) return err(invalid(std::move(read).error()));
+  if (!read.ok()) return err(invalid_params(std::move(read).error()));
   const std::optional<model::BackgroundGradient> gradient = read.value();
   return update_slides(document, ids.value(), [&](const model::Slide& slide) -> std::optional<model::Slide> {
     model::Slide edited = slide;
@@ -376,12 +375,12 @@ DocResult<json::Object> handle_slide_background_picture(CoreDocument& document, 
   const json::Value* name = given(params.name);
   const json::Value* data = given(params.data);
   if (name == nullptr || data == nullptr || !name->is_string() || !data->is_string()) {
-    return err(invalid("name and data must be strings"));
+    return err(invalid_params("name and data must be strings"));
   }
   std::optional<model::PictureTile> tile;
   if (const json::Value* value = given(params.tile)) {
     auto read = model::parse_tile_param(*value);
-    if (!read.ok()) return err(invalid(std::move(read).error()));
+    if (!read.ok()) return err(invalid_params(std::move(read).error()));
     tile = std::move(read).value();
   }
   auto picture = decode_picture_param(document, name->as_string(), data->as_string());

@@ -45,7 +45,6 @@ inline auto describe(model::Tag<TableTextFormatParams>) {
                           model::field("cells", &P::cells), model::field("range", &P::range));
 }
 
-DocumentError invalid(std::string reason) { return document_error("invalid-params", std::move(reason)); }
 
 std::optional<model::TextAnchor> anchor_of(const json::Value& value) {
   const std::string* name = value.if_string();
@@ -84,17 +83,17 @@ DocResult<json::Object> handle_table_cell_format(CoreDocument& document, const T
   CellLook look;
   if (params.anchor) {
     look.anchor = anchor_of(*params.anchor);
-    if (!look.anchor) return err(invalid("anchor must be one of top, middle, bottom"));
+    if (!look.anchor) return err(invalid_params("anchor must be one of top, middle, bottom"));
   } else if (!params.fill && !params.borders) {
-    return err(invalid("name at least one of anchor, fill, borders"));
+    return err(invalid_params("name at least one of anchor, fill, borders"));
   }
   if (params.fill) {
-    if (!is_color_param(given(params.fill))) return err(invalid("fill must be a #RRGGBB colour, a theme colour slot or null"));
+    if (!is_color_param(given(params.fill))) return err(invalid_params("fill must be a #RRGGBB colour, a theme colour slot or null"));
     look.fill = params.fill->is_null() ? model::Settable<std::string>(std::optional<std::string>())
                                        : model::Settable<std::string>(params.fill->as_string());
   }
   if (params.borders) {
-    if (auto reason = check_borders_param(given(params.borders))) return err(invalid(std::move(*reason)));
+    if (auto reason = check_borders_param(given(params.borders))) return err(invalid_params(std::move(*reason)));
     look.borders = &params.borders->as_object();
   }
   model::TableElement& table = target.value().table;
@@ -151,20 +150,20 @@ DocResult<json::Object> handle_table_text_format(CoreDocument& document, const T
   CellTextFormat format;
   if (params.align) {
     auto align = model::from_json<model::ParagraphAlign>(*params.align);
-    if (!align.ok()) return err(invalid("align must be one of left, center, right, justify"));
+    if (!align.ok()) return err(invalid_params("align must be one of left, center, right, justify"));
     format.align = align.value();
   } else if (!params.insets && !params.vertical) {
-    return err(invalid("name at least one of align, insets, vertical"));
+    return err(invalid_params("name at least one of align, insets, vertical"));
   }
   if (params.insets) {
     auto insets = model::from_json<model::TextInsets>(*params.insets);
-    if (!insets.ok()) return err(invalid("insets must carry left, top, right and bottom in whole EMU"));
+    if (!insets.ok()) return err(invalid_params("insets must carry left, top, right and bottom in whole EMU"));
     format.insets = insets.value();
   }
   if (params.vertical) {
     auto vertical = model::from_json<model::TextVertical>(*params.vertical);
     if (!vertical.ok()) {
-      return err(invalid("vertical must be one of horz, vert, vert270, wordArtVert, eaVert, mongolianVert, wordArtVertRtl"));
+      return err(invalid_params("vertical must be one of horz, vert, vert270, wordArtVert, eaVert, mongolianVert, wordArtVertRtl"));
     }
     format.vertical = vertical.value();
   }
@@ -173,7 +172,7 @@ DocResult<json::Object> handle_table_text_format(CoreDocument& document, const T
   if (!positions.ok()) return err(std::move(positions).error());
   std::optional<CharRange> range;
   if (params.range) {
-    if (positions.value().size() != 1) return err(invalid("range needs exactly one cell"));
+    if (positions.value().size() != 1) return err(invalid_params("range needs exactly one cell"));
     const model::CellPosition only = positions.value().front();
     auto read = parse_range_param(given(params.range), table.rows[only.row].cells[only.column].text);
     if (!read.ok()) return err(std::move(read).error());

@@ -94,7 +94,6 @@ inline auto describe(model::Tag<TableCellsMergeParams>) {
                           model::field("to", &P::to));
 }
 
-DocumentError invalid(std::string reason) { return document_error("invalid-params", std::move(reason)); }
 
 std::optional<int64_t> integer_of(const json::Value* value) {
   return value != nullptr ? integer_value(*value) : std::nullopt;
@@ -115,7 +114,7 @@ std::optional<int64_t> whole_count(const json::Value* value, int64_t low, int64_
 // The index of a row or column insertion: a whole value from 0 to `count`.
 DocResult<size_t> insertion_index(const json::Value* value, size_t count) {
   const std::optional<double> index = whole_of(value);
-  if (!index) return err(invalid("index must be a whole number"));
+  if (!index) return err(invalid_params("index must be a whole number"));
   if (*index < 0 || *index > static_cast<double>(count)) {
     return err(document_error("index-out-of-range", fill("index {} outside 0..{}", quoted_number(*value), count)));
   }
@@ -128,7 +127,7 @@ DocResult<json::Object> handle_table_insert(CoreDocument& document, const TableI
   const std::optional<int64_t> rows = whole_count(given(params.rows), 1, model::kMaxTableTracks);
   const std::optional<int64_t> columns = whole_count(given(params.columns), 1, model::kMaxTableTracks);
   if (!rows || !columns) {
-    return err(invalid(fill("rows and columns must be whole numbers from 1 to {}", model::kMaxTableTracks)));
+    return err(invalid_params(fill("rows and columns must be whole numbers from 1 to {}", model::kMaxTableTracks)));
   }
   const model::Deck& deck = open_deck(document);
   auto id = new_element_id(document, deck.slides[slide_index.value()].id, false);
@@ -152,7 +151,7 @@ DocResult<json::Object> handle_table_row_insert(CoreDocument& document, const Ta
   auto index = insertion_index(given(params.index), table.rows.size());
   if (!index.ok()) return err(std::move(index).error());
   if (table.rows.size() >= model::kMaxTableTracks) {
-    return err(invalid(fill("a table holds at most {} rows", model::kMaxTableTracks)));
+    return err(invalid_params(fill("a table holds at most {} rows", model::kMaxTableTracks)));
   }
   const size_t template_row = index.value() > 0 ? index.value() - 1 : 0;
   const int64_t height = template_row < table.rows.size() ? table.rows[template_row].height : model::kNewRowHeight;
@@ -167,7 +166,7 @@ DocResult<json::Object> handle_table_column_insert(CoreDocument& document, const
   auto index = insertion_index(given(params.index), table.columns.size());
   if (!index.ok()) return err(std::move(index).error());
   if (table.columns.size() >= model::kMaxTableTracks) {
-    return err(invalid(fill("a table holds at most {} columns", model::kMaxTableTracks)));
+    return err(invalid_params(fill("a table holds at most {} columns", model::kMaxTableTracks)));
   }
   // A table without columns takes one as wide as its frame.
   int64_t width = std::max(table.transform.width, model::kMinColumnWidth);
@@ -195,11 +194,11 @@ DocResult<json::Object> handle_table_style_options(CoreDocument& document, const
   for (size_t i = 0; i < std::size(kFlags); ++i) {
     const Param& value = params.*kFlags[i].param;
     if (!value) continue;
-    if (!value->is_bool()) return err(invalid(fill("{} must be true or false", kStyleFlags[i])));
+    if (!value->is_bool()) return err(invalid_params(fill("{} must be true or false", kStyleFlags[i])));
     table.*kFlags[i].field = value->as_bool();
     any = true;
   }
-  if (!any) return err(invalid(fill("name at least one of {}", join_names(kStyleFlags))));
+  if (!any) return err(invalid_params(fill("name at least one of {}", join_names(kStyleFlags))));
   return replace_table_element(document, target.value().slide, target.value().element, std::move(table));
 }
 
@@ -219,7 +218,7 @@ DocResult<model::TrackSizes> sized_tracks(const std::vector<std::pair<int64_t, i
 DocResult<json::Object> handle_table_cell_size(CoreDocument& document, const TableCellSizeParams& params) {
   auto target = find_table_target(document, params.slideId, params.elementId, "{} has no grid");
   if (!target.ok()) return err(std::move(target).error());
-  if (!params.rowHeights && !params.columnWidths) return err(invalid("name at least one of rowHeights, columnWidths"));
+  if (!params.rowHeights && !params.columnWidths) return err(invalid_params("name at least one of rowHeights, columnWidths"));
   auto heights = parse_index_size_list(given(params.rowHeights));
   if (!heights.ok()) return err(std::move(heights).error());
   auto widths = parse_index_size_list(given(params.columnWidths));
@@ -238,7 +237,7 @@ DocResult<json::Object> handle_table_distribute(CoreDocument& document, const Ta
   if (!target.ok()) return err(std::move(target).error());
   const json::Value* axis = given(params.axis);
   if (axis == nullptr || !axis->is_string() || (axis->as_string() != "rows" && axis->as_string() != "columns")) {
-    return err(invalid("axis must be one of rows, columns"));
+    return err(invalid_params("axis must be one of rows, columns"));
   }
   model::distribute_table_axis(target.value().table, axis->as_string());
   return replace_table_element(document, target.value().slide, target.value().element,
@@ -257,19 +256,19 @@ DocResult<json::Object> handle_table_cell_split(CoreDocument& document, const Ta
   if (!cell.ok()) return err(std::move(cell).error());
   const std::optional<int64_t> rows = integer_of(given(params.rows));
   const std::optional<int64_t> columns = integer_of(given(params.columns));
-  if (!rows || !columns || *rows < 1 || *columns < 1) return err(invalid("rows and columns must be whole numbers from 1"));
-  if (*rows == 1 && *columns == 1) return err(invalid("split needs at least two parts"));
+  if (!rows || !columns || *rows < 1 || *columns < 1) return err(invalid_params("rows and columns must be whole numbers from 1"));
+  if (*rows == 1 && *columns == 1) return err(invalid_params("split needs at least two parts"));
   const auto [r, c] = cell.value();
-  if (model::is_covered(table.rows[r].cells[c])) return err(invalid(covered_reason(r, c)));
+  if (model::is_covered(table.rows[r].cells[c])) return err(invalid_params(covered_reason(r, c)));
   auto split = model::split_table_cell(table, r, c, *rows, *columns);
   if (const auto* fault = std::get_if<model::SplitFault>(&split)) {
     switch (*fault) {
       case model::SplitFault::TooSmall:
-        return err(invalid(fill("cell {}:{} is too small to split into {} by {}", r, c, *columns, *rows)));
+        return err(invalid_params(fill("cell {}:{} is too small to split into {} by {}", r, c, *columns, *rows)));
       case model::SplitFault::TooManyColumns:
-        return err(invalid(fill("the grid would hold more than {} columns", model::kMaxTableTracks)));
+        return err(invalid_params(fill("the grid would hold more than {} columns", model::kMaxTableTracks)));
       case model::SplitFault::TooManyRows:
-        return err(invalid(fill("the grid would hold more than {} rows", model::kMaxTableTracks)));
+        return err(invalid_params(fill("the grid would hold more than {} rows", model::kMaxTableTracks)));
     }
   }
   return replace_table_element(document, target.value().slide, target.value().element,
@@ -314,14 +313,14 @@ DocResult<json::Object> handle_table_cells_merge(CoreDocument& document, const T
   if (!from.ok()) return err(std::move(from).error());
   auto to = find_cell(table.rows, given(params.to), kCornerReason);
   if (!to.ok()) return err(std::move(to).error());
-  if (from.value() == to.value()) return err(invalid("merge needs a rectangle of at least two cells"));
+  if (from.value() == to.value()) return err(invalid_params("merge needs a rectangle of at least two cells"));
   const auto [from_row, from_column] = from.value();
   const auto [to_row, to_column] = to.value();
   const model::CellRect rect{std::min(from_row, to_row), std::min(from_column, to_column), std::max(from_row, to_row),
                              std::max(from_column, to_column)};
-  if (model::is_covered(table.rows[rect.top].cells[rect.left])) return err(invalid(covered_reason(rect.top, rect.left)));
+  if (model::is_covered(table.rows[rect.top].cells[rect.left])) return err(invalid_params(covered_reason(rect.top, rect.left)));
   if (auto cell = crossing_cell(table, rect)) {
-    return err(invalid(fill("a merge crosses the rectangle at cell {}:{}", cell->row, cell->column)));
+    return err(invalid_params(fill("a merge crosses the rectangle at cell {}:{}", cell->row, cell->column)));
   }
   auto [text, runs] =
       merged_content(model::merge_source_cells(model::table_cell_positions(table.rows), rect, table));
@@ -359,7 +358,7 @@ DocResult<TableTarget> find_table_target(const CoreDocument& document, const Par
   if (!target.ok()) return err(std::move(target).error());
   const model::Element& element = target_element(document, target.value());
   const auto* table = std::get_if<model::TableElement>(&element);
-  if (table == nullptr) return err(invalid(fill(not_table, model::element_kind(element))));
+  if (table == nullptr) return err(invalid_params(fill(not_table, model::element_kind(element))));
   if (auto fault = model::table_grid_fault(*table)) {
     return err(document_error("invalid-element", fill("table {} is not a rectangular grid: {}", table->id, *fault)));
   }
@@ -403,13 +402,13 @@ DocResult<json::Object> replace_table_element(CoreDocument& document, size_t sli
 DocResult<std::vector<model::CellPosition>> parse_cells_param(const std::vector<model::TableRow>& rows,
                                                               const json::Value* cells) {
   if (cells == nullptr) return model::table_cell_positions(rows);
-  if (!cells->is_array() || cells->as_array().empty()) return err(invalid(std::string(kCellsReason)));
+  if (!cells->is_array() || cells->as_array().empty()) return err(invalid_params(std::string(kCellsReason)));
   std::vector<model::CellPosition> positions;
   positions.reserve(cells->as_array().size());
   for (const json::Value& item : cells->as_array()) {
     const std::optional<int64_t> row = integer_of(item.get("row"));
     const std::optional<int64_t> column = integer_of(item.get("column"));
-    if (!row || !column) return err(invalid(std::string(kCellsReason)));
+    if (!row || !column) return err(invalid_params(std::string(kCellsReason)));
     if (*row < 0 || *column < 0 || static_cast<uint64_t>(*row) >= rows.size() ||
         static_cast<uint64_t>(*column) >= rows[static_cast<size_t>(*row)].cells.size()) {
       return err(document_error("index-out-of-range", fill("no cell {}:{}", *row, *column)));
@@ -422,11 +421,11 @@ DocResult<std::vector<model::CellPosition>> parse_cells_param(const std::vector<
 DocResult<std::vector<std::pair<int64_t, int64_t>>> parse_index_size_list(const json::Value* value) {
   std::vector<std::pair<int64_t, int64_t>> entries;
   if (value == nullptr) return entries;
-  if (!value->is_array() || value->as_array().empty()) return err(invalid(std::string(kSizeListReason)));
+  if (!value->is_array() || value->as_array().empty()) return err(invalid_params(std::string(kSizeListReason)));
   for (const json::Value& item : value->as_array()) {
     const std::optional<int64_t> index = integer_of(item.get("index"));
     const std::optional<int64_t> size = integer_of(item.get("size"));
-    if (!index || !size || *size < 0) return err(invalid(std::string(kSizeListReason)));
+    if (!index || !size || *size < 0) return err(invalid_params(std::string(kSizeListReason)));
     entries.emplace_back(*index, *size);
   }
   return entries;

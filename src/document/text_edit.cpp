@@ -50,7 +50,6 @@ DocResult<Target> find_target(const model::Deck& deck, const Param& slide_param,
 }
 
 DocumentError not_applicable(std::string reason) { return document_error("text-not-applicable", std::move(reason)); }
-DocumentError invalid(std::string reason) { return document_error("invalid-params", std::move(reason)); }
 
 // A shape drawn as a stroke (a line or a connector) holds no text.
 std::optional<DocumentError> stroke_only(const model::Element& element) {
@@ -345,18 +344,18 @@ DocResult<json::Object> handle_text_splice(CoreDocument& document, const TextSpl
   const json::Value* at_value = given(params.at);
   const json::Value* remove_value = given(params.remove);
   if (at_value == nullptr || !at_value->is_uint() || (remove_value != nullptr && !remove_value->is_uint())) {
-    return err(invalid("at and remove are non-negative integers"));
+    return err(invalid_params("at and remove are non-negative integers"));
   }
   const json::Value* insert_value = given(params.insert);
-  if (insert_value != nullptr && !insert_value->is_string()) return err(invalid("insert must be a string"));
+  if (insert_value != nullptr && !insert_value->is_string()) return err(invalid_params("insert must be a string"));
   const uint64_t start = at_value->as_uint();
   const uint64_t remove = remove_value != nullptr ? remove_value->as_uint() : 0;
   static const std::string kNothing;
   const std::string& insert = insert_value != nullptr ? insert_value->as_string() : kNothing;
-  if (remove == 0 && insert.empty()) return err(invalid("the splice changes nothing"));
+  if (remove == 0 && insert.empty()) return err(invalid_params("the splice changes nothing"));
   const json::Value* fresh_value = given(params.fresh);
   if (fresh_value != nullptr && !fresh_value->is_null() && !fresh_value->is_bool()) {
-    return err(invalid("fresh must be a boolean"));
+    return err(invalid_params("fresh must be a boolean"));
   }
   const bool fresh = fresh_value != nullptr && fresh_value->is_bool() && fresh_value->as_bool();
 
@@ -371,7 +370,7 @@ DocResult<json::Object> handle_text_splice(CoreDocument& document, const TextSpl
     }
   }
   if (!from || !to) {
-    return err(invalid(fill("the splice at {} removing {} is outside the text or splits a character", start, remove)));
+    return err(invalid_params(fill("the splice at {} removing {} is outside the text or splits a character", start, remove)));
   }
   std::string removed = text->substr(*from, *to - *from);
 
@@ -528,7 +527,7 @@ DocResult<json::Object> handle_field_insert(CoreDocument& document, const FieldI
   static constexpr std::string_view kFieldKinds = "slidenum";
   const json::Value* field = given(params.field);
   if (field == nullptr || !field->is_string() || field->as_string() != kFieldKinds) {
-    return err(invalid(fill("field must be one of {}", kFieldKinds)));
+    return err(invalid_params(fill("field must be one of {}", kFieldKinds)));
   }
   const std::string& text = *element_text(element);
   const json::Value* at_value = given(params.at);
@@ -544,7 +543,7 @@ DocResult<json::Object> handle_field_insert(CoreDocument& document, const FieldI
       return err(document_error("index-out-of-range", fill("at {} is past the text length {}", value_as_text(at_value),
                                                            utf16::length(text))));
     }
-    return err(invalid("at must be a whole position between characters"));
+    return err(invalid_params("at must be a whole position between characters"));
   }
   const size_t caret_at = position->start;
   const std::string number = std::to_string(at.slide + 1);
@@ -588,7 +587,7 @@ DocResult<json::Object> handle_paragraph_format(CoreDocument& document, const Pa
   const Param* properties[] = {&params.align,     &params.anchor,      &p.level,     &p.bullet,
                                &p.lineSpacing,    &p.spaceBefore,      &p.spaceAfter};
   if (std::none_of(std::begin(properties), std::end(properties), [](const Param* given) { return given->has_value(); })) {
-    return err(invalid("names no paragraph property"));
+    return err(invalid_params("names no paragraph property"));
   }
   const auto look = inherited_placeholder_look(
       deck, PlaceholderRef{slide.layoutId, current.placeholderIdx.value_or(0), current.placeholder});
@@ -603,7 +602,7 @@ DocResult<json::Object> handle_paragraph_format(CoreDocument& document, const Pa
     for (const auto& [name, a] : kAligns) {
       if (value->is_string() && value->as_string() == name) align = a;
     }
-    if (!align) return err(invalid("align must be one of left, center, right, justify or null"));
+    if (!align) return err(invalid_params("align must be one of left, center, right, justify or null"));
   }
   std::optional<model::TextAnchor> anchor;
   if (const json::Value* value = given(params.anchor)) {
@@ -613,10 +612,10 @@ DocResult<json::Object> handle_paragraph_format(CoreDocument& document, const Pa
     for (const auto& [name, a] : kAnchors) {
       if (value->is_string() && value->as_string() == name) anchor = a;
     }
-    if (!anchor) return err(invalid("anchor must be one of top, middle, bottom or null"));
+    if (!anchor) return err(invalid_params("anchor must be one of top, middle, bottom or null"));
   }
   auto patch = parse_paragraph_patch_param(params.patch);
-  if (!patch.ok()) return err(invalid(std::move(patch).error()));
+  if (!patch.ok()) return err(invalid_params(std::move(patch).error()));
   std::optional<std::pair<size_t, size_t>> range;
   if (const json::Value* range_value = given(params.range)) {
     auto read = parse_range_param(range_value, current.text);

@@ -180,7 +180,6 @@ bool in_whole_steps(double v, double scale) {
   return std::fabs(scaled - static_cast<double>(std::llround(scaled))) < 0.000001;
 }
 
-DocumentError invalid(std::string reason) { return document_error("invalid-params", std::move(reason)); }
 
 std::string upper_hex(std::string_view s) {
   std::string out(s);
@@ -192,11 +191,11 @@ std::string upper_hex(std::string_view s) {
 
 DocResult<RunFormat> apply_run_format(const json::Value* value) {
   const json::Object* object = value != nullptr ? value->if_object() : nullptr;
-  if (object == nullptr) return err(invalid("format must be an object"));
-  if (object->empty()) return err(invalid("format names no property"));
+  if (object == nullptr) return err(invalid_params("format must be an object"));
+  if (object->empty()) return err(invalid_params("format names no property"));
   for (const auto& member : *object) {
     if (std::find(std::begin(kFormatKeys), std::end(kFormatKeys), member.first) == std::end(kFormatKeys)) {
-      return err(invalid(fill("format.{} is not a text property", member.first)));
+      return err(invalid_params(fill("format.{} is not a text property", member.first)));
     }
   }
   RunFormat format;
@@ -205,7 +204,7 @@ DocResult<RunFormat> apply_run_format(const json::Value* value) {
     if (v == nullptr) return std::nullopt;
     if (v->is_null()) entry.emplace();
     else if (v->is_bool()) entry.emplace(v->as_bool());
-    else return invalid(fill("format.{} must be a boolean or null", key));
+    else return invalid_params(fill("format.{} must be a boolean or null", key));
     return std::nullopt;
   };
   auto number = [object](std::string_view key, FormatEntry<double>& entry, double low, double high, double scale,
@@ -216,9 +215,9 @@ DocResult<RunFormat> apply_run_format(const json::Value* value) {
       entry.emplace();
       return std::nullopt;
     }
-    if (!v->is_number()) return invalid(std::string(reason));
+    if (!v->is_number()) return invalid_params(std::string(reason));
     const double d = *v->to_f64();
-    if (d < low || d > high || !in_whole_steps(d, scale)) return invalid(std::string(reason));
+    if (d < low || d > high || !in_whole_steps(d, scale)) return invalid_params(std::string(reason));
     entry.emplace(d);
     return std::nullopt;
   };
@@ -227,7 +226,7 @@ DocResult<RunFormat> apply_run_format(const json::Value* value) {
     if (v == nullptr) return std::nullopt;
     if (v->is_null()) entry.emplace();
     else if (v->is_string() && is_hex6_color(v->as_string())) entry.emplace(upper_hex(v->as_string()));
-    else return invalid(fill("format.{} must be #RRGGBB or null", key));
+    else return invalid_params(fill("format.{} must be #RRGGBB or null", key));
     return std::nullopt;
   };
   auto style = [object](std::string_view key, std::string_view companion, std::span<const std::string_view> names,
@@ -239,11 +238,11 @@ DocResult<RunFormat> apply_run_format(const json::Value* value) {
       return std::nullopt;
     }
     if (!v->is_string() || std::find(names.begin(), names.end(), v->as_string()) == names.end()) {
-      return invalid(fill("format.{} must be one of {}, or null", key, join_names(names)));
+      return invalid_params(fill("format.{} must be one of {}, or null", key, join_names(names)));
     }
     const json::Value* on = object->find(companion);
     if (on != nullptr && (on->is_null() || (on->is_bool() && !on->as_bool()))) {
-      return invalid(fill("format.{} needs {} on", key, companion));
+      return invalid_params(fill("format.{} needs {} on", key, companion));
     }
     entry.emplace(v->as_string());
     return std::nullopt;
@@ -260,7 +259,7 @@ DocResult<RunFormat> apply_run_format(const json::Value* value) {
       format.size.emplace(SizeChange{v->as_string() == "grow" ? SizeChange::Kind::Grow : SizeChange::Kind::Shrink, 0.0});
     } else if (v->is_number()) {
       const double d = *v->to_f64();
-      if (!in_whole_steps(d, 100.0)) return err(invalid("format.size is a whole number of hundredths of a point"));
+      if (!in_whole_steps(d, 100.0)) return err(invalid_params("format.size is a whole number of hundredths of a point"));
       if (d < kMinFontSize || d > kMaxFontSize) {
         return err(document_error("font-size-out-of-range",
                                   fill("format.size {} is outside {}..{}", quoted_number(*v), number_text(kMinFontSize),
@@ -268,7 +267,7 @@ DocResult<RunFormat> apply_run_format(const json::Value* value) {
       }
       format.size.emplace(SizeChange{SizeChange::Kind::Points, d});
     } else {
-      return err(invalid("format.size must be points, grow, shrink or null"));
+      return err(invalid_params("format.size must be points, grow, shrink or null"));
     }
   }
   if (const json::Value* v = object->find("font")) {
@@ -276,7 +275,7 @@ DocResult<RunFormat> apply_run_format(const json::Value* value) {
     else if (v->is_string() && !is_blank(v->as_string()) && !names_theme_font(v->as_string())) {
       format.font.emplace(v->as_string());
     }
-    else return err(invalid("format.font must be a font name or null"));
+    else return err(invalid_params("format.font must be a font name or null"));
   }
   if (auto e = color("color", format.color)) return err(std::move(*e));
   if (auto e = number("baseline", format.baseline, -100.0, 100.0, 1000.0,
@@ -292,14 +291,14 @@ DocResult<RunFormat> apply_run_format(const json::Value* value) {
     if (v->is_null()) {
       format.link.emplace();
     } else {
-      if (auto message = parse_link_param(*v)) return err(invalid("format." + *message));
+      if (auto message = parse_link_param(*v)) return err(invalid_params("format." + *message));
       format.link.emplace(read_link(*v));
     }
   }
   if (const json::Value* v = object->find("lang")) {
     if (v->is_null()) format.lang.emplace();
     else if (v->is_string() && is_language_tag(v->as_string())) format.lang.emplace(v->as_string());
-    else return err(invalid("format.lang must be a language tag like en-US or null"));
+    else return err(invalid_params("format.lang must be a language tag like en-US or null"));
   }
   if (auto e = boolean("fillNone", format.fillNone)) return err(std::move(*e));
   if (const json::Value* v = object->find("colorAlpha")) {
@@ -308,7 +307,7 @@ DocResult<RunFormat> apply_run_format(const json::Value* value) {
     } else {
       const std::optional<double> d = v->to_f64();
       if (!d || *d != std::floor(*d) || *d < 0.0 || *d > 100.0) {
-        return err(invalid("format.colorAlpha must be a whole percentage from 0 to 100, or null"));
+        return err(invalid_params("format.colorAlpha must be a whole percentage from 0 to 100, or null"));
       }
       format.colorAlpha.emplace(static_cast<int64_t>(*d));
     }
@@ -321,12 +320,12 @@ DocResult<RunFormat> apply_run_format(const json::Value* value) {
     else if (s != nullptr && *s == "none") format.cap.emplace(model::TextCap::None);
     else if (s != nullptr && *s == "all") format.cap.emplace(model::TextCap::All);
     else if (s != nullptr && *s == "small") format.cap.emplace(model::TextCap::Small);
-    else return err(invalid("format.cap must be one of none, all, small, or null"));
+    else return err(invalid_params("format.cap must be one of none, all, small, or null"));
   }
   if (const json::Value* v = object->find("case")) {
     const std::string* s = v->if_string();
     auto at = s != nullptr ? std::find(std::begin(kCases), std::end(kCases), *s) : std::end(kCases);
-    if (at == std::end(kCases)) return err(invalid(fill("format.case must be one of {}", join_names(kCases))));
+    if (at == std::end(kCases)) return err(invalid_params(fill("format.case must be one of {}", join_names(kCases))));
     format.textCase = static_cast<TextCase>(at - std::begin(kCases));
   }
   return format;
