@@ -172,6 +172,15 @@ bool letters_left_to_levels(const std::string& text, const std::vector<model::Te
   });
 }
 
+// Whether a text's style shows an outline whose colour the snapshot does not
+// give by value: one named by a theme slot, which this deck's theme fills
+// with its own colour, or one without a colour, which a line of a fill the
+// snapshot cannot show (a gradient) shows as; an outline of no fill draws
+// alike, and may be what it was.
+bool outline_colour_unshown(const model::TextStyle& style) {
+  return style.outline && !(style.outline->color && style.outline->color->starts_with('#'));
+}
+
 // Whether a placeholder goes onto a layout that holds no placeholder of its
 // index and kind: what binds it there is a reading's guess (by kind, by
 // index), and readers part on the alignment its paragraphs state none of.
@@ -205,7 +214,8 @@ PastedLooks text_element_looks(const model::Deck& deck, const model::TextElement
   if ((text.placeholder && !text.style.effects) || (text.style.effects && several_runs)) {
     out.add(PastedLook::Effects);
   }
-  if ((!text.style.outline && any_run_without_fill(text.runs)) || (text.style.outline && several_runs)) {
+  if ((!text.style.outline && any_run_without_fill(text.runs)) || (text.style.outline && several_runs) ||
+      outline_colour_unshown(text.style)) {
     out.add(PastedLook::Outline);
   }
   return out;

@@ -245,6 +245,44 @@ TEST(PasteLevelLooks, AScriptTypefaceNamedAsAThemeFontIsDeclared) {
   }
 }
 
+// A body whose letters are outlined in a theme colour, which its snapshot
+// names by the slot alone, or in a gradient, which it shows as an outline of
+// no colour, declares its outline pasted into another deck: the slot is
+// this deck's colour there, the gradient is not carried. An outline of a
+// colour by value is kept and not declared.
+TEST(PasteLevelLooks, AnOutlineNotShownByValueIsDeclared) {
+  struct OutlineCase {
+    const char* name;
+    std::string fill;
+    bool declared;
+  };
+  const OutlineCase cases[] = {
+      {"a theme slot", R"(<a:solidFill><a:schemeClr val="accent2"/></a:solidFill>)", true},
+      {"a gradient",
+       R"(<a:gradFill><a:gsLst><a:gs pos="0"><a:srgbClr val="FF0000"/></a:gs><a:gs pos="100000"><a:srgbClr val="0000FF"/></a:gs></a:gsLst><a:lin ang="0" scaled="0"/></a:gradFill>)",
+       true},
+      {"a colour by value", R"(<a:solidFill><a:srgbClr val="C0504D"/></a:solidFill>)", false}};
+  for (const OutlineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string body = R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"><a:ln w="12700">)" + c.fill +
+                             R"(</a:ln></a:rPr><a:t>Outlined</a:t></a:r></a:p>)";
+    Session source = session_of(deck_of_body_levels(R"( sz="1800")", R"( sz="1800")", body));
+    const json::Value from = snapshot_deck(source);
+    Session session = session_of(deck_of_body_levels(R"( sz="1800")", R"( sz="1800")", "<a:lstStyle/><a:p/>"));
+    json::Array descriptors;
+    for (const json::Value& layout : from.get("layouts")->as_array()) {
+      descriptors.emplace_back(json::Object{{"id", *layout.get("id")}, {"name", *layout.get("name")}});
+    }
+    const json::Value pasted = reply(
+        session, request("slide_paste", json::Object{{"slides", json::Value(json::Array{from.get("slides")->as_array().front()})},
+                                                      {"layouts", json::Value(descriptors)}}));
+    ASSERT_TRUE(ok(pasted)) << json::to_compact(pasted).substr(0, 600);
+    const std::vector<std::string> warnings = level_looks_warnings(pasted);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings.front().find("outline") != std::string::npos, c.declared) << warnings.front();
+  }
+}
+
 // What a text's snapshot does not show of what it drew in its deck (the
 // bullets, margins and indents its levels drew, a drawn shape's levels and
 // what its runs leave to them) is declared where a paste takes it to another
