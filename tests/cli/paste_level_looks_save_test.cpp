@@ -283,6 +283,48 @@ TEST(PasteLevelLooks, AnOutlineNotShownByValueIsDeclared) {
   }
 }
 
+// A body pasted onto a deck whose master holds a second body placeholder,
+// neither of the two without an index: a read binds the body to neither (the
+// master is matched by kind alone), and readers part on the levels it draws
+// from, so the paste declares what its paragraphs and runs leave to them (its
+// alignment, direction and letters). Onto a master of one body it declares
+// none of those.
+TEST(PasteLevelLooks, ABodyBoundAmbiguouslyDeclaresWhatItsLevelsGive) {
+  struct AmbiguousCase {
+    const char* name;
+    std::string second_body;
+    bool declared;
+  };
+  const AmbiguousCase cases[] = {
+      {"one body on the master", "", false},
+      {"a second body of another index",
+       pptx::testing::placeholder_sp("9", R"(<p:ph type="body" idx="20"/>)", "",
+                                     "<p:spPr>" + std::string(kPastedTitleBox) + "</p:spPr>"),
+       true}};
+  const std::string body = R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>Bound</a:t></a:r></a:p>)";
+  for (const AmbiguousCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session source = session_of(deck_of_body_levels(R"( sz="1800")", R"( sz="1800")", body));
+    const json::Value from = snapshot_deck(source);
+    DeckFixture target = deck_of_body_levels(R"( sz="1800" u="sng" i="1")", R"( sz="1800")", "<a:lstStyle/><a:p/>");
+    target.replace("/ppt/slideMasters/slideMaster1.xml", "</p:spTree>", c.second_body + "</p:spTree>");
+    Session session = session_of(target);
+    json::Array descriptors;
+    for (const json::Value& layout : from.get("layouts")->as_array()) {
+      descriptors.emplace_back(json::Object{{"id", *layout.get("id")}, {"name", *layout.get("name")}});
+    }
+    const json::Value pasted = reply(
+        session, request("slide_paste", json::Object{{"slides", json::Value(json::Array{from.get("slides")->as_array().front()})},
+                                                      {"layouts", json::Value(descriptors)}}));
+    ASSERT_TRUE(ok(pasted)) << json::to_compact(pasted).substr(0, 600);
+    const std::vector<std::string> warnings = level_looks_warnings(pasted);
+    ASSERT_EQ(warnings.size(), 1u);
+    for (std::string_view look : {"alignment", "direction", "letters"}) {
+      EXPECT_EQ(warnings.front().find(look) != std::string::npos, c.declared) << look << ": " << warnings.front();
+    }
+  }
+}
+
 // What a text's snapshot does not show of what it drew in its deck (the
 // bullets, margins and indents its levels drew, a drawn shape's levels and
 // what its runs leave to them) is declared where a paste takes it to another
