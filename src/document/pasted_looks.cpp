@@ -223,19 +223,21 @@ PastedLooks text_element_looks(const model::Deck& deck, const model::TextElement
   }
   if (may_hold_line_break(formats)) out.add(PastedLook::Breaks);
   // Its letters in other scripts, and the end of an empty paragraph, draw
-  // what its levels give: the snapshot shows no look of them.
-  if (other_scripts_left_to_levels(text.text, text.runs) || has_empty_paragraph(text.text)) {
+  // what its levels give: the snapshot shows no look of them (nor the
+  // effects and outline of that end).
+  const bool empty_paragraph = has_empty_paragraph(text.text);
+  if (other_scripts_left_to_levels(text.text, text.runs) || empty_paragraph) {
     out.add(PastedLook::Letters);
   }
   // Its style shows the effects and outline of its first letters, which the
   // paste gives all of them: runs after the first may have drawn others.
   // Effects a placeholder's levels draw here it states none against.
   const bool several_runs = text.runs.size() > 1;
-  if ((text.placeholder && !text.style.effects) || (text.style.effects && several_runs)) {
+  if ((text.placeholder && !text.style.effects) || (text.style.effects && several_runs) || empty_paragraph) {
     out.add(PastedLook::Effects);
   }
   if ((!text.style.outline && any_run_without_fill(text.runs)) || (text.style.outline && several_runs) ||
-      outline_colour_unshown(text.style)) {
+      outline_colour_unshown(text.style) || empty_paragraph) {
     out.add(PastedLook::Outline);
   }
   return out;

@@ -283,6 +283,44 @@ TEST(PasteLevelLooks, AnOutlineNotShownByValueIsDeclared) {
   }
 }
 
+// A shadowed body with an empty line among its lines: that line's end draws
+// the effects and outline its level gives, which the snapshot does not show
+// (its style shows the letters'), so a paste into another deck declares
+// them; a body of one shadowed line declares neither.
+TEST(PasteLevelLooks, AnEmptyLineDeclaresTheEffectsOfItsEnd) {
+  struct EmptyLineCase {
+    const char* name;
+    std::string paragraphs;
+    bool declared;
+  };
+  const std::string shadowed = R"(<a:rPr lang="en-US"><a:effectLst><a:outerShdw blurRad="38100" dist="38100" )"
+                               R"(dir="2700000"><a:srgbClr val="000000"/></a:outerShdw></a:effectLst></a:rPr>)";
+  const EmptyLineCase cases[] = {
+      {"one line", "<a:p><a:r>" + shadowed + "<a:t>One</a:t></a:r></a:p>", false},
+      {"an empty line between two",
+       "<a:p><a:r>" + shadowed + "<a:t>One</a:t></a:r></a:p><a:p><a:endParaRPr lang=\"en-US\"/></a:p><a:p><a:r>" +
+           shadowed + "<a:t>Three</a:t></a:r></a:p>",
+       true}};
+  for (const EmptyLineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session source = session_of(deck_of_body_levels(R"( sz="1800")", R"( sz="1800")", "<a:lstStyle/>" + c.paragraphs));
+    const json::Value from = snapshot_deck(source);
+    Session session = session_of(deck_of_body_levels(R"( sz="1800")", R"( sz="1800")", "<a:lstStyle/><a:p/>"));
+    json::Array descriptors;
+    for (const json::Value& layout : from.get("layouts")->as_array()) {
+      descriptors.emplace_back(json::Object{{"id", *layout.get("id")}, {"name", *layout.get("name")}});
+    }
+    const json::Value pasted = reply(
+        session, request("slide_paste", json::Object{{"slides", json::Value(json::Array{from.get("slides")->as_array().front()})},
+                                                      {"layouts", json::Value(descriptors)}}));
+    ASSERT_TRUE(ok(pasted)) << json::to_compact(pasted).substr(0, 600);
+    const std::vector<std::string> warnings = level_looks_warnings(pasted);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings.front().find("effects") != std::string::npos, c.declared) << warnings.front();
+    EXPECT_EQ(warnings.front().find("outline") != std::string::npos, c.declared) << warnings.front();
+  }
+}
+
 // A body pasted onto a deck whose master holds a second body placeholder,
 // neither of the two without an index: a read binds the body to neither (the
 // master is matched by kind alone), and readers part on the levels it draws
