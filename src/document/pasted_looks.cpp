@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/utf8.h"
+#include "document/binding.h"
 #include "document/paragraph_formats.h"
 #include "document/text_runs.h"
 #include "model/deck_lookups.h"
@@ -172,6 +173,15 @@ bool letters_left_to_levels(const std::string& text, const std::vector<model::Te
   });
 }
 
+// Whether a text's style shows an outline whose colour the snapshot does not
+// give by value: one named by a theme slot, which this deck's theme fills
+// with its own colour, or one without a colour, which a line of a fill the
+// snapshot cannot show (a gradient) shows as; an outline of no fill draws
+// alike, and may be what it was.
+bool outline_colour_unshown(const model::TextStyle& style) {
+  return style.outline && !(style.outline->color && style.outline->color->starts_with('#'));
+}
+
 // Whether a placeholder goes onto a layout that holds no placeholder of its
 // index and kind: what binds it there is a reading's guess (by kind, by
 // index), and readers part on the alignment its paragraphs state none of.
@@ -184,28 +194,50 @@ bool binding_guessed(const model::Deck& deck, const model::TextElement& text, st
   });
 }
 
+// Whether a placeholder goes onto a layout where a read binds it to none of
+// several placeholders it could bind to (its layout's, or its master's of its
+// kind, none of them more than the others): the levels it then draws from are
+// a reader's guess, whatever the paste states against this deck's.
+bool bound_ambiguously(const model::Deck& deck, const model::TextElement& text, std::string_view layout_id) {
+  return text.placeholder &&
+         read_placement(deck, layout_id, text.placeholderIdx.value_or(0), *text.placeholder).ambiguous;
+}
+
 PastedLooks text_element_looks(const model::Deck& deck, const model::TextElement& text, std::string_view layout_id) {
   PastedLooks out;
   const std::vector<model::ParagraphFormat> formats = paragraph_formats_for_text(text.text, text.paragraphs);
   // The alignment a text shows is the one it draws (its paragraphs' where
   // they part), which the paste states where this deck's levels draw
   // another (but for a placeholder whose binding here is a guess); so are
-  // its paragraphs' directions and its letters, by its style.
-  add_paragraph_looks(out, formats, nullptr, !(text.placeholder && binding_guessed(deck, text, layout_id)));
+  // its paragraphs' directions and its letters, by its style. Where a read
+  // binds it ambiguously, the levels readers draw it from part: what its
+  // paragraphs and runs leave to them (its alignment, direction, letters
+  // and outline) may draw otherwise.
+  const bool ambiguous = bound_ambiguously(deck, text, layout_id);
+  const DirectionSides guessed{deck, true};
+  add_paragraph_looks(out, formats, ambiguous ? &guessed : nullptr,
+                      !(text.placeholder && (ambiguous || binding_guessed(deck, text, layout_id))));
+  if (ambiguous) {
+    out.add(PastedLook::Letters);
+    if (!text.style.outline) out.add(PastedLook::Outline);
+  }
   if (may_hold_line_break(formats)) out.add(PastedLook::Breaks);
   // Its letters in other scripts, and the end of an empty paragraph, draw
-  // what its levels give: the snapshot shows no look of them.
-  if (other_scripts_left_to_levels(text.text, text.runs) || has_empty_paragraph(text.text)) {
+  // what its levels give: the snapshot shows no look of them (nor the
+  // effects and outline of that end).
+  const bool empty_paragraph = has_empty_paragraph(text.text);
+  if (other_scripts_left_to_levels(text.text, text.runs) || empty_paragraph) {
     out.add(PastedLook::Letters);
   }
   // Its style shows the effects and outline of its first letters, which the
   // paste gives all of them: runs after the first may have drawn others.
   // Effects a placeholder's levels draw here it states none against.
   const bool several_runs = text.runs.size() > 1;
-  if ((text.placeholder && !text.style.effects) || (text.style.effects && several_runs)) {
+  if ((text.placeholder && !text.style.effects) || (text.style.effects && several_runs) || empty_paragraph) {
     out.add(PastedLook::Effects);
   }
-  if ((!text.style.outline && any_run_without_fill(text.runs)) || (text.style.outline && several_runs)) {
+  if ((!text.style.outline && any_run_without_fill(text.runs)) || (text.style.outline && several_runs) ||
+      outline_colour_unshown(text.style) || empty_paragraph) {
     out.add(PastedLook::Outline);
   }
   return out;

@@ -55,7 +55,8 @@ struct PastedLooks {
 // drew, which the paste keeps); and what its snapshot does not carry (a picture
 // bullet's picture, a line break within a paragraph, a drawn shape's
 // paragraph formats and levels and its runs' outlines and effects, the
-// outline of a cell's letters without fill; the effects and outline of runs
+// outline of a cell's letters without fill, the colour of an outline its
+// style shows by a theme slot or not at all; the effects and outline of runs
 // after the first, which the style shows of the first; the typefaces of
 // other scripts; an empty paragraph's end). A look the text states it keeps, and is not
 // named; nor is one its snapshot shows as drawn and the paste states (a text

@@ -245,6 +245,124 @@ TEST(PasteLevelLooks, AScriptTypefaceNamedAsAThemeFontIsDeclared) {
   }
 }
 
+// A body whose letters are outlined in a theme colour, which its snapshot
+// names by the slot alone, or in a gradient, which it shows as an outline of
+// no colour, declares its outline pasted into another deck: the slot is
+// this deck's colour there, the gradient is not carried. An outline of a
+// colour by value is kept and not declared.
+TEST(PasteLevelLooks, AnOutlineNotShownByValueIsDeclared) {
+  struct OutlineCase {
+    const char* name;
+    std::string fill;
+    bool declared;
+  };
+  const OutlineCase cases[] = {
+      {"a theme slot", R"(<a:solidFill><a:schemeClr val="accent2"/></a:solidFill>)", true},
+      {"a gradient",
+       R"(<a:gradFill><a:gsLst><a:gs pos="0"><a:srgbClr val="FF0000"/></a:gs><a:gs pos="100000"><a:srgbClr val="0000FF"/></a:gs></a:gsLst><a:lin ang="0" scaled="0"/></a:gradFill>)",
+       true},
+      {"a colour by value", R"(<a:solidFill><a:srgbClr val="C0504D"/></a:solidFill>)", false}};
+  for (const OutlineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string body = R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"><a:ln w="12700">)" + c.fill +
+                             R"(</a:ln></a:rPr><a:t>Outlined</a:t></a:r></a:p>)";
+    Session source = session_of(deck_of_body_levels(R"( sz="1800")", R"( sz="1800")", body));
+    const json::Value from = snapshot_deck(source);
+    Session session = session_of(deck_of_body_levels(R"( sz="1800")", R"( sz="1800")", "<a:lstStyle/><a:p/>"));
+    json::Array descriptors;
+    for (const json::Value& layout : from.get("layouts")->as_array()) {
+      descriptors.emplace_back(json::Object{{"id", *layout.get("id")}, {"name", *layout.get("name")}});
+    }
+    const json::Value pasted = reply(
+        session, request("slide_paste", json::Object{{"slides", json::Value(json::Array{from.get("slides")->as_array().front()})},
+                                                      {"layouts", json::Value(descriptors)}}));
+    ASSERT_TRUE(ok(pasted)) << json::to_compact(pasted).substr(0, 600);
+    const std::vector<std::string> warnings = level_looks_warnings(pasted);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings.front().find("outline") != std::string::npos, c.declared) << warnings.front();
+  }
+}
+
+// A shadowed body with an empty line among its lines: that line's end draws
+// the effects and outline its level gives, which the snapshot does not show
+// (its style shows the letters'), so a paste into another deck declares
+// them; a body of one shadowed line declares neither.
+TEST(PasteLevelLooks, AnEmptyLineDeclaresTheEffectsOfItsEnd) {
+  struct EmptyLineCase {
+    const char* name;
+    std::string paragraphs;
+    bool declared;
+  };
+  const std::string shadowed = R"(<a:rPr lang="en-US"><a:effectLst><a:outerShdw blurRad="38100" dist="38100" )"
+                               R"(dir="2700000"><a:srgbClr val="000000"/></a:outerShdw></a:effectLst></a:rPr>)";
+  const EmptyLineCase cases[] = {
+      {"one line", "<a:p><a:r>" + shadowed + "<a:t>One</a:t></a:r></a:p>", false},
+      {"an empty line between two",
+       "<a:p><a:r>" + shadowed + "<a:t>One</a:t></a:r></a:p><a:p><a:endParaRPr lang=\"en-US\"/></a:p><a:p><a:r>" +
+           shadowed + "<a:t>Three</a:t></a:r></a:p>",
+       true}};
+  for (const EmptyLineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session source = session_of(deck_of_body_levels(R"( sz="1800")", R"( sz="1800")", "<a:lstStyle/>" + c.paragraphs));
+    const json::Value from = snapshot_deck(source);
+    Session session = session_of(deck_of_body_levels(R"( sz="1800")", R"( sz="1800")", "<a:lstStyle/><a:p/>"));
+    json::Array descriptors;
+    for (const json::Value& layout : from.get("layouts")->as_array()) {
+      descriptors.emplace_back(json::Object{{"id", *layout.get("id")}, {"name", *layout.get("name")}});
+    }
+    const json::Value pasted = reply(
+        session, request("slide_paste", json::Object{{"slides", json::Value(json::Array{from.get("slides")->as_array().front()})},
+                                                      {"layouts", json::Value(descriptors)}}));
+    ASSERT_TRUE(ok(pasted)) << json::to_compact(pasted).substr(0, 600);
+    const std::vector<std::string> warnings = level_looks_warnings(pasted);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings.front().find("effects") != std::string::npos, c.declared) << warnings.front();
+    EXPECT_EQ(warnings.front().find("outline") != std::string::npos, c.declared) << warnings.front();
+  }
+}
+
+// A body pasted onto a deck whose master holds a second body placeholder,
+// neither of the two without an index: a read binds the body to neither (the
+// master is matched by kind alone), and readers part on the levels it draws
+// from, so the paste declares what its paragraphs and runs leave to them (its
+// alignment, direction and letters). Onto a master of one body it declares
+// none of those.
+TEST(PasteLevelLooks, ABodyBoundAmbiguouslyDeclaresWhatItsLevelsGive) {
+  struct AmbiguousCase {
+    const char* name;
+    std::string second_body;
+    bool declared;
+  };
+  const AmbiguousCase cases[] = {
+      {"one body on the master", "", false},
+      {"a second body of another index",
+       pptx::testing::placeholder_sp("9", R"(<p:ph type="body" idx="20"/>)", "",
+                                     "<p:spPr>" + std::string(kPastedTitleBox) + "</p:spPr>"),
+       true}};
+  const std::string body = R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>Bound</a:t></a:r></a:p>)";
+  for (const AmbiguousCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session source = session_of(deck_of_body_levels(R"( sz="1800")", R"( sz="1800")", body));
+    const json::Value from = snapshot_deck(source);
+    DeckFixture target = deck_of_body_levels(R"( sz="1800" u="sng" i="1")", R"( sz="1800")", "<a:lstStyle/><a:p/>");
+    target.replace("/ppt/slideMasters/slideMaster1.xml", "</p:spTree>", c.second_body + "</p:spTree>");
+    Session session = session_of(target);
+    json::Array descriptors;
+    for (const json::Value& layout : from.get("layouts")->as_array()) {
+      descriptors.emplace_back(json::Object{{"id", *layout.get("id")}, {"name", *layout.get("name")}});
+    }
+    const json::Value pasted = reply(
+        session, request("slide_paste", json::Object{{"slides", json::Value(json::Array{from.get("slides")->as_array().front()})},
+                                                      {"layouts", json::Value(descriptors)}}));
+    ASSERT_TRUE(ok(pasted)) << json::to_compact(pasted).substr(0, 600);
+    const std::vector<std::string> warnings = level_looks_warnings(pasted);
+    ASSERT_EQ(warnings.size(), 1u);
+    for (std::string_view look : {"alignment", "direction", "letters"}) {
+      EXPECT_EQ(warnings.front().find(look) != std::string::npos, c.declared) << look << ": " << warnings.front();
+    }
+  }
+}
+
 // What a text's snapshot does not show of what it drew in its deck (the
 // bullets, margins and indents its levels drew, a drawn shape's levels and
 // what its runs leave to them) is declared where a paste takes it to another

@@ -809,16 +809,21 @@ def said_looks(warnings, slide_id):
 
 
 # The notes of a read that a text's snapshot leaves out looks its runs part on, and the looks a paste of it then
-# cannot carry: "gradients" declares only the colour of letters the file fills with a gradient.
-READ_UNSHOWN_LOOKS = {"text-effects-run": "effects", "text-outline-run": "outline", "text-gradient-run": "gradients"}
+# cannot carry: "gradients" declares only the colour of letters the file fills with a gradient. A placeholder the
+# read binds to none of several it could bind to ("placeholder-style-ambiguous") shows none of what its levels drew
+# there: the read takes its look from no level list, and readers part on which one it draws from.
+LEVEL_GIVEN_LOOKS = frozenset({"bullets", "margins", "spacing", "alignment", "direction", "letters", "effects",
+                               "outline"})
+READ_UNSHOWN_LOOKS = {"text-effects-run": frozenset({"effects"}), "text-outline-run": frozenset({"outline"}),
+                      "text-gradient-run": frozenset({"gradients"}), "placeholder-style-ambiguous": LEVEL_GIVEN_LOOKS}
 
 
 def read_unshown_looks(warnings, slide_id, name):
     """The looks the source's read says the snapshot of the slide's text of that name does not show."""
     out = set()
-    for note, look in READ_UNSHOWN_LOOKS.items():
+    for note, looks in READ_UNSHOWN_LOOKS.items():
         if f"approximated {slide_id}: {note} {name}" in warnings:
-            out.add(look)
+            out |= looks
     return frozenset(out)
 
 
@@ -1560,6 +1565,17 @@ def self_test():
         ("a text box's level from the default text style", (box["units"][0]["look"]["i"], box["units"][0]["look"]["sz"],
                                                             box["paragraphs"][0]["bullet"]), (True, 1800, "none")),
         ("nothing stated by a bare run", first["stated"], []),
+    ]
+    # what a source's read says a pasted text's snapshot does not show, by its notes on that text alone
+    notes = ["approximated slide3: placeholder-style-ambiguous Text 2", "approximated slide3: text-outline-run Text 3"]
+    checks += [
+        ("an ambiguously bound placeholder shows none of its levels' looks",
+         read_unshown_looks(notes, "slide3", "Text 2"), LEVEL_GIVEN_LOOKS),
+        ("a text of parting outlines shows not its runs' outlines", read_unshown_looks(notes, "slide3", "Text 3"),
+         frozenset({"outline"})),
+        ("a text no note names shows all", read_unshown_looks(notes, "slide3", "Text 4"), frozenset()),
+        ("the direction of an ambiguously bound placeholder declared",
+         bool(looks_of_class("para rtl") & read_unshown_looks(notes, "slide3", "Text 2")), True),
     ]
     for label, got, expected in checks:
         if got != expected:
