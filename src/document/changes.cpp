@@ -357,6 +357,8 @@ bool equal_but_elements(const json::Value& a, const json::Value& b) {
 
 }  // namespace
 
+bool equal_beside_elements(const json::Value& a, const json::Value& b) { return equal_but_elements(a, b); }
+
 std::optional<json::Object> changed_parts_reply(const json::Value& before, const json::Value& after) {
   static const json::Object kNone;
   const json::Array& before_slides = array_at(before, "slides");
@@ -421,6 +423,27 @@ std::optional<json::Object> changed_report(const json::Object& b, const json::Ob
     if (now == nullptr) continue;
     auto at = old_index(after_ids[i]);
     const json::Value* old = at ? before.values[*at] : nullptr;
+    const SteppedSlideReport* stepped = i < after.stepped.size() ? after.stepped[i] : nullptr;
+    if (old != nullptr && stepped != nullptr && stepped->before == old && stepped->after == now) {
+#ifdef SLIDES_CHECK_OPENED_SLIDES
+      // The checking build compares the values as well.
+      const SteppedSlideReport::Outcome compared = *old == *now                    ? SteppedSlideReport::Outcome::Same
+                                                   : equal_but_elements(*old, *now) ? SteppedSlideReport::Outcome::Elements
+                                                                                    : SteppedSlideReport::Outcome::Whole;
+      if (compared != stepped->outcome ||
+          (compared == SteppedSlideReport::Outcome::Elements &&
+           !(json::Value(stepped->entry) ==
+             json::Value(element_entry(*old, *now, i < after.known.size() ? after.known[i] : nullptr))))) {
+        fatal("отчёт о шаге разошёлся со сравнением значений слайда");
+      }
+#endif
+      switch (stepped->outcome) {
+        case SteppedSlideReport::Outcome::Same: break;
+        case SteppedSlideReport::Outcome::Elements: elements.emplace_back(stepped->entry); break;
+        case SteppedSlideReport::Outcome::Whole: slides.push_back(*now); break;
+      }
+      continue;
+    }
     if (old == nullptr) {
       slides.push_back(*now);
     } else if (*old == *now) {
@@ -559,14 +582,19 @@ RevisionSnapshot compute_shared_revisions(const model::Deck& deck) {
 
 }  // namespace
 
-bool same_revision_input(const json::Value& a, const json::Value& b) {
+bool same_compact_text(const json::Value& a, const json::Value& b) { return same_text(a, b); }
+
+namespace {
+
+bool same_revision_input_but(const json::Value& a, const json::Value& b, bool elements_too) {
   const json::Object* x = a.if_object();
   const json::Object* y = b.if_object();
   if (x == nullptr || y == nullptr) return same_text(a, b);
   if (x == y) return true;
   constexpr std::string_view kLeftOut[] = {"notes", "comments", "animations", "transition", "hidden"};
   const auto left_out = [&](const std::string& key) {
-    return std::find(std::begin(kLeftOut), std::end(kLeftOut), key) != std::end(kLeftOut);
+    return std::find(std::begin(kLeftOut), std::end(kLeftOut), key) != std::end(kLeftOut) ||
+           (elements_too && key == "elements");
   };
   auto i = x->begin();
   auto j = y->begin();
@@ -578,6 +606,14 @@ bool same_revision_input(const json::Value& a, const json::Value& b) {
     ++i;
     ++j;
   }
+}
+
+}  // namespace
+
+bool same_revision_input(const json::Value& a, const json::Value& b) { return same_revision_input_but(a, b, false); }
+
+bool same_revision_input_beside_elements(const json::Value& a, const json::Value& b) {
+  return same_revision_input_but(a, b, true);
 }
 
 RevisionSnapshot compute_revisions(const model::Deck& deck, const json::Value* value) {

@@ -64,12 +64,27 @@ struct KnownElementIds {
   json::Value ids;
   std::function<std::optional<size_t>(std::string_view)> position;
 };
+// The report of a slide that one element step changed (one element put in
+// place of its namesake, added at the end or taken from the end), told from
+// the step: what comparing its value before (`before`) with its value after
+// (`after`) gives, taken in place of the comparison for those two values.
+// Same: the values are equal; Elements: they differ in their elements alone,
+// reported as `entry`; Whole: the slide's own fields differ too.
+struct SteppedSlideReport {
+  enum class Outcome { Same, Elements, Whole };
+  const json::Value* before = nullptr;
+  const json::Value* after = nullptr;
+  Outcome outcome = Outcome::Whole;
+  json::Object entry;
+};
 struct SlideValues {
   const std::vector<std::string>& ids;
   std::vector<const json::Value*> values;
   // Of the values of the side after the change, where given (by position,
   // null for none): the report then need not read the ids out of the values.
   std::vector<const KnownElementIds*> known = {};
+  // Of the same, the slides whose report a step told (by position, null for none).
+  std::vector<const SteppedSlideReport*> stepped = {};
 };
 // The same report from the deck values without their slides (`before` and `after`
 // objects), the slide lists and the change of the slide revisions.
@@ -107,6 +122,12 @@ bool shared_revisions_changed(const RevisionState& state, const model::Deck& dec
 // Whether two slide values give the same revision text (the values' compact
 // texts without the keys the revision input leaves out), without the texts.
 bool same_revision_input(const json::Value& a, const json::Value& b);
+// The same with the values' "elements" left out as well.
+bool same_revision_input_beside_elements(const json::Value& a, const json::Value& b);
+// Whether two values have the same compact text (floats told apart by their bits).
+bool same_compact_text(const json::Value& a, const json::Value& b);
+// Whether two slide values are equal once their "elements" are left out.
+bool equal_beside_elements(const json::Value& a, const json::Value& b);
 // The same update when no shared input changed and only the `touched` slides can
 // have; `values` holds the value of each touched slide the deck still has,
 // `before` that of each touched slide the deck had. For the slides in

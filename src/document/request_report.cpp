@@ -79,6 +79,9 @@ struct TouchedValues {
   // texts: those made from their values before by the request's step, and
   // those whose values before were never made (below).
   std::map<std::string, bool> unmade_changes;
+  // The slides whose values after were made by the request's step, with the
+  // report the step tells of them.
+  std::map<std::string, SteppedSlideReport> stepped;
 };
 
 // Takes the touched slides' values out of the document's, as the request found them.
@@ -121,28 +124,77 @@ void make_values_after(CoreDocument& document, const BeforeRequest& before, cons
   std::map<std::string, const model::Slide*>& now_slides = values.now_slides;
   std::map<std::string, bool>& unmade_changes = values.unmade_changes;
   const AppliedStep step = applied_step(document, before);
+  ElementIndex* index = element_index_of(document);
+  std::vector<size_t> places;
   for (const std::string& id : before.touched.ids) {
-    in_after.for_each(id, [&](size_t i) {
+    places.clear();
+    in_after.for_each(id, [&](size_t i) { places.push_back(i); });
+    for (const size_t i : places) {
+      model::Slide& slide = deck.slides[i];
       auto was = old_values.find(id);
-      std::optional<json::Value> stepped =
-          was != old_values.end() ? value_after_step(deck.slides[i], was->second, step) : std::nullopt;
-      if (stepped) unmade_changes.insert_or_assign(id, !same_revision_input(was->second, *stepped));
+      // A slide that stands once, whose element ids the index tells and
+      // stand once each, is reported from the step: its value before is then
+      // read no more, and the value after takes its elements list over.
+      const bool told = places.size() == 1 && index != nullptr && !index->has_repeated_ids(slide);
+#ifdef SLIDES_CHECK_OPENED_SLIDES
+      // The checking build keeps the value before whole, to compare with.
+      const bool take = false;
+#else
+      const bool take = told;
+#endif
+      std::optional<SteppedValue> stepped =
+          was != old_values.end() ? value_after_step(slide, was->second, step, take) : std::nullopt;
+      if (stepped) {
+        const bool elements_same_text = stepped->kind == SteppedValue::Kind::Put && stepped->item_same_text;
+        unmade_changes.insert_or_assign(id, !(stepped->fields_same_revision_input && elements_same_text));
+      }
 #ifdef SLIDES_CHECK_OPENED_SLIDES
       // The checking build makes the value whole as well and compares.
       if (stepped) {
         RevisionState x;
         RevisionState y;
         complete_revision_text(x, id, was->second);
-        complete_revision_text(y, id, *stepped);
-        if (json::to_compact(*stepped) != json::to_compact(slide_value(deck.slides[i])) ||
-            (x.snapshot.slides != y.snapshot.slides) != unmade_changes.at(id)) {
+        complete_revision_text(y, id, stepped->value);
+        if (json::to_compact(stepped->value) != json::to_compact(slide_value(slide)) ||
+            (x.snapshot.slides != y.snapshot.slides) != unmade_changes.at(id) ||
+            same_revision_input(was->second, stepped->value) == unmade_changes.at(id)) {
           fatal("значение слайда после шага разошлось со значением");
         }
       }
 #endif
-      new_values.insert_or_assign(id, stepped ? std::move(*stepped) : new_slide_value(document, deck.slides[i]));
-      now_slides.insert_or_assign(id, &deck.slides[i]);
-    });
+      json::Value& after =
+          new_values.insert_or_assign(id, stepped ? std::move(stepped->value) : new_slide_value(document, slide))
+              .first->second;
+      now_slides.insert_or_assign(id, &slide);
+      if (!stepped || !told) continue;
+      SteppedSlideReport& report = values.stepped[id];
+      report.before = &was->second;
+      report.after = &after;
+      using Outcome = SteppedSlideReport::Outcome;
+      if (!stepped->fields_equal) {
+        report.outcome = Outcome::Whole;
+        continue;
+      }
+      if (stepped->kind == SteppedValue::Kind::Put && stepped->item_equal) {
+        report.outcome = Outcome::Same;
+        continue;
+      }
+      // What comparing the lists gives where neither holds an id twice: the
+      // element put or added, the one taken away, and the new order where
+      // an element was added.
+      report.outcome = Outcome::Elements;
+      json::Object& entry = report.entry;
+      const json::Value* slide_id = after.get("id");
+      entry.insert_or_assign("slideId", slide_id != nullptr && slide_id->is_string() ? *slide_id : json::Value(""));
+      json::Array put;
+      if (stepped->kind != SteppedValue::Kind::Removed) put.push_back(std::move(stepped->item));
+      entry.insert_or_assign("put", json::Value(std::move(put)));
+      json::Array removed;
+      const change::ElementChange& c = std::get<change::EditElements>(step.change->kind).changes.front();
+      if (stepped->kind == SteppedValue::Kind::Removed) removed.emplace_back(c.elementId);
+      entry.insert_or_assign("removed", json::Value(std::move(removed)));
+      if (stepped->kind == SteppedValue::Kind::Added) entry.insert_or_assign("order", index->order(slide));
+    }
   }
 }
 
@@ -213,6 +265,16 @@ void add_known_element_ids(CoreDocument& document, const TouchedValues& values, 
   }
 }
 
+// Points each slide of the side after at the report its step told, by id.
+void place_stepped(const TouchedValues& values, const IdPositions& at, SlideValues& side) {
+  for (const auto& [id, report] : values.stepped) {
+    at.for_each(id, [&](size_t i) {
+      if (side.stepped.empty()) side.stepped.assign(side.ids.size(), nullptr);
+      side.stepped[i] = &report;
+    });
+  }
+}
+
 // Puts the report of the two sides in the answer, with the deck's fields
 // where they changed; the document keeps a copy of the fields as they are now.
 void report_changed(CoreDocument& document, const DeckFieldsCopy& fields, const SlideValues& before_list,
@@ -262,6 +324,7 @@ void report_touched_slides(CoreDocument& document, BeforeRequest& before, json::
   place_values(values.new_values, in_after, after_list);
   std::vector<KnownElementIds> known_ids;
   add_known_element_ids(document, values, after_list, known_ids);
+  place_stepped(values, in_after, after_list);
   json::Object delta = update_touched_slide_revisions(document, before.touched.ids, before_ids, after_ids,
                                                       values.old_values, values.new_values, values.unmade_changes);
   report_changed(document, before.fields, before_list, after_list, std::move(delta), answer);
