@@ -392,7 +392,7 @@ std::optional<json::Object> changed_report(const json::Object& b, const json::Ob
   if (!unset.empty()) out.insert_or_assign("unset", json::Value(std::move(unset)));
   const std::vector<std::string>& before_ids = before.ids;
   const std::vector<std::string>& after_ids = after.ids;
-  if (before_ids != after_ids) {
+  if (&before_ids != &after_ids && before_ids != after_ids) {
     std::optional<ListChange> change = small_list_change(before_ids, after_ids);
     if (!change) change = ListChange{missing_from(before_ids, after_ids), order_changed(before_ids, after_ids)};
     if (!change->removed.empty()) out.insert_or_assign("removed", strings(change->removed));
@@ -402,11 +402,12 @@ std::optional<json::Object> changed_report(const json::Object& b, const json::Ob
   size_t asked = 0;
   for (const json::Value* value : after.values) asked += value != nullptr ? 1 : 0;
   std::unordered_map<std::string_view, size_t> before_at;
-  if (asked > 8) {
+  if (asked > 8 && !before.first_position) {
     before_at.reserve(before_ids.size());
     for (size_t i = 0; i < before_ids.size(); ++i) before_at.emplace(before_ids[i], i);
   }
   auto old_index = [&](const std::string& id) -> std::optional<size_t> {
+    if (before.first_position) return before.first_position(id);
     if (asked > 8) {
       auto at = before_at.find(id);
       return at != before_at.end() ? std::optional<size_t>(at->second) : std::nullopt;

@@ -85,6 +85,9 @@ struct SlideValues {
   std::vector<const KnownElementIds*> known = {};
   // Of the same, the slides whose report a step told (by position, null for none).
   std::vector<const SteppedSlideReport*> stepped = {};
+  // Of the side before, where given: the first position of an id in `ids`,
+  // none where it holds none (the report otherwise searches the list).
+  std::function<std::optional<size_t>(const std::string&)> first_position = {};
 };
 // The same report from the deck values without their slides (`before` and `after`
 // objects), the slide lists and the change of the slide revisions.

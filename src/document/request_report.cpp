@@ -1,5 +1,6 @@
 #include "document/request_report.h"
 
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -27,6 +28,7 @@ namespace {
 
 // How many ids two lists share at their start and, after that, at their end.
 std::pair<size_t, size_t> common_ends(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  if (&a == &b) return {a.size(), 0};
   size_t head = 0;
   while (head < a.size() && head < b.size() && same_slide_id(a[head], b[head])) ++head;
   size_t tail = 0;
@@ -50,21 +52,38 @@ class IdPositions {
   // Calls `visit` with each position of `id` in the list, in order.
   template <class F>
   void for_each(const std::string& id, const F& visit) const {
-    if (at_.empty()) {
-      for (size_t i = 0; i < ids_.size(); ++i) {
-        if (same_slide_id(ids_[i], id)) visit(i);
-      }
-      return;
-    }
-    auto found = at_.find(id);
-    if (found == at_.end()) return;
-    for (size_t i : found->second) visit(i);
+    for (size_t i : positions(id)) visit(i);
+  }
+  // The first position of `id` in the list; none where it holds none.
+  std::optional<size_t> first(const std::string& id) const {
+    const std::vector<size_t>& at = positions(id);
+    return at.empty() ? std::nullopt : std::optional<size_t>(at.front());
   }
 
  private:
+  // The positions of an id, in order: from the table, or for a few ids
+  // searched along the list once each and kept.
+  const std::vector<size_t>& positions(const std::string& id) const {
+    static const std::vector<size_t> kNone;
+    if (at_.empty()) {
+      for (const auto& [known, at] : searched_) {
+        if (same_slide_id(known, id)) return at;
+      }
+      std::vector<size_t> at;
+      for (size_t i = 0; i < ids_.size(); ++i) {
+        if (same_slide_id(ids_[i], id)) at.push_back(i);
+      }
+      return searched_.emplace_back(id, std::move(at)).second;
+    }
+    auto found = at_.find(id);
+    return found == at_.end() ? kNone : found->second;
+  }
+
   static constexpr size_t kFew = 8;
   const std::vector<std::string>& ids_;
   std::unordered_map<std::string_view, std::vector<size_t>> at_;
+  // Kept in a list whose items stay where they are as it grows.
+  mutable std::deque<std::pair<std::string, std::vector<size_t>>> searched_;
 };
 
 // The touched slides' values on either side of a request, by id.
@@ -318,8 +337,12 @@ void report_touched_slides(CoreDocument& document, BeforeRequest& before, json::
   const IdPositions in_after(after_ids, before.touched.ids.size());
   make_values_after(document, before, in_after, values);
   stand_in_unmade(values);
+  // The list before is searched as the list after where the two are one.
+  std::optional<IdPositions> own_before;
+  const IdPositions& in_before = same_list ? in_after : own_before.emplace(before_ids, values.old_values.size());
   SlideValues before_list{before_ids, std::vector<const json::Value*>(before_ids.size(), nullptr)};
-  place_values(values.old_values, IdPositions(before_ids, values.old_values.size()), before_list);
+  place_values(values.old_values, in_before, before_list);
+  before_list.first_position = [&in_before](const std::string& id) { return in_before.first(id); };
   SlideValues after_list{after_ids, std::vector<const json::Value*>(after_ids.size(), nullptr)};
   place_values(values.new_values, in_after, after_list);
   std::vector<KnownElementIds> known_ids;
