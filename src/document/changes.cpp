@@ -714,6 +714,10 @@ void update_revisions(RevisionState& state, const model::Deck& deck, const json:
   state.snapshot = std::move(now);
 }
 
+bool shared_inputs_as_deck(const RevisionState& state, const model::Deck& deck) {
+  return state.snapshot.sharedInputs && state.snapshot.sharedInputs->same_as(deck);
+}
+
 bool shared_revisions_changed(const RevisionState& state, const model::Deck& deck) {
   // Equal inputs make equal texts; inputs that differ may still make the same ones.
   if (state.snapshot.sharedInputs && state.snapshot.sharedInputs->same_as(deck)) return false;

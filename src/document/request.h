@@ -122,6 +122,8 @@ void update_revisions(RevisionState& state, const model::Deck& deck, const json:
 // Whether an input that many slides share (page size, table styles, a layout, a
 // master or its theme) differs from the last update.
 bool shared_revisions_changed(const RevisionState& state, const model::Deck& deck);
+// Whether the shared inputs of the last update equal the deck's, compared as records.
+bool shared_inputs_as_deck(const RevisionState& state, const model::Deck& deck);
 // Whether two slide values give the same revision text (the values' compact
 // texts without the keys the revision input leaves out), without the texts.
 bool same_revision_input(const json::Value& a, const json::Value& b);

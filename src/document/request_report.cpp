@@ -284,6 +284,12 @@ void add_known_element_ids(CoreDocument& document, const TouchedValues& values, 
   }
 }
 
+// Whether `known` still watches the object `held` holds (a null one never).
+template <class T>
+bool same_holding(const std::weak_ptr<const T>& known, const std::shared_ptr<const T>& held) {
+  return held != nullptr && !known.expired() && !known.owner_before(held) && !held.owner_before(known);
+}
+
 // Points each slide of the side after at the report its step told, by id.
 void place_stepped(const TouchedValues& values, const IdPositions& at, SlideValues& side) {
   for (const auto& [id, report] : values.stepped) {
@@ -296,13 +302,14 @@ void place_stepped(const TouchedValues& values, const IdPositions& at, SlideValu
 
 // Puts the report of the two sides in the answer, with the deck's fields
 // where they changed; the document keeps a copy of the fields as they are now.
-void report_changed(CoreDocument& document, const DeckFieldsCopy& fields, const SlideValues& before_list,
-                    const SlideValues& after_list, json::Object delta, json::Object& answer) {
+void report_changed(CoreDocument& document, const DeckFieldsCopy& fields, bool fields_unchanged,
+                    const SlideValues& before_list, const SlideValues& after_list, json::Object delta,
+                    json::Object& answer) {
   model::Deck& deck = *document.deck;
   // Deck fields that did not change are reported from their revision alone.
   json::Value before_fields;
   json::Value after_fields;
-  if (fields.unchanged_in(deck)) {
+  if (fields_unchanged) {
     json::Object rev_only;
     rev_only.insert_or_assign("rev", json::Value(fields.rev()));
     before_fields = json::Value(std::move(rev_only));
@@ -348,9 +355,23 @@ void report_touched_slides(CoreDocument& document, BeforeRequest& before, json::
   std::vector<KnownElementIds> known_ids;
   add_known_element_ids(document, values, after_list, known_ids);
   place_stepped(values, in_after, after_list);
-  json::Object delta = update_touched_slide_revisions(document, before.touched.ids, before_ids, after_ids,
-                                                      values.old_values, values.new_values, values.unmade_changes);
-  report_changed(document, before.fields, before_list, after_list, std::move(delta), answer);
+  // Deck fields equal to the copy the revisions' shared inputs were last
+  // known to be made from give those inputs: they need no comparison.
+  const bool fields_unchanged = before.fields.unchanged_in(deck);
+  RevisionState& revisions = *document.revisions;
+  const bool inputs_known = fields_unchanged && same_holding(revisions.inputsKnownFor, before.fields.fields()) &&
+                            same_holding(revisions.inputsKnown, revisions.snapshot.sharedInputs);
+  bool inputs_of_deck = false;
+  json::Object delta =
+      update_touched_slide_revisions(document, before.touched.ids, before_ids, after_ids, values.old_values,
+                                     values.new_values, values.unmade_changes, inputs_known, inputs_of_deck);
+  report_changed(document, before.fields, fields_unchanged, before_list, after_list, std::move(delta), answer);
+  revisions.inputsKnownFor.reset();
+  revisions.inputsKnown.reset();
+  if (inputs_of_deck && document.deckFields && revisions.snapshot.sharedInputs) {
+    revisions.inputsKnownFor = document.deckFields;
+    revisions.inputsKnown = revisions.snapshot.sharedInputs;
+  }
   for (auto& [id, value] : values.new_values) document.slideValues->insert_or_assign(id, std::move(value));
   document.slideIds = same_list ? std::move(before.slideIds) : std::move(listed_after);
   if (json::Value* value = answer.find("deck")) {
