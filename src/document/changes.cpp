@@ -749,13 +749,18 @@ void complete_from_before(RevisionState& state, const std::string& id, const std
 void update_touched_revisions(RevisionState& state, const model::Deck& deck, const std::set<std::string>& touched,
                               const std::map<std::string, json::Value>& values,
                               const std::map<std::string, json::Value>& before,
-                              const std::map<std::string, bool>& known_changes) {
+                              const std::map<std::string, bool>& known_changes, const std::set<std::string>& kept) {
   (void)deck;
   RevisionSnapshot& old = state.snapshot;
   for (const std::string& id : touched) {
     auto value = values.find(id);
     if (value == values.end()) {
       old.slides.erase(id);
+      continue;
+    }
+    if (kept.count(id) != 0 && old.slides.count(id) != 0) {
+      // The same value gives the same text: the revision stays.
+      state.slideRevisions.try_emplace(id, 0);
       continue;
     }
     if (auto known = known_changes.find(id); known != known_changes.end()) {
@@ -783,7 +788,8 @@ void update_touched_revisions(RevisionState& state, const model::Deck& deck, con
 void update_revisions_beside_touched(RevisionState& state, const model::Deck& deck, const std::set<std::string>& touched,
                                      const std::map<std::string, json::Value>& values,
                                      const std::map<std::string, json::Value>& before,
-                                     const std::map<std::string, bool>& known_changes) {
+                                     const std::map<std::string, bool>& known_changes,
+                                     const std::set<std::string>& kept) {
   RevisionSnapshot now = compute_shared_revisions(deck);
   RevisionSnapshot& old = state.snapshot;
   SharedInputChanges shared(old, now);
@@ -798,6 +804,11 @@ void update_revisions_beside_touched(RevisionState& state, const model::Deck& de
     if (shared.of(slide.layoutId, master_id)) continue;
     auto value = values.find(slide.id);
     if (value == values.end() || known_changes.contains(slide.id)) continue;
+    if (const std::string* text = kept.count(slide.id) != 0 ? entry(old.slides, slide.id) : nullptr) {
+      // The same value gives the same text.
+      texts.insert_or_assign(slide.id, *text);
+      continue;
+    }
     complete_from_before(state, slide.id, before, known_changes);
     texts.insert_or_assign(slide.id, slide_revision_text(value->second));
   }

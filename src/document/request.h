@@ -140,17 +140,21 @@ bool equal_beside_elements(const json::Value& a, const json::Value& b);
 // texts (what they are mapped to), and their value before may be a stand-in:
 // no text is made of either, and their texts are left out, until a request
 // needs them, from then on.
+// The touched slides in `kept` are known to hold the value they held before,
+// whose revision text the snapshot holds: their texts stay as they are.
 void update_touched_revisions(RevisionState& state, const model::Deck& deck, const std::set<std::string>& touched,
                               const std::map<std::string, json::Value>& values,
                               const std::map<std::string, json::Value>& before,
-                              const std::map<std::string, bool>& known_changes = {});
+                              const std::map<std::string, bool>& known_changes = {},
+                              const std::set<std::string>& kept = {});
 // The same update when shared inputs may have changed too: every slide's
 // revision follows them, while of the slides' own texts only the touched ones
 // are made again (the others are as they were, or still left out).
 void update_revisions_beside_touched(RevisionState& state, const model::Deck& deck, const std::set<std::string>& touched,
                                      const std::map<std::string, json::Value>& values,
                                      const std::map<std::string, json::Value>& before,
-                                     const std::map<std::string, bool>& known_changes = {});
+                                     const std::map<std::string, bool>& known_changes = {},
+                                     const std::set<std::string>& kept = {});
 void add_slide_revisions(const RevisionState& state, const model::Deck& deck, json::Value& value);
 // Adds one slide's revision to a "slideRevisions" object when it is above zero.
 void add_slide_revision(json::Object& revisions, const RevisionState& state, const std::string& slide_id);

@@ -101,6 +101,9 @@ struct TouchedValues {
   // The slides whose values after were made by the request's step, with the
   // report the step tells of them.
   std::map<std::string, SteppedSlideReport> stepped;
+  // The touched slides that the applied step left alone: their values after
+  // are those before.
+  std::set<std::string> kept;
 };
 
 // Takes the touched slides' values out of the document's, as the request found them.
@@ -144,6 +147,12 @@ void make_values_after(CoreDocument& document, const BeforeRequest& before, cons
   std::map<std::string, bool>& unmade_changes = values.unmade_changes;
   const AppliedStep step = applied_step(document, before);
   ElementIndex* index = element_index_of(document);
+  // The slides the applied step changed: a slide that the history might have
+  // had the request change (the one the step before it added, say), that
+  // the step left alone and whose revision text is known keeps its value.
+  std::optional<TouchedSlides> by_step;
+  if (step.change != nullptr) add_touched_by_step(*step.change, &deck, by_step.emplace());
+  const RevisionSnapshot* texts = document.revisions ? &document.revisions->snapshot : nullptr;
   std::vector<size_t> places;
   for (const std::string& id : before.touched.ids) {
     places.clear();
@@ -151,6 +160,18 @@ void make_values_after(CoreDocument& document, const BeforeRequest& before, cons
     for (const size_t i : places) {
       model::Slide& slide = deck.slides[i];
       auto was = old_values.find(id);
+      if (by_step && !by_step->all && by_step->ids.count(id) == 0 && places.size() == 1 && was != old_values.end() &&
+          texts != nullptr && texts->slides.count(id) != 0) {
+#ifdef SLIDES_CHECK_OPENED_SLIDES
+        if (json::to_compact(was->second) != json::to_compact(slide_value(slide))) {
+          fatal("слайд, которого шаг не менял, разошёлся со своим значением");
+        }
+#endif
+        new_values.insert_or_assign(id, was->second);
+        now_slides.insert_or_assign(id, &slide);
+        values.kept.insert(id);
+        continue;
+      }
       // A slide that stands once, whose element ids the index tells and
       // stand once each, is reported from the step: its value before is then
       // read no more, and the value after takes its elements list over.
@@ -364,7 +385,8 @@ void report_touched_slides(CoreDocument& document, BeforeRequest& before, json::
   bool inputs_of_deck = false;
   json::Object delta =
       update_touched_slide_revisions(document, before.touched.ids, before_ids, after_ids, values.old_values,
-                                     values.new_values, values.unmade_changes, inputs_known, inputs_of_deck);
+                                     values.new_values, values.unmade_changes, values.kept, inputs_known,
+                                     inputs_of_deck);
   report_changed(document, before.fields, fields_unchanged, before_list, after_list, std::move(delta), answer);
   revisions.inputsKnownFor.reset();
   revisions.inputsKnown.reset();
