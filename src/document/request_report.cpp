@@ -313,10 +313,11 @@ bool same_holding(const std::weak_ptr<const T>& known, const std::shared_ptr<con
 
 // Points each slide of the side after at the report its step told, by id.
 void place_stepped(const TouchedValues& values, const IdPositions& at, SlideValues& side) {
-  for (const auto& [id, report] : values.stepped) {
-    at.for_each(id, [&](size_t i) {
+  for (const auto& entry : values.stepped) {
+    const SteppedSlideReport* report = &entry.second;
+    at.for_each(entry.first, [&](size_t i) {
       if (side.stepped.empty()) side.stepped.assign(side.ids.size(), nullptr);
-      side.stepped[i] = &report;
+      side.stepped[i] = report;
     });
   }
 }
