@@ -16,6 +16,9 @@
 // - separate slide_add and slide_duplicate requests growing the deck to
 //   10,000 slides: the same at each count of slides (us_at_600 ...
 //   us_at_10000; goal: flat within 20 per cent).
+// Beside those, what writing the replies and weighing them takes around the
+// last mark (us_write_at_..., us_weigh_at_...): the part of a request that
+// its reply's lists (the slide's order of elements, the deck's of slides) make.
 // Each iteration opens the deck afresh outside the timed part.
 // Links: slides_cli
 #include <benchmark/benchmark.h>
@@ -145,13 +148,21 @@ BENCHMARK(BM_WideThemeEdit)
 // `line(i)` (i from 1) applied one by one in a session opened on the deck,
 // where `count(i)` is how many of the measured things (elements of the slide,
 // slides of the deck) the deck holds after request i.
+// Beside each request, untimed by it, the reply is written out as the
+// session writes it and weighed as the session weighs it (json::held_bytes):
+// the means of those around the last mark go to `write_at_last` and
+// `weigh_at_last`.
 template <class Line, class Count>
 bool time_around_marks(benchmark::State& state, const bench::GrownDeck& deck, const std::vector<int>& marks,
-                       const Line& line, const Count& count, std::vector<double>& at_mark) {
+                       const Line& line, const Count& count, std::vector<double>& at_mark, double& write_at_last,
+                       double& weigh_at_last) {
   constexpr int kAround = 50;
   std::optional<cli::Session> session = bench::open_untimed(state, deck.zip);
   if (!session) return false;
   std::vector<double> sums(marks.size());
+  double write_sum = 0;
+  double weigh_sum = 0;
+  std::string written;
   for (int i = 1; count(i) <= marks.back(); ++i) {
     const std::string request = line(i);
     const double start = bench::cpu_seconds();
@@ -165,17 +176,31 @@ bool time_around_marks(benchmark::State& state, const bench::GrownDeck& deck, co
     for (size_t m = 0; m < marks.size(); ++m) {
       if (held > marks[m] - kAround && held <= marks[m]) sums[m] += took;
     }
+    if (held > marks.back() - kAround) {
+      written.clear();
+      const double write_start = bench::cpu_seconds();
+      json::append_compact(written, reply);
+      const double weigh_start = bench::cpu_seconds();
+      benchmark::DoNotOptimize(json::held_bytes(reply));
+      weigh_sum += bench::cpu_seconds() - weigh_start;
+      write_sum += weigh_start - write_start;
+    }
   }
   for (size_t m = 0; m < marks.size(); ++m) at_mark[m] = sums[m] / kAround;
+  write_at_last = write_sum / kAround;
+  weigh_at_last = weigh_sum / kAround;
   state.PauseTiming();
   session.reset();
   state.ResumeTiming();
   return true;
 }
 
-void report_marks(benchmark::State& state, const std::vector<int>& marks, const std::vector<double>& at_mark) {
+void report_marks(benchmark::State& state, const std::vector<int>& marks, const std::vector<double>& at_mark,
+                  double write_at_last, double weigh_at_last) {
   for (size_t m = 0; m < marks.size(); ++m) state.counters[fill("us_at_{}", marks[m])] = at_mark[m] * 1e6;
   state.counters[fill("x_{}", marks.front())] = at_mark.back() / at_mark.front();
+  state.counters[fill("us_write_at_{}", marks.back())] = write_at_last * 1e6;
+  state.counters[fill("us_weigh_at_{}", marks.back())] = weigh_at_last * 1e6;
 }
 
 // Separate inserts onto one slide of the 500-slide deck: the cost per insert
@@ -188,13 +213,16 @@ void BM_WideSeparateInserts(benchmark::State& state) {
       R"("transform":{"x":0,"y":0,"width":914400,"height":914400,"rotation":0},"fill":"accent1","text":"one more"}}})";
   const std::vector<int> marks = {500, 1000, 2000, 4000, 10000};
   std::vector<double> at_mark(marks.size());
+  double write_at_last = 0;
+  double weigh_at_last = 0;
   for (auto _ : state) {
     if (!time_around_marks(
-            state, *deck, marks, [&line](int) { return line; }, [](int i) { return i; }, at_mark)) {
+            state, *deck, marks, [&line](int) { return line; }, [](int i) { return i; }, at_mark, write_at_last,
+            weigh_at_last)) {
       return;
     }
   }
-  report_marks(state, marks, at_mark);
+  report_marks(state, marks, at_mark, write_at_last, weigh_at_last);
 }
 BENCHMARK(BM_WideSeparateInserts)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -212,13 +240,16 @@ void BM_WideSeparateSlideAdds(benchmark::State& state) {
                                      : R"({"op":"slide_add","params":{"after":"slide1"}})";
   const std::vector<int> marks = {600, 1000, 2000, 4000, 10000};
   std::vector<double> at_mark(marks.size());
+  double write_at_last = 0;
+  double weigh_at_last = 0;
   for (auto _ : state) {
     if (!time_around_marks(
-            state, *deck, marks, [&line](int) { return line; }, [](int i) { return kSlides + i; }, at_mark)) {
+            state, *deck, marks, [&line](int) { return line; }, [](int i) { return kSlides + i; }, at_mark,
+            write_at_last, weigh_at_last)) {
       return;
     }
   }
-  report_marks(state, marks, at_mark);
+  report_marks(state, marks, at_mark, write_at_last, weigh_at_last);
 }
 BENCHMARK(BM_WideSeparateSlideAdds)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 

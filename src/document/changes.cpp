@@ -357,6 +357,8 @@ bool equal_but_elements(const json::Value& a, const json::Value& b) {
 
 }  // namespace
 
+bool equal_beside_elements(const json::Value& a, const json::Value& b) { return equal_but_elements(a, b); }
+
 std::optional<json::Object> changed_parts_reply(const json::Value& before, const json::Value& after) {
   static const json::Object kNone;
   const json::Array& before_slides = array_at(before, "slides");
@@ -390,7 +392,7 @@ std::optional<json::Object> changed_report(const json::Object& b, const json::Ob
   if (!unset.empty()) out.insert_or_assign("unset", json::Value(std::move(unset)));
   const std::vector<std::string>& before_ids = before.ids;
   const std::vector<std::string>& after_ids = after.ids;
-  if (before_ids != after_ids) {
+  if (&before_ids != &after_ids && before_ids != after_ids) {
     std::optional<ListChange> change = small_list_change(before_ids, after_ids);
     if (!change) change = ListChange{missing_from(before_ids, after_ids), order_changed(before_ids, after_ids)};
     if (!change->removed.empty()) out.insert_or_assign("removed", strings(change->removed));
@@ -400,11 +402,12 @@ std::optional<json::Object> changed_report(const json::Object& b, const json::Ob
   size_t asked = 0;
   for (const json::Value* value : after.values) asked += value != nullptr ? 1 : 0;
   std::unordered_map<std::string_view, size_t> before_at;
-  if (asked > 8) {
+  if (asked > 8 && !before.first_position) {
     before_at.reserve(before_ids.size());
     for (size_t i = 0; i < before_ids.size(); ++i) before_at.emplace(before_ids[i], i);
   }
   auto old_index = [&](const std::string& id) -> std::optional<size_t> {
+    if (before.first_position) return before.first_position(id);
     if (asked > 8) {
       auto at = before_at.find(id);
       return at != before_at.end() ? std::optional<size_t>(at->second) : std::nullopt;
@@ -421,6 +424,27 @@ std::optional<json::Object> changed_report(const json::Object& b, const json::Ob
     if (now == nullptr) continue;
     auto at = old_index(after_ids[i]);
     const json::Value* old = at ? before.values[*at] : nullptr;
+    const SteppedSlideReport* stepped = i < after.stepped.size() ? after.stepped[i] : nullptr;
+    if (old != nullptr && stepped != nullptr && stepped->before == old && stepped->after == now) {
+#ifdef SLIDES_CHECK_OPENED_SLIDES
+      // The checking build compares the values as well.
+      const SteppedSlideReport::Outcome compared = *old == *now                    ? SteppedSlideReport::Outcome::Same
+                                                   : equal_but_elements(*old, *now) ? SteppedSlideReport::Outcome::Elements
+                                                                                    : SteppedSlideReport::Outcome::Whole;
+      if (compared != stepped->outcome ||
+          (compared == SteppedSlideReport::Outcome::Elements &&
+           !(json::Value(stepped->entry) ==
+             json::Value(element_entry(*old, *now, i < after.known.size() ? after.known[i] : nullptr))))) {
+        fatal("отчёт о шаге разошёлся со сравнением значений слайда");
+      }
+#endif
+      switch (stepped->outcome) {
+        case SteppedSlideReport::Outcome::Same: break;
+        case SteppedSlideReport::Outcome::Elements: elements.emplace_back(stepped->entry); break;
+        case SteppedSlideReport::Outcome::Whole: slides.push_back(*now); break;
+      }
+      continue;
+    }
     if (old == nullptr) {
       slides.push_back(*now);
     } else if (*old == *now) {
@@ -559,14 +583,19 @@ RevisionSnapshot compute_shared_revisions(const model::Deck& deck) {
 
 }  // namespace
 
-bool same_revision_input(const json::Value& a, const json::Value& b) {
+bool same_compact_text(const json::Value& a, const json::Value& b) { return same_text(a, b); }
+
+namespace {
+
+bool same_revision_input_but(const json::Value& a, const json::Value& b, bool elements_too) {
   const json::Object* x = a.if_object();
   const json::Object* y = b.if_object();
   if (x == nullptr || y == nullptr) return same_text(a, b);
   if (x == y) return true;
   constexpr std::string_view kLeftOut[] = {"notes", "comments", "animations", "transition", "hidden"};
   const auto left_out = [&](const std::string& key) {
-    return std::find(std::begin(kLeftOut), std::end(kLeftOut), key) != std::end(kLeftOut);
+    return std::find(std::begin(kLeftOut), std::end(kLeftOut), key) != std::end(kLeftOut) ||
+           (elements_too && key == "elements");
   };
   auto i = x->begin();
   auto j = y->begin();
@@ -578,6 +607,14 @@ bool same_revision_input(const json::Value& a, const json::Value& b) {
     ++i;
     ++j;
   }
+}
+
+}  // namespace
+
+bool same_revision_input(const json::Value& a, const json::Value& b) { return same_revision_input_but(a, b, false); }
+
+bool same_revision_input_beside_elements(const json::Value& a, const json::Value& b) {
+  return same_revision_input_but(a, b, true);
 }
 
 RevisionSnapshot compute_revisions(const model::Deck& deck, const json::Value* value) {
@@ -677,6 +714,10 @@ void update_revisions(RevisionState& state, const model::Deck& deck, const json:
   state.snapshot = std::move(now);
 }
 
+bool shared_inputs_as_deck(const RevisionState& state, const model::Deck& deck) {
+  return state.snapshot.sharedInputs && state.snapshot.sharedInputs->same_as(deck);
+}
+
 bool shared_revisions_changed(const RevisionState& state, const model::Deck& deck) {
   // Equal inputs make equal texts; inputs that differ may still make the same ones.
   if (state.snapshot.sharedInputs && state.snapshot.sharedInputs->same_as(deck)) return false;
@@ -708,13 +749,18 @@ void complete_from_before(RevisionState& state, const std::string& id, const std
 void update_touched_revisions(RevisionState& state, const model::Deck& deck, const std::set<std::string>& touched,
                               const std::map<std::string, json::Value>& values,
                               const std::map<std::string, json::Value>& before,
-                              const std::map<std::string, bool>& known_changes) {
+                              const std::map<std::string, bool>& known_changes, const std::set<std::string>& kept) {
   (void)deck;
   RevisionSnapshot& old = state.snapshot;
   for (const std::string& id : touched) {
     auto value = values.find(id);
     if (value == values.end()) {
       old.slides.erase(id);
+      continue;
+    }
+    if (kept.count(id) != 0 && old.slides.count(id) != 0) {
+      // The same value gives the same text: the revision stays.
+      state.slideRevisions.try_emplace(id, 0);
       continue;
     }
     if (auto known = known_changes.find(id); known != known_changes.end()) {
@@ -742,7 +788,8 @@ void update_touched_revisions(RevisionState& state, const model::Deck& deck, con
 void update_revisions_beside_touched(RevisionState& state, const model::Deck& deck, const std::set<std::string>& touched,
                                      const std::map<std::string, json::Value>& values,
                                      const std::map<std::string, json::Value>& before,
-                                     const std::map<std::string, bool>& known_changes) {
+                                     const std::map<std::string, bool>& known_changes,
+                                     const std::set<std::string>& kept) {
   RevisionSnapshot now = compute_shared_revisions(deck);
   RevisionSnapshot& old = state.snapshot;
   SharedInputChanges shared(old, now);
@@ -757,6 +804,11 @@ void update_revisions_beside_touched(RevisionState& state, const model::Deck& de
     if (shared.of(slide.layoutId, master_id)) continue;
     auto value = values.find(slide.id);
     if (value == values.end() || known_changes.contains(slide.id)) continue;
+    if (const std::string* text = kept.count(slide.id) != 0 ? entry(old.slides, slide.id) : nullptr) {
+      // The same value gives the same text.
+      texts.insert_or_assign(slide.id, *text);
+      continue;
+    }
     complete_from_before(state, slide.id, before, known_changes);
     texts.insert_or_assign(slide.id, slide_revision_text(value->second));
   }

@@ -262,6 +262,12 @@ struct RevisionSnapshot {
 struct RevisionState {
   RevisionSnapshot snapshot;
   std::map<std::string, uint64_t> slideRevisions;
+  // The copy of the deck's fields (CoreDocument::deckFields) that the
+  // snapshot's shared inputs were last known to be made from, and those
+  // inputs: while both are still the ones held, a deck whose fields equal
+  // that copy gives those inputs, which then need no comparison of their own.
+  std::weak_ptr<const model::Deck> inputsKnownFor;
+  std::weak_ptr<const SharedRevisionInputs> inputsKnown;
 };
 
 // Slide values by slide id.

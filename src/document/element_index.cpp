@@ -1,8 +1,10 @@
 #include "document/element_index.h"
 
+#include <memory>
 #include <utility>
 
 #include "base/fatal.h"
+#include "base/json/write.h"
 
 namespace slides::document {
 
@@ -23,29 +25,29 @@ namespace {
 
 // The list of texts an entry's order holds, to be changed in place; null when
 // it is not made or other copies hold it.
-json::Array* order_in_place(json::Value& order) {
-  json::Value* tree = order.unshared_tree();
-  return tree != nullptr ? tree->if_array() : nullptr;
-}
+json::TextList* order_in_place(json::Value& order) { return order.unshared_text_list(); }
 
 }  // namespace
 
 json::Value ElementIndex::order(const model::Slide& slide) {
   Entry& at = entry(slide);
   const std::vector<model::Element>& elements = slide.elements;
-  // Read without a copy: the list's own accessor would take the tree for itself.
-  const json::Array* listed = std::as_const(at.order).if_array();
+  const json::TextList* order = at.order.if_text_list();
+  const json::Array* listed = order != nullptr ? &order->items() : nullptr;
   if (listed == nullptr || listed->size() != elements.size() ||
       (!elements.empty() && listed->back().as_string() != model::element_id(elements.back()))) {
     json::Array ids;
     ids.reserve(elements.size());
     for (const model::Element& element : elements) ids.emplace_back(model::element_id(element));
-    at.order = json::Value::shared(json::Value(std::move(ids)));
+    at.order = json::Value::text_list(std::make_shared<json::TextList>(std::move(ids)));
   }
 #ifdef SLIDES_CHECK_OPENED_SLIDES
   const json::Array& ids = std::as_const(at.order).as_array();
   for (size_t i = 0; i < elements.size(); ++i) {
     if (ids[i].as_string() != model::element_id(elements[i])) fatal("порядок элементов в индексе разошёлся со слайдом");
+  }
+  if (at.order.if_text_list()->compact() != json::to_compact(json::Value(ids))) {
+    fatal("текст порядка элементов в индексе разошёлся со списком");
   }
 #endif
   return at.order;
@@ -96,8 +98,8 @@ void ElementIndex::appended(const model::Slide& slide) {
     auto [place, added] = at.ids.try_emplace(model::element_id(slide.elements[last]), Place{last, 0});
     if (++place->second.count == 2) ++at.repeated;
     at.size = slide.elements.size();
-    if (json::Array* ids = order_in_place(at.order)) {
-      ids->emplace_back(place->first);
+    if (json::TextList* ids = order_in_place(at.order)) {
+      ids->push_back(place->first);
     } else {
       at.order = json::Value();
     }
@@ -119,8 +121,8 @@ void ElementIndex::removed_last(const model::Slide& slide, const std::string& id
   }
   at.ids.erase(place);
   at.size = slide.elements.size();
-  json::Array* ids = order_in_place(at.order);
-  if (ids != nullptr && !ids->empty() && ids->back().as_string() == id) {
+  json::TextList* ids = order_in_place(at.order);
+  if (ids != nullptr && !ids->items().empty() && ids->items().back().as_string() == id) {
     ids->pop_back();
   } else {
     at.order = json::Value();

@@ -42,9 +42,10 @@ class ElementIndex {
   // Whether the slide holds one id more than once.
   bool has_repeated_ids(const model::Slide& slide);
 
-  // The ids of the slide's elements in their order, as a list of texts: a
-  // shared tree, whose copies cost a count. The index keeps it in step with
-  // the steps it follows, in place while no copy of it is held elsewhere.
+  // The ids of the slide's elements in their order, as a list of texts held
+  // with its compact text (json::TextList), whose copies cost a count and
+  // which a reply writes in one append. The index keeps it in step with the
+  // steps it follows, in place while no copy of it is held elsewhere.
   json::Value order(const model::Slide& slide);
 
   // After an element was added at the end of the slide.

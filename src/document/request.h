@@ -64,12 +64,30 @@ struct KnownElementIds {
   json::Value ids;
   std::function<std::optional<size_t>(std::string_view)> position;
 };
+// The report of a slide that one element step changed (one element put in
+// place of its namesake, added at the end or taken from the end), told from
+// the step: what comparing its value before (`before`) with its value after
+// (`after`) gives, taken in place of the comparison for those two values.
+// Same: the values are equal; Elements: they differ in their elements alone,
+// reported as `entry`; Whole: the slide's own fields differ too.
+struct SteppedSlideReport {
+  enum class Outcome { Same, Elements, Whole };
+  const json::Value* before = nullptr;
+  const json::Value* after = nullptr;
+  Outcome outcome = Outcome::Whole;
+  json::Object entry;
+};
 struct SlideValues {
   const std::vector<std::string>& ids;
   std::vector<const json::Value*> values;
   // Of the values of the side after the change, where given (by position,
   // null for none): the report then need not read the ids out of the values.
   std::vector<const KnownElementIds*> known = {};
+  // Of the same, the slides whose report a step told (by position, null for none).
+  std::vector<const SteppedSlideReport*> stepped = {};
+  // Of the side before, where given: the first position of an id in `ids`,
+  // none where it holds none (the report otherwise searches the list).
+  std::function<std::optional<size_t>(const std::string&)> first_position = {};
 };
 // The same report from the deck values without their slides (`before` and `after`
 // objects), the slide lists and the change of the slide revisions.
@@ -104,9 +122,17 @@ void update_revisions(RevisionState& state, const model::Deck& deck, const json:
 // Whether an input that many slides share (page size, table styles, a layout, a
 // master or its theme) differs from the last update.
 bool shared_revisions_changed(const RevisionState& state, const model::Deck& deck);
+// Whether the shared inputs of the last update equal the deck's, compared as records.
+bool shared_inputs_as_deck(const RevisionState& state, const model::Deck& deck);
 // Whether two slide values give the same revision text (the values' compact
 // texts without the keys the revision input leaves out), without the texts.
 bool same_revision_input(const json::Value& a, const json::Value& b);
+// The same with the values' "elements" left out as well.
+bool same_revision_input_beside_elements(const json::Value& a, const json::Value& b);
+// Whether two values have the same compact text (floats told apart by their bits).
+bool same_compact_text(const json::Value& a, const json::Value& b);
+// Whether two slide values are equal once their "elements" are left out.
+bool equal_beside_elements(const json::Value& a, const json::Value& b);
 // The same update when no shared input changed and only the `touched` slides can
 // have; `values` holds the value of each touched slide the deck still has,
 // `before` that of each touched slide the deck had. For the slides in
@@ -114,17 +140,21 @@ bool same_revision_input(const json::Value& a, const json::Value& b);
 // texts (what they are mapped to), and their value before may be a stand-in:
 // no text is made of either, and their texts are left out, until a request
 // needs them, from then on.
+// The touched slides in `kept` are known to hold the value they held before,
+// whose revision text the snapshot holds: their texts stay as they are.
 void update_touched_revisions(RevisionState& state, const model::Deck& deck, const std::set<std::string>& touched,
                               const std::map<std::string, json::Value>& values,
                               const std::map<std::string, json::Value>& before,
-                              const std::map<std::string, bool>& known_changes = {});
+                              const std::map<std::string, bool>& known_changes = {},
+                              const std::set<std::string>& kept = {});
 // The same update when shared inputs may have changed too: every slide's
 // revision follows them, while of the slides' own texts only the touched ones
 // are made again (the others are as they were, or still left out).
 void update_revisions_beside_touched(RevisionState& state, const model::Deck& deck, const std::set<std::string>& touched,
                                      const std::map<std::string, json::Value>& values,
                                      const std::map<std::string, json::Value>& before,
-                                     const std::map<std::string, bool>& known_changes = {});
+                                     const std::map<std::string, bool>& known_changes = {},
+                                     const std::set<std::string>& kept = {});
 void add_slide_revisions(const RevisionState& state, const model::Deck& deck, json::Value& value);
 // Adds one slide's revision to a "slideRevisions" object when it is above zero.
 void add_slide_revision(json::Object& revisions, const RevisionState& state, const std::string& slide_id);

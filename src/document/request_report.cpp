@@ -1,5 +1,6 @@
 #include "document/request_report.h"
 
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -27,6 +28,7 @@ namespace {
 
 // How many ids two lists share at their start and, after that, at their end.
 std::pair<size_t, size_t> common_ends(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  if (&a == &b) return {a.size(), 0};
   size_t head = 0;
   while (head < a.size() && head < b.size() && same_slide_id(a[head], b[head])) ++head;
   size_t tail = 0;
@@ -50,21 +52,38 @@ class IdPositions {
   // Calls `visit` with each position of `id` in the list, in order.
   template <class F>
   void for_each(const std::string& id, const F& visit) const {
-    if (at_.empty()) {
-      for (size_t i = 0; i < ids_.size(); ++i) {
-        if (same_slide_id(ids_[i], id)) visit(i);
-      }
-      return;
-    }
-    auto found = at_.find(id);
-    if (found == at_.end()) return;
-    for (size_t i : found->second) visit(i);
+    for (size_t i : positions(id)) visit(i);
+  }
+  // The first position of `id` in the list; none where it holds none.
+  std::optional<size_t> first(const std::string& id) const {
+    const std::vector<size_t>& at = positions(id);
+    return at.empty() ? std::nullopt : std::optional<size_t>(at.front());
   }
 
  private:
+  // The positions of an id, in order: from the table, or for a few ids
+  // searched along the list once each and kept.
+  const std::vector<size_t>& positions(const std::string& id) const {
+    static const std::vector<size_t> kNone;
+    if (at_.empty()) {
+      for (const auto& [known, at] : searched_) {
+        if (same_slide_id(known, id)) return at;
+      }
+      std::vector<size_t> at;
+      for (size_t i = 0; i < ids_.size(); ++i) {
+        if (same_slide_id(ids_[i], id)) at.push_back(i);
+      }
+      return searched_.emplace_back(id, std::move(at)).second;
+    }
+    auto found = at_.find(id);
+    return found == at_.end() ? kNone : found->second;
+  }
+
   static constexpr size_t kFew = 8;
   const std::vector<std::string>& ids_;
   std::unordered_map<std::string_view, std::vector<size_t>> at_;
+  // Kept in a list whose items stay where they are as it grows.
+  mutable std::deque<std::pair<std::string, std::vector<size_t>>> searched_;
 };
 
 // The touched slides' values on either side of a request, by id.
@@ -79,6 +98,12 @@ struct TouchedValues {
   // texts: those made from their values before by the request's step, and
   // those whose values before were never made (below).
   std::map<std::string, bool> unmade_changes;
+  // The slides whose values after were made by the request's step, with the
+  // report the step tells of them.
+  std::map<std::string, SteppedSlideReport> stepped;
+  // The touched slides that the applied step left alone: their values after
+  // are those before.
+  std::set<std::string> kept;
 };
 
 // Takes the touched slides' values out of the document's, as the request found them.
@@ -121,28 +146,95 @@ void make_values_after(CoreDocument& document, const BeforeRequest& before, cons
   std::map<std::string, const model::Slide*>& now_slides = values.now_slides;
   std::map<std::string, bool>& unmade_changes = values.unmade_changes;
   const AppliedStep step = applied_step(document, before);
+  ElementIndex* index = element_index_of(document);
+  // The slides the applied step changed: a slide that the history might have
+  // had the request change (the one the step before it added, say), that
+  // the step left alone and whose revision text is known keeps its value.
+  std::optional<TouchedSlides> by_step;
+  if (step.change != nullptr) add_touched_by_step(*step.change, &deck, by_step.emplace());
+  const RevisionSnapshot* texts = document.revisions ? &document.revisions->snapshot : nullptr;
+  std::vector<size_t> places;
   for (const std::string& id : before.touched.ids) {
-    in_after.for_each(id, [&](size_t i) {
+    places.clear();
+    in_after.for_each(id, [&](size_t i) { places.push_back(i); });
+    for (const size_t i : places) {
+      model::Slide& slide = deck.slides[i];
       auto was = old_values.find(id);
-      std::optional<json::Value> stepped =
-          was != old_values.end() ? value_after_step(deck.slides[i], was->second, step) : std::nullopt;
-      if (stepped) unmade_changes.insert_or_assign(id, !same_revision_input(was->second, *stepped));
+      if (by_step && !by_step->all && by_step->ids.count(id) == 0 && places.size() == 1 && was != old_values.end() &&
+          texts != nullptr && texts->slides.count(id) != 0) {
+#ifdef SLIDES_CHECK_OPENED_SLIDES
+        if (json::to_compact(was->second) != json::to_compact(slide_value(slide))) {
+          fatal("слайд, которого шаг не менял, разошёлся со своим значением");
+        }
+#endif
+        new_values.insert_or_assign(id, was->second);
+        now_slides.insert_or_assign(id, &slide);
+        values.kept.insert(id);
+        continue;
+      }
+      // A slide that stands once, whose element ids the index tells and
+      // stand once each, is reported from the step: its value before is then
+      // read no more, and the value after takes its elements list over.
+      const bool told = places.size() == 1 && index != nullptr && !index->has_repeated_ids(slide);
+#ifdef SLIDES_CHECK_OPENED_SLIDES
+      // The checking build keeps the value before whole, to compare with.
+      const bool take = false;
+#else
+      const bool take = told;
+#endif
+      std::optional<SteppedValue> stepped =
+          was != old_values.end() ? value_after_step(slide, was->second, step, take) : std::nullopt;
+      if (stepped) {
+        const bool elements_same_text = stepped->kind == SteppedValue::Kind::Put && stepped->item_same_text;
+        unmade_changes.insert_or_assign(id, !(stepped->fields_same_revision_input && elements_same_text));
+      }
 #ifdef SLIDES_CHECK_OPENED_SLIDES
       // The checking build makes the value whole as well and compares.
       if (stepped) {
         RevisionState x;
         RevisionState y;
         complete_revision_text(x, id, was->second);
-        complete_revision_text(y, id, *stepped);
-        if (json::to_compact(*stepped) != json::to_compact(slide_value(deck.slides[i])) ||
-            (x.snapshot.slides != y.snapshot.slides) != unmade_changes.at(id)) {
+        complete_revision_text(y, id, stepped->value);
+        if (json::to_compact(stepped->value) != json::to_compact(slide_value(slide)) ||
+            (x.snapshot.slides != y.snapshot.slides) != unmade_changes.at(id) ||
+            same_revision_input(was->second, stepped->value) == unmade_changes.at(id)) {
           fatal("значение слайда после шага разошлось со значением");
         }
       }
 #endif
-      new_values.insert_or_assign(id, stepped ? std::move(*stepped) : new_slide_value(document, deck.slides[i]));
-      now_slides.insert_or_assign(id, &deck.slides[i]);
-    });
+      json::Value& after =
+          new_values.insert_or_assign(id, stepped ? std::move(stepped->value) : new_slide_value(document, slide))
+              .first->second;
+      now_slides.insert_or_assign(id, &slide);
+      if (!stepped || !told) continue;
+      SteppedSlideReport& report = values.stepped[id];
+      report.before = &was->second;
+      report.after = &after;
+      using Outcome = SteppedSlideReport::Outcome;
+      if (!stepped->fields_equal) {
+        report.outcome = Outcome::Whole;
+        continue;
+      }
+      if (stepped->kind == SteppedValue::Kind::Put && stepped->item_equal) {
+        report.outcome = Outcome::Same;
+        continue;
+      }
+      // What comparing the lists gives where neither holds an id twice: the
+      // element put or added, the one taken away, and the new order where
+      // an element was added.
+      report.outcome = Outcome::Elements;
+      json::Object& entry = report.entry;
+      const json::Value* slide_id = after.get("id");
+      entry.insert_or_assign("slideId", slide_id != nullptr && slide_id->is_string() ? *slide_id : json::Value(""));
+      json::Array put;
+      if (stepped->kind != SteppedValue::Kind::Removed) put.push_back(std::move(stepped->item));
+      entry.insert_or_assign("put", json::Value(std::move(put)));
+      json::Array removed;
+      const change::ElementChange& c = std::get<change::EditElements>(step.change->kind).changes.front();
+      if (stepped->kind == SteppedValue::Kind::Removed) removed.emplace_back(c.elementId);
+      entry.insert_or_assign("removed", json::Value(std::move(removed)));
+      if (stepped->kind == SteppedValue::Kind::Added) entry.insert_or_assign("order", index->order(slide));
+    }
   }
 }
 
@@ -213,15 +305,33 @@ void add_known_element_ids(CoreDocument& document, const TouchedValues& values, 
   }
 }
 
+// Whether `known` still watches the object `held` holds (a null one never).
+template <class T>
+bool same_holding(const std::weak_ptr<const T>& known, const std::shared_ptr<const T>& held) {
+  return held != nullptr && !known.expired() && !known.owner_before(held) && !held.owner_before(known);
+}
+
+// Points each slide of the side after at the report its step told, by id.
+void place_stepped(const TouchedValues& values, const IdPositions& at, SlideValues& side) {
+  for (const auto& entry : values.stepped) {
+    const SteppedSlideReport* report = &entry.second;
+    at.for_each(entry.first, [&](size_t i) {
+      if (side.stepped.empty()) side.stepped.assign(side.ids.size(), nullptr);
+      side.stepped[i] = report;
+    });
+  }
+}
+
 // Puts the report of the two sides in the answer, with the deck's fields
 // where they changed; the document keeps a copy of the fields as they are now.
-void report_changed(CoreDocument& document, const DeckFieldsCopy& fields, const SlideValues& before_list,
-                    const SlideValues& after_list, json::Object delta, json::Object& answer) {
+void report_changed(CoreDocument& document, const DeckFieldsCopy& fields, bool fields_unchanged,
+                    const SlideValues& before_list, const SlideValues& after_list, json::Object delta,
+                    json::Object& answer) {
   model::Deck& deck = *document.deck;
   // Deck fields that did not change are reported from their revision alone.
   json::Value before_fields;
   json::Value after_fields;
-  if (fields.unchanged_in(deck)) {
+  if (fields_unchanged) {
     json::Object rev_only;
     rev_only.insert_or_assign("rev", json::Value(fields.rev()));
     before_fields = json::Value(std::move(rev_only));
@@ -256,15 +366,35 @@ void report_touched_slides(CoreDocument& document, BeforeRequest& before, json::
   const IdPositions in_after(after_ids, before.touched.ids.size());
   make_values_after(document, before, in_after, values);
   stand_in_unmade(values);
+  // The list before is searched as the list after where the two are one.
+  std::optional<IdPositions> own_before;
+  const IdPositions& in_before = same_list ? in_after : own_before.emplace(before_ids, values.old_values.size());
   SlideValues before_list{before_ids, std::vector<const json::Value*>(before_ids.size(), nullptr)};
-  place_values(values.old_values, IdPositions(before_ids, values.old_values.size()), before_list);
+  place_values(values.old_values, in_before, before_list);
+  before_list.first_position = [&in_before](const std::string& id) { return in_before.first(id); };
   SlideValues after_list{after_ids, std::vector<const json::Value*>(after_ids.size(), nullptr)};
   place_values(values.new_values, in_after, after_list);
   std::vector<KnownElementIds> known_ids;
   add_known_element_ids(document, values, after_list, known_ids);
-  json::Object delta = update_touched_slide_revisions(document, before.touched.ids, before_ids, after_ids,
-                                                      values.old_values, values.new_values, values.unmade_changes);
-  report_changed(document, before.fields, before_list, after_list, std::move(delta), answer);
+  place_stepped(values, in_after, after_list);
+  // Deck fields equal to the copy the revisions' shared inputs were last
+  // known to be made from give those inputs: they need no comparison.
+  const bool fields_unchanged = before.fields.unchanged_in(deck);
+  RevisionState& revisions = *document.revisions;
+  const bool inputs_known = fields_unchanged && same_holding(revisions.inputsKnownFor, before.fields.fields()) &&
+                            same_holding(revisions.inputsKnown, revisions.snapshot.sharedInputs);
+  bool inputs_of_deck = false;
+  json::Object delta =
+      update_touched_slide_revisions(document, before.touched.ids, before_ids, after_ids, values.old_values,
+                                     values.new_values, values.unmade_changes, values.kept, inputs_known,
+                                     inputs_of_deck);
+  report_changed(document, before.fields, fields_unchanged, before_list, after_list, std::move(delta), answer);
+  revisions.inputsKnownFor.reset();
+  revisions.inputsKnown.reset();
+  if (inputs_of_deck && document.deckFields && revisions.snapshot.sharedInputs) {
+    revisions.inputsKnownFor = document.deckFields;
+    revisions.inputsKnown = revisions.snapshot.sharedInputs;
+  }
   for (auto& [id, value] : values.new_values) document.slideValues->insert_or_assign(id, std::move(value));
   document.slideIds = same_list ? std::move(before.slideIds) : std::move(listed_after);
   if (json::Value* value = answer.find("deck")) {

@@ -35,18 +35,23 @@ json::Object update_touched_slide_revisions(CoreDocument& document, const std::s
                                             const std::vector<std::string>& after_ids,
                                             const std::map<std::string, json::Value>& old_values,
                                             const std::map<std::string, json::Value>& new_values,
-                                            const std::map<std::string, bool>& known_changes) {
+                                            const std::map<std::string, bool>& known_changes,
+                                            const std::set<std::string>& kept, bool shared_inputs_unchanged,
+                                            bool& shared_inputs_of_deck) {
   model::Deck& deck = *document.deck;
   RevisionState& state = *document.revisions;
   // The revisions before, of every slide when a shared input changes them all, else of the touched ones.
-  const bool every_slide = shared_revisions_changed(state, deck);
+  shared_inputs_of_deck = shared_inputs_unchanged || shared_inputs_as_deck(state, deck);
+  const bool every_slide = !shared_inputs_of_deck && shared_revisions_changed(state, deck);
+  // The shared inputs are made from the deck again below.
+  if (every_slide) shared_inputs_of_deck = true;
   json::Object revisions_before =
       every_slide ? revisions_of(state, before_ids) : touched_revisions_of(state, old_values);
   note_revisions(document, every_slide ? nullptr : &touched);
   if (every_slide) {
-    update_revisions_beside_touched(state, deck, touched, new_values, old_values, known_changes);
+    update_revisions_beside_touched(state, deck, touched, new_values, old_values, known_changes, kept);
   } else {
-    update_touched_revisions(state, deck, touched, new_values, old_values, known_changes);
+    update_touched_revisions(state, deck, touched, new_values, old_values, known_changes, kept);
   }
   json::Object revisions_after =
       every_slide ? revisions_of(state, after_ids) : touched_revisions_of(state, new_values);

@@ -29,11 +29,17 @@ json::Object touched_revisions_of(const RevisionState& state, const std::map<std
 // without their texts), the undo log noting what changes first, and gives the
 // revisions that changed, by id. The slide lists are those before and after
 // the request: every slide's revision follows an input that they share.
+// The slides in `kept` hold the values they held before (update_touched_revisions).
+// With `shared_inputs_unchanged`, the shared inputs are known to be those of
+// the snapshot without comparing them; `shared_inputs_of_deck` learns whether
+// the snapshot's shared inputs are, after the update, those of the deck.
 json::Object update_touched_slide_revisions(CoreDocument& document, const std::set<std::string>& touched,
                                             const std::vector<std::string>& before_ids,
                                             const std::vector<std::string>& after_ids,
                                             const std::map<std::string, json::Value>& old_values,
                                             const std::map<std::string, json::Value>& new_values,
-                                            const std::map<std::string, bool>& known_changes);
+                                            const std::map<std::string, bool>& known_changes,
+                                            const std::set<std::string>& kept, bool shared_inputs_unchanged,
+                                            bool& shared_inputs_of_deck);
 
 }  // namespace slides::document

@@ -140,46 +140,40 @@ json::Value partial_deck_value(const CoreDocument& document, json::Value fields,
   return fields;
 }
 
-std::optional<json::Value> value_after_step(model::Slide& now, const json::Value& before, const AppliedStep& step) {
+std::optional<SteppedValue> value_after_step(model::Slide& now, json::Value& before, const AppliedStep& step,
+                                             bool take_before) {
   if (step.change == nullptr) return std::nullopt;
   const auto* edit = std::get_if<change::EditElements>(&step.change->kind);
   if (edit == nullptr || edit->slideId != now.id || edit->changes.size() != 1) return std::nullopt;
   const change::ElementChange& c = edit->changes.front();
   const auto& leaving = step.forward ? c.before : c.after;
   const auto& arriving = step.forward ? c.after : c.before;
-  const json::Array* items = element_items(before);
+  const json::Array* items = element_items(std::as_const(before));
   if (items == nullptr) return std::nullopt;
   const size_t n = items->size();
   const std::vector<model::Element>& elements = now.elements;
-  json::Array out;
+  SteppedValue stepped;
+  size_t at = 0;
   if (leaving && arriving) {
-    const size_t at = leaving->index;
+    at = leaving->index;
     if (arriving->index != at || at >= n || elements.size() != n || item_id((*items)[at]) != c.elementId ||
         model::element_id(elements[at]) != c.elementId) {
       return std::nullopt;
     }
-    out = *items;
-    out[at] = json::Value::shared(model::to_json(elements[at]));
+    stepped.kind = SteppedValue::Kind::Put;
+    stepped.item = json::Value::shared(model::to_json(elements[at]));
+    stepped.item_equal = (*items)[at] == stepped.item;
+    stepped.item_same_text = same_compact_text((*items)[at], stepped.item);
   } else if (arriving) {
     if (elements.size() != n + 1 || model::element_id(elements.back()) != c.elementId) return std::nullopt;
-    out.reserve(n + 1);
-    out = *items;
-    out.push_back(json::Value::shared(model::to_json(elements.back())));
+    stepped.kind = SteppedValue::Kind::Added;
+    stepped.item = json::Value::shared(model::to_json(elements.back()));
   } else if (leaving) {
     if (n == 0 || elements.size() + 1 != n || item_id(items->back()) != c.elementId) return std::nullopt;
-    out.assign(items->begin(), items->end() - 1);
+    stepped.kind = SteppedValue::Kind::Removed;
   } else {
     return std::nullopt;
   }
-  // The value before is that of the slide as the step found it (the values
-  // kept follow every change, which comes through the history), so the
-  // elements kept stand where they stood, under their ids: the checking build
-  // asks each of them.
-#ifdef SLIDES_CHECK_OPENED_SLIDES
-  for (size_t i = 0; i < out.size(); ++i) {
-    if (item_id(out[i]) != model::element_id(elements[i])) fatal("значение слайда до шага разошлось со слайдом");
-  }
-#endif
   // The slide's own fields as they are now, its elements set aside meanwhile.
   struct SetAside {
     model::Slide& slide;
@@ -194,8 +188,46 @@ std::optional<json::Value> value_after_step(model::Slide& now, const json::Value
   }
   json::Object* object = value.if_object();
   if (object == nullptr) return std::nullopt;
+  stepped.fields_equal = equal_beside_elements(before, value);
+  stepped.fields_same_revision_input = same_revision_input_beside_elements(before, value);
+  // The elements of the value before, taken over where nothing else holds them.
+  json::Array out;
+  json::Array* own_items = nullptr;
+  if (take_before) {
+    if (json::Value* tree = before.unshared_tree()) {
+      json::Value* listed = tree->if_object() != nullptr ? tree->if_object()->find("elements") : nullptr;
+      own_items = listed != nullptr ? listed->if_array() : nullptr;
+    }
+  }
+  if (own_items != nullptr) {
+    out = std::move(*own_items);
+    own_items->clear();
+    stepped.took_before = true;
+  } else if (stepped.kind == SteppedValue::Kind::Removed) {
+    out.assign(items->begin(), items->end() - 1);
+  } else {
+    if (stepped.kind == SteppedValue::Kind::Added) out.reserve(n + 1);
+    out = *items;
+  }
+  switch (stepped.kind) {
+    case SteppedValue::Kind::Put: out[at] = stepped.item; break;
+    case SteppedValue::Kind::Added: out.push_back(stepped.item); break;
+    case SteppedValue::Kind::Removed:
+      if (stepped.took_before) out.pop_back();
+      break;
+  }
+  // The value before is that of the slide as the step found it (the values
+  // kept follow every change, which comes through the history), so the
+  // elements kept stand where they stood, under their ids: the checking build
+  // asks each of them.
+#ifdef SLIDES_CHECK_OPENED_SLIDES
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (item_id(out[i]) != model::element_id(elements[i])) fatal("значение слайда до шага разошлось со слайдом");
+  }
+#endif
   object->insert_or_assign("elements", json::Value(std::move(out)));
-  return json::Value::shared(std::move(value));
+  stepped.value = json::Value::shared(std::move(value));
+  return stepped;
 }
 
 void prepare_requests(CoreDocument& document) {

@@ -82,6 +82,27 @@ json::Value partial_deck_value(const CoreDocument& document, json::Value fields,
 // trees and only the one the step brought is made, with the slide's own
 // fields. None for other steps, or where the value before does not fit the
 // step as the slide shows it now (it is then made whole).
-std::optional<json::Value> value_after_step(model::Slide& now, const json::Value& before, const AppliedStep& step);
+// With `take_before`, the elements list of the value before is taken over
+// rather than copied where no other copy holds that value: the value before
+// then lists no elements, and what the report needs of it comes with the
+// value after (SteppedValue).
+struct SteppedValue {
+  enum class Kind { Put, Added, Removed };
+  json::Value value;
+  Kind kind = Kind::Put;
+  // The element the step brought (Put, Added): its item in the value after.
+  json::Value item;
+  // Of a Put: whether the item equals the one it replaced, and writes alike.
+  bool item_equal = false;
+  bool item_same_text = false;
+  // Whether the slide's own fields (its elements aside) equal those before,
+  // and whether they give the same revision input.
+  bool fields_equal = false;
+  bool fields_same_revision_input = false;
+  // Whether the elements list of the value before was taken over.
+  bool took_before = false;
+};
+std::optional<SteppedValue> value_after_step(model::Slide& now, json::Value& before, const AppliedStep& step,
+                                             bool take_before);
 
 }  // namespace slides::document

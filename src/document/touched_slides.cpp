@@ -109,6 +109,10 @@ void add_touched(const DeckChange& change, const model::Deck* deck, TouchedSlide
 
 }  // namespace
 
+void add_touched_by_step(const DeckChange& change, const model::Deck* deck, TouchedSlides& out) {
+  add_touched(change, deck, out);
+}
+
 void add_touched_by_history(const CoreDocument& document, TouchedSlides& out) {
   const model::Deck* deck = document.deck ? &*document.deck : nullptr;
   if (!document.undo.empty()) add_touched(document.undo.back().change, deck, out);

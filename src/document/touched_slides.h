@@ -23,6 +23,8 @@ struct TouchedSlides {
 // the author's newest undo step, which typing extends (or drops when it comes
 // back to where it started).
 void add_touched_by_history(const CoreDocument& document, TouchedSlides& out);
+// The slides one step changes, done or undone.
+void add_touched_by_step(const DeckChange& change, const model::Deck* deck, TouchedSlides& out);
 
 // The step of the history a request applied, and which way: the new or
 // redone step on top of the undo stack, or the undone one on top of the redo

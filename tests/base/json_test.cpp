@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "base/json/parse.h"
@@ -433,6 +435,58 @@ TEST(JsonValue, SharedTreesReadAsTheirValueAndCopyOnChange) {
   Value alone = Value::shared(plain);
   alone.as_object().erase("id");
   EXPECT_EQ(to_compact(alone), R"({"items":[1,-2,0.5,"t",null,true]})");
+}
+
+
+// A text list writes, weighs, sizes and compares as the plain list of its
+// texts, through texts added at its end and taken from there (short, long,
+// ones that need escapes, the empty text), inside other values too; its one
+// holder may change it in place, and a change through a copy's mutable
+// accessor reaches that copy alone.
+TEST(JsonValue, TextListsWriteAndWeighAsTheirPlainList) {
+  const std::string texts[] = {"slide1-2", "", "a \"quoted\" \\ one", "tab\there\n",
+                               "a text longer than the values keep in place", "\x01", "last"};
+  Value list = Value::text_list(std::make_shared<TextList>());
+  Array plain;
+  const auto expect_as_plain = [&](const std::string& when) {
+    const Value expected(plain);
+    EXPECT_EQ(to_compact(list), to_compact(expected)) << when;
+    EXPECT_EQ(held_bytes(list), held_bytes(expected)) << when;
+    EXPECT_EQ(compact_size(list), compact_size(expected)) << when;
+    EXPECT_EQ(list, expected) << when;
+    EXPECT_EQ(expected, list) << when;
+    EXPECT_EQ(to_pretty(list), to_pretty(expected)) << when;
+    const Value within(Object{{"order", list}, {"rest", Array{list, 1}}});
+    const Value within_plain(Object{{"order", expected}, {"rest", Array{expected, 1}}});
+    EXPECT_EQ(to_compact(within), to_compact(within_plain)) << when;
+    EXPECT_EQ(held_bytes(within), held_bytes(within_plain)) << when;
+  };
+  expect_as_plain("empty");
+  for (const std::string& text : texts) {
+    ASSERT_NE(list.unshared_text_list(), nullptr);
+    list.unshared_text_list()->push_back(text);
+    plain.emplace_back(text);
+    expect_as_plain("after adding " + text);
+  }
+  const Value kept = list;
+  EXPECT_EQ(list.unshared_text_list(), nullptr);  // `kept` holds it too
+  EXPECT_TRUE(list.shares_tree_with(kept));
+  list = Value::text_list(std::make_shared<TextList>(Array(kept.as_array())));
+  EXPECT_FALSE(list.shares_tree_with(kept));
+  expect_as_plain("made from the texts");
+  while (!plain.empty()) {
+    ASSERT_NE(list.unshared_text_list(), nullptr);
+    list.unshared_text_list()->pop_back();
+    plain.pop_back();
+    expect_as_plain("after taking one away, " + std::to_string(plain.size()) + " left");
+  }
+  // A change through a copy's mutable accessor makes a list of its own.
+  Value copy = kept;
+  copy.as_array().pop_back();
+  EXPECT_EQ(copy.as_array().size(), std::size(texts) - 1);
+  EXPECT_EQ(copy.if_text_list(), nullptr);
+  EXPECT_EQ(kept.as_array().size(), std::size(texts));
+  EXPECT_EQ(to_compact(copy), to_compact(Value(Array(kept.as_array().begin(), kept.as_array().end() - 1))));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/fatal.h"
+#include "base/json/write.h"
 
 namespace slides::json {
 
@@ -40,6 +41,7 @@ uint64_t text_bytes(const std::string& text) { return text.size() > kTextInPlace
 }  // namespace
 
 uint64_t held_bytes(const Value& value) {
+  if (const TextList* list = value.if_text_list()) return list->held();
   switch (value.kind()) {
     case Kind::String: return text_bytes(value.as_string());
     case Kind::Array: {
@@ -64,7 +66,7 @@ uint64_t held_bytes(const Object& object) {
 }
 
 Value Value::shared(Value value) {
-  if (std::holds_alternative<Shared>(value.data_)) return value;
+  if (value.data_.index() >= kSharedIndex) return value;
   Value out;
   out.data_ = Shared(std::make_shared<Value>(std::move(value)));
   return out;
@@ -76,6 +78,50 @@ Value* Value::unshared_tree() {
   // Every shared tree is made as a value of its own (shared above), not as a
   // constant: the one holder may change it.
   return const_cast<Value*>(shared->get());
+}
+
+Value Value::text_list(std::shared_ptr<const TextList> list) {
+  Value out;
+  if (list != nullptr) out.data_ = Listed(std::move(list));
+  return out;
+}
+
+TextList* Value::unshared_text_list() {
+  Listed* listed = std::get_if<Listed>(&data_);
+  if (listed == nullptr || listed->use_count() != 1) return nullptr;
+  // Every text list is made as a list of its own, not as a constant: the one
+  // holder may change it.
+  return const_cast<TextList*>(listed->get());
+}
+
+TextList::TextList() : list_(Array{}), compact_("[]") {}
+
+TextList::TextList(Array texts) : list_(Array{}), compact_("[]") {
+  Array& items = list_.as_array();
+  items.reserve(texts.size());
+  for (Value& text : texts) {
+    if (!text.is_string()) fatal("JSON: в списке текстов не текст");
+    push_back(std::move(text.as_string()));
+  }
+}
+
+void TextList::push_back(std::string text) {
+  compact_.pop_back();
+  if (!items().empty()) compact_.push_back(',');
+  append_string(compact_, text);
+  compact_.push_back(']');
+  held_ += sizeof(Value) + text_bytes(text);
+  list_.as_array().emplace_back(std::move(text));
+}
+
+void TextList::pop_back() {
+  Array& items = list_.as_array();
+  const std::string& last = items.back().as_string();
+  const size_t cut = string_size(last) + (items.size() > 1 ? 1 : 0);
+  compact_.resize(compact_.size() - 1 - cut);
+  compact_.push_back(']');
+  held_ -= sizeof(Value) + text_bytes(last);
+  items.pop_back();
 }
 
 void Value::unshare() {

@@ -16,6 +16,7 @@ namespace slides::json {
 
 class Value;
 using Array = std::vector<Value>;
+class TextList;
 
 // An object: unique keys, iterated in ascending byte order.
 class Object {
@@ -100,6 +101,19 @@ class Value {
   // hold (a change would reach them).
   Value* unshared_tree();
 
+  // A list of texts held with its compact text and the bytes it holds
+  // (TextList), shared by its copies as a shared tree is: it reads and
+  // compares as the list, writes as one append of its text and weighs as
+  // one number.
+  static Value text_list(std::shared_ptr<const TextList> list);
+  // The text list this value shares; null for another value.
+  const TextList* if_text_list() const {
+    const Listed* listed = std::get_if<Listed>(&data_);
+    return listed != nullptr ? listed->get() : nullptr;
+  }
+  // The same, to be changed in place, when no other copy holds it.
+  TextList* unshared_text_list();
+
   Kind kind() const { return static_cast<Kind>(target().data_.index()); }
   bool is_null() const { return kind() == Kind::Null; }
   bool is_bool() const { return kind() == Kind::Bool; }
@@ -149,7 +163,9 @@ class Value {
   bool shares_tree_with(const Value& other) const {
     const Shared* a = std::get_if<Shared>(&data_);
     const Shared* b = std::get_if<Shared>(&other.data_);
-    return a != nullptr && b != nullptr && a->get() == b->get();
+    if (a != nullptr && b != nullptr) return a->get() == b->get();
+    const TextList* x = if_text_list();
+    return x != nullptr && x == other.if_text_list();
   }
 
  private:
@@ -161,24 +177,52 @@ class Value {
     }
   }
   using Shared = std::shared_ptr<const Value>;
+  using Listed = std::shared_ptr<const TextList>;
 
-  // The value read through: the shared tree, or this value itself. A shared
-  // tree never holds another shared one.
-  const Value& target() const {
-    const Shared* shared = std::get_if<Shared>(&data_);
-    return shared != nullptr ? **shared : *this;
-  }
+  // The value read through: the shared tree (or text list's list), or this
+  // value itself. A shared tree never holds another shared one.
+  inline const Value& target() const;
   // The alternative T of this value, a shared tree first copied into it.
   template <class T>
   T& own() {
-    if (std::holds_alternative<Shared>(data_)) unshare();
+    if (data_.index() >= kSharedIndex) unshare();
     return std::get<T>(data_);
   }
   void unshare();
 
-  // A shared tree comes last: the other alternatives' positions are the kinds.
-  std::variant<std::monostate, bool, uint64_t, int64_t, double, std::string, Array, Object, Shared> data_;
+  // A shared tree and a text list come last: the other alternatives'
+  // positions are the kinds.
+  std::variant<std::monostate, bool, uint64_t, int64_t, double, std::string, Array, Object, Shared, Listed> data_;
+  static constexpr size_t kSharedIndex = 8;
 };
+
+// A list of texts with its compact text ("[\"a\",\"b\"]") and what it holds
+// (held_bytes), kept in step as texts are added at its end or taken from there.
+class TextList {
+ public:
+  TextList();
+  explicit TextList(Array texts);  // every item a text
+
+  const Value& list() const { return list_; }
+  const Array& items() const { return *list_.if_array(); }
+  const std::string& compact() const { return compact_; }
+  uint64_t held() const { return held_; }
+
+  void push_back(std::string text);
+  // Takes the last text away; the list must not be empty.
+  void pop_back();
+
+ private:
+  Value list_;
+  std::string compact_;
+  uint64_t held_ = 0;
+};
+
+inline const Value& Value::target() const {
+  if (data_.index() < kSharedIndex) return *this;
+  if (const Shared* shared = std::get_if<Shared>(&data_)) return **shared;
+  return std::get<Listed>(data_)->list();
+}
 
 // About the bytes a value holds in memory besides the value itself: the texts
 // longer than a value keeps in place, the items and members of its lists and

@@ -171,6 +171,7 @@ uint64_t string_size(std::string_view s) {
 }
 
 uint64_t compact_size(const Value& value) {
+  if (const TextList* list = value.if_text_list()) return list->compact().size();
   switch (value.kind()) {
     case Kind::Null: return 4;
     case Kind::Bool: return value.as_bool() ? 4 : 5;
@@ -200,6 +201,10 @@ uint64_t compact_size(const Object& object) {
 }
 
 void append_compact(std::string& out, const Value& value) {
+  if (const TextList* list = value.if_text_list()) {
+    out.append(list->compact());
+    return;
+  }
   switch (value.kind()) {
     case Kind::Null:
       out.append("null");
