@@ -20,6 +20,7 @@ namespace {
 using pptx::testing::DeckFixture;
 using roundtrip::expect_save_keeps_deck;
 using roundtrip::ok;
+using roundtrip::paste_first_slide_across;
 using roundtrip::reply;
 using roundtrip::request;
 using roundtrip::saved_package;
@@ -231,14 +232,7 @@ TEST(PasteLevelLooks, AScriptTypefaceNamedAsAThemeFontIsDeclared) {
     Session source = session_of(deck_of_body_levels(R"( sz="1800")", R"( sz="1800")", body));
     const json::Value from = snapshot_deck(source);
     Session session = session_of(deck_of_body_levels(R"( sz="1800")", R"( sz="1800")", "<a:lstStyle/><a:p/>"));
-    json::Array descriptors;
-    for (const json::Value& layout : from.get("layouts")->as_array()) {
-      descriptors.emplace_back(json::Object{{"id", *layout.get("id")}, {"name", *layout.get("name")}});
-    }
-    const json::Value pasted = reply(
-        session, request("slide_paste", json::Object{{"slides", json::Value(json::Array{from.get("slides")->as_array().front()})},
-                                                      {"layouts", json::Value(descriptors)}}));
-    ASSERT_TRUE(ok(pasted)) << json::to_compact(pasted).substr(0, 600);
+    const json::Value pasted = paste_first_slide_across(session, from);
     const std::vector<std::string> warnings = level_looks_warnings(pasted);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings.front().find("letters") != std::string::npos, c.declared) << warnings.front();
@@ -269,14 +263,7 @@ TEST(PasteLevelLooks, AnOutlineNotShownByValueIsDeclared) {
     Session source = session_of(deck_of_body_levels(R"( sz="1800")", R"( sz="1800")", body));
     const json::Value from = snapshot_deck(source);
     Session session = session_of(deck_of_body_levels(R"( sz="1800")", R"( sz="1800")", "<a:lstStyle/><a:p/>"));
-    json::Array descriptors;
-    for (const json::Value& layout : from.get("layouts")->as_array()) {
-      descriptors.emplace_back(json::Object{{"id", *layout.get("id")}, {"name", *layout.get("name")}});
-    }
-    const json::Value pasted = reply(
-        session, request("slide_paste", json::Object{{"slides", json::Value(json::Array{from.get("slides")->as_array().front()})},
-                                                      {"layouts", json::Value(descriptors)}}));
-    ASSERT_TRUE(ok(pasted)) << json::to_compact(pasted).substr(0, 600);
+    const json::Value pasted = paste_first_slide_across(session, from);
     const std::vector<std::string> warnings = level_looks_warnings(pasted);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings.front().find("outline") != std::string::npos, c.declared) << warnings.front();
@@ -306,14 +293,7 @@ TEST(PasteLevelLooks, AnEmptyLineDeclaresTheEffectsOfItsEnd) {
     Session source = session_of(deck_of_body_levels(R"( sz="1800")", R"( sz="1800")", "<a:lstStyle/>" + c.paragraphs));
     const json::Value from = snapshot_deck(source);
     Session session = session_of(deck_of_body_levels(R"( sz="1800")", R"( sz="1800")", "<a:lstStyle/><a:p/>"));
-    json::Array descriptors;
-    for (const json::Value& layout : from.get("layouts")->as_array()) {
-      descriptors.emplace_back(json::Object{{"id", *layout.get("id")}, {"name", *layout.get("name")}});
-    }
-    const json::Value pasted = reply(
-        session, request("slide_paste", json::Object{{"slides", json::Value(json::Array{from.get("slides")->as_array().front()})},
-                                                      {"layouts", json::Value(descriptors)}}));
-    ASSERT_TRUE(ok(pasted)) << json::to_compact(pasted).substr(0, 600);
+    const json::Value pasted = paste_first_slide_across(session, from);
     const std::vector<std::string> warnings = level_looks_warnings(pasted);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings.front().find("effects") != std::string::npos, c.declared) << warnings.front();
@@ -347,14 +327,7 @@ TEST(PasteLevelLooks, ABodyBoundAmbiguouslyDeclaresWhatItsLevelsGive) {
     DeckFixture target = deck_of_body_levels(R"( sz="1800" u="sng" i="1")", R"( sz="1800")", "<a:lstStyle/><a:p/>");
     target.replace("/ppt/slideMasters/slideMaster1.xml", "</p:spTree>", c.second_body + "</p:spTree>");
     Session session = session_of(target);
-    json::Array descriptors;
-    for (const json::Value& layout : from.get("layouts")->as_array()) {
-      descriptors.emplace_back(json::Object{{"id", *layout.get("id")}, {"name", *layout.get("name")}});
-    }
-    const json::Value pasted = reply(
-        session, request("slide_paste", json::Object{{"slides", json::Value(json::Array{from.get("slides")->as_array().front()})},
-                                                      {"layouts", json::Value(descriptors)}}));
-    ASSERT_TRUE(ok(pasted)) << json::to_compact(pasted).substr(0, 600);
+    const json::Value pasted = paste_first_slide_across(session, from);
     const std::vector<std::string> warnings = level_looks_warnings(pasted);
     ASSERT_EQ(warnings.size(), 1u);
     for (std::string_view look : {"alignment", "direction", "letters"}) {
