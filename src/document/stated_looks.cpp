@@ -168,7 +168,7 @@ std::optional<std::string> referenced_font(const model::Deck& deck, std::string_
 std::string keep_own_font_family(const model::Deck& deck, const model::TextElement& element,
                                  std::string_view new_layout_id, std::string new_value) {
   const model::StatedText& stated = element.provenance->stated;
-  if (!element.placeholder || stated.fontByValue) return element.style.fontFamily;
+  if (!element.placeholder || stated.fontByValue || stated.fontGivenByEdit) return element.style.fontFamily;
   const std::optional<model::ThemeFontSlot> slot = stated.textFont ? stated.textFont : stated.referenceFont;
   if (!slot) return new_value;
   return pptx::theme_font(model::theme_of_layout(deck, new_layout_id).fonts, *slot);

@@ -517,6 +517,9 @@ void replace_fonts_on_slide(model::Slide& slide, const std::string& from, const 
     } else if (auto* text = std::get_if<model::TextElement>(&element)) {
       if (text->style.fontFamily == from) {
         text->style.fontFamily = to;
+        // What the text inherits gives it the old typeface still: the new
+        // one is its own from now on.
+        if (!std::as_const(text->provenance)->stated.fontByValue) text->provenance->stated.fontGivenByEdit = true;
         // A run that names a theme font because it was the text's typeface
         // shows the new typeface with the text; the theme it named keeps the
         // old one, so it names it no longer.

@@ -235,7 +235,7 @@ void refresh_text_look(model::TextElement& text, const InheritedLook& now, const
       style.colorTheme = now.colorTheme;
     }
   }
-  if (stated.fontByValue) return;
+  if (stated.fontByValue || stated.fontGivenByEdit) return;
   const std::optional<model::ThemeFontSlot> slot = stated.textFont ? stated.textFont : stated.referenceFont;
   if (!slot) {
     style.fontFamily = now.font;

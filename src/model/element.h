@@ -241,6 +241,12 @@ struct StatedText {
   // besides by shape_style, which states the colour by value.
   bool fontByValue = false;
   bool colorByValue = false;
+  // A typeface an edit gave the text's style in place of one nothing but
+  // the markup it inherits gave it (a font replaced everywhere): the text
+  // states it from then on, and a later theme or binding leaves it as it
+  // leaves one stated by value. The writer states it as it states the
+  // style's typeface, whatever this says.
+  bool fontGivenByEdit = false;
   std::optional<ThemeFontSlot> textFont;
   std::optional<ThemeFontSlot> referenceFont;
   std::optional<ThemeColorRef> themeColor;

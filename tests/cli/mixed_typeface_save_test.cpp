@@ -131,6 +131,37 @@ TEST(MixedTypefaceSave, AReplacedTypefaceLeavesTheTextColoursThemeLinkToRunsOfNo
   EXPECT_EQ(plain_colour(*again), plain_colour(session));
 }
 
+// A typeface replaced in a text's style where nothing it inherits gives the
+// new one stays through a later font set or design, as the saved text,
+// which states it, keeps it.
+TEST(MixedTypefaceSave, AReplacedStyleTypefaceStaysThroughALaterThemeEdit) {
+  struct LaterThemeEdit {
+    const char* op;
+    json::Object params;
+  };
+  const LaterThemeEdit later[] = {{"theme_fonts", json::Object{{"fontsId", json::Value("georgia")}}},
+                                  {"theme_apply", json::Object{{"themeId", json::Value("ion")}}}};
+  for (const LaterThemeEdit& edit : later) {
+    SCOPED_TRACE(edit.op);
+    DeckFixture fixture = mixed_deck("<a:lstStyle/>");
+    fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+        R"(<p:sp><p:nvSpPr><p:cNvPr id="4" name="TextBox 3"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr><p:spPr>)"
+        R"(<a:xfrm><a:off x="457200" y="457200"/><a:ext cx="3657600" cy="914400"/></a:xfrm>)"
+        R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr wrap="square"/><a:lstStyle/>)"
+        R"(<a:p><a:r><a:rPr lang="en-US"><a:solidFill><a:schemeClr val="accent2"/></a:solidFill><a:latin typeface="+mn-lt"/></a:rPr>)"
+        R"(<a:t>accent </a:t></a:r><a:r><a:rPr lang="en-US"/><a:t>plain</a:t></a:r></a:p></p:txBody></p:sp>)");
+    Session session = session_of(fixture);
+    ASSERT_TRUE(ok(reply(session, request("fonts_replace", replace_font("Arial", "Tahoma")))));
+    ASSERT_EQ(last_typeface_text(session, 0).style.fontFamily, "Tahoma");
+    std::optional<Session> again = save_reopen::saved_session(session);
+    ASSERT_TRUE(again.has_value());
+    ASSERT_TRUE(ok(reply(session, request(edit.op, edit.params))));
+    ASSERT_TRUE(ok(reply(*again, request(edit.op, edit.params))));
+    EXPECT_EQ(last_typeface_text(session, 0).style.fontFamily, "Tahoma");
+    EXPECT_EQ(last_typeface_text(*again, 0).style.fontFamily, last_typeface_text(session, 0).style.fontFamily);
+  }
+}
+
 TEST(MixedTypefaceSave, APastedTextOfSeveralTypefacesKeepsItsStyleTypeface) {
   // The pasted text's style takes this deck's look for a new text box, which
   // names the theme's minor font where the default text style names Arial; the
