@@ -96,13 +96,9 @@ TEST(MixedTypefaceSave, AReplacedStyleTypefaceOfRunsThatNameSeveralReadsBack) {
   }
 }
 
-// A text box whose runs part on colour and typeface (one in an accent and the
-// theme's body font, one stating none, which shows the plain text colour tx1
-// the default text style gives) has its style's typeface replaced: the run
-// stating no colour is written with the style's colour as the theme colour it
-// inherits, so a design that makes the text colour light moves it in the
-// reopened deck as in the session.
-TEST(MixedTypefaceSave, AReplacedTypefaceLeavesTheTextColoursThemeLinkToRunsOfNoColour) {
+// A text box whose runs part on colour, one naming the body font, the other
+// stating nothing: its style's typeface is the one the default text style names.
+DeckFixture parted_colour_deck() {
   DeckFixture fixture = mixed_deck("<a:lstStyle/>");
   fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
       R"(<p:sp><p:nvSpPr><p:cNvPr id="4" name="TextBox 3"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr><p:spPr>)"
@@ -110,6 +106,17 @@ TEST(MixedTypefaceSave, AReplacedTypefaceLeavesTheTextColoursThemeLinkToRunsOfNo
       R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr wrap="square"/><a:lstStyle/>)"
       R"(<a:p><a:r><a:rPr lang="en-US"><a:solidFill><a:schemeClr val="accent2"/></a:solidFill><a:latin typeface="+mn-lt"/></a:rPr>)"
       R"(<a:t>accent </a:t></a:r><a:r><a:rPr lang="en-US"/><a:t>plain</a:t></a:r></a:p></p:txBody></p:sp>)");
+  return fixture;
+}
+
+// A text box whose runs part on colour and typeface (one in an accent and the
+// theme's body font, one stating none, which shows the plain text colour tx1
+// the default text style gives) has its style's typeface replaced: the run
+// stating no colour is written with the style's colour as the theme colour it
+// inherits, so a design that makes the text colour light moves it in the
+// reopened deck as in the session.
+TEST(MixedTypefaceSave, AReplacedTypefaceLeavesTheTextColoursThemeLinkToRunsOfNoColour) {
+  DeckFixture fixture = parted_colour_deck();
   fixture.replace("/ppt/presentation.xml", R"(<a:defRPr><a:latin typeface="Arial"/></a:defRPr>)",
                   R"(<a:defRPr><a:solidFill><a:schemeClr val="tx1"/></a:solidFill><a:latin typeface="Arial"/>)"
                   R"(</a:defRPr>)");
@@ -143,14 +150,7 @@ TEST(MixedTypefaceSave, AReplacedStyleTypefaceStaysThroughALaterThemeEdit) {
                                   {"theme_apply", json::Object{{"themeId", json::Value("ion")}}}};
   for (const LaterThemeEdit& edit : later) {
     SCOPED_TRACE(edit.op);
-    DeckFixture fixture = mixed_deck("<a:lstStyle/>");
-    fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
-        R"(<p:sp><p:nvSpPr><p:cNvPr id="4" name="TextBox 3"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr><p:spPr>)"
-        R"(<a:xfrm><a:off x="457200" y="457200"/><a:ext cx="3657600" cy="914400"/></a:xfrm>)"
-        R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr><p:txBody><a:bodyPr wrap="square"/><a:lstStyle/>)"
-        R"(<a:p><a:r><a:rPr lang="en-US"><a:solidFill><a:schemeClr val="accent2"/></a:solidFill><a:latin typeface="+mn-lt"/></a:rPr>)"
-        R"(<a:t>accent </a:t></a:r><a:r><a:rPr lang="en-US"/><a:t>plain</a:t></a:r></a:p></p:txBody></p:sp>)");
-    Session session = session_of(fixture);
+    Session session = session_of(parted_colour_deck());
     ASSERT_TRUE(ok(reply(session, request("fonts_replace", replace_font("Arial", "Tahoma")))));
     ASSERT_EQ(last_typeface_text(session, 0).style.fontFamily, "Tahoma");
     std::optional<Session> again = save_reopen::saved_session(session);

@@ -214,6 +214,18 @@ std::vector<std::string> level_looks_warnings(const json::Value& answer) {
   return out;
 }
 
+// The one "level-looks" warning of a paste of a slide whose body holds `body`
+// (its list style and paragraphs) into a deck of one empty body, on levels of
+// one look; empty, and a test failure, where there is not one.
+std::string pasted_body_warning(const std::string& body) {
+  Session source = session_of(deck_of_body_levels(R"( sz="1800")", R"( sz="1800")", body));
+  Session session = session_of(deck_of_body_levels(R"( sz="1800")", R"( sz="1800")", "<a:lstStyle/><a:p/>"));
+  const std::vector<std::string> warnings =
+      level_looks_warnings(paste_first_slide_across(session, snapshot_deck(source)));
+  EXPECT_EQ(warnings.size(), 1u);
+  return warnings.empty() ? std::string() : warnings.front();
+}
+
 // A body of Arabic letters whose runs name the complex-script typeface as
 // the theme's ("+mn-cs"), which its snapshot shows by that name alone,
 // declares its letters' look pasted into another deck: the face the source's
@@ -229,13 +241,8 @@ TEST(PasteLevelLooks, AScriptTypefaceNamedAsAThemeFontIsDeclared) {
     SCOPED_TRACE(c.name);
     const std::string body = R"(<a:lstStyle/><a:p><a:r><a:rPr lang="ar-SA"><a:cs typeface=")" + c.face +
                              R"("/></a:rPr><a:t>)" "\u0634\u0647\u0627\u062F\u0627\u062A" R"(</a:t></a:r></a:p>)";
-    Session source = session_of(deck_of_body_levels(R"( sz="1800")", R"( sz="1800")", body));
-    const json::Value from = snapshot_deck(source);
-    Session session = session_of(deck_of_body_levels(R"( sz="1800")", R"( sz="1800")", "<a:lstStyle/><a:p/>"));
-    const json::Value pasted = paste_first_slide_across(session, from);
-    const std::vector<std::string> warnings = level_looks_warnings(pasted);
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings.front().find("letters") != std::string::npos, c.declared) << warnings.front();
+    const std::string warning = pasted_body_warning(body);
+    EXPECT_EQ(warning.find("letters") != std::string::npos, c.declared) << warning;
   }
 }
 
@@ -260,13 +267,8 @@ TEST(PasteLevelLooks, AnOutlineNotShownByValueIsDeclared) {
     SCOPED_TRACE(c.name);
     const std::string body = R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"><a:ln w="12700">)" + c.fill +
                              R"(</a:ln></a:rPr><a:t>Outlined</a:t></a:r></a:p>)";
-    Session source = session_of(deck_of_body_levels(R"( sz="1800")", R"( sz="1800")", body));
-    const json::Value from = snapshot_deck(source);
-    Session session = session_of(deck_of_body_levels(R"( sz="1800")", R"( sz="1800")", "<a:lstStyle/><a:p/>"));
-    const json::Value pasted = paste_first_slide_across(session, from);
-    const std::vector<std::string> warnings = level_looks_warnings(pasted);
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings.front().find("outline") != std::string::npos, c.declared) << warnings.front();
+    const std::string warning = pasted_body_warning(body);
+    EXPECT_EQ(warning.find("outline") != std::string::npos, c.declared) << warning;
   }
 }
 
@@ -290,14 +292,9 @@ TEST(PasteLevelLooks, AnEmptyLineDeclaresTheEffectsOfItsEnd) {
        true}};
   for (const EmptyLineCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Session source = session_of(deck_of_body_levels(R"( sz="1800")", R"( sz="1800")", "<a:lstStyle/>" + c.paragraphs));
-    const json::Value from = snapshot_deck(source);
-    Session session = session_of(deck_of_body_levels(R"( sz="1800")", R"( sz="1800")", "<a:lstStyle/><a:p/>"));
-    const json::Value pasted = paste_first_slide_across(session, from);
-    const std::vector<std::string> warnings = level_looks_warnings(pasted);
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings.front().find("effects") != std::string::npos, c.declared) << warnings.front();
-    EXPECT_EQ(warnings.front().find("outline") != std::string::npos, c.declared) << warnings.front();
+    const std::string warning = pasted_body_warning("<a:lstStyle/>" + c.paragraphs);
+    EXPECT_EQ(warning.find("effects") != std::string::npos, c.declared) << warning;
+    EXPECT_EQ(warning.find("outline") != std::string::npos, c.declared) << warning;
   }
 }
 
