@@ -23,8 +23,6 @@ namespace slides::document {
 
 namespace {
 
-constexpr std::string_view kLineEndKinds[] = {"triangle", "stealth", "diamond", "oval", "arrow"};
-constexpr std::string_view kLineEndSizes[] = {"sm", "med", "lg"};
 
 DocumentError refuse(std::string_view code, std::string reason) { return document_error(code, std::move(reason)); }
 

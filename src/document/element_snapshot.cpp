@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "document/look_params.h"
+#include "document/param_checks.h"
 #include "document/paragraph_params.h"
 #include "document/record_reads.h"
 #include "document/shared.h"
@@ -19,13 +20,8 @@ namespace {
 constexpr std::string_view kKinds[] = {"shape", "text", "picture", "table", "ink", "opaque"};
 constexpr std::string_view kFillReason = "fill must be a #RRGGBB colour, a theme colour slot or null";
 constexpr std::string_view kPathsReason = "paths must be a list of { d }";
-constexpr std::string_view kLineEndKinds[] = {"triangle", "stealth", "diamond", "oval", "arrow"};
-constexpr std::string_view kLineEndSizes[] = {"sm", "med", "lg"};
 constexpr std::string_view kOpaqueKinds[] = {"chart", "smartart", "equation", "ole", "other"};
 
-bool holds(std::span<const std::string_view> names, std::string_view name) {
-  return std::find(names.begin(), names.end(), name) != names.end();
-}
 
 bool is_string_among(const json::Value* value, std::span<const std::string_view> names) {
   return value != nullptr && value->is_string() && holds(names, value->as_string());

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/format.h"
+#include "document/number_params.h"
 #include "document/param_checks.h"
 #include "document/record_reads.h"
 #include "document/text_params.h"
@@ -13,14 +14,7 @@ namespace slides::document {
 
 namespace {
 
-bool holds(std::span<const std::string_view> names, std::string_view name) {
-  return std::find(names.begin(), names.end(), name) != names.end();
-}
 
-std::optional<double> number(const json::Value* value) {
-  if (value == nullptr || !value->is_number()) return std::nullopt;
-  return value->to_f64();
-}
 
 bool integer_in(const json::Value* value, int64_t low, int64_t high) {
   auto n = value != nullptr ? integer_value(*value) : std::nullopt;
@@ -35,7 +29,6 @@ constexpr std::string_view kVerticals[] = {"horz",   "vert",          "vert270",
 constexpr std::string_view kAutofits[] = {"none", "shrink", "resize"};
 constexpr int64_t kInt32Max = 2147483647;
 
-constexpr model::TextInsets kDefaultInsets{91440, 45720, 91440, 45720};
 
 // ---- effects -------------------------------------------------------------------------
 
@@ -47,7 +40,7 @@ bool is_effect_color(const json::Value* value) {
 }
 
 bool is_percentage(const json::Value* value) {
-  auto d = number(value);
+  auto d = json_number(value);
   return d && *d >= 0 && *d <= 100;
 }
 
@@ -79,7 +72,7 @@ std::optional<std::string> check_shadow(const json::Object& object) {
   if (!is_percentage(object.find("alpha"))) return "shadow.alpha must be a percentage from 0 to 100";
   if (!is_emu_size(object.find("blur"))) return "shadow.blur must be a whole non-negative EMU";
   if (!is_emu_size(object.find("distance"))) return "shadow.distance must be a whole non-negative EMU";
-  auto direction = number(object.find("direction"));
+  auto direction = json_number(object.find("direction"));
   if (!direction || *direction < 0 || *direction >= 360) {
     return "shadow.direction must be degrees from 0 to 360 (exclusive)";
   }
@@ -179,7 +172,7 @@ Result<TextBodyPatch, std::string> parse_text_body_param(const json::Value* valu
   if (const json::Value* columns = object->find("columns")) {
     const json::Value* count = columns->get("count");
     const json::Value* spacing = columns->get("spacing");
-    auto c = number(count);
+    auto c = json_number(count);
     bool ok = c && *c == std::trunc(*c) && *c >= 1 && *c <= kMaxTextColumns && integer_in(spacing, 0, kInt32Max);
     if (!ok) {
       return err(fill("columns must name a count from 1 to {} and a whole non-negative spacing in EMU", kMaxTextColumns));
@@ -334,10 +327,10 @@ Result<std::optional<model::Crop>, std::string> parse_crop_param(const json::Val
   static constexpr std::string_view kShape = "crop must be null or { left, top, right, bottom } finite shares";
   if (value == nullptr) return err(std::string(kShape));
   if (value->is_null()) return std::optional<model::Crop>();
-  auto left = number(value->get("left"));
-  auto top = number(value->get("top"));
-  auto right = number(value->get("right"));
-  auto bottom = number(value->get("bottom"));
+  auto left = json_number(value->get("left"));
+  auto top = json_number(value->get("top"));
+  auto right = json_number(value->get("right"));
+  auto bottom = json_number(value->get("bottom"));
   if (!left || !top || !right || !bottom) return err(std::string(kShape));
   if (!(*left + *right < 1) || !(*top + *bottom < 1)) {
     return err(std::string("crop must leave a visible part of the picture"));

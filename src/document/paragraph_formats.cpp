@@ -398,14 +398,14 @@ constexpr std::string_view kFormatsReason =
     "paragraphs must be paragraph formats: level 0\u20268, bullet none, char or number, lineSpacing, spaceBefore, "
     "spaceAfter, align, rtl, marginLeft, indent";
 
-constexpr std::string_view kFormatKeys[] = {"level",      "bullet", "lineSpacing", "spaceBefore",
+constexpr std::string_view kParagraphFormatKeys[] = {"level",      "bullet", "lineSpacing", "spaceBefore",
                                             "spaceAfter", "align",  "rtl",         "marginLeft",
                                             "indent",     "bulletColor", "bulletSize", "tabs"};
 bool format_entry_passes(const json::Value& entry) {
   const json::Object* object = entry.if_object();
   if (object == nullptr) return false;
   for (const auto& [key, value] : *object) {
-    if (std::find(std::begin(kFormatKeys), std::end(kFormatKeys), key) == std::end(kFormatKeys)) return false;
+    if (std::find(std::begin(kParagraphFormatKeys), std::end(kParagraphFormatKeys), key) == std::end(kParagraphFormatKeys)) return false;
     if (value.is_null()) return false;
   }
   if (const json::Value* color = object->find("bulletColor")) {

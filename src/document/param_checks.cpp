@@ -22,20 +22,14 @@ constexpr std::string_view kThemeSlots[] = {"dk1",     "lt1",     "dk2",     "lt
 constexpr std::string_view kTransformKeys[] = {"x", "y", "width", "height", "rotation"};
 constexpr std::string_view kLineDashes[] = {"solid",  "sysDot",    "sysDash",   "dash",
                                             "dashDot", "lgDash", "lgDashDot", "lgDashDotDot"};
-constexpr std::string_view kBorderSides[] = {"left", "right", "top", "bottom", "diagonalDown", "diagonalUp"};
 constexpr std::string_view kBorderDashes[] = {"solid",     "dot",     "dash",   "lgDash",     "dashDot",      "lgDashDot",
                                               "lgDashDotDot", "sysDash", "sysDot", "sysDashDot", "sysDashDotDot"};
+
+}  // namespace
 
 bool holds(std::span<const std::string_view> names, std::string_view name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
-
-std::optional<double> number(const json::Value* value) {
-  if (value == nullptr || !value->is_number()) return std::nullopt;
-  return value->to_f64();
-}
-
-}  // namespace
 
 std::span<const std::string_view> theme_slot_names() { return kThemeSlots; }
 
@@ -71,7 +65,7 @@ std::optional<int64_t> integer_value(const json::Value& value) {
 }
 
 bool is_whole_number(const json::Value& value) {
-  auto d = number(&value);
+  auto d = json_number(&value);
   return d && std::isfinite(*d) && *d == std::trunc(*d);
 }
 
@@ -106,15 +100,15 @@ Check parse_transform_param(const json::Value* value, bool required, bool line, 
       if (required) return fill("transform.{} is missing", key);
       continue;
     }
-    auto d = number(item);
+    auto d = json_number(item);
     if (!d || !std::isfinite(*d)) return fill("transform.{} must be a finite number", key);
     if (key == "width" || key == "height") {
       if (*d < 0 || (*d == 0 && !line)) return std::string("width and height must be positive");
     }
   }
   if (line && !point) {
-    auto w = number(object->find("width"));
-    auto h = number(object->find("height"));
+    auto w = json_number(object->find("width"));
+    auto h = json_number(object->find("height"));
     if (w && *w == 0 && h && *h == 0) return std::string("a line needs a width or a height");
   }
   return std::nullopt;
@@ -125,14 +119,14 @@ Check check_transform_param(const json::Value* value) {
   if (object == nullptr) return std::nullopt;
   for (std::string_view key : {std::string_view("x"), std::string_view("y"), std::string_view("width"),
                                std::string_view("height")}) {
-    auto d = number(object->find(key));
+    auto d = json_number(object->find(key));
     if (!d) continue;
     if (!std::isfinite(*d) || *d != std::trunc(*d)) return fill("transform.{} must be a whole number of EMU", key);
     if (*d < static_cast<double>(kEmuMin) || *d > static_cast<double>(kEmuMax)) {
       return fill("transform.{} is outside the EMU range", key);
     }
   }
-  if (auto d = number(object->find("rotation")); d && !(std::abs(*d) <= static_cast<double>(kRotationMax))) {
+  if (auto d = json_number(object->find("rotation")); d && !(std::abs(*d) <= static_cast<double>(kRotationMax))) {
     return fill("transform.rotation must be a number of degrees from -{} to {}", kRotationMax, kRotationMax);
   }
   return std::nullopt;
@@ -141,18 +135,18 @@ Check check_transform_param(const json::Value* value) {
 model::Transform merge_transform_param(model::Transform base, const json::Value* value) {
   const json::Object* object = value != nullptr ? value->if_object() : nullptr;
   if (object == nullptr) return base;
-  if (auto d = number(object->find("x"))) base.x = saturated_whole(*d);
-  if (auto d = number(object->find("y"))) base.y = saturated_whole(*d);
-  if (auto d = number(object->find("width"))) base.width = saturated_whole(*d);
-  if (auto d = number(object->find("height"))) base.height = saturated_whole(*d);
-  if (auto d = number(object->find("rotation"))) base.rotation = *d;
+  if (auto d = json_number(object->find("x"))) base.x = saturated_whole(*d);
+  if (auto d = json_number(object->find("y"))) base.y = saturated_whole(*d);
+  if (auto d = json_number(object->find("width"))) base.width = saturated_whole(*d);
+  if (auto d = json_number(object->find("height"))) base.height = saturated_whole(*d);
+  if (auto d = json_number(object->find("rotation"))) base.rotation = *d;
   return base;
 }
 
 // ---- percents -----------------------------------------------------------------------
 
 DocResult<int64_t> parse_transparency_param(const json::Value* transparency) {
-  auto d = number(transparency);
+  auto d = json_number(transparency);
   if (!d || !std::isfinite(*d) || *d != std::trunc(*d) || *d < 0 || *d > 100) {
     return err(document_error("invalid-params", "transparency must be a whole percent 0\u2026100"));
   }
@@ -228,7 +222,7 @@ Check check_borders_param(const json::Value* value) {
 }
 
 bool is_positive_emu(const json::Value* value) {
-  auto d = number(value);
+  auto d = json_number(value);
   return d && std::isfinite(*d) && *d == std::trunc(*d) && *d > 0 && *d <= static_cast<double>(kEmuMax);
 }
 
@@ -238,7 +232,7 @@ bool check_gradient_stops(const json::Value& stops) {
   const json::Array* list = stops.if_array();
   if (list == nullptr || list->empty()) return false;
   for (const json::Value& stop : *list) {
-    auto position = number(stop.get("position"));
+    auto position = json_number(stop.get("position"));
     if (!position || *position < 0 || *position > 100) return false;
     const json::Value* color = stop.get("color");
     if (color == nullptr || color->is_null() || !is_color_param(color)) return false;
@@ -326,7 +320,7 @@ std::optional<model::ThemeColorRef> optional_theme_color_ref(const json::Value* 
 
 DocResult<uint32_t> parse_millis_param(const json::Value* value, std::string_view name, uint32_t minimum,
                                        uint32_t maximum) {
-  auto d = number(value);
+  auto d = json_number(value);
   if (!d) return err(document_error("invalid-params", fill("{} must be a number of milliseconds", name)));
   if (!std::isfinite(*d) || *d != std::trunc(*d)) {
     return err(document_error("invalid-params", fill("{} must be a whole number of milliseconds", name)));

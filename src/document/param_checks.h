@@ -23,6 +23,17 @@ namespace slides::document {
 // None when a check passes, else its reason.
 using Check = std::optional<std::string>;
 
+// The kinds and sizes of a line's ends, as requests and snapshots name them.
+inline constexpr std::string_view kLineEndKinds[] = {"triangle", "stealth", "diamond", "oval", "arrow"};
+inline constexpr std::string_view kLineEndSizes[] = {"sm", "med", "lg"};
+// The sides of a table cell's borders, as requests name them.
+inline constexpr std::string_view kBorderSides[] = {"left", "right", "top", "bottom", "diagonalDown", "diagonalUp"};
+// The insets of a text body that states none.
+inline constexpr model::TextInsets kDefaultInsets{91440, 45720, 91440, 45720};
+
+// Whether `names` holds `name`.
+bool holds(std::span<const std::string_view> names, std::string_view name);
+
 inline constexpr int64_t kEmuMin = -27273042329600;
 inline constexpr int64_t kEmuMax = 27273042316900;
 inline constexpr int64_t kLineWidthMax = 20116800;

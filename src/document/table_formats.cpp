@@ -18,11 +18,9 @@ namespace slides::document {
 
 namespace {
 
-constexpr std::string_view kBorderSides[] = {"left", "right", "top", "bottom", "diagonalDown", "diagonalUp"};
 constexpr std::optional<model::ShapeLine> model::CellBorders::*kBorderFields[] = {
     &model::CellBorders::left,   &model::CellBorders::right,        &model::CellBorders::top,
     &model::CellBorders::bottom, &model::CellBorders::diagonalDown, &model::CellBorders::diagonalUp};
-constexpr model::TextInsets kDefaultInsets{91440, 45720, 91440, 45720};
 
 struct TableCellFormatParams {
   Param slideId, elementId, anchor, fill, borders, cells;

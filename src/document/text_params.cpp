@@ -162,7 +162,7 @@ bool RunFormat::only_case() const {
 
 namespace {
 
-constexpr std::string_view kFormatKeys[] = {"bold",       "italic",   "underline", "strike",     "size",
+constexpr std::string_view kTextFormatKeys[] = {"bold",       "italic",   "underline", "strike",     "size",
                                             "font",       "color",    "baseline",  "highlight",  "spacing",
                                             "link",       "lang",     "fillNone",  "colorAlpha", "underlineStyle",
                                             "strikeStyle", "cap",     "case"};
@@ -194,7 +194,7 @@ DocResult<RunFormat> apply_run_format(const json::Value* value) {
   if (object == nullptr) return err(invalid_params("format must be an object"));
   if (object->empty()) return err(invalid_params("format names no property"));
   for (const auto& member : *object) {
-    if (std::find(std::begin(kFormatKeys), std::end(kFormatKeys), member.first) == std::end(kFormatKeys)) {
+    if (std::find(std::begin(kTextFormatKeys), std::end(kTextFormatKeys), member.first) == std::end(kTextFormatKeys)) {
       return err(invalid_params(fill("format.{} is not a text property", member.first)));
     }
   }
