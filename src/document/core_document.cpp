@@ -74,11 +74,14 @@ std::optional<DocumentError> charge_copied_cells(CoreDocument& document, uint64_
 CoreDocument clone_document(const CoreDocument& document) {
   CoreDocument copy = document;
   copy.element_index.reset();
+  copy.spliceTexts = CoreDocument::SpliceTexts{};
   return copy;
 }
 
 void put_slide_past_history(CoreDocument& document, const model::Slide& slide) {
   model::Deck& deck = open_deck(document);
+  // The texts held for the history's splices no longer tell what this slide held.
+  document.spliceTexts = CoreDocument::SpliceTexts{};
   if (document.openedSlides) document.openedSlides->keep(deck, slide.id);
   if (document.slideValues) {
     if (auto value = document.slideValues->find(slide.id); value != document.slideValues->end()) {

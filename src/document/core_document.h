@@ -336,6 +336,23 @@ struct CoreDocument {
   // Whether a step holding a text splice was ever committed; until then no step
   // of the history has offsets that an edit must move.
   bool textSplicesRecorded = false;
+  // While a history batch runs, the height the undo stack had when it began:
+  // typing in the batch joins no step from before it, so that the batch's one
+  // step holds all that its steps changed.
+  std::optional<size_t> batchFloor;
+  // The texts that the history's splices name, as the requests left them, by
+  // slide and element id (see splice_offsets.h): a request finds what such a
+  // text was before it from here rather than copying every one of them. Kept
+  // for one deck at one revision; anything else drops it.
+  struct SpliceTexts {
+    bool held = false;
+    const model::Deck* deck = nullptr;
+    uint64_t rev = 0;
+    // Each text by its slide's id and its own; none where the deck holds no
+    // such text.
+    std::unordered_map<std::string, std::unordered_map<std::string, std::optional<std::string>>> slides;
+  };
+  SpliceTexts spliceTexts;
   // The look the last committed element step noted for a copy it took off a
   // slide; the next steps share it where they note an equal one, so that a long
   // run of edits under one theme keeps a single copy.

@@ -214,6 +214,11 @@ DocResult<json::Object> run_history_batch(CoreDocument& document, const json::Va
   try {
     note_counters(document, *step_log);
     const size_t height = document.undo.size();
+    struct Floor {
+      CoreDocument& document;
+      ~Floor() { document.batchFloor.reset(); }
+    } floor{document};
+    document.batchFloor = height;
     const uint64_t rev = open_deck(document).rev;
     std::vector<json::Value> answers;
     uint64_t room = kBatchByteBudget;

@@ -83,8 +83,7 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
     if (document.wholeDeckReports) before = tracked_deck_value(document);
     else partial = capture_before(document);
   }
-  std::vector<SpliceTarget> targets;
-  collect_splice_targets(document, targets);
+  note_splice_texts(document);
   document.undoneTextStep.reset();
   // With the slide values kept, an undo's or redo's "deck" is made from them below.
   struct Deferral {
@@ -102,16 +101,22 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
     // the cells it charged for copies it did not make go with it.
     document.deckFields.reset();
     document.table_cells_copying = 0;
-    // Nor is the index believed after a refusal: the next request builds it again.
+    // Nor are the index and the texts held believed after a refusal: the next
+    // request makes them again.
     document.element_index.reset();
+    document.spliceTexts = CoreDocument::SpliceTexts{};
     return dispatched;
   }
   json::Object answer = std::move(dispatched).value();
-  shift_splice_offsets(document, targets);
-  if (!document.deck) return answer;
+  if (!document.deck) {
+    shift_splice_offsets(document, nullptr);
+    return answer;
+  }
   if (!document.revisions) document.revisions.emplace();
   if (partial && !history_moved_as_expected(document, *partial)) partial->touched.all = true;
   if (partial) add_touched_by_history(document, partial->touched);
+  // The slides the request may have changed, as its report tells them.
+  shift_splice_offsets(document, partial ? &partial->touched : nullptr);
   if (partial && !partial->touched.all) {
     report_touched_slides(document, *partial, answer);
   } else {

@@ -35,6 +35,7 @@ void note_request_start(CoreDocument& document, UndoLog& log, std::string_view o
     document.slideIds.clear();
     document.deckFields.reset();
     document.element_index.reset();
+    document.spliceTexts = CoreDocument::SpliceTexts{};
   });
   note_counters(document, log);
 }

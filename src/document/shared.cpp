@@ -91,20 +91,6 @@ const json::Value* param(const json::Value& params, std::string_view key) {
   return object == nullptr ? nullptr : object->find(key);
 }
 
-std::optional<std::string> element_text_by_ids(const model::Deck* deck, std::string_view slide_id,
-                                               std::string_view element_id) {
-  if (deck == nullptr) return std::nullopt;
-  for (const model::Slide& slide : deck->slides) {
-    if (slide.id != slide_id) continue;
-    const model::Element* element = model::find_element(slide.elements, element_id);
-    if (element == nullptr) return std::nullopt;
-    const std::string* text = element_text(*element);
-    if (text == nullptr) return std::nullopt;
-    return *text;
-  }
-  return std::nullopt;
-}
-
 namespace {
 
 template <class E>

@@ -30,9 +30,6 @@ std::optional<size_t> slide_index_of_value(const model::Deck& deck, const json::
 // The value under a key of an object value; null when missing or not an object.
 const json::Value* param(const json::Value& params, std::string_view key);
 
-// The text of the shape or text element with these ids, none when missing or of another kind.
-std::optional<std::string> element_text_by_ids(const model::Deck* deck, std::string_view slide_id,
-                                               std::string_view element_id);
 
 // Re-derives the outline that a shape, text element or picture drawn from a
 // preset keeps at its box (paths, and the text rectangle of shapes and text

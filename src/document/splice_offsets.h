@@ -5,27 +5,21 @@
 // offset no text reaches, so that it applies no more.
 #pragma once
 
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "document/core_document.h"
+#include "document/touched_slides.h"
 
 namespace slides::document {
 
-// A text that steps of the history splice, as it stood before the request.
-struct SpliceTarget {
-  std::string slide_id;
-  std::string element_id;
-  std::optional<std::string> before;
-};
+// Before a request: finds the texts that the history's splices name, as they
+// stand, each once (kept from one request to the next in the document's
+// spliceTexts, which a request that finds it of another deck or revision makes
+// again).
+void note_splice_texts(CoreDocument& document);
 
-// The texts the history's splices name, each once, with their text now; none
-// where the document records no splices.
-void collect_splice_targets(CoreDocument& document, std::vector<SpliceTarget>& targets);
-
-// Moves the starts of the splices of each target whose text the request
-// changed; the undo log, where there is one, can put every start back.
-void shift_splice_offsets(CoreDocument& document, const std::vector<SpliceTarget>& targets);
+// After it: moves the starts of the splices of each text named before the
+// request that the request changed, looking only at the slides that `touched`
+// names (at every slide where it is null or names all); the undo log, where
+// there is one, can put every start back.
+void shift_splice_offsets(CoreDocument& document, const TouchedSlides* touched);
 
 }  // namespace slides::document

@@ -378,11 +378,12 @@ DocResult<json::Object> handle_text_splice(CoreDocument& document, const TextSpl
   const std::optional<CarriedEnds> ends = splice_element_text(edited, *from, *to, insert);
   show_new_shape_text_as_read(deck, slide, element, edited, ends ? &*ends : nullptr);
 
-  // Typing that continues the author's last splice of this element joins its step.
+  // Typing that continues the author's last splice of this element joins its
+  // step, unless that step is older than the batch the typing is a step of.
   std::optional<size_t> joined;
   change::TextSplice extended;
   if (!fresh) {
-    if (auto newest = newest_entry_of_author(document)) {
+    if (auto newest = newest_entry_of_author(document); newest && *newest >= document.batchFloor.value_or(0)) {
       const HistoryEntry& entry = document.undo[*newest];
       const auto* step = std::get_if<change::TextSplice>(&entry.change.kind);
       if (step != nullptr && step->slideId == slide.id && step->elementId == model::element_id(element)) {

@@ -273,6 +273,64 @@ TEST(TextSpliceOffsets, SplicesNestedInABatchMoveToo) {
   EXPECT_EQ(text_of(document, "a"), "oh hello");
 }
 
+// Requests made between a splice and its undo, by another author: what the
+// splice's step must follow of them, whatever else they do first (leave the
+// text alone, are refused, are previewed, come in a batch, touch another
+// slide). The program keeps the spliced texts from one request to the next.
+TEST(TextSpliceOffsets, FollowTheRequestsBetweenASpliceAndItsUndo) {
+  struct Between {
+    std::string_view name;
+    std::vector<std::pair<std::string_view, std::string_view>> requests;  // op, params; refusals allowed
+    std::string_view undone;  // the text of "a" once A's splice is undone
+  };
+  const std::string a_to_oh = R"({"slideId":"s1","elementId":"a","text":"oh hello!"})";
+  const std::string a_to_oh_batch = R"({"steps":[{"op":"element_update","params":)" + a_to_oh + "}]}";
+  const Between cases[] = {
+      {"nothing", {}, "hello"},
+      {"another slide", {{"element_update", R"({"slideId":"s2","elementId":"c","text":"other"})"}}, "hello"},
+      {"the same text", {{"element_update", a_to_oh}}, "oh hello"},
+      {"the same text twice",
+       {{"element_update", a_to_oh}, {"element_update", R"({"slideId":"s1","elementId":"a","text":"oh, oh hello!"})"}},
+       "oh, oh hello"},
+      {"a refusal first",
+       {{"element_update", R"({"slideId":"s1","elementId":"a","text":7})"}, {"element_update", a_to_oh}},
+       "oh hello"},
+      {"a preview first",
+       {{"element_update", R"({"slideId":"s1","elementId":"a","text":"no no no hello!","preview":true})"},
+        {"element_update", a_to_oh}},
+       "oh hello"},
+      {"a batch", {{"history_batch", a_to_oh_batch}}, "oh hello"},
+      {"a splice of its own", {{"text_splice", R"({"slideId":"s1","elementId":"a","at":0,"remove":0,"insert":"oh "})"}},
+       "oh hello"},
+      {"another slide, then the text",
+       {{"element_update", R"({"slideId":"s2","elementId":"c","text":"other"})"}, {"element_update", a_to_oh}},
+       "oh hello"},
+  };
+  for (const Between& c : cases) {
+    model::Deck deck;
+    deck.id = "deck1";
+    deck.pageSize = {12192000, 6858000};
+    model::Slide first;
+    first.id = "s1";
+    first.elements.push_back(history_text_box("a", "hello"));
+    model::Slide second;
+    second.id = "s2";
+    second.elements.push_back(history_text_box("c", "see"));
+    deck.slides = {first, second};
+    CoreDocument document = open_document(std::move(deck), testing::test_catalogue);
+    document.author = "A";
+    run_value(document, "text_splice", R"({"slideId":"s1","elementId":"a","at":5,"remove":0,"insert":"!"})");
+    document.author = "B";
+    for (const auto& [op, params] : c.requests) (void)apply_request(document, op, parse(params));
+    document.author = "A";
+    run_value(document, "history_undo");
+    EXPECT_EQ(text_of(document, "a"), c.undone) << c.name;
+    // And the splice comes back where it was taken from.
+    run_value(document, "history_redo");
+    EXPECT_EQ(text_of(document, "a"), std::string(c.undone) + "!") << c.name;
+  }
+}
+
 TEST(HistoryBatch, RunsStepsAsOneAtomicStep) {
   CoreDocument document = new_deck_document();
   json::Value answer = run_value(document, "history_batch", R"({"steps":[
@@ -286,6 +344,30 @@ TEST(HistoryBatch, RunsStepsAsOneAtomicStep) {
   run_value(document, "history_undo");
   EXPECT_EQ(document_slide_ids(document), std::vector<std::string>{"slide2"});
   EXPECT_EQ(document.deck->rev, 2u);
+}
+
+TEST(HistoryBatch, TypingInABatchJoinsNoStepFromBeforeIt) {
+  // A's typing goes on inside a batch: the batch stays one step of its own,
+  // which one undo takes back whole, and its report names what it changed.
+  for (const bool with_other_step : {false, true}) {
+    CoreDocument document = two_box_document();
+    document.author = "A";
+    run_value(document, "text_splice", R"({"slideId":"s1","elementId":"a","at":5,"remove":0,"insert":"!"})");
+    const std::string typed = R"({"op":"text_splice","params":{"slideId":"s1","elementId":"a","at":6,"remove":0,"insert":"?"}})";
+    const std::string other = R"(,{"op":"element_update","params":{"slideId":"s1","elementId":"b","text":"B"}})";
+    json::Value answer =
+        run_value(document, "history_batch", R"({"steps":[)" + typed + (with_other_step ? other : "") + "]}");
+    EXPECT_EQ(text_of(document, "a"), "hello!?");
+    EXPECT_EQ(compact(param(answer, "history")), R"({"mark":2,"redoDepth":0,"undoDepth":2})") << with_other_step;
+    const json::Value* changed = param(answer, "changed");
+    ASSERT_NE(changed, nullptr) << with_other_step;
+    EXPECT_NE(compact(changed).find(R"("slideId":"s1")"), std::string::npos) << compact(changed);
+    run_value(document, "history_undo");
+    EXPECT_EQ(text_of(document, "a"), "hello!") << with_other_step;
+    EXPECT_EQ(text_of(document, "b"), "world") << with_other_step;
+    run_value(document, "history_undo");
+    EXPECT_EQ(text_of(document, "a"), "hello") << with_other_step;
+  }
 }
 
 TEST(HistoryBatch, RefusalsNameTheStepAndRestoreEverything) {
