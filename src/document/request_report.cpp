@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "base/fatal.h"
@@ -145,7 +146,17 @@ void make_values_after(CoreDocument& document, const BeforeRequest& before, cons
   std::map<std::string, json::Value>& new_values = values.new_values;
   std::map<std::string, const model::Slide*>& now_slides = values.now_slides;
   std::map<std::string, bool>& unmade_changes = values.unmade_changes;
-  const AppliedStep step = applied_step(document, before);
+  AppliedStep step = applied_step(document, before);
+  // Typing that joined its author's last step left the stacks as they were:
+  // that step, the splice it grew, is what the request applied.
+  if (step.change == nullptr && document.undoneTextStep && document.undo.size() == before.undoHeight &&
+      document.redo.size() == before.redoHeight) {
+    for (auto entry = document.undo.rbegin(); entry != document.undo.rend(); ++entry) {
+      if (entry->rev != *document.undoneTextStep) continue;
+      if (std::holds_alternative<change::TextSplice>(entry->change.kind)) step = {&entry->change, true};
+      break;
+    }
+  }
   ElementIndex* index = element_index_of(document);
   // The slides the applied step changed: a slide that the history might have
   // had the request change (the one the step before it added, say), that
@@ -182,8 +193,13 @@ void make_values_after(CoreDocument& document, const BeforeRequest& before, cons
 #else
       const bool take = told;
 #endif
+      std::optional<size_t> spliced_at;
+      if (const auto* splice = step.change != nullptr ? std::get_if<change::TextSplice>(&step.change->kind) : nullptr;
+          splice != nullptr && told && splice->slideId == id) {
+        spliced_at = index->find(slide, splice->elementId);
+      }
       std::optional<SteppedValue> stepped =
-          was != old_values.end() ? value_after_step(slide, was->second, step, take) : std::nullopt;
+          was != old_values.end() ? value_after_step(slide, was->second, step, take, spliced_at) : std::nullopt;
       if (stepped) {
         const bool elements_same_text = stepped->kind == SteppedValue::Kind::Put && stepped->item_same_text;
         unmade_changes.insert_or_assign(id, !(stepped->fields_same_revision_input && elements_same_text));
@@ -230,8 +246,9 @@ void make_values_after(CoreDocument& document, const BeforeRequest& before, cons
       if (stepped->kind != SteppedValue::Kind::Removed) put.push_back(std::move(stepped->item));
       entry.insert_or_assign("put", json::Value(std::move(put)));
       json::Array removed;
-      const change::ElementChange& c = std::get<change::EditElements>(step.change->kind).changes.front();
-      if (stepped->kind == SteppedValue::Kind::Removed) removed.emplace_back(c.elementId);
+      if (stepped->kind == SteppedValue::Kind::Removed) {
+        removed.emplace_back(std::get<change::EditElements>(step.change->kind).changes.front().elementId);
+      }
       entry.insert_or_assign("removed", json::Value(std::move(removed)));
       if (stepped->kind == SteppedValue::Kind::Added) entry.insert_or_assign("order", index->order(slide));
     }

@@ -141,35 +141,40 @@ json::Value partial_deck_value(const CoreDocument& document, json::Value fields,
 }
 
 std::optional<SteppedValue> value_after_step(model::Slide& now, json::Value& before, const AppliedStep& step,
-                                             bool take_before) {
+                                             bool take_before, std::optional<size_t> spliced_at) {
   if (step.change == nullptr) return std::nullopt;
   const auto* edit = std::get_if<change::EditElements>(&step.change->kind);
-  if (edit == nullptr || edit->slideId != now.id || edit->changes.size() != 1) return std::nullopt;
-  const change::ElementChange& c = edit->changes.front();
-  const auto& leaving = step.forward ? c.before : c.after;
-  const auto& arriving = step.forward ? c.after : c.before;
+  const auto* splice = std::get_if<change::TextSplice>(&step.change->kind);
+  if (splice != nullptr ? splice->slideId != now.id || !spliced_at
+                        : edit == nullptr || edit->slideId != now.id || edit->changes.size() != 1) {
+    return std::nullopt;
+  }
   const json::Array* items = element_items(std::as_const(before));
   if (items == nullptr) return std::nullopt;
   const size_t n = items->size();
   const std::vector<model::Element>& elements = now.elements;
   SteppedValue stepped;
   size_t at = 0;
-  if (leaving && arriving) {
-    at = leaving->index;
-    if (arriving->index != at || at >= n || elements.size() != n || item_id((*items)[at]) != c.elementId ||
-        model::element_id(elements[at]) != c.elementId) {
+  // A splice changes the text of one element in place.
+  const std::string& element_id = splice != nullptr ? splice->elementId : edit->changes.front().elementId;
+  const auto* leaving = splice != nullptr ? nullptr : &(step.forward ? edit->changes.front().before : edit->changes.front().after);
+  const auto* arriving = splice != nullptr ? nullptr : &(step.forward ? edit->changes.front().after : edit->changes.front().before);
+  if (splice != nullptr || (*leaving && *arriving)) {
+    at = splice != nullptr ? *spliced_at : (*leaving)->index;
+    if ((splice == nullptr && (*arriving)->index != at) || at >= n || elements.size() != n ||
+        item_id((*items)[at]) != element_id || model::element_id(elements[at]) != element_id) {
       return std::nullopt;
     }
     stepped.kind = SteppedValue::Kind::Put;
     stepped.item = json::Value::shared(model::to_json(elements[at]));
     stepped.item_equal = (*items)[at] == stepped.item;
     stepped.item_same_text = same_compact_text((*items)[at], stepped.item);
-  } else if (arriving) {
-    if (elements.size() != n + 1 || model::element_id(elements.back()) != c.elementId) return std::nullopt;
+  } else if (*arriving) {
+    if (elements.size() != n + 1 || model::element_id(elements.back()) != element_id) return std::nullopt;
     stepped.kind = SteppedValue::Kind::Added;
     stepped.item = json::Value::shared(model::to_json(elements.back()));
-  } else if (leaving) {
-    if (n == 0 || elements.size() + 1 != n || item_id(items->back()) != c.elementId) return std::nullopt;
+  } else if (*leaving) {
+    if (n == 0 || elements.size() + 1 != n || item_id(items->back()) != element_id) return std::nullopt;
     stepped.kind = SteppedValue::Kind::Removed;
   } else {
     return std::nullopt;

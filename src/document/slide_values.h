@@ -102,7 +102,8 @@ struct SteppedValue {
   // Whether the elements list of the value before was taken over.
   bool took_before = false;
 };
+// `spliced_at` is where the element a splice step edits stands on the slide.
 std::optional<SteppedValue> value_after_step(model::Slide& now, json::Value& before, const AppliedStep& step,
-                                             bool take_before);
+                                             bool take_before, std::optional<size_t> spliced_at = std::nullopt);
 
 }  // namespace slides::document
