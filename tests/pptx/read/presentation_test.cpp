@@ -629,5 +629,61 @@ TEST(ReadPresentation, APartWhoseTreeWouldPassTheBudgetRefusesTheLoad) {
   }
 }
 
+// A read that keeps no package lets each slide's part and relationships part
+// go once the last entry of the slide list that names the part is read: a
+// part the list names again still reads for every entry, and the deck is the
+// one a read of the whole package makes.
+TEST(ReadPresentation, SlidePartsLetGoAfterTheirLastEntryReadTheSameDeck) {
+  struct SlidePartsLetGoCase {
+    const char* label;
+    std::string list;               // the entries of p:sldIdLst
+    std::vector<std::string> told;  // the parts slide_read is shown, in order
+  };
+  const std::string kSecond = "/ppt/slides/slide2.xml";
+  const std::string kSecondRels = "/ppt/slides/_rels/slide2.xml.rels";
+  const std::vector<SlidePartsLetGoCase> cases = {
+      {"each part once", R"(<p:sldId id="256" r:id="rId2"/><p:sldId id="257" r:id="rId4"/>)", {kSlide, kSecond}},
+      {"the first part again last",
+       R"(<p:sldId id="256" r:id="rId2"/><p:sldId id="257" r:id="rId4"/><p:sldId id="258" r:id="rId5"/>)",
+       {kSecond, kSlide}},
+      {"one part for every entry", R"(<p:sldId id="256" r:id="rId2"/><p:sldId id="257" r:id="rId5"/>)", {kSlide}},
+  };
+  for (const SlidePartsLetGoCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    DeckFixture f;
+    f.parts[kPresentationPart] = testing::presentation_xml(c.list);
+    f.parts[kSlide] = testing::slide_xml(
+        testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "<a:p><a:r><a:t>first</a:t></a:r></a:p>"));
+    f.parts[kSecond] = testing::slide_xml(
+        testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "<a:p><a:r><a:t>second</a:t></a:r></a:p>"));
+    f.parts[kSecondRels] = f.parts[kSlideRels];
+    f.add_rels(kPresentationPartRels, {{"rId4", "slide", "slides/slide2.xml"}, {"rId5", "slide", "slides/slide1.xml"}});
+    const std::string zip = opc::package_to_zip(f.package()).value();
+
+    const LoadResult whole = presentation_read_ok(f);
+    ReadOptions options;
+    options.keep_slide_parts = false;
+    std::vector<std::string> told;
+    options.slide_read = [&told](std::string_view part) { told.emplace_back(part); };
+    auto opened = open_deck(zip, "Fallback", {}, false, options);
+    ASSERT_TRUE(opened.ok()) << display_read_error(opened.error());
+    EXPECT_EQ(told, c.told);
+    {
+      const model::StrictEquality strict;
+      EXPECT_EQ(opened->result.deck, whole.deck);
+    }
+    EXPECT_EQ(opened->result.approximated, whole.approximated);
+    for (const std::string& part : {kSlide, kSlideRels, kSecond, kSecondRels}) {
+      ASSERT_TRUE(opc::has_part(opened->package, part)) << part;
+      EXPECT_TRUE(opened->package.parts.at(part).empty()) << part;
+    }
+    EXPECT_EQ(opened->package.parts.at(kPresentationMaster), f.parts.at(kPresentationMaster));
+
+    auto read = read_deck(zip, "Fallback");
+    ASSERT_TRUE(read.ok()) << display_read_error(read.error());
+    EXPECT_EQ(read->deck, whole.deck);
+  }
+}
+
 }  // namespace
 }  // namespace slides::pptx
