@@ -245,16 +245,26 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
   // at their size from the start, without the slack of growing. A part listed
   // again and again is read as often, but takes no room before it is read.
   const auto listed_end = slide_list.begin() + static_cast<std::ptrdiff_t>(std::min(slide_list.size(), slide_ids.size()));
-  // (Only the slides built count: a read that passes over slides it knows,
-  // such as a save's read back of the package it wrote, reserves no room for
-  // them.)
-  const auto built = [&options](std::string_view target) {
-    if (options.skip_slide && options.skip_slide(target)) return false;
-    return !options.check_slide || !options.check_slide(target);
-  };
-  const auto resolved = static_cast<size_t>(std::count_if(slide_list.begin(), listed_end, [&built](const auto& listed) {
-    return listed.target.has_value() && built(*listed.target);
-  }));
+  // How each listed slide is read, asked once per entry before any is: only
+  // the slides built take room in the list (a read that passes over slides it
+  // knows, such as a save's read back of the package it wrote, reserves none
+  // for them).
+  enum class SlideRead { Build, Check, PassOver };
+  std::vector<SlideRead> how;
+  how.reserve(static_cast<size_t>(listed_end - slide_list.begin()));
+  size_t resolved = 0;
+  for (auto listed = slide_list.begin(); listed != listed_end; ++listed) {
+    SlideRead read = SlideRead::PassOver;
+    if (const std::optional<std::string>& target = listed->target) {
+      if (options.check_slide && options.check_slide(*target) && !(options.skip_slide && options.skip_slide(*target))) {
+        read = SlideRead::Check;
+      } else if (!options.skip_slide || !options.skip_slide(*target)) {
+        read = SlideRead::Build;
+        ++resolved;
+      }
+    }
+    how.push_back(read);
+  }
   deck.slides.reserve(std::min(resolved, package.parts.size()));
   // How many entries of the list are still to read each part, for a caller
   // told when a part is read for the last time.
@@ -274,9 +284,9 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
     // leaves the part shared while the slide is unchanged and gives it a part
     // of its own, written from the deck, once it changes.
     if (!listed_parts.insert(target).second) record_fidelity_note(state.notes, slide_ids[i], "slide-part-shared", target);
-    if (options.check_slide && options.check_slide(target) && !(options.skip_slide && options.skip_slide(target))) {
+    if (how[i] == SlideRead::Check) {
       if (auto checked = check_slide_reads(state, target); !checked.ok()) return fail<LoadResult>(std::move(checked).error());
-    } else if (!options.skip_slide || !options.skip_slide(target)) {
+    } else if (how[i] == SlideRead::Build) {
       if (auto built = build_slide(state, target, slide_ids[i], deck.slides); !built.ok()) {
         return fail<LoadResult>(std::move(built).error());
       }

@@ -5,6 +5,7 @@
 
 #include "chart_markup.h"
 #include "fixture.h"
+#include "opc/part_name.h"
 #include "opc/relationships.h"
 #include "pptx/read/presentation.h"
 #include "support/memory_budget_room.h"
@@ -632,7 +633,7 @@ TEST(ReadPresentation, APartWhoseTreeWouldPassTheBudgetRefusesTheLoad) {
 // A read that keeps no package lets each slide's part and relationships part
 // go once the last entry of the slide list that names the part is read: a
 // part the list names again still reads for every entry, and the deck is the
-// one a read of the whole package makes.
+// one a read that keeps the package makes.
 TEST(ReadPresentation, SlidePartsLetGoAfterTheirLastEntryReadTheSameDeck) {
   struct SlidePartsLetGoCase {
     const char* label;
@@ -660,7 +661,10 @@ TEST(ReadPresentation, SlidePartsLetGoAfterTheirLastEntryReadTheSameDeck) {
     f.add_rels(kPresentationPartRels, {{"rId4", "slide", "slides/slide2.xml"}, {"rId5", "slide", "slides/slide1.xml"}});
     const std::string zip = opc::package_to_zip(f.package()).value();
 
-    const LoadResult whole = presentation_read_ok(f);
+    auto kept = open_deck(zip, "Fallback");
+    ASSERT_TRUE(kept.ok()) << display_read_error(kept.error());
+    const LoadResult& whole = kept->result;
+    EXPECT_EQ(kept->package.parts.at(kSlide), f.parts.at(kSlide));
     ReadOptions options;
     options.keep_slide_parts = false;
     std::vector<std::string> told;
@@ -668,14 +672,21 @@ TEST(ReadPresentation, SlidePartsLetGoAfterTheirLastEntryReadTheSameDeck) {
     auto opened = open_deck(zip, "Fallback", {}, false, options);
     ASSERT_TRUE(opened.ok()) << display_read_error(opened.error());
     EXPECT_EQ(told, c.told);
-    {
+    EXPECT_EQ(opened->result.deck, whole.deck);
+    // The slides, what was read of them beside their values included.
+    ASSERT_EQ(opened->result.deck.slides.size(), whole.deck.slides.size());
+    for (size_t i = 0; i < whole.deck.slides.size(); ++i) {
       const model::StrictEquality strict;
-      EXPECT_EQ(opened->result.deck, whole.deck);
+      EXPECT_EQ(opened->result.deck.slides[i], whole.deck.slides[i]) << "slide " << i;
     }
     EXPECT_EQ(opened->result.approximated, whole.approximated);
-    for (const std::string& part : {kSlide, kSlideRels, kSecond, kSecondRels}) {
-      ASSERT_TRUE(opc::has_part(opened->package, part)) << part;
-      EXPECT_TRUE(opened->package.parts.at(part).empty()) << part;
+    // The parts told hold nothing from then on; a slide part the list does not name keeps its bytes.
+    for (const std::string& part : {kSlide, kSecond}) {
+      const bool told_of = std::find(c.told.begin(), c.told.end(), part) != c.told.end();
+      for (const std::string& held : {part, opc::rels_part_name(part)}) {
+        ASSERT_TRUE(opc::has_part(opened->package, held)) << held;
+        EXPECT_EQ(opened->package.parts.at(held).empty(), told_of) << held;
+      }
     }
     EXPECT_EQ(opened->package.parts.at(kPresentationMaster), f.parts.at(kPresentationMaster));
 
