@@ -7,6 +7,8 @@
 //   reader as the floor (x_floor); peak_MB the most a snapshot held of what
 //   operator new hands out, peak_x_xml that over the deck's inflated XML
 //   (goal at most 4);
+// - a save after one edit (open, edit, save): the heap's peak over the
+//   deck's inflated XML (save_peak_x_xml; goal at most 6);
 // - deck-wide edits (theme_apply, theme_colors, theme_fonts) in a session
 //   opened on the deck, against a snapshot of the same deck (x_snapshot;
 //   goal: theme_apply at most 1, the others well below);
@@ -33,6 +35,7 @@
 #include "bench_support.h"
 #include "cli/envelope.h"
 #include "cli/load_report.h"
+#include "cli/saving.h"
 #include "cli/session.h"
 #include "heap_peak.h"
 #include "pptx/read/presentation.h"
@@ -54,10 +57,13 @@ size_t inflate_and_parse_with_expat(std::string_view zip, std::string& buffer) {
   });
 }
 
+// As the snapshot command makes it: the report goes out as it is written.
 bool snapshot(const std::string& zip) {
   auto result = pptx::read_deck(zip, "bench");
   if (!result.ok()) return false;
-  benchmark::DoNotOptimize(cli::print_load_report(result.value()));
+  size_t written = 0;
+  cli::print_load_report(result.value(), [&written](std::string_view piece) { written += piece.size(); });
+  benchmark::DoNotOptimize(written);
   return true;
 }
 
@@ -101,6 +107,42 @@ void BM_WideSnapshot(benchmark::State& state) {
   state.counters["xml_MB"] = deck->xml_bytes / 1e6;
 }
 BENCHMARK(BM_WideSnapshot)->Arg(500)->Arg(5000)->MinTime(2)->Unit(benchmark::kMillisecond);
+
+// A save of the deck after one edit, as the save command makes it: the most
+// the heap held from opening the deck to the saved package (save_peak_MB),
+// and that over the deck's inflated XML (save_peak_x_xml; goal at most 6).
+void BM_WideSavePeak(benchmark::State& state) {
+  const bench::GrownDeck* deck = wide_or_skip(state, static_cast<int>(state.range(0)));
+  if (deck == nullptr) return;
+  const std::string edit = R"({"op":"notes_set","params":{"slideId":"slide3","notes":"Turnover grew."}})";
+  double peak = 0;
+  double saved_bytes = 0;
+  for (auto _ : state) {
+    bench::HeapPeak heap;
+    auto opened = cli::open_session(deck->zip, "bench", std::nullopt);
+    if (!opened.ok()) {
+      state.SkipWithError("the deck does not open");
+      return;
+    }
+    cli::Session session = std::move(opened).value();
+    json::Object reply = cli::handle_request_line(edit, session);
+    if (reply.find("code") != nullptr) {
+      state.SkipWithError(json::to_compact(json::Value(std::move(reply))).c_str());
+      return;
+    }
+    auto saved = cli::save_session_deck(session);
+    if (!saved.ok()) {
+      state.SkipWithError(saved.error().c_str());
+      return;
+    }
+    saved_bytes = static_cast<double>(saved->bytes.size());
+    peak = std::max(peak, heap.bytes());
+  }
+  state.counters["save_peak_MB"] = peak / 1e6;
+  state.counters["save_peak_x_xml"] = peak / deck->xml_bytes;
+  state.counters["saved_MB"] = saved_bytes / 1e6;
+}
+BENCHMARK(BM_WideSavePeak)->Arg(5000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 struct Edit {
   const char* op;

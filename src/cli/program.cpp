@@ -88,6 +88,8 @@ int command_snapshot(const std::string& path) {
   // The slide list reads again no more than a session opening the file would.
   pptx::ReadOptions options;
   options.read_again_limit = slide_read_again_room(bytes->size());
+  // The package goes with the read: no slide's markup is kept past its slide.
+  options.keep_slide_parts = false;
   auto result = [&]() -> pptx::ReadResult<pptx::LoadResult> {
     auto opened = pptx::open_deck(bytes.value(), deck_name_hint(path), {}, false, options);
     if (!opened.ok()) return err(std::move(opened).error());

@@ -245,9 +245,35 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
   // at their size from the start, without the slack of growing. A part listed
   // again and again is read as often, but takes no room before it is read.
   const auto listed_end = slide_list.begin() + static_cast<std::ptrdiff_t>(std::min(slide_list.size(), slide_ids.size()));
-  const auto resolved = static_cast<size_t>(
-      std::count_if(slide_list.begin(), listed_end, [](const auto& listed) { return listed.target.has_value(); }));
+  // How each listed slide is read, asked once per entry before any is: only
+  // the slides built take room in the list (a read that passes over slides it
+  // knows, such as a save's read back of the package it wrote, reserves none
+  // for them).
+  enum class SlideRead { Build, Check, PassOver };
+  std::vector<SlideRead> how;
+  how.reserve(static_cast<size_t>(listed_end - slide_list.begin()));
+  size_t resolved = 0;
+  for (auto listed = slide_list.begin(); listed != listed_end; ++listed) {
+    SlideRead read = SlideRead::PassOver;
+    if (const std::optional<std::string>& target = listed->target) {
+      if (options.check_slide && options.check_slide(*target) && !(options.skip_slide && options.skip_slide(*target))) {
+        read = SlideRead::Check;
+      } else if (!options.skip_slide || !options.skip_slide(*target)) {
+        read = SlideRead::Build;
+        ++resolved;
+      }
+    }
+    how.push_back(read);
+  }
   deck.slides.reserve(std::min(resolved, package.parts.size()));
+  // How many entries of the list are still to read each part, for a caller
+  // told when a part is read for the last time.
+  std::unordered_map<std::string_view, size_t> reads_left;
+  if (options.slide_read) {
+    for (auto listed = slide_list.begin(); listed != listed_end; ++listed) {
+      if (listed->target) ++reads_left[*listed->target];
+    }
+  }
   for (size_t i = 0; i < slide_list.size() && i < slide_ids.size(); ++i) {
     if (!slide_list[i].target) {
       record_fallback_note(state.notes, slide_ids[i], "slide-unresolved", slide_list[i].rid);
@@ -258,15 +284,16 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
     // leaves the part shared while the slide is unchanged and gives it a part
     // of its own, written from the deck, once it changes.
     if (!listed_parts.insert(target).second) record_fidelity_note(state.notes, slide_ids[i], "slide-part-shared", target);
-    if (options.check_slide && options.check_slide(target) && !(options.skip_slide && options.skip_slide(target))) {
+    if (how[i] == SlideRead::Check) {
       if (auto checked = check_slide_reads(state, target); !checked.ok()) return fail<LoadResult>(std::move(checked).error());
-    } else if (!options.skip_slide || !options.skip_slide(target)) {
+    } else if (how[i] == SlideRead::Build) {
       if (auto built = build_slide(state, target, slide_ids[i], deck.slides); !built.ok()) {
         return fail<LoadResult>(std::move(built).error());
       }
       if (state.notes.over_budget) return fail<LoadResult>(ReadError::over_budget(state.notes.held_past_budget));
       slide_parts.push_back(target);
     }
+    if (options.slide_read && --reads_left[target] == 0) options.slide_read(target);
     deck_slide_ids.push_back(slide_ids[i]);
     slide_relationships.emplace_back(slide_list[i].rid, slide_ids[i]);
   }
@@ -315,7 +342,9 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
 }
 
 ReadResult<LoadResult> read_deck(std::string_view bytes, std::string_view fallback_title) {
-  auto opened = open_deck(bytes, fallback_title);
+  ReadOptions options;
+  options.keep_slide_parts = false;
+  auto opened = open_deck(bytes, fallback_title, {}, false, options);
   if (!opened.ok()) return fail<LoadResult>(std::move(opened).error());
   return std::move(opened.value().result);
 }
@@ -353,6 +382,16 @@ ReadResult<OpenedDeck> open_deck(std::string_view bytes, std::string_view fallba
   ReadOptions bounded = options;
   bounded.read_again_limit =
       std::min(options.read_again_limit, limits.max_inflated_bytes - std::min(inflated, limits.max_inflated_bytes));
+  if (!options.keep_slide_parts) {
+    // Nothing reads a slide's part or its relationships once its slide is
+    // read: they go then, so that the deck grows as the markup goes.
+    bounded.slide_read = [&package, &options](std::string_view slide_part) {
+      if (options.slide_read) options.slide_read(slide_part);
+      for (const std::string& name : {std::string(slide_part), opc::rels_part_name(slide_part)}) {
+        if (auto part = package.parts.find(name); part != package.parts.end()) part->second = opc::PartBytes();
+      }
+    };
+  }
   auto result = read_presentation(package, fallback_title, bounded);
   if (!result.ok()) {
     if (result.error().kind == ReadError::Kind::OverBudget) return fail<OpenedDeck>(std::move(result).error());

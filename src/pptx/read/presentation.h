@@ -39,6 +39,15 @@ struct ReadOptions {
   std::function<void(std::string_view slide_part, std::string_view slide_id, const opc::XmlDocument& parsed,
                      const std::vector<opc::Relationship>& relationships)>
       parsed_slide;
+  // Shown each slide part once the last entry of the slide list that names
+  // it is read (or passed over).
+  std::function<void(std::string_view slide_part)> slide_read;
+  // Whether open_deck hands back the package whole. Without, each slide's
+  // part and its relationships part hold no bytes from the moment its slide
+  // is read (slide_read), for a caller that keeps the deck alone (a
+  // snapshot): the package never holds the markup of every slide beside the
+  // records made of it. read_presentation itself leaves the package as it is.
+  bool keep_slide_parts = true;
   // The most bytes the slide list may read again: an entry that names a part
   // an entry before it named reads the part once more, as a slide of its own
   // that a save writes in a part of its own once it changes. A read beyond
@@ -53,7 +62,8 @@ struct ReadOptions {
 ReadResult<LoadResult> read_presentation(const opc::Package& package, std::string_view fallback_title,
                                          const ReadOptions& options);
 
-// Opens the file's bytes as a package and reads it; the package is dropped.
+// Opens the file's bytes as a package and reads it; the package is dropped
+// (each slide's markup as soon as its slide is read).
 // Entries that opening leaves out (opc::LeftOutEntry) come first among the
 // skipped notes: "part-name-invalid" or "part-name-duplicate" with the entry's
 // name, at "presentation".

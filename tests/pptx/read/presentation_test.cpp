@@ -5,6 +5,7 @@
 
 #include "chart_markup.h"
 #include "fixture.h"
+#include "opc/part_name.h"
 #include "opc/relationships.h"
 #include "pptx/read/presentation.h"
 #include "support/memory_budget_room.h"
@@ -626,6 +627,72 @@ TEST(ReadPresentation, APartWhoseTreeWouldPassTheBudgetRefusesTheLoad) {
     slides::testing::MemoryBudgetRoom room(uint64_t{2} << 30);
     auto opened = open_deck(zip, "Fallback");
     ASSERT_TRUE(opened.ok());
+  }
+}
+
+// A read that keeps no package lets each slide's part and relationships part
+// go once the last entry of the slide list that names the part is read: a
+// part the list names again still reads for every entry, and the deck is the
+// one a read that keeps the package makes.
+TEST(ReadPresentation, SlidePartsLetGoAfterTheirLastEntryReadTheSameDeck) {
+  struct SlidePartsLetGoCase {
+    const char* label;
+    std::string list;               // the entries of p:sldIdLst
+    std::vector<std::string> told;  // the parts slide_read is shown, in order
+  };
+  const std::string kSecond = "/ppt/slides/slide2.xml";
+  const std::string kSecondRels = "/ppt/slides/_rels/slide2.xml.rels";
+  const std::vector<SlidePartsLetGoCase> cases = {
+      {"each part once", R"(<p:sldId id="256" r:id="rId2"/><p:sldId id="257" r:id="rId4"/>)", {kSlide, kSecond}},
+      {"the first part again last",
+       R"(<p:sldId id="256" r:id="rId2"/><p:sldId id="257" r:id="rId4"/><p:sldId id="258" r:id="rId5"/>)",
+       {kSecond, kSlide}},
+      {"one part for every entry", R"(<p:sldId id="256" r:id="rId2"/><p:sldId id="257" r:id="rId5"/>)", {kSlide}},
+  };
+  for (const SlidePartsLetGoCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    DeckFixture f;
+    f.parts[kPresentationPart] = testing::presentation_xml(c.list);
+    f.parts[kSlide] = testing::slide_xml(
+        testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "<a:p><a:r><a:t>first</a:t></a:r></a:p>"));
+    f.parts[kSecond] = testing::slide_xml(
+        testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "<a:p><a:r><a:t>second</a:t></a:r></a:p>"));
+    f.parts[kSecondRels] = f.parts[kSlideRels];
+    f.add_rels(kPresentationPartRels, {{"rId4", "slide", "slides/slide2.xml"}, {"rId5", "slide", "slides/slide1.xml"}});
+    const std::string zip = opc::package_to_zip(f.package()).value();
+
+    auto kept = open_deck(zip, "Fallback");
+    ASSERT_TRUE(kept.ok()) << display_read_error(kept.error());
+    const LoadResult& whole = kept->result;
+    EXPECT_EQ(kept->package.parts.at(kSlide), f.parts.at(kSlide));
+    ReadOptions options;
+    options.keep_slide_parts = false;
+    std::vector<std::string> told;
+    options.slide_read = [&told](std::string_view part) { told.emplace_back(part); };
+    auto opened = open_deck(zip, "Fallback", {}, false, options);
+    ASSERT_TRUE(opened.ok()) << display_read_error(opened.error());
+    EXPECT_EQ(told, c.told);
+    EXPECT_EQ(opened->result.deck, whole.deck);
+    // The slides, what was read of them beside their values included.
+    ASSERT_EQ(opened->result.deck.slides.size(), whole.deck.slides.size());
+    for (size_t i = 0; i < whole.deck.slides.size(); ++i) {
+      const model::StrictEquality strict;
+      EXPECT_EQ(opened->result.deck.slides[i], whole.deck.slides[i]) << "slide " << i;
+    }
+    EXPECT_EQ(opened->result.approximated, whole.approximated);
+    // The parts told hold nothing from then on; a slide part the list does not name keeps its bytes.
+    for (const std::string& part : {kSlide, kSecond}) {
+      const bool told_of = std::find(c.told.begin(), c.told.end(), part) != c.told.end();
+      for (const std::string& held : {part, opc::rels_part_name(part)}) {
+        ASSERT_TRUE(opc::has_part(opened->package, held)) << held;
+        EXPECT_EQ(opened->package.parts.at(held).empty(), told_of) << held;
+      }
+    }
+    EXPECT_EQ(opened->package.parts.at(kPresentationMaster), f.parts.at(kPresentationMaster));
+
+    auto read = read_deck(zip, "Fallback");
+    ASSERT_TRUE(read.ok()) << display_read_error(read.error());
+    EXPECT_EQ(read->deck, whole.deck);
   }
 }
 
