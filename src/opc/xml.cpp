@@ -1015,9 +1015,24 @@ Result<OwnedXmlDocument, XmlError> OwnedXmlDocument::parse(std::string text) {
 // Node navigation and lookups.
 
 XmlNode XmlNode::first_element_child() const {
-  XmlNode c = first_child();
-  while (c && !c.is_element()) c = c.next_sibling();
-  return c;
+  if (!doc_) return XmlNode();
+  const std::vector<detail::XmlNodeData>& nodes = doc_->nodes;
+  uint32_t i = nodes[index_].first_child;
+  while (i != detail::kNoNode && nodes[i].kind != XmlNodeKind::Element) i = nodes[i].next_sibling;
+  return i == detail::kNoNode ? XmlNode() : XmlNode(doc_, i);
+}
+
+XmlNode XmlNode::find_element_child(std::string_view ns, std::string_view local) const {
+  if (!doc_) return XmlNode();
+  const std::vector<detail::XmlNodeData>& nodes = doc_->nodes;
+  // The children are walked by index, without a handle made for each.
+  for (uint32_t i = nodes[index_].first_child; i != detail::kNoNode; i = nodes[i].next_sibling) {
+    const detail::XmlNodeData& d = nodes[i];
+    if (d.kind == XmlNodeKind::Element && local_name_is(d, local) && !d.ns.empty() && same_namespace(d.ns, ns)) {
+      return XmlNode(doc_, i);
+    }
+  }
+  return XmlNode();
 }
 
 XmlNode XmlNode::last_element_child() const {
@@ -1027,9 +1042,11 @@ XmlNode XmlNode::last_element_child() const {
 }
 
 XmlNode XmlNode::next_element_sibling() const {
-  XmlNode c = next_sibling();
-  while (c && !c.is_element()) c = c.next_sibling();
-  return c;
+  if (!doc_) return XmlNode();
+  const std::vector<detail::XmlNodeData>& nodes = doc_->nodes;
+  uint32_t i = nodes[index_].next_sibling;
+  while (i != detail::kNoNode && nodes[i].kind != XmlNodeKind::Element) i = nodes[i].next_sibling;
+  return i == detail::kNoNode ? XmlNode() : XmlNode(doc_, i);
 }
 
 XmlNode XmlNode::prev_element_sibling() const {
