@@ -132,9 +132,27 @@ class XmlParser {
   bool at(std::string_view lit) const { return n_ - pos_ >= lit.size() && std::memcmp(s_ + pos_, lit.data(), lit.size()) == 0; }
   // Inlined into its callers, whose positions stay in registers around it.
   [[gnu::always_inline]] bool skip_space() {
-    size_t start = pos_;
-    while (pos_ < n_ && (cls(s_[pos_]) & kSpace)) ++pos_;
+    const size_t start = pos_;
+    pos_ = scan_while(start, kSpace);
     return pos_ > start;
+  }
+  // The first position from `from` whose byte is not of `classes`, or the
+  // end. The position is kept in a register, not in the parser: a store
+  // through a char pointer could otherwise change it at each byte.
+  [[gnu::always_inline]] size_t scan_while(size_t from, uint8_t classes) const {
+    const char* const s = s_;
+    const size_t n = n_;
+    size_t p = from;
+    while (p < n && (cls(s[p]) & classes)) ++p;
+    return p;
+  }
+  // The first position from `from` whose byte is of `classes`, or the end.
+  [[gnu::always_inline]] size_t scan_until(size_t from, uint8_t classes) const {
+    const char* const s = s_;
+    const size_t n = n_;
+    size_t p = from;
+    while (p < n && !(cls(s[p]) & classes)) ++p;
+    return p;
   }
 
   std::string_view store(std::string_view text);
@@ -353,8 +371,7 @@ bool XmlParser::parse_name(size_t& prefix_length, bool qualified) {
     if (part_start ? (c & kNameStart) : (c & kNameChar)) {
       // The rest of an ASCII part at once: no ":" and no multibyte
       // character is among these bytes.
-      ++pos_;
-      while (pos_ < n_ && (cls(s_[pos_]) & kNameChar)) ++pos_;
+      pos_ = scan_while(pos_ + 1, kNameChar);
       part_start = false;
       continue;
     }
@@ -436,7 +453,7 @@ bool XmlParser::parse_text() {
   const size_t start = pos_;
   bool resolved = false;
   for (;;) {
-    while (pos_ < n_ && !(cls(s_[pos_]) & kTextStop)) ++pos_;
+    pos_ = scan_until(pos_, kTextStop);
     if (pos_ >= n_ || s_[pos_] == '<') break;
     char ch = s_[pos_];
     if (ch == ']') {
@@ -487,7 +504,7 @@ bool XmlParser::parse_text() {
 bool XmlParser::parse_attribute_value(char quote, std::string_view& value) {
   const size_t start = pos_;
   for (;;) {
-    while (pos_ < n_ && !(cls(s_[pos_]) & kAttrStop)) ++pos_;
+    pos_ = scan_until(pos_, kAttrStop);
     if (pos_ >= n_) return fail("unexpected end of text in an attribute value", start - 1);
     char ch = s_[pos_];
     if (ch == quote) {
