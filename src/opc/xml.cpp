@@ -1039,19 +1039,6 @@ XmlNode XmlNode::first_element_child() const {
   return i == detail::kNoNode ? XmlNode() : XmlNode(doc_, i);
 }
 
-XmlNode XmlNode::find_element_child(std::string_view ns, std::string_view local) const {
-  if (!doc_) return XmlNode();
-  const std::vector<detail::XmlNodeData>& nodes = doc_->nodes;
-  // The children are walked by index, without a handle made for each.
-  for (uint32_t i = nodes[index_].first_child; i != detail::kNoNode; i = nodes[i].next_sibling) {
-    const detail::XmlNodeData& d = nodes[i];
-    if (d.kind == XmlNodeKind::Element && local_name_is(d, local) && !d.ns.empty() && same_namespace(d.ns, ns)) {
-      return XmlNode(doc_, i);
-    }
-  }
-  return XmlNode();
-}
-
 XmlNode XmlNode::last_element_child() const {
   XmlNode c = last_child();
   while (c && !c.is_element()) c = c.prev_sibling();
@@ -1076,13 +1063,6 @@ std::span<const XmlAttribute> XmlNode::attributes() const {
   if (!is_element()) return {};
   const auto& d = data();
   return std::span<const XmlAttribute>(doc_->attributes.data() + d.attr_begin, d.attr_end - d.attr_begin);
-}
-
-const XmlAttribute* XmlNode::find_attribute(std::string_view local) const {
-  for (const XmlAttribute& a : attributes()) {
-    if (a.namespace_uri.empty() && a.local_name == local) return &a;
-  }
-  return nullptr;
 }
 
 const XmlAttribute* XmlNode::find_attribute(std::string_view ns, std::string_view local) const {

@@ -413,6 +413,35 @@ inline XmlNode XmlNode::link(uint32_t detail::XmlNodeData::*member) const {
   return i == detail::kNoNode ? XmlNode() : XmlNode(doc_, i);
 }
 
+// Inline, so that a name the caller spells out is compared as a constant.
+inline XmlNode XmlNode::find_element_child(std::string_view ns, std::string_view local) const {
+  if (!doc_) return XmlNode();
+  const std::vector<detail::XmlNodeData>& nodes = doc_->nodes;
+  // The children are walked by index, without a handle made for each.
+  for (uint32_t i = nodes[index_].first_child; i != detail::kNoNode; i = nodes[i].next_sibling) {
+    const detail::XmlNodeData& d = nodes[i];
+    if (d.kind == XmlNodeKind::Element && local_name_is(d, local) && !d.ns.empty() && same_namespace(d.ns, ns)) {
+      return XmlNode(doc_, i);
+    }
+  }
+  return XmlNode();
+}
+
+inline const XmlAttribute* XmlNode::find_attribute(std::string_view local) const {
+  if (!doc_) return nullptr;
+  const detail::XmlNodeData& d = data();
+  if (d.kind != XmlNodeKind::Element) return nullptr;
+  const XmlAttribute* const attributes = doc_->attributes.data();
+  for (uint32_t i = d.attr_begin; i < d.attr_end; ++i) {
+    const XmlAttribute& a = attributes[i];
+    if (a.local_name.size() == local.size() && a.namespace_uri.empty() &&
+        std::char_traits<char>::compare(a.local_name.data(), local.data(), local.size()) == 0) {
+      return &a;
+    }
+  }
+  return nullptr;
+}
+
 inline std::string_view XmlNode::local_name() const {
   if (!is_element()) return {};
   const auto& d = data();
