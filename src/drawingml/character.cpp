@@ -126,27 +126,108 @@ std::vector<CharacterProperties> collect_run_properties(XmlNode node, bool field
   return out;
 }
 
+namespace {
+
+// Takes one run's properties into the summary: the first is kept, each later
+// one compared with it.
+void summarize_run(RunPropertiesSummary& out, bool& first_seen, CharacterProperties run) {
+  if (draws(run.line)) out.has_outline = true;
+  if (!first_seen) {
+    out.first = std::move(run);
+    first_seen = true;
+    return;
+  }
+  const CharacterProperties& first = out.first;
+  if (!same_run(first, run)) out.mixed = true;
+  if (!first.line) {
+    if (run.line) out.outline_mixed = true;
+  } else if (!run.line || !line_props_equal(*first.line, *run.line)) {
+    out.outline_mixed = true;
+  }
+}
+
+// The disagreement of runs and fields, taken one at a time in document order
+// (only the size, typeface and colour of each count).
+class DisagreementWalk {
+ public:
+  void take(const CharacterProperties& run, bool field) {
+    if (field) {
+      field_without_size_ = field_without_size_ || !run.size;
+      field_without_typeface_ = field_without_typeface_ || !run.latin;
+      field_without_color_ = field_without_color_ || !run.color;
+    } else if (!first_) {
+      first_.emplace();
+      first_->size = run.size;
+      first_->latin = run.latin;
+      first_->color = run.color;
+    } else {
+      out_.sizes = out_.sizes || run.size != first_->size;
+      out_.typefaces = out_.typefaces || run.latin != first_->latin;
+      out_.colors = out_.colors || run.color != first_->color;
+    }
+  }
+  RunLooksDisagreement result() const {
+    if (!first_) return {};
+    RunLooksDisagreement out = out_;
+    out.sizes = out.sizes || (first_->size && field_without_size_);
+    out.typefaces = out.typefaces || (first_->latin && field_without_typeface_);
+    out.colors = out.colors || (first_->color && field_without_color_);
+    return out;
+  }
+
+ private:
+  RunLooksDisagreement out_;
+  std::optional<CharacterProperties> first_;
+  bool field_without_size_ = false;
+  bool field_without_typeface_ = false;
+  bool field_without_color_ = false;
+};
+
+}  // namespace
+
 // Each run is compared with the first as it is read: a text of millions of
 // runs holds the properties of two at a time.
 RunPropertiesSummary summarize_run_properties(XmlNode node) {
   RunPropertiesSummary out;
   bool first_seen = false;
-  for_each_run_properties(node, false, [&](CharacterProperties run) {
-    if (draws(run.line)) out.has_outline = true;
-    if (!first_seen) {
-      out.first = std::move(run);
-      first_seen = true;
+  for_each_run_properties(node, false, [&](CharacterProperties run) { summarize_run(out, first_seen, std::move(run)); });
+  return out;
+}
+
+RunPropertiesSummary summarize_run_properties(XmlNode node, RunLooksDisagreement& disagreement) {
+  RunPropertiesSummary out;
+  bool first_seen = false;
+  DisagreementWalk walk;
+  // The node itself counts for the summary, not for the disagreement, which
+  // looks at what is below it.
+  const auto visit = [&](XmlNode n, bool below) {
+    const bool run = n.has_name(opc::ns::kDrawingML, "r");
+    const bool field = below && !run && n.has_name(opc::ns::kDrawingML, "fld");
+    if (!run && !field) return;
+    XmlNode rpr = dml_child(n, "rPr");
+    if (field) {
+      walk.take(rpr ? read_letter_looks(rpr) : CharacterProperties{}, true);
       return;
     }
-    const CharacterProperties& first = out.first;
-    if (!same_run(first, run)) out.mixed = true;
-    if (!first.line) {
-      if (run.line) out.outline_mixed = true;
-    } else if (!run.line || !line_props_equal(*first.line, *run.line)) {
-      out.outline_mixed = true;
-    }
-  });
+    CharacterProperties properties = rpr ? read_character_properties(rpr) : CharacterProperties{};
+    if (below) walk.take(properties, false);
+    summarize_run(out, first_seen, std::move(properties));
+  };
+  visit(node, false);
+  for (XmlNode n : node.descendants()) visit(n, true);
+  disagreement = walk.result();
   return out;
+}
+
+RunLooksDisagreement run_looks_disagreement(XmlNode node) {
+  DisagreementWalk walk;
+  for (XmlNode n : node.descendants()) {
+    const bool field = n.has_name(opc::ns::kDrawingML, "fld");
+    if (!field && !n.has_name(opc::ns::kDrawingML, "r")) continue;
+    XmlNode rpr = dml_child(n, "rPr");
+    walk.take(rpr ? read_letter_looks(rpr) : CharacterProperties{}, field);
+  }
+  return walk.result();
 }
 
 CharacterProperties read_font_ref(XmlNode node) {

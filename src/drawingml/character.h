@@ -45,6 +45,22 @@ CharacterProperties read_letter_looks(opc::XmlNode node);
 std::vector<CharacterProperties> collect_run_properties(opc::XmlNode node, bool fields = false);
 RunPropertiesSummary summarize_run_properties(opc::XmlNode node);
 
+// Whether the runs and fields below a node show more than one size, Latin
+// typeface or colour: each run is compared with the first; a field shows
+// what it states, and what it inherits where it states nothing, so a size,
+// typeface or colour the first run states and a field does not counts as
+// another. False for a node without runs.
+struct RunLooksDisagreement {
+  bool sizes = false;
+  bool typefaces = false;
+  bool colors = false;
+};
+// The summary of summarize_run_properties and, from the same walk of the
+// markup (each run's properties read once), the disagreement of the runs
+// and fields below the node.
+RunPropertiesSummary summarize_run_properties(opc::XmlNode node, RunLooksDisagreement& disagreement);
+RunLooksDisagreement run_looks_disagreement(opc::XmlNode node);
+
 // Whether a text outline draws: unless its fill is noFill (a line without a
 // fill child draws).
 bool draws(const std::optional<LineProps>& line);

@@ -132,9 +132,27 @@ class XmlParser {
   bool at(std::string_view lit) const { return n_ - pos_ >= lit.size() && std::memcmp(s_ + pos_, lit.data(), lit.size()) == 0; }
   // Inlined into its callers, whose positions stay in registers around it.
   [[gnu::always_inline]] bool skip_space() {
-    size_t start = pos_;
-    while (pos_ < n_ && (cls(s_[pos_]) & kSpace)) ++pos_;
+    const size_t start = pos_;
+    pos_ = scan_while(start, kSpace);
     return pos_ > start;
+  }
+  // The first position from `from` whose byte is not of `classes`, or the
+  // end. The position is kept in a register, not in the parser: a store
+  // through a char pointer could otherwise change it at each byte.
+  [[gnu::always_inline]] size_t scan_while(size_t from, uint8_t classes) const {
+    const char* const s = s_;
+    const size_t n = n_;
+    size_t p = from;
+    while (p < n && (cls(s[p]) & classes)) ++p;
+    return p;
+  }
+  // The first position from `from` whose byte is of `classes`, or the end.
+  [[gnu::always_inline]] size_t scan_until(size_t from, uint8_t classes) const {
+    const char* const s = s_;
+    const size_t n = n_;
+    size_t p = from;
+    while (p < n && !(cls(s[p]) & classes)) ++p;
+    return p;
   }
 
   std::string_view store(std::string_view text);
@@ -353,8 +371,7 @@ bool XmlParser::parse_name(size_t& prefix_length, bool qualified) {
     if (part_start ? (c & kNameStart) : (c & kNameChar)) {
       // The rest of an ASCII part at once: no ":" and no multibyte
       // character is among these bytes.
-      ++pos_;
-      while (pos_ < n_ && (cls(s_[pos_]) & kNameChar)) ++pos_;
+      pos_ = scan_while(pos_ + 1, kNameChar);
       part_start = false;
       continue;
     }
@@ -436,7 +453,7 @@ bool XmlParser::parse_text() {
   const size_t start = pos_;
   bool resolved = false;
   for (;;) {
-    while (pos_ < n_ && !(cls(s_[pos_]) & kTextStop)) ++pos_;
+    pos_ = scan_until(pos_, kTextStop);
     if (pos_ >= n_ || s_[pos_] == '<') break;
     char ch = s_[pos_];
     if (ch == ']') {
@@ -487,7 +504,7 @@ bool XmlParser::parse_text() {
 bool XmlParser::parse_attribute_value(char quote, std::string_view& value) {
   const size_t start = pos_;
   for (;;) {
-    while (pos_ < n_ && !(cls(s_[pos_]) & kAttrStop)) ++pos_;
+    pos_ = scan_until(pos_, kAttrStop);
     if (pos_ >= n_) return fail("unexpected end of text in an attribute value", start - 1);
     char ch = s_[pos_];
     if (ch == quote) {
@@ -1015,9 +1032,11 @@ Result<OwnedXmlDocument, XmlError> OwnedXmlDocument::parse(std::string text) {
 // Node navigation and lookups.
 
 XmlNode XmlNode::first_element_child() const {
-  XmlNode c = first_child();
-  while (c && !c.is_element()) c = c.next_sibling();
-  return c;
+  if (!doc_) return XmlNode();
+  const std::vector<detail::XmlNodeData>& nodes = doc_->nodes;
+  uint32_t i = nodes[index_].first_child;
+  while (i != detail::kNoNode && nodes[i].kind != XmlNodeKind::Element) i = nodes[i].next_sibling;
+  return i == detail::kNoNode ? XmlNode() : XmlNode(doc_, i);
 }
 
 XmlNode XmlNode::last_element_child() const {
@@ -1027,9 +1046,11 @@ XmlNode XmlNode::last_element_child() const {
 }
 
 XmlNode XmlNode::next_element_sibling() const {
-  XmlNode c = next_sibling();
-  while (c && !c.is_element()) c = c.next_sibling();
-  return c;
+  if (!doc_) return XmlNode();
+  const std::vector<detail::XmlNodeData>& nodes = doc_->nodes;
+  uint32_t i = nodes[index_].next_sibling;
+  while (i != detail::kNoNode && nodes[i].kind != XmlNodeKind::Element) i = nodes[i].next_sibling;
+  return i == detail::kNoNode ? XmlNode() : XmlNode(doc_, i);
 }
 
 XmlNode XmlNode::prev_element_sibling() const {
@@ -1042,13 +1063,6 @@ std::span<const XmlAttribute> XmlNode::attributes() const {
   if (!is_element()) return {};
   const auto& d = data();
   return std::span<const XmlAttribute>(doc_->attributes.data() + d.attr_begin, d.attr_end - d.attr_begin);
-}
-
-const XmlAttribute* XmlNode::find_attribute(std::string_view local) const {
-  for (const XmlAttribute& a : attributes()) {
-    if (a.namespace_uri.empty() && a.local_name == local) return &a;
-  }
-  return nullptr;
 }
 
 const XmlAttribute* XmlNode::find_attribute(std::string_view ns, std::string_view local) const {

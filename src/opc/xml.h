@@ -170,8 +170,12 @@ class XmlNode {
   // The local name is compared first: it mostly tells two elements apart,
   // where the namespace URI mostly is the same long text.
   bool has_name(std::string_view ns, std::string_view local) const {
-    return is_element() && local_name() == local && same_namespace(data().ns, ns);
+    if (!doc_) return false;
+    const detail::XmlNodeData& d = data();
+    return d.kind == XmlNodeKind::Element && local_name_is(d, local) && same_namespace(d.ns, ns);
   }
+  // The first element child of that namespace and local name (find_child).
+  XmlNode find_element_child(std::string_view ns, std::string_view local) const;
 
   // The node's bytes in the text: for an element from its "<" to the end of its
   // end tag or "/>"; for the root node the whole text.
@@ -250,6 +254,12 @@ class XmlNode {
   friend class XmlDocument;
   XmlNode(const detail::XmlTree* doc, uint32_t index) : doc_(doc), index_(index) {}
   const detail::XmlNodeData& data() const { return doc_->nodes[index_]; }
+  // Whether an element's local name is `local`: its length told first.
+  static bool local_name_is(const detail::XmlNodeData& d, std::string_view local) {
+    const size_t skip = d.prefix_length ? d.prefix_length + 1 : 0;
+    return d.name.size() == skip + local.size() &&
+           std::char_traits<char>::compare(d.name.data() + skip, local.data(), local.size()) == 0;
+  }
   XmlNode link(uint32_t detail::XmlNodeData::*member) const;
 
   const detail::XmlTree* doc_ = nullptr;
@@ -401,6 +411,35 @@ inline XmlNode XmlNode::link(uint32_t detail::XmlNodeData::*member) const {
   if (!doc_) return XmlNode();
   uint32_t i = data().*member;
   return i == detail::kNoNode ? XmlNode() : XmlNode(doc_, i);
+}
+
+// Inline, so that a name the caller spells out is compared as a constant.
+inline XmlNode XmlNode::find_element_child(std::string_view ns, std::string_view local) const {
+  if (!doc_) return XmlNode();
+  const std::vector<detail::XmlNodeData>& nodes = doc_->nodes;
+  // The children are walked by index, without a handle made for each.
+  for (uint32_t i = nodes[index_].first_child; i != detail::kNoNode; i = nodes[i].next_sibling) {
+    const detail::XmlNodeData& d = nodes[i];
+    if (d.kind == XmlNodeKind::Element && local_name_is(d, local) && !d.ns.empty() && same_namespace(d.ns, ns)) {
+      return XmlNode(doc_, i);
+    }
+  }
+  return XmlNode();
+}
+
+inline const XmlAttribute* XmlNode::find_attribute(std::string_view local) const {
+  if (!doc_) return nullptr;
+  const detail::XmlNodeData& d = data();
+  if (d.kind != XmlNodeKind::Element) return nullptr;
+  const XmlAttribute* const attributes = doc_->attributes.data();
+  for (uint32_t i = d.attr_begin; i < d.attr_end; ++i) {
+    const XmlAttribute& a = attributes[i];
+    if (a.local_name.size() == local.size() && a.namespace_uri.empty() &&
+        std::char_traits<char>::compare(a.local_name.data(), local.data(), local.size()) == 0) {
+      return &a;
+    }
+  }
+  return nullptr;
 }
 
 inline std::string_view XmlNode::local_name() const {

@@ -5,13 +5,6 @@
 
 namespace slides::opc {
 
-XmlNode find_child(XmlNode node, std::string_view ns_uri, std::string_view local) {
-  for (XmlNode c = node.first_element_child(); c; c = c.next_element_sibling()) {
-    if (c.local_name() == local && !c.namespace_uri().empty() && same_namespace(c.namespace_uri(), ns_uri)) return c;
-  }
-  return {};
-}
-
 XmlNode find_child_by_name(XmlNode node, std::string_view local) {
   for (XmlNode c = node.first_element_child(); c; c = c.next_element_sibling()) {
     if (c.local_name() == local) return c;

@@ -30,7 +30,9 @@ inline constexpr std::string_view kP1710 = "http://schemas.microsoft.com/office/
 
 // The first element child with that namespace URI and local name (exact bytes);
 // an element without a namespace never matches. The null node when none.
-XmlNode find_child(XmlNode node, std::string_view ns_uri, std::string_view local);
+inline XmlNode find_child(XmlNode node, std::string_view ns_uri, std::string_view local) {
+  return node.find_element_child(ns_uri, local);
+}
 // The first element child with that local name, whatever its namespace.
 XmlNode find_child_by_name(XmlNode node, std::string_view local);
 

@@ -169,6 +169,13 @@ TEST(RunProperties, Summary) {
     EXPECT_EQ(summary.has_outline, c.has_outline) << c.name;
     EXPECT_EQ(summary.mixed, c.mixed) << c.name;
     EXPECT_EQ(summary.outline_mixed, c.outline_mixed) << c.name;
+    // The walk that also tells the disagreement summarises alike.
+    RunLooksDisagreement disagreement;
+    RunPropertiesSummary with = summarize_run_properties(s.node(), disagreement);
+    EXPECT_EQ(with.first, summary.first) << c.name;
+    EXPECT_EQ(with.has_outline, c.has_outline) << c.name;
+    EXPECT_EQ(with.mixed, c.mixed) << c.name;
+    EXPECT_EQ(with.outline_mixed, c.outline_mixed) << c.name;
   }
 
   Snippet two(body("<a:r><a:rPr sz=\"900\"/></a:r><a:r><a:rPr sz=\"1200\"/></a:r>"));
@@ -181,6 +188,60 @@ TEST(RunProperties, Summary) {
   EXPECT_EQ(led.first.size, 9.0);
   EXPECT_FALSE(led.has_outline);
   EXPECT_FALSE(led.outline_mixed);
+}
+
+TEST(RunProperties, LooksDisagreement) {
+  struct DisagreementCase {
+    const char* name;
+    std::string runs;
+    bool sizes;
+    bool typefaces;
+    bool colors;
+  };
+  auto body = [](const std::string& runs) { return "<p:txBody><a:p>" + runs + "</a:p></p:txBody>"; };
+  const std::string red = "<a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill>";
+  const std::string blue = "<a:solidFill><a:srgbClr val=\"0000FF\"/></a:solidFill>";
+  const DisagreementCase cases[] = {
+      {"no runs", "", false, false, false},
+      {"a field alone", "<a:fld type=\"slidenum\"><a:rPr sz=\"900\"/></a:fld>", false, false, false},
+      {"runs alike", "<a:r><a:rPr sz=\"900\">" + red + "</a:rPr></a:r><a:r><a:rPr sz=\"900\">" + red + "</a:rPr></a:r>",
+       false, false, false},
+      {"sizes differ", "<a:r><a:rPr sz=\"900\"/></a:r><a:r><a:rPr sz=\"1200\"/></a:r>", true, false, false},
+      {"a size against none", "<a:r><a:rPr sz=\"900\"/></a:r><a:r/>", true, false, false},
+      {"typefaces differ",
+       "<a:r><a:rPr><a:latin typeface=\"Arial\"/></a:rPr></a:r><a:r><a:rPr><a:latin typeface=\"+mn-lt\"/></a:rPr></a:r>",
+       false, true, false},
+      {"colours differ", "<a:r><a:rPr>" + red + "</a:rPr></a:r><a:r><a:rPr>" + blue + "</a:rPr></a:r>", false, false,
+       true},
+      // Bold and the like are no look these compare.
+      {"bold differs", "<a:r><a:rPr b=\"1\"/></a:r><a:r><a:rPr b=\"0\"/></a:r>", false, false, false},
+      // A field that states nothing shows what the text inherits, not the
+      // first run's size, typeface or colour; one that states them alike agrees.
+      {"a field without what the run states",
+       "<a:r><a:rPr sz=\"900\">" + red + "<a:latin typeface=\"Arial\"/></a:rPr></a:r><a:fld type=\"slidenum\"/>",
+       true, true, true},
+      {"a field stating a size and typeface of its own",
+       "<a:r><a:rPr sz=\"900\"><a:latin typeface=\"Arial\"/></a:rPr></a:r>"
+       "<a:fld type=\"slidenum\"><a:rPr sz=\"1400\"><a:latin typeface=\"Cambria\"/></a:rPr></a:fld>",
+       false, false, false},
+      {"a field before runs that differ",
+       "<a:fld type=\"slidenum\"><a:rPr sz=\"900\"/></a:fld><a:r><a:rPr sz=\"1200\"/></a:r><a:r><a:rPr sz=\"1400\"/></a:r>",
+       true, false, false},
+      {"runs of two paragraphs", "<a:r><a:rPr sz=\"900\"/></a:r></a:p><a:p><a:r><a:rPr sz=\"1200\"/></a:r>", true,
+       false, false},
+  };
+  for (const DisagreementCase& c : cases) {
+    Snippet s(body(c.runs));
+    const RunLooksDisagreement alone = run_looks_disagreement(s.node());
+    EXPECT_EQ(alone.sizes, c.sizes) << c.name;
+    EXPECT_EQ(alone.typefaces, c.typefaces) << c.name;
+    EXPECT_EQ(alone.colors, c.colors) << c.name;
+    RunLooksDisagreement with;
+    (void)summarize_run_properties(s.node(), with);
+    EXPECT_EQ(with.sizes, c.sizes) << c.name;
+    EXPECT_EQ(with.typefaces, c.typefaces) << c.name;
+    EXPECT_EQ(with.colors, c.colors) << c.name;
+  }
 }
 
 TEST(LinePropsEqual, WidthFillAndDash) {

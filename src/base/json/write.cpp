@@ -330,16 +330,25 @@ void Writer::key(std::string_view k) {
   // A key of a pretty text mostly follows an entry of an object: what goes
   // before it (the comma, the line feed and the indentation), the key and
   // the colon are put together and go on in one append.
+  // Indentation of up to kSpaces bytes goes in as that many spaces at once,
+  // a copy of a known length, and the position moves on by what it takes.
   constexpr size_t kRoom = 256;
+  constexpr size_t kSpaces = 64;
+  static constexpr char kBlank[kSpaces + 1] = "                                                                ";
   const size_t depth = has_entry_.size();
-  if (style_ == Style::Pretty && !after_key_ && depth > 0 && 2 * depth + k.size() + 6 <= kRoom &&
-      std::all_of(k.begin(), k.end(), [](char c) { return kEscapes.e[static_cast<unsigned char>(c)] == 0; })) {
+  const auto plain_key = [](std::string_view text) {
+    unsigned char escapes = 0;
+    for (char c : text) escapes |= static_cast<unsigned char>(kEscapes.e[static_cast<unsigned char>(c)]);
+    return escapes == 0;
+  };
+  if (style_ == Style::Pretty && !after_key_ && depth > 0 && 2 * depth <= kSpaces && kSpaces + k.size() + 6 <= kRoom &&
+      plain_key(k)) {
     if (sink_ && out_.size() >= chunk_) finish();
     char piece[kRoom];
     size_t n = 0;
     if (has_entry_.back()) piece[n++] = ',';
     piece[n++] = '\n';
-    std::memset(piece + n, ' ', 2 * depth);
+    std::memcpy(piece + n, kBlank, kSpaces);
     n += 2 * depth;
     piece[n++] = '"';
     std::memcpy(piece + n, k.data(), k.size());

@@ -76,7 +76,7 @@ class Writer {
   std::function<void(std::string_view)> sink_;
   size_t chunk_ = 0;
   // Per open container: whether it has an entry yet.
-  std::vector<bool> has_entry_;
+  std::vector<uint8_t> has_entry_;
   bool after_key_ = false;
 };
 

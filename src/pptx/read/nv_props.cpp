@@ -35,49 +35,77 @@ std::optional<bool> read_hidden_flag(opc::XmlNode element) {
   return std::nullopt;
 }
 
-std::optional<LockSpec> lock_spec_of(std::string_view local_name) {
+namespace {
+
+// The spec of each kind of element that has locks, made once: each shape read
+// asks for its own.
+const LockSpec* known_lock_spec(std::string_view local_name) {
   static const std::vector<std::string_view> shape_locks = {
       "noGrp", "noRot", "noMove", "noResize", "noEditPoints", "noAdjustHandles", "noChangeArrowheads",
       "noChangeShapeType"};
-  if (local_name == "sp") return LockSpec{"cNvSpPr", "spLocks", shape_locks};
-  if (local_name == "cxnSp") return LockSpec{"cNvCxnSpPr", "cxnSpLocks", shape_locks};
-  if (local_name == "grpSp")
-    return LockSpec{"cNvGrpSpPr", "grpSpLocks", {"noGrp", "noUngrp", "noRot", "noMove", "noResize"}};
-  if (local_name == "pic") {
+  static const LockSpec shape{"cNvSpPr", "spLocks", shape_locks};
+  static const LockSpec connector{"cNvCxnSpPr", "cxnSpLocks", shape_locks};
+  static const LockSpec group{"cNvGrpSpPr", "grpSpLocks", {"noGrp", "noUngrp", "noRot", "noMove", "noResize"}};
+  static const LockSpec picture = [] {
     std::vector<std::string_view> locks = shape_locks;
     locks.push_back("noCrop");
     return LockSpec{"cNvPicPr", "picLocks", std::move(locks)};
-  }
-  if (local_name == "graphicFrame")
-    return LockSpec{"cNvGraphicFramePr", "graphicFrameLocks", {"noGrp", "noDrilldown", "noMove", "noResize"}};
-  return std::nullopt;
+  }();
+  static const LockSpec frame{"cNvGraphicFramePr", "graphicFrameLocks", {"noGrp", "noDrilldown", "noMove", "noResize"}};
+  if (local_name == "sp") return &shape;
+  if (local_name == "cxnSp") return &connector;
+  if (local_name == "grpSp") return &group;
+  if (local_name == "pic") return &picture;
+  if (local_name == "graphicFrame") return &frame;
+  return nullptr;
+}
+
+// The non-visual properties element that holds an element's locks, with the
+// spec of its kind.
+struct LockProperties {
+  opc::XmlNode properties;
+  const LockSpec* spec = nullptr;
+};
+
+LockProperties find_lock_properties(opc::XmlNode element) {
+  if (!element.is_element()) return {};
+  const LockSpec* spec = known_lock_spec(element.local_name());
+  if (spec == nullptr) return {};
+  opc::XmlNode nv = find_nv_child(element);
+  if (!nv) return {};
+  opc::XmlNode properties = opc::find_child(nv, opc::ns::kPresentationML, spec->properties_name);
+  if (!properties) return {};
+  return {properties, spec};
+}
+
+}  // namespace
+
+std::optional<LockSpec> lock_spec_of(std::string_view local_name) {
+  const LockSpec* spec = known_lock_spec(local_name);
+  if (spec == nullptr) return std::nullopt;
+  return *spec;
 }
 
 std::optional<LockTarget> find_locks_element(opc::XmlNode element) {
-  if (!element.is_element()) return std::nullopt;
-  std::optional<LockSpec> kind_locks = lock_spec_of(element.local_name());
-  if (!kind_locks) return std::nullopt;
-  opc::XmlNode nv = find_nv_child(element);
-  if (!nv) return std::nullopt;
-  opc::XmlNode properties = opc::find_child(nv, opc::ns::kPresentationML, kind_locks->properties_name);
-  if (!properties) return std::nullopt;
-  return LockTarget{properties, kind_locks->properties_name, kind_locks->locks_name, std::move(kind_locks->locks)};
+  const LockProperties found = find_lock_properties(element);
+  if (found.spec == nullptr) return std::nullopt;
+  return LockTarget{found.properties, found.spec->properties_name, found.spec->locks_name, found.spec->locks};
 }
 
 opc::XmlNode find_locks(opc::XmlNode element) {
-  std::optional<LockTarget> target = find_locks_element(element);
-  if (!target) return {};
-  return opc::find_child(target->properties, opc::ns::kDrawingML, target->locks_name);
+  const LockProperties found = find_lock_properties(element);
+  if (found.spec == nullptr) return {};
+  return opc::find_child(found.properties, opc::ns::kDrawingML, found.spec->locks_name);
 }
 
 bool read_lock_aspect(opc::XmlNode element) { return opc::bool_attribute(find_locks(element), "noChangeAspect"); }
 
 bool read_no_select(opc::XmlNode element) {
-  std::optional<LockTarget> target = find_locks_element(element);
-  if (!target) return false;
-  opc::XmlNode locks = opc::find_child(target->properties, opc::ns::kDrawingML, target->locks_name);
+  const LockProperties found = find_lock_properties(element);
+  if (found.spec == nullptr) return false;
+  opc::XmlNode locks = opc::find_child(found.properties, opc::ns::kDrawingML, found.spec->locks_name);
   if (!locks) return false;
-  for (std::string_view lock : target->locks) {
+  for (std::string_view lock : found.spec->locks) {
     if (!opc::bool_attribute(locks, lock)) return opc::bool_attribute(locks, "noSelect");
   }
   return true;

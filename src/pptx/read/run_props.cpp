@@ -328,6 +328,19 @@ bool same_but_text(const model::TextRun& bare, model::TextRun& run) {
   return same;
 }
 
+// Whether two runs are the same but for their texts, which are held aside
+// meanwhile: neither run is copied.
+bool same_but_texts(model::TextRun& a, model::TextRun& b) {
+  std::string text_a = std::move(a.text);
+  std::string text_b = std::move(b.text);
+  a.text.clear();
+  b.text.clear();
+  const bool same = a == b;
+  a.text = std::move(text_a);
+  b.text = std::move(text_b);
+  return same;
+}
+
 }  // namespace
 
 std::vector<model::TextRun> normalize_runs(std::string_view text, std::vector<model::TextRun> runs) {
@@ -341,21 +354,16 @@ std::vector<model::TextRun> normalize_runs(std::string_view text, std::vector<mo
   }
   std::vector<model::TextRun> out;
   out.reserve(runs.size());
-  // The last run's properties without its text: comparing against the run
-  // itself would copy its growing text once per merged run.
-  model::TextRun last;
   for (model::TextRun& run : runs) {
     if (run.text.empty()) continue;
     normalize_run_styles(run);
-    // Each field is one of its own, however alike its neighbours look.
-    if (!out.empty() && !last.field && !run.field && same_but_text(last, run)) {
+    // Each field is one of its own, however alike its neighbours look. The
+    // last run kept is compared with its text held aside, so neither its
+    // growing text nor the run is copied.
+    if (!out.empty() && !out.back().field && !run.field && same_but_texts(out.back(), run)) {
       out.back().text += run.text;
     } else {
-      model::TextRun& kept = out.emplace_back(std::move(run));
-      std::string held = std::move(kept.text);
-      kept.text.clear();
-      last = kept;
-      kept.text = std::move(held);
+      out.emplace_back(std::move(run));
     }
   }
   for (model::TextRun& run : out) {

@@ -63,6 +63,9 @@ struct Common {
   std::optional<model::Hyperlink> link;
   std::string text;
   drawingml::RunPropertiesSummary uniform;
+  // Whether the body's runs and fields show more than one size, typeface or
+  // colour, read in the walk that reads `uniform`.
+  drawingml::RunLooksDisagreement disagreement;
 };
 
 // The text rectangle as shares of the box, for preset geometries only.
@@ -218,7 +221,7 @@ void read_text_box(const ReadContext& context, const Common& c, const std::optio
   std::optional<model::ThemeColorRef> text_outline;
   bool color_by_value = false;
   e.style = read_text_style(context, c.body, chain, 3, false, false, c.nv.name, notes, false, stated, text_outline,
-                            &color_by_value);
+                            &color_by_value, &c.disagreement);
   stated.looks = stated_letter_looks(c.body, e.style);
 
   // The body's own list style over the presentation's default text style.
@@ -328,7 +331,7 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
   std::optional<model::ThemeColorRef> text_outline;
   bool color_by_value = false;
   e.style = read_text_style(context, c.body, chain, 2, kind == model::PlaceholderKind::Title, true, c.nv.name, notes,
-                            true, stated, text_outline, &color_by_value);
+                            true, stated, text_outline, &color_by_value, &c.disagreement);
   if (c.body) {
     // What the binding passes on at each level, as passed_on_look gives it
     // (nothing where it binds ambiguously), beneath the body's own list
@@ -506,7 +509,7 @@ void read_shape_with(const ReadContext& context, const PlaceholderSources& sourc
   c.link = link_of(read_hyperlink_action(context, opc::find_child(cnvpr, opc::ns::kDrawingML, "hlinkClick")));
   if (c.body) {
     c.text = opc::plain_text(c.body);
-    c.uniform = drawingml::summarize_run_properties(c.body);
+    c.uniform = drawingml::summarize_run_properties(c.body, c.disagreement);
   }
   check_link_actions(context, sp, c.nv.name, notes);
 

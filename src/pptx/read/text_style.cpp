@@ -199,41 +199,7 @@ bool same_markup(opc::XmlNode a, opc::XmlNode b) {
   return true;
 }
 
-RunDisagreement runs_disagree(opc::XmlNode body) {
-  RunDisagreement out;
-  // Each run is compared with the first as it is read: a text of millions of
-  // runs holds the properties of two at a time. A field shows what it states
-  // over the style, and what it inherits where it states nothing: a size,
-  // typeface or colour the runs state and a field does not is no look of the
-  // whole text.
-  std::optional<drawingml::CharacterProperties> first;
-  bool field_without_size = false;
-  bool field_without_typeface = false;
-  bool field_without_color = false;
-  for (opc::XmlNode node : body.descendants()) {
-    const bool field = node.has_name(opc::ns::kDrawingML, "fld");
-    if (!field && !node.has_name(opc::ns::kDrawingML, "r")) continue;
-    opc::XmlNode r_pr = opc::find_child(node, opc::ns::kDrawingML, "rPr");
-    // Only the size, typeface and colour count here.
-    drawingml::CharacterProperties run = r_pr ? drawingml::read_letter_looks(r_pr) : drawingml::CharacterProperties{};
-    if (field) {
-      field_without_size = field_without_size || !run.size;
-      field_without_typeface = field_without_typeface || !run.latin;
-      field_without_color = field_without_color || !run.color;
-    } else if (!first) {
-      first = std::move(run);
-    } else {
-      out.sizes = out.sizes || run.size != first->size;
-      out.typefaces = out.typefaces || run.latin != first->latin;
-      out.colors = out.colors || run.color != first->color;
-    }
-  }
-  if (!first) return out;
-  out.sizes = out.sizes || (first->size && field_without_size);
-  out.typefaces = out.typefaces || (first->latin && field_without_typeface);
-  out.colors = out.colors || (first->color && field_without_color);
-  return out;
-}
+RunDisagreement runs_disagree(opc::XmlNode body) { return drawingml::run_looks_disagreement(body); }
 
 namespace {
 
@@ -382,7 +348,8 @@ bool first_color_by_value(PropertiesChain chain) {
 model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, PropertiesChain chain, size_t own,
                                  bool use_major_font, bool record_notes, std::string_view detail, LoadNotes& notes,
                                  bool end_color_leads, model::StatedText& stated,
-                                 std::optional<model::ThemeColorRef>& text_outline, bool* color_by_value) {
+                                 std::optional<model::ThemeColorRef>& text_outline, bool* color_by_value,
+                                 const drawingml::RunLooksDisagreement* disagreement) {
   const auto by_value = [&](PropertiesChain colors, const model::TextStyle& style) {
     if (color_by_value != nullptr) *color_by_value = !style.gradient && first_color_by_value(colors);
   };
@@ -465,7 +432,7 @@ model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, 
     take_gradient(properties[0]);
   }
 
-  RunDisagreement disagree = runs_disagree(body);
+  const RunDisagreement disagree = disagreement != nullptr ? *disagreement : runs_disagree(body);
   if (!disagree.sizes && !disagree.typefaces && !disagree.colors) {
     text_outline = outline_theme(context, levels, style);
     record_stated_font_and_color(context, body, levels, levels_own, levels, levels_own, style, stated);

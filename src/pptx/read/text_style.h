@@ -69,11 +69,13 @@ std::optional<model::ThemeColorRef> style_color_link(std::optional<model::ThemeC
 // referenceFont, themeColor), and the theme colour the style's outline was
 // written as, where it is one, to `text_outline`. Whether the style's colour
 // is one the chain states by value (no theme colour, no gradient) goes to
-// `color_by_value` where given.
+// `color_by_value` where given. `disagreement`, where given, is what
+// runs_disagree tells of the body, worked out already.
 model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, PropertiesChain chain, size_t own,
                                  bool use_major_font, bool record_notes, std::string_view detail, LoadNotes& notes,
                                  bool end_color_leads, model::StatedText& stated,
-                                 std::optional<model::ThemeColorRef>& text_outline, bool* color_by_value = nullptr);
+                                 std::optional<model::ThemeColorRef>& text_outline, bool* color_by_value = nullptr,
+                                 const drawingml::RunLooksDisagreement* disagreement = nullptr);
 
 // What a placeholder's own markup states of its letters' size, bold, italic,
 // capitals and underline: each where every run and field of its text states
@@ -83,11 +85,7 @@ model::TextStyle read_text_style(const ReadContext& context, opc::XmlNode body, 
 // markup alone.
 model::StatedLooks stated_letter_looks(opc::XmlNode body, const model::TextStyle& style);
 
-struct RunDisagreement {
-  bool sizes = false;
-  bool typefaces = false;
-  bool colors = false;
-};
+using RunDisagreement = drawingml::RunLooksDisagreement;
 RunDisagreement runs_disagree(opc::XmlNode body);
 
 // Whether two elements are the same markup: names, attributes and content alike.

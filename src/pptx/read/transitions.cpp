@@ -66,7 +66,8 @@ TransitionAttributes normalized_transition_attributes(std::string_view element, 
 
 opc::XmlNode find_effective_transition(opc::XmlNode slide_root) {
   for (opc::XmlNode node : slide_root.descendants()) {
-    if (!has_p_name(node, "transition")) continue;
+    // The local name first, compared as a constant: it tells most nodes apart.
+    if (!node.is_element() || node.local_name() != "transition" || !has_p_name(node, "transition")) continue;
     for (opc::XmlNode child : node.element_children()) {
       if (!has_p_name(child, "extLst")) return node;
     }
