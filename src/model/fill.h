@@ -255,15 +255,13 @@ struct FillOverlay {
 };
 
 // The effect list of an element, a text style or a table background; an absent
-// effect is off. Each effect is held apart, on the heap: most lists hold one
-// or two of them, and a text element holds two lists (its own and its
-// style's).
+// effect is off.
 struct ShapeEffects {
-  Box<ShapeShadow> shadow;
-  Box<ShapeReflection> reflection;
-  Box<ShapeGlow> glow;
-  Box<ShapeSoftEdges> softEdges;
-  Box<FillOverlay> fillOverlay;
+  std::optional<ShapeShadow> shadow;
+  std::optional<ShapeReflection> reflection;
+  std::optional<ShapeGlow> glow;
+  std::optional<ShapeSoftEdges> softEdges;
+  std::optional<FillOverlay> fillOverlay;
   bool operator==(const ShapeEffects&) const = default;
 };
 
