@@ -24,17 +24,25 @@ model::Element history_text_box(std::string id, std::string text) {
   return element;
 }
 
-// A deck of one slide "s1" with two text boxes "a" and "b".
-CoreDocument two_box_document() {
+model::Slide history_slide(std::string id, std::vector<model::Element> elements) {
+  model::Slide slide;
+  slide.id = std::move(id);
+  slide.elements = std::move(elements);
+  return slide;
+}
+
+// A deck of these slides, opened.
+CoreDocument history_document(std::vector<model::Slide> slides) {
   model::Deck deck;
   deck.id = "deck1";
   deck.pageSize = {12192000, 6858000};
-  model::Slide slide;
-  slide.id = "s1";
-  slide.elements.push_back(history_text_box("a", "hello"));
-  slide.elements.push_back(history_text_box("b", "world"));
-  deck.slides.push_back(slide);
+  deck.slides = std::move(slides);
   return open_document(std::move(deck), testing::test_catalogue);
+}
+
+// A deck of one slide "s1" with two text boxes "a" and "b".
+CoreDocument two_box_document() {
+  return history_document({history_slide("s1", {history_text_box("a", "hello"), history_text_box("b", "world")})});
 }
 
 void edit_text(CoreDocument& document, const std::string& author, const std::string& id, const std::string& text) {
@@ -307,17 +315,8 @@ TEST(TextSpliceOffsets, FollowTheRequestsBetweenASpliceAndItsUndo) {
        "oh hello"},
   };
   for (const Between& c : cases) {
-    model::Deck deck;
-    deck.id = "deck1";
-    deck.pageSize = {12192000, 6858000};
-    model::Slide first;
-    first.id = "s1";
-    first.elements.push_back(history_text_box("a", "hello"));
-    model::Slide second;
-    second.id = "s2";
-    second.elements.push_back(history_text_box("c", "see"));
-    deck.slides = {first, second};
-    CoreDocument document = open_document(std::move(deck), testing::test_catalogue);
+    CoreDocument document = history_document(
+        {history_slide("s1", {history_text_box("a", "hello")}), history_slide("s2", {history_text_box("c", "see")})});
     document.author = "A";
     run_value(document, "text_splice", R"({"slideId":"s1","elementId":"a","at":5,"remove":0,"insert":"!"})");
     document.author = "B";
