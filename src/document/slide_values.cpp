@@ -155,10 +155,12 @@ std::optional<SteppedValue> value_after_step(model::Slide& now, json::Value& bef
   const std::vector<model::Element>& elements = now.elements;
   SteppedValue stepped;
   size_t at = 0;
-  // A splice changes the text of one element in place.
-  const std::string& element_id = splice != nullptr ? splice->elementId : edit->changes.front().elementId;
-  const auto* leaving = splice != nullptr ? nullptr : &(step.forward ? edit->changes.front().before : edit->changes.front().after);
-  const auto* arriving = splice != nullptr ? nullptr : &(step.forward ? edit->changes.front().after : edit->changes.front().before);
+  // A splice changes the text of one element in place; an element step puts
+  // one in place of another, adds one or takes one away.
+  const change::ElementChange* c = splice != nullptr ? nullptr : &edit->changes.front();
+  const std::string& element_id = splice != nullptr ? splice->elementId : c->elementId;
+  const auto* leaving = c != nullptr ? &(step.forward ? c->before : c->after) : nullptr;
+  const auto* arriving = c != nullptr ? &(step.forward ? c->after : c->before) : nullptr;
   if (splice != nullptr || (*leaving && *arriving)) {
     at = splice != nullptr ? *spliced_at : (*leaving)->index;
     if ((splice == nullptr && (*arriving)->index != at) || at >= n || elements.size() != n ||
