@@ -353,7 +353,7 @@ DocResult<std::pair<std::string, std::string>> picture_name_data_param(const jso
 
 // ---- text outline -------------------------------------------------------------------
 
-Result<model::ShapeLine, std::string> parse_outline_param(const std::optional<model::ShapeLine>& current,
+Result<model::ShapeLine, std::string> parse_outline_param(const model::Box<model::ShapeLine>& current,
                                                           const json::Value& value) {
   const json::Object* object = value.if_object();
   if (object == nullptr) return err(std::string("line must be null or { color, width, dash } fields to lay on the outline"));

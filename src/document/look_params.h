@@ -69,7 +69,7 @@ DocResult<std::pair<std::string, std::string>> picture_name_data_param(const jso
 
 // The outline with the fields of a non-null "line" laid over the current one
 // (or the default outline), or the message.
-Result<model::ShapeLine, std::string> parse_outline_param(const std::optional<model::ShapeLine>& current,
+Result<model::ShapeLine, std::string> parse_outline_param(const model::Box<model::ShapeLine>& current,
                                                           const json::Value& value);
 
 }  // namespace slides::document

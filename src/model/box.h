@@ -1,7 +1,9 @@
 // Small value wrappers used by deck records.
 //
-// Box<T>        an optional T held through an owning pointer (for large or
-//               recursive records): copies deeply, == compares the contents.
+// Box<T>        an optional T held through an owning pointer (for large,
+//               recursive or rarely set members): copies deeply, == compares
+//               the contents, and against an optional, a value or none as
+//               the optional it stands for would.
 // Settable<T>   three states: unset, set to nothing (cleared), set to a value.
 #pragma once
 
@@ -58,6 +60,15 @@ class Box {
   friend bool operator==(const Box& a, const Box& b) {
     if (!a.p_ || !b.p_) return !a.p_ && !b.p_;
     return *a.p_ == *b.p_;
+  }
+  friend bool operator==(const Box& a, std::nullopt_t) { return !a.p_; }
+  friend bool operator==(const Box& a, const T& b) { return a.p_ && *a.p_ == b; }
+  // Against an optional as against the Box it converts to (without making
+  // one): both none, or both a value and equal. Spelled out so that an
+  // optional's own comparison with a value never takes a Box for its value.
+  friend bool operator==(const Box& a, const std::optional<T>& b) {
+    if (!a.p_ || !b) return !a.p_ && !b;
+    return *a.p_ == *b;
   }
 
  private:

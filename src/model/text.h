@@ -251,7 +251,9 @@ struct TextBody {
   bool operator==(const TextBody&) const = default;
 };
 
-// The text look that a text element carries.
+// The text look that a text element carries. Its outline and gradient are
+// held apart, on the heap: few texts set either, and every text element holds
+// a style.
 struct TextStyle {
   std::string fontFamily;
   double fontSize = 0.0;
@@ -260,8 +262,8 @@ struct TextStyle {
   std::optional<bool> bold;
   std::optional<bool> italic;
   std::optional<bool> caps;
-  std::optional<ShapeLine> outline;
-  std::optional<BackgroundGradient> gradient;
+  Box<ShapeLine> outline;
+  Box<BackgroundGradient> gradient;
   std::optional<ShapeEffects> effects;
   bool operator==(const TextStyle&) const = default;
 };

@@ -200,7 +200,7 @@ std::string write_line_ends_only(const MarkupPrefixes& prefixes, const LineLook&
   return wrap(prefixes.a, "ln", prefixes.pending_declarations, line_ends(prefixes.a, look));
 }
 
-std::optional<KeptChild> write_line_entry(const MarkupPrefixes& prefixes, const std::optional<model::ShapeLine>& line) {
+std::optional<KeptChild> write_line_entry(const MarkupPrefixes& prefixes, const model::Box<model::ShapeLine>& line) {
   if (!line) return std::nullopt;
   const std::string& a = prefixes.a;
   std::string fill = line->color ? wrap(a, "solidFill", "", write_color(a, *line->color, 100)) : element(a, "noFill", "");

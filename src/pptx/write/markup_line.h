@@ -40,7 +40,7 @@ std::string write_line_end(std::string_view a, std::string_view name, const mode
 
 // The ("ln", <a:ln …>) entry of a text outline; none without a line. The dash
 // is left out when it is "solid".
-std::optional<KeptChild> write_line_entry(const MarkupPrefixes& prefixes, const std::optional<model::ShapeLine>& line);
+std::optional<KeptChild> write_line_entry(const MarkupPrefixes& prefixes, const model::Box<model::ShapeLine>& line);
 
 // What a source outline holds beyond the fill, width, dash and ends the model
 // gives it: its compound line, cap and pen alignment (as attribute text) and

@@ -190,10 +190,23 @@ bool gradient_changed(const std::optional<model::ShapeGradient>& base, const std
   return base && linear_changed(*base, *next);
 }
 
+namespace {
+
+bool background_gradient_changed(const model::BackgroundGradient* base, const model::BackgroundGradient* next) {
+  if ((base == nullptr) != (next == nullptr)) return true;
+  return base != nullptr && (linear_changed(base->gradient, next->gradient) || !(base->path == next->path));
+}
+
+}  // namespace
+
 bool gradient_changed(const std::optional<model::BackgroundGradient>& base,
                       const std::optional<model::BackgroundGradient>& next) {
-  if (base.has_value() != next.has_value()) return true;
-  return base && (linear_changed(base->gradient, next->gradient) || !(base->path == next->path));
+  return background_gradient_changed(base ? &*base : nullptr, next ? &*next : nullptr);
+}
+
+bool gradient_changed(const model::Box<model::BackgroundGradient>& base,
+                      const model::Box<model::BackgroundGradient>& next) {
+  return background_gradient_changed(base.get(), next.get());
 }
 
 bool line_changed(const OutlineSide& base, const OutlineSide& next) {

@@ -90,6 +90,8 @@ bool line_alpha_unwritten(const OutlineSide& base, const OutlineSide& next);
 bool gradient_changed(const std::optional<model::ShapeGradient>& base, const std::optional<model::ShapeGradient>& next);
 bool gradient_changed(const std::optional<model::BackgroundGradient>& base,
                       const std::optional<model::BackgroundGradient>& next);
+bool gradient_changed(const model::Box<model::BackgroundGradient>& base,
+                      const model::Box<model::BackgroundGradient>& next);
 
 // ---- steps shared by the element kinds -------------------------------------------
 
