@@ -24,6 +24,9 @@ class Box {
   Box(T&& value) : p_(std::make_unique<T>(std::move(value))) {}
   Box(const Box& other) : p_(other.p_ ? std::make_unique<T>(*other.p_) : nullptr) {}
   Box(Box&&) noexcept = default;
+  // The value an optional holds, or none.
+  Box(const std::optional<T>& value) : p_(value ? std::make_unique<T>(*value) : nullptr) {}
+  Box(std::optional<T>&& value) : p_(value ? std::make_unique<T>(std::move(*value)) : nullptr) {}
   Box& operator=(const Box& other) {
     if (this != &other) p_ = other.p_ ? std::make_unique<T>(*other.p_) : nullptr;
     return *this;
