@@ -37,21 +37,21 @@ std::optional<bool> read_hidden_flag(opc::XmlNode element) {
 
 namespace {
 
-// The spec of each kind of element that has locks, made once: each shape read
-// asks for its own.
-const LockSpec* known_lock_spec(std::string_view local_name) {
+// The locks of each kind of element that has them, made once: each shape read
+// asks for those of its kind.
+const LockKind* known_lock_kind(std::string_view local_name) {
   static const std::vector<std::string_view> shape_locks = {
       "noGrp", "noRot", "noMove", "noResize", "noEditPoints", "noAdjustHandles", "noChangeArrowheads",
       "noChangeShapeType"};
-  static const LockSpec shape{"cNvSpPr", "spLocks", shape_locks};
-  static const LockSpec connector{"cNvCxnSpPr", "cxnSpLocks", shape_locks};
-  static const LockSpec group{"cNvGrpSpPr", "grpSpLocks", {"noGrp", "noUngrp", "noRot", "noMove", "noResize"}};
-  static const LockSpec picture = [] {
+  static const LockKind shape{"cNvSpPr", "spLocks", shape_locks};
+  static const LockKind connector{"cNvCxnSpPr", "cxnSpLocks", shape_locks};
+  static const LockKind group{"cNvGrpSpPr", "grpSpLocks", {"noGrp", "noUngrp", "noRot", "noMove", "noResize"}};
+  static const LockKind picture = [] {
     std::vector<std::string_view> locks = shape_locks;
     locks.push_back("noCrop");
-    return LockSpec{"cNvPicPr", "picLocks", std::move(locks)};
+    return LockKind{"cNvPicPr", "picLocks", std::move(locks)};
   }();
-  static const LockSpec frame{"cNvGraphicFramePr", "graphicFrameLocks", {"noGrp", "noDrilldown", "noMove", "noResize"}};
+  static const LockKind frame{"cNvGraphicFramePr", "graphicFrameLocks", {"noGrp", "noDrilldown", "noMove", "noResize"}};
   if (local_name == "sp") return &shape;
   if (local_name == "cxnSp") return &connector;
   if (local_name == "grpSp") return &group;
@@ -61,51 +61,51 @@ const LockSpec* known_lock_spec(std::string_view local_name) {
 }
 
 // The non-visual properties element that holds an element's locks, with the
-// spec of its kind.
+// locks of its kind.
 struct LockProperties {
   opc::XmlNode properties;
-  const LockSpec* spec = nullptr;
+  const LockKind* kind = nullptr;
 };
 
 LockProperties find_lock_properties(opc::XmlNode element) {
   if (!element.is_element()) return {};
-  const LockSpec* spec = known_lock_spec(element.local_name());
-  if (spec == nullptr) return {};
+  const LockKind* kind = known_lock_kind(element.local_name());
+  if (kind == nullptr) return {};
   opc::XmlNode nv = find_nv_child(element);
   if (!nv) return {};
-  opc::XmlNode properties = opc::find_child(nv, opc::ns::kPresentationML, spec->properties_name);
+  opc::XmlNode properties = opc::find_child(nv, opc::ns::kPresentationML, kind->properties_name);
   if (!properties) return {};
-  return {properties, spec};
+  return {properties, kind};
 }
 
 }  // namespace
 
-std::optional<LockSpec> lock_spec_of(std::string_view local_name) {
-  const LockSpec* spec = known_lock_spec(local_name);
-  if (spec == nullptr) return std::nullopt;
-  return *spec;
+std::optional<LockKind> lock_kind_of(std::string_view local_name) {
+  const LockKind* kind = known_lock_kind(local_name);
+  if (kind == nullptr) return std::nullopt;
+  return *kind;
 }
 
 std::optional<LockTarget> find_locks_element(opc::XmlNode element) {
   const LockProperties found = find_lock_properties(element);
-  if (found.spec == nullptr) return std::nullopt;
-  return LockTarget{found.properties, found.spec->properties_name, found.spec->locks_name, found.spec->locks};
+  if (found.kind == nullptr) return std::nullopt;
+  return LockTarget{found.properties, found.kind->properties_name, found.kind->locks_name, found.kind->locks};
 }
 
 opc::XmlNode find_locks(opc::XmlNode element) {
   const LockProperties found = find_lock_properties(element);
-  if (found.spec == nullptr) return {};
-  return opc::find_child(found.properties, opc::ns::kDrawingML, found.spec->locks_name);
+  if (found.kind == nullptr) return {};
+  return opc::find_child(found.properties, opc::ns::kDrawingML, found.kind->locks_name);
 }
 
 bool read_lock_aspect(opc::XmlNode element) { return opc::bool_attribute(find_locks(element), "noChangeAspect"); }
 
 bool read_no_select(opc::XmlNode element) {
   const LockProperties found = find_lock_properties(element);
-  if (found.spec == nullptr) return false;
-  opc::XmlNode locks = opc::find_child(found.properties, opc::ns::kDrawingML, found.spec->locks_name);
+  if (found.kind == nullptr) return false;
+  opc::XmlNode locks = opc::find_child(found.properties, opc::ns::kDrawingML, found.kind->locks_name);
   if (!locks) return false;
-  for (std::string_view lock : found.spec->locks) {
+  for (std::string_view lock : found.kind->locks) {
     if (!opc::bool_attribute(locks, lock)) return opc::bool_attribute(locks, "noSelect");
   }
   return true;

@@ -30,13 +30,13 @@ std::optional<bool> read_hidden_flag(opc::XmlNode element);
 // Where the locks of an element kind live: the properties element of its nv
 // block (in PresentationML), the locks element in it (in DrawingML) and the lock
 // attributes that together make the element unselectable, in order.
-struct LockSpec {
+struct LockKind {
   std::string_view properties_name;
   std::string_view locks_name;
   std::vector<std::string_view> locks;
 };
 // By the element's local name: sp, cxnSp, grpSp, pic, graphicFrame; none for any other.
-std::optional<LockSpec> lock_spec_of(std::string_view local_name);
+std::optional<LockKind> lock_kind_of(std::string_view local_name);
 
 struct LockTarget {
   opc::XmlNode properties;

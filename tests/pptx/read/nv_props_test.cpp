@@ -75,16 +75,16 @@ TEST(LockAspect, ReadsTheLocksOfTheElementsOwnKind) {
   EXPECT_TRUE(read_lock_aspect(markup(cxn).node()));
 }
 
-TEST(LockSpec, ByLocalName) {
-  ASSERT_TRUE(lock_spec_of("cxnSp"));
-  EXPECT_EQ(lock_spec_of("cxnSp")->properties_name, "cNvCxnSpPr");
-  EXPECT_EQ(lock_spec_of("cxnSp")->locks_name, "cxnSpLocks");
-  EXPECT_EQ(lock_spec_of("pic")->locks.size(), 9u);
-  EXPECT_EQ(lock_spec_of("pic")->locks.back(), "noCrop");
-  EXPECT_EQ(lock_spec_of("graphicFrame")->locks,
+TEST(LockKind, ByLocalName) {
+  ASSERT_TRUE(lock_kind_of("cxnSp"));
+  EXPECT_EQ(lock_kind_of("cxnSp")->properties_name, "cNvCxnSpPr");
+  EXPECT_EQ(lock_kind_of("cxnSp")->locks_name, "cxnSpLocks");
+  EXPECT_EQ(lock_kind_of("pic")->locks.size(), 9u);
+  EXPECT_EQ(lock_kind_of("pic")->locks.back(), "noCrop");
+  EXPECT_EQ(lock_kind_of("graphicFrame")->locks,
             (std::vector<std::string_view>{"noGrp", "noDrilldown", "noMove", "noResize"}));
-  EXPECT_FALSE(lock_spec_of("contentPart"));
-  EXPECT_FALSE(lock_spec_of("Sp"));
+  EXPECT_FALSE(lock_kind_of("contentPart"));
+  EXPECT_FALSE(lock_kind_of("Sp"));
   EXPECT_FALSE(find_locks_element(markup("<p:contentPart/>").node()));
 }
 
