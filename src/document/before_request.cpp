@@ -1,5 +1,7 @@
 #include "document/before_request.h"
 
+#include <variant>
+
 namespace slides::document {
 
 BeforeRequest capture_before(CoreDocument& document) {
@@ -31,6 +33,15 @@ AppliedStep applied_step(const CoreDocument& document, const BeforeRequest& befo
   const size_t r1 = document.redo.size();
   if (u1 == u0 + 1 && (r1 == 0 || r1 + 1 == r0)) return {&document.undo.back().change, true};
   if (u0 > 0 && u1 + 1 == u0 && r1 == r0 + 1) return {&document.redo.back().change, false};
+  // Typing that joined its author's last step leaves the stacks as they were:
+  // that step, the splice it grew, is the one applied.
+  if (u1 == u0 && r1 == r0 && document.undoneTextStep) {
+    for (auto entry = document.undo.rbegin(); entry != document.undo.rend(); ++entry) {
+      if (entry->rev != *document.undoneTextStep) continue;
+      if (std::holds_alternative<change::TextSplice>(entry->change.kind)) return {&entry->change, true};
+      break;
+    }
+  }
   return {};
 }
 

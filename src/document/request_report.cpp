@@ -146,17 +146,7 @@ void make_values_after(CoreDocument& document, const BeforeRequest& before, cons
   std::map<std::string, json::Value>& new_values = values.new_values;
   std::map<std::string, const model::Slide*>& now_slides = values.now_slides;
   std::map<std::string, bool>& unmade_changes = values.unmade_changes;
-  AppliedStep step = applied_step(document, before);
-  // Typing that joined its author's last step left the stacks as they were:
-  // that step, the splice it grew, is what the request applied.
-  if (step.change == nullptr && document.undoneTextStep && document.undo.size() == before.undoHeight &&
-      document.redo.size() == before.redoHeight) {
-    for (auto entry = document.undo.rbegin(); entry != document.undo.rend(); ++entry) {
-      if (entry->rev != *document.undoneTextStep) continue;
-      if (std::holds_alternative<change::TextSplice>(entry->change.kind)) step = {&entry->change, true};
-      break;
-    }
-  }
+  const AppliedStep step = applied_step(document, before);
   ElementIndex* index = element_index_of(document);
   // The slides the applied step changed: a slide that the history might have
   // had the request change (the one the step before it added, say), that

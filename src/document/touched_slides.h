@@ -27,8 +27,9 @@ void add_touched_by_history(const CoreDocument& document, TouchedSlides& out);
 void add_touched_by_step(const DeckChange& change, const model::Deck* deck, TouchedSlides& out);
 
 // The step of the history a request applied, and which way: the new or
-// redone step on top of the undo stack, or the undone one on top of the redo
-// stack; none where the stacks moved otherwise.
+// redone step on top of the undo stack, the undone one on top of the redo
+// stack, or the splice that typing joined (the stacks unmoved); none where the
+// stacks moved otherwise.
 struct AppliedStep {
   const DeckChange* change = nullptr;
   bool forward = true;
