@@ -3,7 +3,8 @@
 // meets it:
 // - the snapshot (read and print) against the floor of inflating every part
 //   with libzip and parsing the XML ones with expat (x_expat_floor, processor
-//   time; goal at 5,000 slides at most 1.06) and against the project's own
+//   time; goal at 5,000 slides at most 1.06 in instructions, which
+//   bench/snapshot_instructions counts on a file) and against the project's own
 //   reader as the floor (x_floor); peak_MB the most a snapshot held of what
 //   operator new hands out, peak_x_xml that over the deck's inflated XML
 //   (goal at most 4);
@@ -24,7 +25,6 @@
 // Each iteration opens the deck afresh outside the timed part.
 // Links: slides_cli
 #include <benchmark/benchmark.h>
-#include <expat.h>
 
 #include <algorithm>
 #include <optional>
@@ -37,6 +37,7 @@
 #include "cli/load_report.h"
 #include "cli/saving.h"
 #include "cli/session.h"
+#include "expat_floor.h"
 #include "heap_peak.h"
 #include "pptx/read/presentation.h"
 #include "untimed_session.h"
@@ -45,17 +46,6 @@
 namespace {
 
 using namespace slides;
-
-// The expat floor: every entry inflated, each XML part parsed once by expat
-// with namespaces, without handlers.
-size_t inflate_and_parse_with_expat(std::string_view zip, std::string& buffer) {
-  return bench::inflate_entries(zip, buffer, [](std::string_view name, std::string_view bytes) {
-    if (!bench::grown::is_xml_name(name)) return;
-    XML_Parser parser = XML_ParserCreateNS(nullptr, ' ');
-    if (XML_Parse(parser, bytes.data(), static_cast<int>(bytes.size()), 1) == XML_STATUS_ERROR) std::abort();
-    XML_ParserFree(parser);
-  });
-}
 
 // As the snapshot command makes it: the report goes out as it is written.
 bool snapshot(const std::string& zip) {
@@ -87,7 +77,7 @@ void BM_WideSnapshot(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     expat_floor =
-        std::min(expat_floor, bench::best_seconds(1, [&] { inflate_and_parse_with_expat(deck->zip, buffer); }));
+        std::min(expat_floor, bench::best_seconds(1, [&] { bench::inflate_and_parse_with_expat(deck->zip, buffer); }));
     own_floor = std::min(own_floor, bench::best_seconds(1, [&] { bench::inflate_and_parse(deck->zip, buffer); }));
     state.ResumeTiming();
     bench::HeapPeak heap;
