@@ -338,6 +338,9 @@ struct SlideProvenance {
   bool operator==(const SlideProvenance&) const = default;
 };
 
+// A slide's gradient and picture backgrounds are rare: they are held on the
+// heap, so that a slide in the deck's list (moved along it by every insertion
+// before it) is small.
 struct Slide {
   std::optional<ColorMapping> colorMap;
   std::string id;
@@ -347,9 +350,9 @@ struct Slide {
   bool hidden = false;
   Transition transition;
   std::optional<std::string> background;
-  std::optional<BackgroundGradient> backgroundGradient;
+  Box<BackgroundGradient> backgroundGradient;
   std::optional<int64_t> backgroundAlpha;
-  std::optional<PictureFill> backgroundPicture;
+  Box<PictureFill> backgroundPicture;
   std::vector<Animation> animations;
   std::vector<Comment> comments;
   bool hidesMasterShapes = false;
