@@ -630,6 +630,7 @@ using TreeLevels = std::vector<std::vector<std::optional<ShownLevels>>>;
 // layout's or master's placeholder passes on follows its own records.
 TreeLevels shown_levels(const model::Deck& deck, const std::vector<ShapeTree>& trees) {
   TreeLevels out(trees.size());
+  BindingLevelLooks bindings;
   for (size_t t = 0; t < trees.size(); ++t) {
     const model::Slide* slide = trees[t].slide;
     std::vector<std::optional<ShownLevels>>& levels = out[t];
@@ -640,7 +641,7 @@ TreeLevels shown_levels(const model::Deck& deck, const std::vector<ShapeTree>& t
       if (text == nullptr || !(may_show_level_looks(*text) || end_may_show_level_looks(*text))) continue;
       if (slide != nullptr) {
         entry = ShownLevels{text->style, shown_level_looks(element_level_looks(*text, deck, slide->layoutId,
-                                                                               slide->colorMap),
+                                                                               slide->colorMap, bindings),
                                                            *text, text->style),
                             shows_stated_run_looks_as_read(*text)};
       } else if (!text->placeholder) {
