@@ -42,6 +42,10 @@ model::LevelLooks element_level_looks(const model::TextElement& element, const m
 model::LevelLooks element_level_looks(const model::TextElement& element, const model::LevelLooks& beneath,
                                       const model::Theme& theme, const model::ColorMapping& mapping);
 
+// A key that tells bindings and slide colour maps apart, for what is made once
+// for each of them: put in `key` in place of what it held.
+void binding_key(std::string& key, const PlaceholderRef& ref, const std::optional<model::ColorMapping>& slide_map);
+
 // binding_level_looks of the placeholders of one state of a deck, made once
 // for each binding and slide colour map: the many slides of a long deck are
 // bound to few. Kept no longer than the deck stays as it is.
