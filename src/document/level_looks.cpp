@@ -160,6 +160,37 @@ model::LevelLooks element_level_looks(const model::TextElement& element, const m
   return element_level_looks(element, beneath, deck, layout_id, slide_map);
 }
 
+void binding_key(std::string& key, const PlaceholderRef& ref, const std::optional<model::ColorMapping>& slide_map) {
+  key.assign(ref.layoutId);
+  key.push_back('\0');
+  key.append(std::to_string(ref.idx));
+  key.push_back('\0');
+  key.append(ref.kind ? std::to_string(static_cast<int>(*ref.kind)) : std::string("-"));
+  if (slide_map) {
+    for (const std::string* slot : {&slide_map->bg1, &slide_map->tx1, &slide_map->bg2, &slide_map->tx2}) {
+      key.push_back('\0');
+      key.append(*slot);
+    }
+  }
+}
+
+const model::LevelLooks& BindingLevelLooks::of(const ResolvedBinding& at,
+                                               const std::optional<model::ColorMapping>& slide_map) {
+  binding_key(key_, at.ref, slide_map);
+  auto found = made_.find(key_);
+  if (found == made_.end()) found = made_.emplace(key_, binding_level_looks(at, slide_map)).first;
+  return found->second;
+}
+
+model::LevelLooks element_level_looks(const model::TextElement& element, const model::Deck& deck,
+                                      std::string_view layout_id, const std::optional<model::ColorMapping>& slide_map,
+                                      BindingLevelLooks& bindings) {
+  if (!element.placeholder) return element_level_looks(element, deck, layout_id, slide_map);
+  const ResolvedBinding at =
+      resolve_binding(deck, PlaceholderRef{layout_id, element.placeholderIdx.value_or(kNoIdx), element.placeholder});
+  return element_level_looks(element, bindings.of(at, slide_map), at.theme, at.on_slide(slide_map));
+}
+
 model::LevelLooks element_level_looks(const model::TextElement& element, const model::Deck& deck,
                                       const model::Theme& theme, const model::ColorMapping& mapping) {
   const Under in{theme, mapping};

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "document/binding.h"
@@ -39,6 +41,27 @@ model::LevelLooks element_level_looks(const model::TextElement& element, const m
 // The same under the theme and colour map given.
 model::LevelLooks element_level_looks(const model::TextElement& element, const model::LevelLooks& beneath,
                                       const model::Theme& theme, const model::ColorMapping& mapping);
+
+// A key that tells bindings and slide colour maps apart, for what is made once
+// for each of them: put in `key` in place of what it held.
+void binding_key(std::string& key, const PlaceholderRef& ref, const std::optional<model::ColorMapping>& slide_map);
+
+// binding_level_looks of the placeholders of one state of a deck, made once
+// for each binding and slide colour map: the many slides of a long deck are
+// bound to few. Kept no longer than the deck stays as it is.
+class BindingLevelLooks {
+ public:
+  const model::LevelLooks& of(const ResolvedBinding& at, const std::optional<model::ColorMapping>& slide_map);
+
+ private:
+  std::unordered_map<std::string, model::LevelLooks> made_;
+  std::string key_;
+};
+
+// element_level_looks of a slide's text, with what its binding gives from `bindings`.
+model::LevelLooks element_level_looks(const model::TextElement& element, const model::Deck& deck,
+                                      std::string_view layout_id, const std::optional<model::ColorMapping>& slide_map,
+                                      BindingLevelLooks& bindings);
 
 // The same for a text that is no placeholder, under the theme and colour map
 // of the tree it lies in (a layout's or master's own text box, say).

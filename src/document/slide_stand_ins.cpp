@@ -51,18 +51,25 @@ std::optional<BeforeStandIn> stand_in_before(const model::Slide& was, const mode
     out.value = now_value;
   } else {
     if (model::has_repeated_ids(was.elements) || model::has_repeated_ids(now.elements)) return std::nullopt;
-    // The slide's own fields that its revision input holds (its elements aside).
-    // The value now is the form of the record now: the record before is
-    // compared with it, with no form of either made.
-    revision_changed = !model::same_form_but(was, kNotOwnRevisionKeys, now_value);
+    // The slide's own fields (its elements aside), and those of them that its
+    // revision input holds. The value now is the form of the record now: the
+    // record before is compared with it, with no form of either made. Fields
+    // that stay as they were stay so with fewer keys left in: the revision
+    // input's are compared only where the others changed.
     const bool whole = !model::same_form_but(was, kElementsKey, now_value);
-    std::unordered_map<std::string_view, size_t> now_at;
-    now_at.reserve(now.elements.size());
-    for (size_t i = 0; i < now.elements.size(); ++i) now_at.emplace(model::element_id(now.elements[i]), i);
-    json::Array items;
-    items.reserve(was.elements.size());
+    revision_changed = whole && !model::same_form_but(was, kNotOwnRevisionKeys, now_value);
     if (was.elements.size() != now.elements.size()) revision_changed = true;
-    for (size_t k = 0; k < was.elements.size(); ++k) {
+    // A slide reported whole whose revision input is known to have changed
+    // needs nothing more of its elements.
+    const auto elements_asked = [&] { return !(whole && revision_changed); };
+    std::unordered_map<std::string_view, size_t> now_at;
+    if (elements_asked()) {
+      now_at.reserve(now.elements.size());
+      for (size_t i = 0; i < now.elements.size(); ++i) now_at.emplace(model::element_id(now.elements[i]), i);
+    }
+    json::Array items;
+    if (!whole) items.reserve(was.elements.size());
+    for (size_t k = 0; k < was.elements.size() && elements_asked(); ++k) {
       const model::Element& element = was.elements[k];
       const std::string_view id = model::element_id(element);
       const auto found = now_at.find(id);

@@ -21,6 +21,7 @@
 #include "document/stated_looks.h"
 #include "document/layout_commit.h"
 #include "document/number_params.h"
+#include "document/opened_slides.h"
 #include "document/paragraph_formats.h"
 #include "document/param_checks.h"
 #include "document/shared.h"
@@ -322,14 +323,27 @@ void keep_unchanged_records(std::vector<Record>& records, const std::vector<Reco
 
 }  // namespace
 
-std::optional<ThemeProposal> design_proposal(const model::Deck& deck, std::string_view design_id,
+std::optional<ThemeProposal> design_proposal(model::Deck& deck, std::string_view design_id,
                                              const model::ThemeColors& colors) {
   std::set<std::string> in_use;
   for (const model::Slide& slide : deck.slides) in_use.insert(slide.layoutId);
-  ThemeProposal proposal{deck, {}};
+  // The rebuild reads and changes no more of the slides than the layouts
+  // they follow: the proposal holds the deck's other fields and, for its
+  // slides, records of only their ids and layouts, which the slides made
+  // below from the deck's own replace.
+  ThemeProposal proposal{without_slides(deck, [](const model::Deck& fields) { return fields; }), {}};
+  proposal.deck.slides.reserve(deck.slides.size());
+  for (const model::Slide& slide : deck.slides) {
+    model::Slide& follows = proposal.deck.slides.emplace_back();
+    follows.id = slide.id;
+    follows.layoutId = slide.layoutId;
+  }
   const std::optional<std::string> rebuilt = catalogue::apply_office_theme(proposal.deck, design_id, colors, in_use);
   if (!rebuilt) return std::nullopt;
-  if (proposal.deck.layouts == deck.layouts && proposal.deck.slides == deck.slides &&
+  const bool same_layouts_followed =
+      std::equal(proposal.deck.slides.begin(), proposal.deck.slides.end(), deck.slides.begin(), deck.slides.end(),
+                 [](const model::Slide& a, const model::Slide& b) { return a.layoutId == b.layoutId; });
+  if (proposal.deck.layouts == deck.layouts && same_layouts_followed &&
       proposal.deck.masters.size() == deck.masters.size()) {
     return std::nullopt;
   }
@@ -362,7 +376,7 @@ std::optional<ThemeProposal> design_proposal(const model::Deck& deck, std::strin
 DocResult<json::Object> handle_theme_apply(CoreDocument& document, const ThemeApplyParams& params) {
   const json::Value* id = given(params.themeId);
   if (id == nullptr || !id->is_string()) return err(document_error("invalid-params", "themeId must be a string"));
-  const model::Deck& deck = open_deck(document);
+  model::Deck& deck = open_deck(document);
   if (id->as_string() == deck.theme.id) return unchanged(document);
   const catalogue::ThemeDesign* design = catalogue::find_theme_design(id->as_string());
   if (design == nullptr) {

@@ -31,8 +31,10 @@ uint64_t commit_theme_change(CoreDocument& document, std::optional<ThemeProposal
 
 // The deck rebuilt after a design as theme_apply rebuilds it (the masters and
 // layouts in use, where the catalogue holds the design's layouts, with the
-// slides refitted), or none when nothing structural changes.
-std::optional<ThemeProposal> design_proposal(const model::Deck& deck, std::string_view design_id,
+// slides refitted), or none when nothing structural changes. The deck's
+// slides are set aside while its other fields are copied and come back as
+// they were.
+std::optional<ThemeProposal> design_proposal(model::Deck& deck, std::string_view design_id,
                                              const model::ThemeColors& colors);
 
 // Puts a design's theme, background and, where the catalogue holds them, its

@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -60,6 +62,27 @@ InheritedLook inherited_look(const model::Deck& deck, const model::Slide& slide,
   look.minor = theme.fonts.minor;
   return look;
 }
+
+// inherited_look of the texts of one state of a deck, made once for each
+// binding and slide colour map: the many slides of a long deck are bound to
+// few. Kept no longer than the deck's masters, layouts and themes stay as they are.
+class InheritedLooks {
+ public:
+  explicit InheritedLooks(const model::Deck& deck) : deck_(deck) {}
+
+  const InheritedLook& of(const model::Slide& slide, const model::TextElement& text) {
+    binding_key(key_, PlaceholderRef{slide.layoutId, text.placeholderIdx.value_or(0), text.placeholder},
+                slide.colorMap);
+    auto found = made_.find(key_);
+    if (found == made_.end()) found = made_.emplace(key_, inherited_look(deck_, slide, text)).first;
+    return found->second;
+  }
+
+ private:
+  const model::Deck& deck_;
+  std::unordered_map<std::string, InheritedLook> made_;
+  std::string key_;
+};
 
 std::string upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -630,6 +653,7 @@ using TreeLevels = std::vector<std::vector<std::optional<ShownLevels>>>;
 // layout's or master's placeholder passes on follows its own records.
 TreeLevels shown_levels(const model::Deck& deck, const std::vector<ShapeTree>& trees) {
   TreeLevels out(trees.size());
+  BindingLevelLooks bindings;
   for (size_t t = 0; t < trees.size(); ++t) {
     const model::Slide* slide = trees[t].slide;
     std::vector<std::optional<ShownLevels>>& levels = out[t];
@@ -640,7 +664,7 @@ TreeLevels shown_levels(const model::Deck& deck, const std::vector<ShapeTree>& t
       if (text == nullptr || !(may_show_level_looks(*text) || end_may_show_level_looks(*text))) continue;
       if (slide != nullptr) {
         entry = ShownLevels{text->style, shown_level_looks(element_level_looks(*text, deck, slide->layoutId,
-                                                                               slide->colorMap),
+                                                                               slide->colorMap, bindings),
                                                            *text, text->style),
                             shows_stated_run_looks_as_read(*text)};
       } else if (!text->placeholder) {
@@ -908,13 +932,15 @@ void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
   restyle_trees(trees, styled, styled_trees(trees));
   refresh_trees(deck, trees_were);
 
+  // The loop below changes slides only: their bindings' looks stay.
+  InheritedLooks inherited(deck);
   for (size_t s = 0; s < deck.slides.size(); ++s) {
     model::Slide& slide = deck.slides[s];
     const model::Theme& now = model::theme_of_layout(deck, slide.layoutId);
     const model::ColorMapping mapping = catalogue::effective_color_map(deck, slide.layoutId, slide.colorMap);
     for (model::Element& element : slide.elements) {
       auto* text = std::get_if<model::TextElement>(&element);
-      if (text != nullptr) refresh_text_look(*text, inherited_look(deck, slide, *text), now.colors, mapping);
+      if (text != nullptr) refresh_text_look(*text, inherited.of(slide, *text), now.colors, mapping);
     }
     const Retheme retheme{mapping, old_colors[s], now.colors};
     refresh_background(slide, retheme, now, true);

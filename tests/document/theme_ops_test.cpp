@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <variant>
+#include <vector>
+
 #include "catalogue/color_maps.h"
 #include "document/binding.h"
 #include "document/resolved_style.h"
@@ -166,6 +169,43 @@ TEST(ThemeOps, InheritedLooksFollowAndOwnLooksStay) {
   EXPECT_NE(new_title.style.fontFamily, old_font);
   EXPECT_EQ(new_subtitle.style.color, "#123456");
   EXPECT_EQ(new_subtitle.style.fontFamily, "Hand Picked");
+}
+
+// Slides on one layout share what their bindings give, but not across colour
+// maps: of two slides on the title layout, the one with a colour map of its
+// own shows after a design what it shows on its own, and the other what a
+// slide without one shows.
+TEST(ThemeOps, SlidesOfOneLayoutFollowTheDesignEachUnderItsOwnColourMap) {
+  // The light mapping, where the dark design maps the text to a light colour.
+  const model::ColorMapping swapped{"lt1", "dk1", "lt2", "dk2"};
+  const auto texts_after_design = [&](const std::vector<bool>& mapped) {
+    CoreDocument document = testing::slides_document(1);
+    for (size_t i = 1; i < mapped.size(); ++i) run(document, "slide_duplicate", R"({"slideId":"slide2"})");
+    model::Deck& deck = *document.deck;
+    for (size_t i = 0; i < mapped.size(); ++i) {
+      if (mapped[i]) deck.slides[i].colorMap = swapped;
+    }
+    run(document, "theme_apply", R"({"themeId":"berlin"})");
+    std::vector<std::vector<model::TextStyle>> styles;
+    for (const model::Slide& slide : document.deck->slides) {
+      std::vector<model::TextStyle>& of_slide = styles.emplace_back();
+      for (const model::Element& element : slide.elements) {
+        if (const auto* text = std::get_if<model::TextElement>(&element)) of_slide.push_back(text->style);
+      }
+    }
+    return styles;
+  };
+  const auto both = texts_after_design({false, true});
+  const auto plain = texts_after_design({false});
+  const auto mapped = texts_after_design({true});
+  ASSERT_EQ(both.size(), 2u);
+  ASSERT_EQ(plain.size(), 1u);
+  ASSERT_EQ(mapped.size(), 1u);
+  ASSERT_FALSE(plain[0].empty());
+  // The fixture shows the fault: the two maps give the texts other looks.
+  ASSERT_NE(plain[0], mapped[0]);
+  EXPECT_EQ(both[0], plain[0]);
+  EXPECT_EQ(both[1], mapped[0]);
 }
 
 // A text colour linked to the theme by a scheme name (tx1) follows the new
