@@ -106,10 +106,16 @@ inline void set_memory_budget(uint64_t bytes) noexcept { g_memory_budget.store(b
 inline bool within_memory_budget() noexcept { return heap_bytes_held() <= memory_budget(); }
 
 // Whether the program may take `more` bytes of heap and stay within its budget.
+// Room allowed counts as held for a HeapPeak: what a piece of work measured
+// once asks of the budget when it runs again, even where the count misses the
+// moment it held that much (under AddressSanitizer it is seen only where it is
+// looked at, and a vector that doubles holds both buffers only while it copies).
 inline bool memory_budget_allows(uint64_t more) noexcept {
   const uint64_t held = heap_bytes_held();
   const uint64_t budget = memory_budget();
-  return held <= budget && more <= budget - held;
+  if (held > budget || more > budget - held) return false;
+  note_heap_peak(held + more);
+  return true;
 }
 
 // The largest single allocation while a watch is on (a test's probe of what

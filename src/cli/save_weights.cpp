@@ -152,12 +152,17 @@ void weigh_changes(SaveWeights& weights, const document::CoreDocument& document,
       found = weights.dirty.try_emplace(id).first;
       found->second.base = source_bytes(id);
     } else if (log != nullptr) {
+      // Put back last, once the elements are: the buckets the elements put
+      // since asked for go too, or a refused paste of many would leave its
+      // room for them behind.
       const SaveWeights::DirtySlide& was = found->second;
-      log->add([&weights, id, weight = was.weight, base = was.base, sum = was.elements_sum] {
+      log->add([&weights, id, weight = was.weight, base = was.base, sum = was.elements_sum,
+                buckets = was.elements.bucket_count()] {
         if (auto slide = weights.dirty.find(id); slide != weights.dirty.end()) {
           slide->second.weight = weight;
           slide->second.base = base;
           slide->second.elements_sum = sum;
+          if (slide->second.elements.bucket_count() > buckets) slide->second.elements.rehash(buckets);
         }
       });
     }

@@ -132,8 +132,8 @@ std::optional<std::string> check_effect_keys(const json::Object& object) {
 }
 
 template <class T>
-void set_effect(std::optional<T>& part, const json::Value& value) {
-  part = value.is_null() ? std::nullopt : record_from_value<T>(value);
+void set_effect(model::Box<T>& part, const json::Value& value) {
+  part = value.is_null() ? model::Box<T>() : model::Box<T>(record_from_value<T>(value));
 }
 
 bool has_effect(const model::ShapeEffects& effects) {

@@ -95,7 +95,7 @@ bool may_have_drawn_right_to_left(std::string_view text, const std::vector<model
 // carried, and this deck's theme may give another.
 bool other_scripts_left_to_levels(std::string_view text, const std::vector<model::TextRun>& runs) {
   const Scripts scripts = scripts_of(text);
-  const auto names = [&](std::optional<std::string> model::TextRun::*font) {
+  const auto names = [&](model::Box<std::string> model::TextRun::*font) {
     return !runs.empty() && std::all_of(runs.begin(), runs.end(), [&](const model::TextRun& run) {
       return !has_characters(run.text) || ((run.*font).has_value() && !(run.*font)->starts_with('+'));
     });

@@ -50,6 +50,10 @@ template <class T>
 void put(std::optional<T>& field, const FormatEntry<T>& entry) {
   if (entry) field = *entry;
 }
+template <class T>
+void put(model::Box<T>& field, const FormatEntry<T>& entry) {
+  if (entry) field = *entry;
+}
 
 }  // namespace
 

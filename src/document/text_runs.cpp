@@ -68,7 +68,7 @@ void append_typed_run(model::TextRun typed, std::vector<model::TextRun>& out) {
     return;
   }
   const std::string text = std::move(typed.text);
-  const std::optional<model::Hyperlink> link = typed.link;
+  const model::Box<model::Hyperlink> link = typed.link;
   for (size_t at = 0; at < text.size();) {
     const size_t end = std::min(text.find('\n', at), text.size());
     if (end > at) {

@@ -296,6 +296,12 @@ struct Retheme {
     (*this)(held, ref);
     if (held) stored = std::move(*held);
   }
+
+  void operator()(model::Box<std::string>& stored, std::optional<model::ThemeColorRef>& ref) const {
+    std::optional<std::string> held = stored.as_optional();
+    (*this)(held, ref);
+    stored = std::move(held);
+  }
 };
 
 void refresh_stops(std::vector<model::GradientStop>& stops, const Retheme& retheme) {

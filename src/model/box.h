@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace slides::model {
@@ -54,6 +55,12 @@ class Box {
   T* get() { return p_.get(); }
   const T* get() const { return p_.get(); }
   void reset() { p_.reset(); }
+  template <class U>
+  T value_or(U&& fallback) const {
+    return p_ ? *p_ : static_cast<T>(std::forward<U>(fallback));
+  }
+  // The value as an optional (a copy), for what takes one.
+  std::optional<T> as_optional() const { return p_ ? std::optional<T>(*p_) : std::nullopt; }
   template <class... A>
   T& emplace(A&&... args) {
     p_ = std::make_unique<T>(std::forward<A>(args)...);
@@ -66,6 +73,13 @@ class Box {
   }
   friend bool operator==(const Box& a, std::nullopt_t) { return !a.p_; }
   friend bool operator==(const Box& a, const T& b) { return a.p_ && *a.p_ == b; }
+  // Against anything else the value compares with (a string literal, say).
+  template <class U>
+    requires(!std::is_same_v<U, T> && !std::is_same_v<U, Box> && !std::is_same_v<U, std::optional<T>> &&
+             !std::is_same_v<U, std::nullopt_t> && requires(const T& t, const U& u) { t == u; })
+  friend bool operator==(const Box& a, const U& b) {
+    return a.p_ && *a.p_ == b;
+  }
   // Against an optional as against the Box it converts to (without making
   // one): both none, or both a value and equal. Spelled out so that an
   // optional's own comparison with a value never takes a Box for its value.

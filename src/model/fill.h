@@ -255,13 +255,15 @@ struct FillOverlay {
 };
 
 // The effect list of an element, a text style or a table background; an absent
-// effect is off.
+// effect is off. Each effect is held apart, on the heap: most lists hold one
+// or two of them, and a text element holds two lists (its own and its
+// style's).
 struct ShapeEffects {
-  std::optional<ShapeShadow> shadow;
-  std::optional<ShapeReflection> reflection;
-  std::optional<ShapeGlow> glow;
-  std::optional<ShapeSoftEdges> softEdges;
-  std::optional<FillOverlay> fillOverlay;
+  Box<ShapeShadow> shadow;
+  Box<ShapeReflection> reflection;
+  Box<ShapeGlow> glow;
+  Box<ShapeSoftEdges> softEdges;
+  Box<FillOverlay> fillOverlay;
   bool operator==(const ShapeEffects&) const = default;
 };
 

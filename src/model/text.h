@@ -63,6 +63,9 @@ struct RunProvenance {
   bool operator==(const RunProvenance&) const = default;
 };
 
+// The looks a run states. The rarely stated (the typefaces of other scripts,
+// highlight, line styles, link, field) are held apart, on the heap: a deck
+// holds runs by the ten thousand and most state none of them.
 struct TextRun {
   std::string text;
   std::optional<bool> bold;
@@ -72,21 +75,21 @@ struct TextRun {
   std::optional<double> size;
   std::optional<std::string> font;
   std::optional<ThemeFontSlot> fontTheme;
-  std::optional<std::string> eastAsianFont;
-  std::optional<std::string> complexFont;
+  Box<std::string> eastAsianFont;
+  Box<std::string> complexFont;
   std::optional<std::string> color;
   std::optional<ThemeColorRef> colorTheme;
   std::optional<double> baseline;
-  std::optional<std::string> highlight;
+  Box<std::string> highlight;
   std::optional<double> spacing;
-  std::optional<Hyperlink> link;
-  std::optional<std::string> field;
+  Box<Hyperlink> link;
+  Box<std::string> field;
   std::optional<std::string> lang;
   std::optional<int64_t> colorAlpha;
   std::optional<TextCap> cap;
   std::optional<bool> fillNone;
-  std::optional<std::string> underlineStyle;
-  std::optional<std::string> strikeStyle;
+  Box<std::string> underlineStyle;
+  Box<std::string> strikeStyle;
   Provenance<RunProvenance> provenance;
   bool operator==(const TextRun&) const = default;
 };

@@ -459,6 +459,10 @@ struct LineSession {
       }
       ++out.accepted;
       for (const json::Value& warning : reply.get("warnings")->as_array()) out.warnings.push_back(warning.as_string());
+      // The reply is let go before the save, as the program lets go of its
+      // line once written: a paste's reply, which names every element it put,
+      // is no part of what the session holds for the save.
+      reply = json::Value();
       const json::Value saved = send(R"({"op":"deck_save"})");
       EXPECT_EQ(code(saved), "ok") << "after " << out.accepted << " edits: " << reason(saved);
       if (code(saved) != "ok") break;

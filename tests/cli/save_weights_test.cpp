@@ -101,5 +101,27 @@ TEST(SaveWeights, ARequestTakenBackLeavesTheWeightsAsTheyWere) {
   }
 }
 
+// A request that put many elements on a slide the weights held already, taken
+// back, leaves no room for them behind: the slide's record takes what it took
+// before, the buckets of its elements as well.
+TEST(SaveWeights, ARequestTakenBackLeavesNoRoomForTheElementsItPut) {
+  const document::CoreDocument document;
+  SaveWeights weights;
+  weigh_changes(weights, document, nullptr, weight_changes(elements_put({1, 2, 3}, 50)), nullptr);
+  const size_t buckets = weights.dirty.at("s1").elements.bucket_count();
+  std::string many = R"({"elements":[{"slideId":"s1","put":[)";
+  for (int id = 10; id < 5010; ++id) {
+    if (id != 10) many += ",";
+    many += R"({"id":"e)" + std::to_string(id) + R"(","text":"x"})";
+  }
+  many += R"(],"removed":[]}]})";
+  UndoLog log;
+  weigh_changes(weights, document, nullptr, weight_changes(many), &log);
+  ASSERT_GT(weights.dirty.at("s1").elements.bucket_count(), buckets);
+  log.undo();
+  EXPECT_EQ(weights.dirty.at("s1").elements.size(), 3u);
+  EXPECT_EQ(weights.dirty.at("s1").elements.bucket_count(), buckets);
+}
+
 }  // namespace
 }  // namespace slides::cli

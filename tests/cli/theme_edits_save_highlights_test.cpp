@@ -29,7 +29,7 @@ std::optional<std::string> highlight(const Session& session) {
     const auto* text = std::get_if<model::TextElement>(&element);
     if (text == nullptr) continue;
     for (const model::TextRun& run : text->runs) {
-      if (run.highlight) return run.highlight;
+      if (run.highlight) return *run.highlight;
     }
   }
   return std::nullopt;

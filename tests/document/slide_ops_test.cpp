@@ -402,7 +402,7 @@ TEST(SlideReset, RestoresTheLayoutsLookAndKeepsTextLinksAndFields) {
   body.runs = {model::TextRun{.text = "bold ", .bold = true},
                model::TextRun{.text = "link", .italic = true, .link = model::Hyperlink{model::JumpLink{"next"}}},
                model::TextRun{.text = "\n"},
-               model::TextRun{.text = "field", .size = 30.0, .field = "slidenum"}};
+               model::TextRun{.text = "field", .size = 30.0, .field = std::string("slidenum")}};
   body.paragraphs = {model::ParagraphFormat{.level = 2, .align = model::ParagraphAlign::Center},
                      model::ParagraphFormat{.level = 0, .marginLeft = 5}};
   body.fill = "#FF0000";
@@ -425,7 +425,7 @@ TEST(SlideReset, RestoresTheLayoutsLookAndKeepsTextLinksAndFields) {
       model::TextRun{.text = "bold ", .size = 18.0},
       model::TextRun{.text = "link", .size = 18.0, .link = model::Hyperlink{model::JumpLink{"next"}}},
       model::TextRun{.text = "\n", .size = 18.0},
-      model::TextRun{.text = "field", .field = "slidenum"}};
+      model::TextRun{.text = "field", .field = std::string("slidenum")}};
   EXPECT_EQ(reset.runs, runs);
   ASSERT_EQ(reset.paragraphs.size(), 2u);
   EXPECT_EQ(reset.paragraphs[0], model::ParagraphFormat{.level = 2});

@@ -1,6 +1,6 @@
 // A Box stands in for an optional in the records that hold one: it compares
-// with an optional, a value and none as the optional it holds would, whichever
-// side it stands on.
+// with an optional, a value, a literal and none as the optional it holds would,
+// whichever side it stands on, and gives its value back as one.
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,10 @@ TEST(Box, ComparesAsTheOptionalItHolds) {
     if (c.other) {
       EXPECT_EQ(box == *c.other, c.held == *c.other);
       EXPECT_EQ(*c.other == box, c.held == *c.other);
+      EXPECT_EQ(box == c.other->c_str(), c.held == c.other->c_str());
     }
+    EXPECT_EQ(box.as_optional(), c.held);
+    EXPECT_EQ(box.value_or("unset"), c.held.value_or("unset"));
   }
 }
 

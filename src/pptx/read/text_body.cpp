@@ -149,7 +149,7 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
           look.bold = own.bold;
           look.italic = own.italic;
           look.underline = own.underline;
-          if (own.underline == true) look.underlineStyle = run.underlineStyle;
+          if (own.underline == true) look.underlineStyle = run.underlineStyle.as_optional();
           if (look.size || look.font || look.fontTheme || look.color || look.bold || look.italic || look.underline) {
             stated.push_back(std::move(look));
           }

@@ -259,7 +259,7 @@ std::vector<CharacterFont> character_fonts(std::span<const model::TextRun> runs,
       latin = run.font;
     }
     for (size_t pos = 0; pos < run.text.size();) {
-      out.push_back({utf8::decode_at(run.text, pos), latin, run.eastAsianFont, run.complexFont});
+      out.push_back({utf8::decode_at(run.text, pos), latin, run.eastAsianFont.as_optional(), run.complexFont.as_optional()});
     }
   }
   return out;

@@ -297,8 +297,8 @@ std::string patch_run_properties(std::string_view source, opc::XmlNode propertie
     }
     if (!named_by_value) typeface_child("latin", written);
   }
-  if (fields & kRunEastAsianFont) typeface_child("ea", run.eastAsianFont);
-  if (fields & kRunComplexFont) typeface_child("cs", run.complexFont);
+  if (fields & kRunEastAsianFont) typeface_child("ea", run.eastAsianFont.as_optional());
+  if (fields & kRunComplexFont) typeface_child("cs", run.complexFont.as_optional());
   return markup::retagged_run_props(opc::render_patched(patch, properties.start(), properties.end(), true), tag);
 }
 

@@ -13,10 +13,18 @@ namespace slides::pptx {
 
 namespace {
 
-void add_link(const std::optional<model::Hyperlink>& link, std::vector<markup::LinkKey>& links) {
-  if (!link) return;
+void add_link(const model::Hyperlink* link, std::vector<markup::LinkKey>& links) {
+  if (link == nullptr) return;
   markup::LinkKey key = markup::link_key(*link);
   if (std::find(links.begin(), links.end(), key) == links.end()) links.push_back(std::move(key));
+}
+
+void add_link(const std::optional<model::Hyperlink>& link, std::vector<markup::LinkKey>& links) {
+  add_link(link ? &*link : nullptr, links);
+}
+
+void add_link(const model::Box<model::Hyperlink>& link, std::vector<markup::LinkKey>& links) {
+  add_link(link.get(), links);
 }
 
 void add_run_links(const std::vector<model::TextRun>& runs, std::vector<markup::LinkKey>& links) {

@@ -639,7 +639,7 @@ TEST(TextRuns, AFieldWithoutTextStaysAFieldAndARunWithoutTextDoesNot) {
   for (const Case& k : cases) {
     const std::vector<model::TextRun> runs = runs_of(c, k.body);
     std::vector<std::pair<std::string, std::optional<std::string>>> got;
-    for (const model::TextRun& run : runs) got.emplace_back(run.text, run.field);
+    for (const model::TextRun& run : runs) got.emplace_back(run.text, run.field.as_optional());
     EXPECT_EQ(got, k.runs) << k.name;
   }
   // The empty field keeps its own properties.

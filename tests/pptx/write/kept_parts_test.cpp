@@ -674,7 +674,7 @@ TEST(KeptParts, ADiagramsDrawingRelatesItsPicturesAndNotesWhatItCannotHold) {
 // link when the diagram is drawn anew: the save says so.
 TEST(KeptParts, ADiagramDrawnAnewNotesTheLinksOfItsShapesTexts) {
   model::OpaqueElement diagram = new_diagram({"plain", "run link"});
-  diagram.shapes[1].runs = {model::TextRun{.text = "run", .link = model::SlideLink{"slide1"}},
+  diagram.shapes[1].runs = {model::TextRun{.text = "run", .link = model::Hyperlink(model::SlideLink{"slide1"})},
                             model::TextRun{.text = " link"}};
   const Saved saved = testing::save_with(chart_deck(), [&](model::Deck& deck) { deck.slides[0].elements.push_back(diagram); });
   const std::vector<LoadNote> notes = {{"slide1", "link", "slide1-201"}};
