@@ -238,6 +238,8 @@ void undoable(Session& session, const Work& work, const Refused& refused) {
   bool served = false;
   try {
     served = work(request_id);
+    // What the request inflated of the source goes before what it left held is weighed.
+    hold_source_compressed(session);
     if (session.refused_after_change) {
       refusal = session.refused_after_change->reason;
       reason = refusal;

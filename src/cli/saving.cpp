@@ -1,5 +1,6 @@
 #include "cli/saving.h"
 
+#include <memory>
 #include <new>
 #include <stdexcept>
 
@@ -121,12 +122,17 @@ std::optional<Result<pptx::SaveOutcome, std::string>> save_as_read(std::string_v
   options.read_again_limit = slide_read_again_room(source.size());
   auto opened = pptx::open_deck(source, name_hint, {}, true, options);
   if (!opened.ok()) return err(pptx::display_read_error(opened.error()));
-  const pptx::OpenedDeck& deck = opened.value();
+  pptx::OpenedDeck& deck = opened.value();
   model::FormScan scan = document::media_name_scan();
   model::scan_json(scan, deck.result.deck);
   if (!scan.reads_back()) return std::nullopt;
-  return finish(pptx::save_deck(pptx::OpenSource{deck.package, deck.result, source, deck.zip ? &*deck.zip : nullptr,
-                                                 nullptr, &unused_images},
+  // The parts stay in the archive, as a session's do, until the save reads them.
+  std::shared_ptr<const opc::PackageZip> zip;
+  if (deck.zip) {
+    zip = std::make_shared<const opc::PackageZip>(std::move(*deck.zip));
+    opc::hold_parts_compressed(deck.package, zip);
+  }
+  return finish(pptx::save_deck(pptx::OpenSource{deck.package, deck.result, source, zip.get(), nullptr, &unused_images},
                                 deck.result.deck, {}, {}));
 }
 

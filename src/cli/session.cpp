@@ -86,6 +86,7 @@ void restore_source_package(Session& session) {
   auto reopened = opc::open_package(session.source->bytes);
   if (!reopened.ok()) fatal("исходный пакет сеанса открывается снова");
   session.source->package = std::move(reopened).value();
+  hold_source_compressed(session);
 }
 
 // Lets go of the source package's parts, keeping the bytes they come from;
@@ -299,6 +300,10 @@ void reserve_shape_numbers(document::CoreDocument& document, const pptx::SlideSh
 
 }  // namespace
 
+void hold_source_compressed(Session& session) {
+  if (session.source && session.source->zip) opc::hold_parts_compressed(session.source->package, session.source->zip);
+}
+
 uint64_t slide_read_again_room(uint64_t package_bytes, uint64_t saved_limit) {
   return saved_limit - std::min(saved_limit, package_bytes);
 }
@@ -367,6 +372,7 @@ Result<Session, pptx::ReadError> open_session(std::string bytes, std::string_vie
   session.source = SessionSource{std::move(bytes), std::move(deck.package), std::move(project),
                                  std::move(read),  std::move(zip),          std::move(unused_images),
                                  std::nullopt,     std::move(unreadable)};
+  hold_source_compressed(session);
   session.document_key = keys::new_document_key();
   session.macros_enabled = macros_enabled_from_environment();
   // What the document keeps beside the deck as read (the slides as opened,

@@ -139,6 +139,12 @@ struct Session {
   SaveRoom save_room;
 };
 
+// Leaves the session's source parts that hold what their archive entries
+// hold in the archive, compressed, until something reads them again (a save,
+// a media answer); what a request inflated of them goes again once it is
+// served. The bytes of the file stay with the source for that.
+void hold_source_compressed(Session& session);
+
 // The limits deck_open opens a package within; a save of the session's deck
 // hands out only what opens within them.
 opc::OpenLimits session_open_limits(const Session& session);

@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/fatal.h"
 #include "base/format.h"
 #include "base/text.h"
 #include "base/utf8.h"
@@ -194,8 +195,36 @@ PartBytes PartBytes::made_when_read(std::function<std::string()> make) {
   return out;
 }
 
+PartBytes PartBytes::in_entry(std::shared_ptr<const PackageZip> zip, const zip::StoredEntry& entry) {
+  PartBytes out;
+  out.deferred_ = std::make_shared<Deferred>(std::move(zip), entry);
+  return out;
+}
+
+std::string PartBytes::Deferred::inflate() const {
+  // The entry gave these bytes when the package was opened: its data is the
+  // same, and so is what it inflates to.
+  auto inflated = zip_->archive().inflate(*entry_);
+  if (!inflated.ok()) {
+    fatal(fill("часть пакета из записи {} не распаковывается снова: {}", entry_->name,
+               inflated.error()));
+  }
+  return std::move(inflated).value();
+}
+
+std::shared_ptr<const std::string> PartBytes::for_one_read() const {
+  if (deferred_ && deferred_->entry() != nullptr && !deferred_->made()) {
+    return std::make_shared<const std::string>(deferred_->inflate());
+  }
+  if (deferred_) return std::shared_ptr<const std::string>(deferred_, &deferred_->bytes());
+  if (bytes_) return bytes_;
+  return std::shared_ptr<const std::string>(std::shared_ptr<const std::string>(), &empty_bytes());
+}
+
 const std::string& PartBytes::Deferred::bytes() {
-  if (!made_) {
+  if (!made_ && entry_ != nullptr) {
+    made_ = inflate();
+  } else if (!made_) {
     made_ = make_();
     // What the maker held (the text it patched, say) is not needed again.
     make_ = nullptr;
@@ -211,7 +240,7 @@ const std::string& PartBytes::empty_bytes() {
 bool is_strict_package(const Package& package) {
   for (std::string_view name : {CONTENT_TYPES_PART, PACKAGE_RELATIONSHIPS_PART}) {
     auto it = package.parts.find(name);
-    if (it != package.parts.end() && contains_strict_prefix(it->second)) return true;
+    if (it != package.parts.end() && contains_strict_prefix(*it->second.for_one_read())) return true;
   }
   return false;
 }
@@ -776,9 +805,33 @@ PackageResult<PackageZip> PackageZip::open(std::string_view zip) {
   return PackageZip(std::move(archive).value());
 }
 
+bool PackageZip::holds(const zip::StoredEntry& entry) const {
+  const std::vector<zip::StoredEntry>& entries = archive_.entries();
+  return !entries.empty() && std::less_equal<>()(entries.data(), &entry) &&
+         std::less<>()(&entry, entries.data() + entries.size());
+}
+
 const zip::StoredEntry* PackageZip::entry_of(std::string_view part) const {
   auto it = by_part_.find(part);
   return it == by_part_.end() ? nullptr : it->second;
+}
+
+void hold_parts_compressed(Package& package, const std::shared_ptr<const PackageZip>& zip) {
+  for (auto& [name, part] : package.parts) {
+    const zip::StoredEntry* entry = part.entry();
+    if (entry != nullptr) {
+      // Made since the last call: the bytes go with the copies that hold them.
+      if (part.made() && zip->holds(*entry)) part = PartBytes::in_entry(zip, *entry);
+      continue;
+    }
+    if (!part.made() || part.re_encoded()) continue;
+    entry = zip->entry_of(name);
+    if (entry == nullptr || !entry->recorded || !(entry->deflated || entry->stored) || entry->size != part.size() ||
+        entry->crc != zip::crc32_of(part.str())) {
+      continue;
+    }
+    part = PartBytes::in_entry(zip, *entry);
+  }
 }
 
 PackageResult<PackageWithZip> open_package_with_zip(std::string_view bytes, const OpenLimits& limits,
@@ -987,21 +1040,28 @@ PackageResult<std::string> package_to_zip(const Package& package, const OpenedFr
   std::vector<zip::WriteEntry> entries;
   entries.reserve(package.parts.size());
   for (const auto* part : parts_in_zip_order(package)) {
-    zip::WriteEntry entry{entry_name_of_part(part->first), part->second, std::nullopt};
+    zip::WriteEntry entry{entry_name_of_part(part->first), {}, std::nullopt};
     const PartBytes* in_source = as_in_source(*part);
-    // A part the source holds goes as the source read it: re-encoded, as its
-    // entry holds it.
-    if (in_source != nullptr) entry.content = in_source->saved_form();
     // Those bytes are the entry's data, compressed or stored, where they are
     // of its size: opening the source changes a part only to re-encode it,
     // keeping what it was read from, or to rewrite Strict namespaces, which
     // makes the text longer. Only a part it did both to is none of these.
     const zip::StoredEntry* stored = zip->entry_of(part->first);
     if (stored != nullptr && (stored->deflated || stored->stored) && in_source != nullptr &&
-        in_source->saved_form_may_be_entry() && stored->size == entry.content.size()) {
+        in_source->saved_form_may_be_entry() && stored->size == in_source->saved_size()) {
       entry.copy_of = stored->index;
     }
-    entries.push_back(entry);
+    if (entry.copy_of && !in_source->made()) {
+      // Copied as the entry holds it: the bytes are made only if the writer
+      // must store them.
+      entry.content_of = [in_source] { return in_source->saved_form(); };
+      entry.content_size = in_source->saved_size();
+    } else {
+      // A part the source holds goes as the source read it: re-encoded, as
+      // its entry holds it.
+      entry.content = in_source != nullptr ? in_source->saved_form() : part->second.str();
+    }
+    entries.push_back(std::move(entry));
   }
   return write_zip(entries, &zip->archive());
 }

@@ -40,6 +40,8 @@ std::string display_package_error(const PackageError& error);
 template <class T>
 using PackageResult = Result<T, PackageError>;
 
+class PackageZip;
+
 // The bytes of one part. Copies share them until one copy is given other
 // bytes, so copying a package to change a few of its parts copies none of the
 // others, and telling a part that was never replaced from its source takes no
@@ -49,6 +51,11 @@ using PackageResult = Result<T, PackageError>;
 // that changes one long part many times over, such as the content types of a
 // deck gaining slides, leaves each version unmade unless something reads it,
 // and whatever reads it gets exactly the bytes the maker gives.
+//
+// Bytes may also be left in the archive they were read from (`in_entry`):
+// the entry's data is inflated when the bytes are first asked for, and what
+// it makes goes with the last copy that holds it (see hold_parts_compressed).
+// Their size is known without them.
 //
 // A part that opening a package re-encoded (an XML part encoded in UTF-16,
 // read as UTF-8) keeps the bytes its archive entry holds beside its text, so
@@ -61,6 +68,8 @@ class PartBytes {
   PartBytes& operator=(std::string bytes);
   // `make` runs at most once, when the bytes are first asked for; copies share what it made.
   static PartBytes made_when_read(std::function<std::string()> make);
+  // The content of the entry of `zip`, which must be one of its entries.
+  static PartBytes in_entry(std::shared_ptr<const PackageZip> zip, const zip::StoredEntry& entry);
   // The text of a part whose archive entry holds `stored`, which reads as it.
   static PartBytes re_encoded(std::string text, std::string stored);
   // The same part with its text rewritten: a part that opening re-encoded
@@ -78,17 +87,34 @@ class PartBytes {
   // rewrote, whose text is neither the entry's bytes nor what they read as.
   // (Opening rewrites other parts only to lengthen them.)
   bool saved_form_may_be_entry() const { return !(stored_ && rewritten_); }
+  // The size of saved_form(), which it leaves unmade.
+  size_t saved_size() const { return stored_ && !rewritten_ ? stored_->size() : size(); }
+
+  // The archive entry whose content the bytes are, for bytes held in one.
+  const zip::StoredEntry* entry() const { return deferred_ ? deferred_->entry() : nullptr; }
+  // Whether the bytes are made already: false only for bytes made when first
+  // read (or held in an entry) that nothing has read yet.
+  bool made() const { return !deferred_ || deferred_->made(); }
+
+  // The bytes for a read that holds them no longer than it holds the
+  // pointer: bytes held in an archive entry that nothing has made are
+  // inflated for that read alone, and stay unmade.
+  std::shared_ptr<const std::string> for_one_read() const;
 
   const std::string& str() const { return deferred_ ? deferred_->bytes() : bytes_ ? *bytes_ : empty_bytes(); }
   operator const std::string&() const { return str(); }
   operator std::string_view() const { return str(); }
-  size_t size() const { return str().size(); }
-  bool empty() const { return str().empty(); }
+  size_t size() const { return deferred_ ? deferred_->size() : bytes_ ? bytes_->size() : 0; }
+  bool empty() const { return size() == 0; }
   const char* data() const { return str().data(); }
 
   // The same bytes: held in common, or equal.
   friend bool operator==(const PartBytes& a, const PartBytes& b) {
-    if (a.deferred_ || b.deferred_) return a.deferred_ == b.deferred_ || a.str() == b.str();
+    if (a.deferred_ || b.deferred_) {
+      if (a.deferred_ == b.deferred_) return true;
+      if (a.entry() != nullptr && a.entry() == b.entry()) return true;
+      return a.size() == b.size() && a.str() == b.str();
+    }
     return a.bytes_ == b.bytes_ || a.str() == b.str();
   }
   friend bool operator==(const PartBytes& a, std::string_view b) { return std::string_view(a.str()) == b; }
@@ -97,10 +123,20 @@ class PartBytes {
   class Deferred {
    public:
     explicit Deferred(std::function<std::string()> make) : make_(std::move(make)) {}
+    Deferred(std::shared_ptr<const PackageZip> zip, const zip::StoredEntry& entry)
+        : zip_(std::move(zip)), entry_(&entry) {}
     const std::string& bytes();
+    // The bytes of the entry, inflated again.
+    std::string inflate() const;
+    size_t size() { return made_ || entry_ == nullptr ? bytes().size() : static_cast<size_t>(entry_->size); }
+    bool made() const { return made_.has_value(); }
+    const zip::StoredEntry* entry() const { return entry_; }
 
    private:
     std::function<std::string()> make_;
+    // Bytes held in an archive entry: the archive, kept open, and the entry.
+    std::shared_ptr<const PackageZip> zip_;
+    const zip::StoredEntry* entry_ = nullptr;
     std::optional<std::string> made_;
   };
 
@@ -343,6 +379,8 @@ class PackageZip {
   // name, the later one, as opening the package keeps its bytes. Null when no
   // entry gives the part.
   const zip::StoredEntry* entry_of(std::string_view part) const;
+  // Whether the entry is one of those of this archive.
+  bool holds(const zip::StoredEntry& entry) const;
   const zip::SourceArchive& archive() const { return archive_; }
 
  private:
@@ -355,6 +393,16 @@ struct PackageWithZip {
   Package package;
   PackageZip zip;
 };
+
+// Leaves in the archive of `zip` the parts of the package that were opened
+// from it and hold what their entries hold: each part's bytes are inflated
+// from its entry again when something next reads them, and let go again at
+// the next call. A part is left there when its bytes are its entry's content
+// as it stands (of the entry's size and CRC-32; not a part that opening
+// re-encoded or rewrote) and the entry is Deflate or stored; every other part
+// keeps its bytes. `zip` must be the archive the package was opened from,
+// whose bytes outlive every copy of the parts.
+void hold_parts_compressed(Package& package, const std::shared_ptr<const PackageZip>& zip);
 
 // Opens the bytes as open_package does, with the same outcome, and keeps the
 // archive open beside the package: the bytes are read once for both.

@@ -18,16 +18,21 @@ namespace {
 constexpr std::string_view XML_DECLARATION =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 
-// The relationships part of a source, read and parsed. The document borrows the
-// package's storage: it is valid until the package next changes.
+// The relationships part of a source, read and parsed. The document borrows
+// the text, which the read holds: a part left in its archive entry is
+// inflated for the read alone.
 struct ParsedRels {
   std::string name;
+  std::shared_ptr<const std::string> held;
   std::string_view text;
   XmlDocument document;
 };
 
 PackageResult<ParsedRels> parse_rels(const Package& package, std::string rels_name) {
-  std::string_view text = SLIDES_TRY(part_bytes(package, rels_name));
+  auto part = package.parts.find(rels_name);
+  if (part == package.parts.end()) return err(PackageError::missing_part(std::move(rels_name)));
+  std::shared_ptr<const std::string> held = part->second.for_one_read();
+  std::string_view text = *held;
   // The parser refuses text that is not UTF-8; only then is the text looked at
   // again, for the error that says so.
   auto parsed = parse_xml(text);
@@ -35,7 +40,7 @@ PackageResult<ParsedRels> parse_rels(const Package& package, std::string rels_na
     if (auto checked = part_text(package, rels_name); !checked.ok()) return err(std::move(checked).error());
     return err(PackageError::bad_part(std::move(rels_name), parsed.error().text()));
   }
-  return ParsedRels{std::move(rels_name), text, std::move(parsed).value()};
+  return ParsedRels{std::move(rels_name), std::move(held), text, std::move(parsed).value()};
 }
 
 bool is_relationship_element(XmlNode node) {
@@ -249,6 +254,8 @@ PackageResult<RelationshipsEditor> RelationshipsEditor::open(const Package& pack
   editor.name_ = rels_part_name(source);
   auto part = package.parts.find(editor.name_);
   if (part == package.parts.end()) return editor;
+  // The document outlives the read, borrowing the part's own bytes.
+  (void)part->second.str();
   ParsedRels rels = SLIDES_TRY(parse_rels(package, editor.name_));
   editor.read_text_ = part->second;
   editor.stored_ = part->second;

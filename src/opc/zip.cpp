@@ -811,9 +811,13 @@ struct SourceArchive::Opened {
   Opened& operator=(const Opened&) = delete;
   ~Opened() {
     if (archive != nullptr) zip_discard(archive);
+    if (decompressor != nullptr) libdeflate_free_decompressor(decompressor);
   }
   zip_t* archive = nullptr;
   std::vector<StoredEntry> entries;
+  std::string_view bytes;
+  // Made by the first entry inflated again, for all of them.
+  libdeflate_decompressor* decompressor = nullptr;
 };
 
 SourceArchive::SourceArchive(std::unique_ptr<Opened> opened) : opened_(std::move(opened)) {}
@@ -825,17 +829,92 @@ const std::vector<StoredEntry>& SourceArchive::entries() const { return opened_-
 
 namespace {
 
+// The content of an entry inflated from its data where the records place
+// it, by libdeflate, which takes far less than libzip's reading of an entry
+// (a deck's thousands of small relationships parts are read so at each
+// save); none where the data is not there plainly or does not give the
+// entry's size and CRC-32, for libzip to read.
+std::optional<std::string> inflate_in_place(std::string_view bytes, const StoredEntry& entry,
+                                            libdeflate_decompressor*& decompressor) {
+  if (!entry.recorded || entry.data_at > bytes.size() || entry.compressed_size > bytes.size() - entry.data_at) {
+    return std::nullopt;
+  }
+  const std::string_view data =
+      bytes.substr(static_cast<size_t>(entry.data_at), static_cast<size_t>(entry.compressed_size));
+  std::string content;
+  if (entry.stored) {
+    if (data.size() != entry.size) return std::nullopt;
+    content.assign(data);
+  } else if (entry.deflated) {
+    if (decompressor == nullptr) decompressor = libdeflate_alloc_decompressor();
+    if (decompressor == nullptr) throw std::bad_alloc();
+    content.resize(static_cast<size_t>(entry.size));
+    size_t made = 0;
+    if (libdeflate_deflate_decompress(decompressor, data.data(), data.size(), content.data(), content.size(), &made) !=
+            LIBDEFLATE_SUCCESS ||
+        made != content.size()) {
+      return std::nullopt;
+    }
+  } else {
+    return std::nullopt;
+  }
+  if (static_cast<uint32_t>(libdeflate_crc32(0, content.data(), content.size())) != entry.crc) return std::nullopt;
+  return content;
+}
+
+}  // namespace
+
+Result<std::string, std::string> SourceArchive::inflate(const StoredEntry& entry) const {
+  if (std::optional<std::string> content = inflate_in_place(opened_->bytes, entry, opened_->decompressor)) {
+    return std::move(*content);
+  }
+  // What fails for memory fails as an allocation does, not as an archive
+  // that does not read.
+  auto failed = [](zip_error_t* error) -> Result<std::string, std::string> {
+    if (zip_error_code_zip(error) == ZIP_ER_MEMORY) throw std::bad_alloc();
+    return err(error_text(error));
+  };
+  FilePtr file(zip_fopen_index(opened_->archive, entry.index, 0));
+  if (!file) return failed(zip_get_error(opened_->archive));
+  std::string data(static_cast<size_t>(entry.size), '\0');
+  uint64_t got = 0;
+  while (got < entry.size) {
+    const zip_int64_t n = zip_fread(file.get(), data.data() + got, entry.size - got);
+    if (n < 0) return failed(zip_file_get_error(file.get()));
+    if (n == 0) break;
+    got += static_cast<uint64_t>(n);
+  }
+  // The read past the end is where the reader checks the CRC-32.
+  char probe = 0;
+  const zip_int64_t past = got == entry.size ? zip_fread(file.get(), &probe, 1) : 0;
+  if (past < 0) return failed(zip_file_get_error(file.get()));
+  if (got != entry.size || past > 0) {
+    return err(fill("entry {} does not inflate to its {} bytes again", entry.name, entry.size));
+  }
+  return data;
+}
+
+namespace {
+
 // The entries of the open archive that are not directories, in
 // central-directory order.
-Result<std::vector<StoredEntry>, std::string> stored_entries(zip_t* archive) {
+Result<std::vector<StoredEntry>, std::string> stored_entries(zip_t* archive, std::string_view bytes) {
   const zip_int64_t count = zip_get_num_entries(archive, 0);
   if (count < 0) return err(error_text(zip_get_error(archive)));
   std::vector<StoredEntry> entries;
   entries.reserve(static_cast<size_t>(count));
+  std::vector<zip_stat_t> stats(static_cast<size_t>(count));
+  std::vector<DeclaredEntry> declared(static_cast<size_t>(count));
   for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(count); ++index) {
-    zip_stat_t stat;
+    zip_stat_t& stat = stats[index];
     zip_stat_init(&stat);
     if (zip_stat_index(archive, index, 0, &stat) != 0) return err(error_text(zip_get_error(archive)));
+    declared[index].compressed_recorded = (stat.valid & ZIP_STAT_COMP_SIZE) != 0;
+    declared[index].compressed = declared[index].compressed_recorded ? stat.comp_size : 0;
+  }
+  const std::vector<uint64_t> data_starts = recorded_data_starts(bytes, archive, declared);
+  for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(count); ++index) {
+    const zip_stat_t& stat = stats[index];
     if (!(stat.valid & ZIP_STAT_NAME) || stat.name == nullptr || is_directory_name(stat.name)) continue;
     const char* name = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
     if (name == nullptr) return err(error_text(zip_get_error(archive)));
@@ -848,7 +927,9 @@ Result<std::vector<StoredEntry>, std::string> stored_entries(zip_t* archive) {
                                   .crc = (stat.valid & ZIP_STAT_CRC) ? stat.crc : 0,
                                   .recorded = recorded,
                                   .deflated = plain && stat.comp_method == ZIP_CM_DEFLATE,
-                                  .stored = plain && stat.comp_method == ZIP_CM_STORE});
+                                  .stored = plain && stat.comp_method == ZIP_CM_STORE,
+                                  .data_at = data_starts[index],
+                                  .compressed_size = declared[index].compressed});
   }
   return entries;
 }
@@ -859,7 +940,8 @@ Result<SourceArchive, std::string> SourceArchive::open(std::string_view bytes) {
   if (bytes.empty()) return err(error_text_of_code(ZIP_ER_NOZIP));
   auto opened = std::make_unique<Opened>();
   opened->archive = SLIDES_TRY(open_archive(bytes)).release();
-  opened->entries = SLIDES_TRY(stored_entries(opened->archive));
+  opened->entries = SLIDES_TRY(stored_entries(opened->archive, bytes));
+  opened->bytes = bytes;
   return SourceArchive(std::move(opened));
 }
 
@@ -883,7 +965,8 @@ Result<SourceArchive, std::string> SourceArchive::open_and_read(std::string_view
   auto opened = std::make_unique<Opened>();
   opened->archive = SLIDES_TRY(open_archive(bytes)).release();
   SLIDES_TRY(read_entries(opened->archive, bytes, limits, nullptr, visit, nullptr));
-  opened->entries = SLIDES_TRY(stored_entries(opened->archive));
+  opened->entries = SLIDES_TRY(stored_entries(opened->archive, bytes));
+  opened->bytes = bytes;
   return SourceArchive(std::move(opened));
 }
 
@@ -894,9 +977,8 @@ void settle_time_zone() {
 }
 
 uint32_t crc32_of(std::string_view bytes) {
-  uLong crc = crc32_z(0L, Z_NULL, 0);
-  if (!bytes.empty()) crc = crc32_z(crc, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
-  return static_cast<uint32_t>(crc);
+  // libdeflate's CRC-32 is zlib's, worked out several times as fast.
+  return static_cast<uint32_t>(libdeflate_crc32(0, bytes.data(), bytes.size()));
 }
 
 namespace {
@@ -909,7 +991,7 @@ namespace {
 // or more is compressed at the default level.
 bool large_entry(const WriteEntry& entry) {
   constexpr size_t kLargeEntry = size_t{512} * 1024;
-  return !entry.copy_of && entry.content.size() >= kLargeEntry;
+  return !entry.copy_of && entry.size() >= kLargeEntry;
 }
 zip_uint32_t compression_level(const WriteEntry& entry) {
   constexpr zip_uint32_t kDefaultLevel = 6;
@@ -982,10 +1064,11 @@ Result<std::string, std::string> write_entries(const std::vector<WriteEntry>& en
     if (copied) {
       made = zip_source_zip(archive.get(), from, *entry.copy_of, 0, 0, -1);
     } else if (stored[i]) {
-      made = zip_source_buffer(archive.get(), entry.content.data(), entry.content.size(), 0);
+      const std::string_view content = entry.whole_content();
+      made = zip_source_buffer(archive.get(), content.data(), content.size(), 0);
     } else {
       DeflatedContent& content =
-          deflated.emplace_back(entry.content, compressors.at(deflate_level(entry)), level_flags(entry));
+          deflated.emplace_back(entry.whole_content(), compressors.at(deflate_level(entry)), level_flags(entry));
       made = zip_source_function(archive.get(), &DeflatedContent::callback, &content);
     }
     SourcePtr owned(made);
@@ -1011,7 +1094,7 @@ Result<std::string, std::string> write_entries(const std::vector<WriteEntry>& en
       method = (copied.valid & ZIP_STAT_COMP_METHOD) && copied.comp_method == ZIP_CM_STORE ? ZIP_CM_STORE : -1;
       if (copied.valid & ZIP_STAT_COMP_SIZE) expected_size += static_cast<size_t>(copied.comp_size);
     } else {
-      expected_size += entry.content.size();
+      expected_size += entry.size();
     }
     if ((method >= 0 && zip_set_file_compression(archive.get(), at, method, compression_level(entry)) != 0) ||
         zip_file_set_mtime(archive.get(), at, entry_time, 0) != 0) {
@@ -1082,7 +1165,7 @@ Result<std::string, std::string> write_archive(const std::vector<WriteEntry>& en
   // Entries that inflate to no more than the rule lets all of them inflate
   // beyond its ratio cannot break it, however well they deflate.
   uint64_t inflating = 0;
-  for (const WriteEntry& entry : entries) inflating = saturating_sum(inflating, entry.content.size());
+  for (const WriteEntry& entry : entries) inflating = saturating_sum(inflating, entry.size());
   if (rule.max_ratio == 0 || inflating <= rule.ratio_free_bytes) return written;
   // Entries that deflate so well that an open would take the archive for a
   // bomb are written again stored: what the writer writes, every open

@@ -84,6 +84,10 @@ struct StoredEntry {
   bool recorded = false;  // its record declares its size and CRC-32
   bool deflated = false;  // its data is compressed with Deflate
   bool stored = false;    // its data is the content as it stands, not compressed
+  // Where its data begins in the archive's bytes, as its records give it
+  // (UINT64_MAX where they do not give it plainly), and its compressed size.
+  uint64_t data_at = UINT64_MAX;
+  uint64_t compressed_size = 0;
 };
 
 // An archive opened for copying the data of its entries into another: its
@@ -102,6 +106,13 @@ class SourceArchive {
   // Its entries that are not directories, in central-directory order.
   const std::vector<StoredEntry>& entries() const;
 
+  // The content of one of those entries, inflated from its data again: for
+  // an archive whose entries a read has gone through already, each entry
+  // gives what it gave that read. The entry's data must come to its size
+  // exactly and match its CRC-32; failures are the reader's own texts, but
+  // for memory that fails, which fails as any allocation does.
+  Result<std::string, std::string> inflate(const StoredEntry& entry) const;
+
  private:
   struct Opened;
   explicit SourceArchive(std::unique_ptr<Opened> opened);
@@ -117,6 +128,15 @@ struct WriteEntry {
   // stored, whose content is exactly `content`: its data is copied as it
   // stands, with its method, instead of compressing `content` again.
   std::optional<uint64_t> copy_of;
+  // In place of `content`, for an entry that copies one of the source: what
+  // gives the content, asked for only should the writer come to store the
+  // entry uncompressed after all (the view must last until the writing is
+  // done), and the content's size.
+  std::function<std::string_view()> content_of;
+  uint64_t content_size = 0;
+
+  uint64_t size() const { return content_of ? content_size : content.size(); }
+  std::string_view whole_content() const { return content_of ? content_of() : content; }
 };
 
 // Writes the entries in the given order: Deflate at the best compression (an

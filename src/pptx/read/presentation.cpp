@@ -110,11 +110,13 @@ ReadResult<void> check_slides_read_again(const opc::Package& package, const std:
 // a package goes by, are refused with a document type declaration as the XML
 // reader refuses one in any part it parses, whether or not this read reaches
 // them: a save would write them back as they are.
-ReadResult<void> refuse_document_types(const opc::Package& package) {
+ReadResult<void> refuse_document_types(const opc::Package& package, const ReadOptions& options) {
   for (const auto& [name, bytes] : package.parts) {
     const std::string_view extension = std::string_view(name).substr(name.size() - std::min<size_t>(name.size(), 5));
     const bool structural = name == opc::CONTENT_TYPES_PART || text::ascii_iequals(extension, ".rels");
-    if (!structural || !opc::declares_document_type(bytes)) continue;
+    if (!structural || (options.read_before && options.read_before(name))) continue;
+    // Read for the look alone: a part left in its archive entry stays there.
+    if (!opc::declares_document_type(*bytes.for_one_read())) continue;
     auto parsed = read_part_xml(package, name);
     if (!parsed.ok()) return err(std::move(parsed).error());
   }
@@ -161,7 +163,9 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
 
 ReadResult<LoadResult> read_presentation(const opc::Package& package, std::string_view fallback_title,
                                          const ReadOptions& options) {
-  if (auto refused = refuse_document_types(package); !refused.ok()) return fail<LoadResult>(std::move(refused).error());
+  if (auto refused = refuse_document_types(package, options); !refused.ok()) {
+    return fail<LoadResult>(std::move(refused).error());
+  }
   auto main_target = opc::relationship_target_by_type(package, opc::PACKAGE_ROOT, "/officeDocument");
   if (!main_target.ok()) return fail<LoadResult>(ReadError::package_failure(std::move(main_target).error()));
   if (!*main_target) return fail<LoadResult>(ReadError::not_presentation("нет связи officeDocument"));

@@ -33,6 +33,10 @@ struct ReadOptions {
   // relationships part must parse, and nothing is made of them; the deck then
   // lacks their slides too.
   std::function<bool(std::string_view slide_part)> check_slide;
+  // Parts that hold what a read that succeeded took them as (a save reading
+  // back the package it wrote over a source it read): the document type
+  // declarations that read refused are not looked for in them again.
+  std::function<bool(std::string_view part)> read_before;
   // Shown each slide part read, as parsed, with the id of the slide read from
   // it and the part's relationships, for what a caller takes from the markup
   // beside the deck.

@@ -160,12 +160,11 @@ std::unordered_set<std::string_view> slides_as_read(const opc::Package& source, 
 // against the entry's CRC-32: the record gives it without going over the
 // bytes again.
 uint32_t source_crc(const opc::PackageZip* zip, std::string_view name, const opc::PartBytes& part) {
-  const std::string_view bytes = part.saved_form();
   const opc::zip::StoredEntry* entry = zip != nullptr ? zip->entry_of(name) : nullptr;
-  if (entry != nullptr && entry->recorded && entry->size == bytes.size() && part.saved_form_may_be_entry()) {
+  if (entry != nullptr && entry->recorded && entry->size == part.saved_size() && part.saved_form_may_be_entry()) {
     return entry->crc;
   }
-  return opc::zip::crc32_of(bytes);
+  return opc::zip::crc32_of(part.saved_form());
 }
 
 }  // namespace
@@ -235,7 +234,7 @@ SaveResult<void> verify_saved_package(SavedPackage saved, const PartNameSet& cla
     auto held = claimed_in_reread.find(name);
     auto read = claimed_in_source.find(name);
     if (held == reread.parts.end() || read == source.parts.end() || !(held->second == read->second) ||
-        record.size != read->second.saved_form().size() ||
+        record.size != read->second.saved_size() ||
         record.crc != source_crc(saved.source_zip, name, read->second)) {
       return whole();
     }
@@ -245,7 +244,7 @@ SaveResult<void> verify_saved_package(SavedPackage saved, const PartNameSet& cla
       [&](std::string_view name, const opc::PartBytes& bytes) {
         auto listed = listed_source.find(name);
         if (listed == opened.listed.end()) return in_reread.find(name)->second == bytes;
-        return listed->second.size == bytes.saved_form().size() &&
+        return listed->second.size == bytes.saved_size() &&
                listed->second.crc == source_crc(saved.source_zip, name, bytes);
       },
       [&](const auto& visit) {
@@ -260,6 +259,12 @@ SaveResult<void> verify_saved_package(SavedPackage saved, const PartNameSet& cla
   // A slide part the save wrote reads or ends the read from its part and
   // relationships part alone: they are parsed, and no slide is built of them.
   options.check_slide = [](std::string_view) { return true; };
+  // The source was read: what the saved package holds as the source does reads as it did.
+  options.read_before = [&](std::string_view name) {
+    auto held = reread.parts.find(name);
+    auto read = source.parts.find(name);
+    return held != reread.parts.end() && read != source.parts.end() && held->second == read->second;
+  };
   options.relationships = saved.relationships;
   return read_back(reread, options);
 }
