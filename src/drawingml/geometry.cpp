@@ -214,22 +214,48 @@ std::optional<model::ShapePath> evaluate_path(const GeometryDefinition& geometry
 
 }  // namespace
 
+namespace {
+
+uint64_t guide_name_hash(std::string_view name) {
+  uint64_t h = 14695981039346656037ull;
+  for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return h;
+}
+
+}  // namespace
+
+// The slot that holds `name`, or the empty slot where it would go.
+size_t GuideTable::slot_of(std::string_view name) const {
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = guide_name_hash(name) & mask;; i = (i + 1) & mask) {
+    const uint32_t at = slots_[i];
+    if (at == 0 || values_[at - 1].first == name) return i;
+  }
+}
+
+void GuideTable::grow_slots() {
+  std::vector<uint32_t> old = std::move(slots_);
+  slots_.assign(old.empty() ? 128 : old.size() * 2, 0);
+  for (size_t i = 0; i < values_.size(); ++i) slots_[slot_of(values_[i].first)] = static_cast<uint32_t>(i + 1);
+}
+
 void GuideTable::set(std::string_view name, double value) {
-  for (auto& [key, stored] : values_) {
-    if (key == name) {
-      stored = value;
-      return;
-    }
+  if (2 * (values_.size() + 1) > slots_.size()) grow_slots();
+  const size_t slot = slot_of(name);
+  if (slots_[slot] != 0) {
+    values_[slots_[slot] - 1].second = value;
+    return;
   }
   if (values_.empty()) values_.reserve(64);
   values_.emplace_back(std::string(name), value);
+  slots_[slot] = static_cast<uint32_t>(values_.size());
 }
 
 std::optional<double> GuideTable::find(std::string_view name) const {
-  for (auto it = values_.rbegin(); it != values_.rend(); ++it) {
-    if (it->first == name) return it->second;
-  }
-  return std::nullopt;
+  if (slots_.empty()) return std::nullopt;
+  const uint32_t at = slots_[slot_of(name)];
+  if (at == 0) return std::nullopt;
+  return values_[at - 1].second;
 }
 
 GuideTable builtin_guides(double w, double h) {

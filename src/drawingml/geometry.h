@@ -90,9 +90,15 @@ class GuideTable {
   size_t size() const { return values_.size(); }
 
  private:
-  // A few dozen short names per shape: a flat list searched from the newest
-  // entry is cheaper than a tree of allocated nodes.
+  // A few dozen short names per shape, most looked up many times and most
+  // operands of a path numbers, which no name matches: the names in a flat
+  // list, found through a small open-addressed table of their positions.
+  size_t slot_of(std::string_view name) const;
+  void grow_slots();
   std::vector<std::pair<std::string, double>> values_;
+  // Each slot holds a position in values_ plus one, or 0 for none; the table
+  // is at most half full.
+  std::vector<uint32_t> slots_;
 };
 
 // The 47 built-in guides of a box: w, h, l, t, r, b, hc, vc, ss, ls, the angle

@@ -229,6 +229,28 @@ TEST(GuideTable, GuidesSeeEarlierGuidesAndReplaceByName) {
   EXPECT_EQ(*t.find(""), 3);
 }
 
+// Far more guides than a shape usually holds: every one stays found by its
+// name as the table grows, a name replaced keeps one entry, and a word no
+// guide is named by is read as a number, unless a guide takes it as its name.
+TEST(GuideTable, ManyGuidesStayFoundAndNamesComeBeforeNumbers) {
+  GuideTable t = builtin_guides(100, 100);
+  const size_t builtins = t.size();
+  std::vector<GuideFormula> guides;
+  guides.push_back({"g0", "val 1"});
+  for (int i = 1; i < 600; ++i) guides.push_back({"g" + std::to_string(i), "+- g" + std::to_string(i - 1) + " 1 0"});
+  guides.push_back({"g7", "val 70"});
+  evaluate_guides(t, guides);
+  EXPECT_EQ(t.size(), builtins + 600);
+  for (int i = 0; i < 600; ++i) {
+    ASSERT_EQ(t.find("g" + std::to_string(i)), i == 7 ? 70.0 : i + 1.0) << i;
+  }
+  EXPECT_EQ(*t.find("w"), 100);
+  EXPECT_EQ(t.find("g600"), std::nullopt);
+  EXPECT_EQ(resolve_operand(t, "21600"), 21600);
+  t.set("21600", 5);
+  EXPECT_EQ(resolve_operand(t, "21600"), 5);
+}
+
 TEST(CoordinateText, RoundsToThreeDecimalsAndSaturates) {
   struct Case {
     double value;
