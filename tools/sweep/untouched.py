@@ -486,6 +486,8 @@ def plan(mode, texts):
 
 BREAK_MODES = ["br-remove", "join", "empty-join", "break-add", "enter-start", "enter-end", "twins"]
 MODES.extend(BREAK_MODES)
+# The modes run_edit_mode runs: splices of a plan, one save.
+EDIT_MODES = ("splice-start", "splice-end", "two-splices", "typing") + tuple(BREAK_MODES)
 
 
 def break_kinds(text):
@@ -611,9 +613,10 @@ def saved(session, out):
     return base64.b64decode(reply["data"])
 
 
-def run_edit_mode(session, path, mode, original):
+def run_edit_mode(session, path, mode, original, opened=None):
+    """One mode of splices; `opened`: the reply of the deck's open in this session, when a read just made it."""
     out = Findings(os.path.basename(path), mode)
-    opened = open_deck(session, path)
+    opened = opened or open_deck(session, path)
     if not opened.get("ok"):
         out.add({}, "open refused", str(opened.get("reason")), drawn=False)
         return [out.record("")]
@@ -630,14 +633,16 @@ def run_edit_mode(session, path, mode, original):
 
 def run_design_mode(session, path, original, count):
     records = []
-    # The designs a document offers: asked with the deck open, as theme_list needs one.
-    open_deck(session, path)
+    # The designs a document offers: asked with the deck open, as theme_list needs one; a list changes nothing, and
+    # the first design is applied to that open.
+    opened = open_deck(session, path)
     themes = session.call("theme_list").get("themes") or []
     designs = [t["id"] for t in themes[1:]]
     random.Random(f"designs {os.path.basename(path)}").shuffle(designs)
-    for design in designs[:count]:
+    for k, design in enumerate(designs[:count]):
         out = Findings(os.path.basename(path), "design-splice")
-        opened = open_deck(session, path)
+        if k:
+            opened = open_deck(session, path)
         reply = session.call("theme_apply", {"themeId": design}) if opened.get("ok") else opened
         if not reply.get("ok"):
             out.add({}, "design refused", f"{reply.get('code')}: {reply.get('reason')}", drawn=False)
@@ -740,15 +745,17 @@ def font_set_for(design_fonts, rng):
 def run_design_fonts_mode(session, path, original, count):
     records = []
     name = os.path.basename(path)
-    open_deck(session, path)
+    # the designs as design-splice asks them, the first applied to the open they are asked with
+    reply = open_deck(session, path)
     themes = session.call("theme_list").get("themes") or []
     designs = [t["id"] for t in themes[1:]]
     rng = random.Random(f"design-fonts {name}")
     rng.shuffle(designs)
-    for design in designs[:count]:
+    for k, design in enumerate(designs[:count]):
         out, label = Findings(name, "design-fonts"), design
         # the deck afresh, the design, then a font set other than the design's
-        reply = open_deck(session, path)
+        if k:
+            reply = open_deck(session, path)
         if reply.get("ok"):
             reply = session.call("theme_apply", {"themeId": design})
         if reply.get("ok"):
@@ -839,6 +846,17 @@ def read_unshown_looks(warnings, slide_id, name):
     return frozenset(out)
 
 
+def patched_slides(slides, changed):
+    """A deck's slides after a request, from those before and what its reply says it changed: the slides it gives
+    (by id, new ones at their place in its order), those it removed gone."""
+    by_id = {s.get("id"): s for s in slides}
+    removed = set(changed.get("removed") or [])
+    for s in changed.get("slides") or []:
+        by_id[s.get("id")] = s
+    order = changed.get("order") or [s.get("id") for s in slides]
+    return [by_id[i] for i in order if i in by_id and i not in removed]
+
+
 def run_paste_mode(session, path, original, sources, folder=None):
     records = []
     for source_path in sources:
@@ -853,24 +871,34 @@ def run_paste_mode(session, path, original, sources, folder=None):
         layouts = [{k: l[k] for k in ("id", "name", "layoutType") if k in l} for l in source.get("layouts", [])]
         # the media each slide names, handed out by the source's session before the target opens
         chosen = [(n, s, uploads(s)) for n, s in enumerate(source.get("slides") or [])]
-        if not open_deck(session, path).get("ok"):
+        opened = open_deck(session, path)
+        if not opened.get("ok"):
             out.add({}, "open refused", os.path.basename(path), drawn=False)
             records.append(out.record(label))
             continue
+        # The target's slides as each paste finds them: the open's, patched with what each paste says it changed (as
+        # a client keeps its copy); the last against the snapshot after all of them.
+        held = list((opened.get("deck") or {}).get("slides") or [])
         pasted = []  # (source slide index, snapshot, reply slide, warnings, the target's elements by id before)
         for n, slide, media in chosen:
             params = {"slides": [slide], "layouts": layouts}
             if media:
                 params["media"] = media
-            before = {e["id"]: (s["id"], e) for s in (session.call("deck_snapshot").get("deck") or {}).get("slides") or []
-                      for e in s.get("elements") or [] if isinstance(e.get("id"), str)}
+            before = {e["id"]: (s["id"], e) for s in held for e in s.get("elements") or []
+                      if isinstance(e.get("id"), str)}
             reply = session.call("slide_paste", params)
             if not reply.get("ok"):
                 out.figures["refused"] += 1
                 out.add({"slide": n + 1}, "paste refused", f"{reply.get('code')}: {reply.get('reason')}", drawn=False)
                 continue
+            changed = reply.get("changed") or {}
+            # a change told element by element is asked of the session whole
+            held = patched_slides(held, changed) if not changed.get("elements") else \
+                (session.call("deck_snapshot").get("deck") or {}).get("slides") or []
             pasted.append((n, slide, (reply.get("slides") or [None])[0], reply.get("warnings") or [], before))
         snapshot = session.call("deck_snapshot").get("deck") or {}
+        if held != (snapshot.get("slides") or []):
+            out.add({}, "paste told", "the slides the pastes told differ from the snapshot after them", drawn=True)
         order = [s["id"] for s in snapshot.get("slides") or []]
         edits, pairs, keys, declared, copies = {}, [], {}, {}, {}
         for n, slide, new, warnings, before in pasted:
@@ -1008,9 +1036,10 @@ READ_KINDS = {"size": ("sz",), "typeface": ("latin",), "colour": ("color", "alph
               "flags": ("b", "i", "u", "strike", "cap")}
 
 
-def run_read_mode(session, path, original):
+def run_read_mode(session, path, original, opened=None):
+    """The read mode, on `opened` (the reply of the deck's open in this session) when given."""
     out = Findings(os.path.basename(path), "read")
-    opened = open_deck(session, path)
+    opened = opened or open_deck(session, path)
     if not opened.get("ok"):
         out.add({}, "open refused", str(opened.get("reason")), drawn=False)
         return [out.record("")]
@@ -1166,11 +1195,16 @@ def sweep_deck(job):
         return refused_at_open(path, program, timeout)
     original = resolved_original(path, folder)
     session = worker_session(program, timeout)
+    # The open a read looks at serves the splices that follow it in the job: the document is as opened.
+    opened = None
     for mode in modes:
         started = time.time()
         try:
             if mode == "read":
-                got = run_read_mode(session, path, original)
+                opened = open_deck(session, path)
+                got = run_read_mode(session, path, original, opened)
+            elif mode in EDIT_MODES and opened is not None:
+                got, opened = run_edit_mode(session, path, mode, original, opened), None
             elif mode == "paste-splice":
                 got = run_paste_mode(session, path, original, paste_sources, folder)
             elif mode == "design-splice":
@@ -1181,7 +1215,10 @@ def sweep_deck(job):
                 got = run_design_fonts_mode(session, path, original, designs)
             else:
                 got = run_edit_mode(session, path, mode, original)
+            if mode != "read":
+                opened = None
         except SessionDied as died:
+            opened = None
             out = Findings(os.path.basename(path), mode)
             out.add({}, "crashed", str(died), drawn=True)
             got = [out.record("")]
@@ -1829,8 +1866,14 @@ def main():
             if not is_package(d):
                 jobs.append((d, modes, program, args.timeout, [], args.designs, folder))
                 continue
-            for m in sorted(modes, key=lambda m: weight[m]):
-                jobs.append((d, [m], program, args.timeout, sources.get(d, []), args.designs, folder))
+            ordered = sorted(modes, key=lambda m: weight[m])
+            # the read and the first splices share one open of the deck
+            if "read" in ordered and "splice-start" in ordered:
+                ordered.remove("splice-start")
+                ordered[ordered.index("read")] = ["read", "splice-start"]
+            for m in ordered:
+                jobs.append((d, m if isinstance(m, list) else [m], program, args.timeout, sources.get(d, []),
+                             args.designs, folder))
         for deck_records in pool.imap_unordered(sweep_deck, jobs):
             for r in deck_records:
                 log.write(json.dumps(r, default=sorted) + "\n")
