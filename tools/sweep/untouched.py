@@ -77,6 +77,7 @@ import hashlib
 import io
 import json
 import multiprocessing
+import multiprocessing.util
 import os
 import pickle
 import random
@@ -1184,6 +1185,8 @@ def worker_session(program, timeout):
     session = _session.get((program, timeout))
     if session is None or session.proc.poll() is not None:
         session = _session[(program, timeout)] = Session(program, timeout)
+        # ended with the worker (a pool's worker that is closed, not terminated, runs its finalizers)
+        multiprocessing.util.Finalize(session, session.close, exitpriority=10)
     return session
 
 
@@ -1878,6 +1881,9 @@ def main():
             for r in deck_records:
                 log.write(json.dumps(r, default=sorted) + "\n")
             records.extend(deck_records)
+        # the workers end their sessions as they exit
+        pool.close()
+        pool.join()
     # The summary's rows and examples in the order of the modes and decks,
     # however the jobs finished.
     order = {m: i for i, m in enumerate(MODES)}
