@@ -135,6 +135,9 @@ def char_diffs(was, now):
     """The drawn keys and the link keys in which two units' looks differ (colours within the rounding of transforms
     agree, as in a read)."""
     ch = was["ch"]
+    # looks equal in every key differ in none (a colour that is no colour, which agrees with nothing, aside)
+    if was["look"] == now["look"] and same_look("color", was["look"].get("color"), now["look"].get("color")):
+        return [], []
     drawn = []
     for key in CHAR_KEYS:
         if key == "ea" and not (ch and is_east_asian(ch)) or key == "cs" and not (ch and is_complex_script(ch)):
@@ -1457,7 +1460,8 @@ def run_paragraph_mode(session, path, mode, original):
         edited[eid] = (i, text["key"])
         if f"approximated {sid}: text-gradient-run {text['name']}" in warnings:
             declared[i].add(text["key"])
-    shown = session.call("deck_snapshot").get("deck") or {}
+    # the session's snapshot of the edited texts, which level compares with a read of the save
+    shown = (session.call("deck_snapshot").get("deck") or {}) if mode == "level" else {}
     saved_data = saved(session, out)
     if saved_data is not None:
         was = drawn_looks.resolve(data, parts=paragraph_markup_trees(data, changes) if changes else None)
