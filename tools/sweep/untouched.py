@@ -11,7 +11,8 @@ alignment, spacing and bullet of each paragraph; a line break stays a line break
 colour (+mj-lt, a scheme colour) must stay too, which a later design follows; a change of it alone is counted apart
 ("links"). A paragraph end's look counts where it draws: in a paragraph without characters.
 
-Modes (each one session per deck, every text of the deck edited in it, one save):
+Modes (each a fresh open of the deck, every text of the deck edited in it, one save; a worker's session serves the
+modes it runs, and each original is resolved once for all of them):
 - splice-start, splice-end: one text_splice at the start / at the end of every text with characters;
 - two-splices: in every text of two paragraphs or more, a splice at the start of its first paragraph with
   characters and one in the middle of its last (one request each): the paragraphs between are untouched;
