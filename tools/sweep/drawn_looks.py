@@ -120,11 +120,37 @@ def integer(value):
 # ---------------------------------------------------------------------------
 # The package: parts by name (letter case aside), relationships, parsed markup.
 
+# Parsed parts by their bytes, shared by the packages read here: a save holds most of its parts as the file it was
+# opened from did, byte for byte, and a sweep reads the file and many saves of it. A shared tree is never changed;
+# a package that changes its trees reads them unshared.
+_PARSED = {}
+_PARSED_LIMIT = 4000
+
+
+def parsed(raw):
+    tree = _PARSED.get(raw)
+    if tree is None:
+        if len(_PARSED) >= _PARSED_LIMIT:
+            _PARSED.clear()
+        tree = _PARSED[raw] = parse(raw)
+    return tree
+
+
+def parse(raw):
+    for strict, transitional in STRICT.items():
+        raw = raw.replace(strict.encode(), transitional.encode())
+    return ET.fromstring(raw)
+
+
 class Package:
-    def __init__(self, data):
+    """A package's parts; `parts` gives trees that stand for some of them (by name as asked), and `shared` whether
+    its trees are the ones other packages of the same bytes read (never to be changed)."""
+
+    def __init__(self, data, parts=None, shared=True):
         self.zip = zipfile.ZipFile(io.BytesIO(data) if isinstance(data, (bytes, bytearray)) else data)
         self.names = {n.lower(): n for n in self.zip.namelist()}
-        self.cache = {}
+        self.cache = dict(parts or {})
+        self.shared = shared
 
     def has(self, name):
         return name.lower() in self.names
@@ -132,9 +158,7 @@ class Package:
     def xml(self, name):
         if name not in self.cache:
             raw = self.zip.read(self.names[name.lower()])
-            for strict, transitional in STRICT.items():
-                raw = raw.replace(strict.encode(), transitional.encode())
-            self.cache[name] = ET.fromstring(raw)
+            self.cache[name] = parsed(raw) if self.shared else parse(raw)
         return self.cache[name]
 
     def rels(self, name):
@@ -486,8 +510,8 @@ class Deck:
     """A package resolved: `slides`, each {"part", "texts": [Text]}; a Text is {"key", "name", "placeholder",
     "text", "paragraphs", "units"}."""
 
-    def __init__(self, data, tables=True):
-        self.pkg = Package(data)
+    def __init__(self, data, tables=True, parts=None):
+        self.pkg = Package(data, parts)
         self.tables = tables
         self.lists = {}
         main = next((t for ty, t in self.pkg.rels("").values() if ty.endswith("/officeDocument")),
@@ -767,8 +791,9 @@ LINK_KEYS = ("latinRef", "eaRef", "csRef", "colorRef")
 PARA_KEYS = ("lvl", "marL", "indent", "algn", "rtl", "lnSpc", "spcBef", "spcAft", "bullet", "buFont", "buClr", "buSz")
 
 
-def resolve(data, tables=True):
-    return Deck(data, tables)
+def resolve(data, tables=True, parts=None):
+    """The package `data` resolved; `parts`: trees that stand for some of its parts, by name."""
+    return Deck(data, tables, parts)
 
 
 def main():

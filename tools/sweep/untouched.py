@@ -11,7 +11,8 @@ alignment, spacing and bullet of each paragraph; a line break stays a line break
 colour (+mj-lt, a scheme colour) must stay too, which a later design follows; a change of it alone is counted apart
 ("links"). A paragraph end's look counts where it draws: in a paragraph without characters.
 
-Modes (each one session per deck, every text of the deck edited in it, one save):
+Modes (each a fresh open of the deck, every text of the deck edited in it, one save; a worker's session serves the
+modes it runs, and each original is resolved once for all of them):
 - splice-start, splice-end: one text_splice at the start / at the end of every text with characters;
 - two-splices: in every text of two paragraphs or more, a splice at the start of its first paragraph with
   characters and one in the middle of its last (one request each): the paragraphs between are untouched;
@@ -73,13 +74,17 @@ for what the edit or the read declared.
 import argparse
 import base64
 import collections
+import hashlib
 import io
 import json
 import multiprocessing
+import multiprocessing.util
 import os
+import pickle
 import random
 import subprocess
 import sys
+import tempfile
 import time
 import xml.etree.ElementTree as ET
 import zipfile
@@ -131,6 +136,9 @@ def char_diffs(was, now):
     """The drawn keys and the link keys in which two units' looks differ (colours within the rounding of transforms
     agree, as in a read)."""
     ch = was["ch"]
+    # looks equal in every key differ in none (a colour that is no colour, which agrees with nothing, aside)
+    if was["look"] == now["look"] and same_look("color", was["look"].get("color"), now["look"].get("color")):
+        return [], []
     drawn = []
     for key in CHAR_KEYS:
         if key == "ea" and not (ch and is_east_asian(ch)) or key == "cs" and not (ch and is_complex_script(ch)):
@@ -156,6 +164,8 @@ def compare_text(was, now, edits, where, out, drawn_only=False):
         out.changed_text(where)
         return
     changed_chars = changed_links = 0
+    # the paragraphs before the edits that hold no drawn unit: their ends' looks count where they draw
+    drawing = {w["p"] for w in units_was if w["kind"] in DRAWN_UNITS}
     for j, o in enumerate(origin):
         u = units_now[j]
         if o is None:
@@ -172,7 +182,7 @@ def compare_text(was, now, edits, where, out, drawn_only=False):
             changed_chars += 1
             continue
         drawn, links = char_diffs(w, u)
-        empty = not any(x["kind"] in DRAWN_UNITS for x in units_was if x["p"] == w["p"])
+        empty = w["p"] not in drawing
         if w["kind"] in DRAWN_UNITS:
             figures["characters"] += 1
         for key in drawn:
@@ -198,13 +208,20 @@ def compare_text(was, now, edits, where, out, drawn_only=False):
     # another and its first unit
     paragraph_of_now = [u["p"] for u in units_now]
     mapped = collections.defaultdict(set)
+    after = {}  # each unit before the edits that stays: where it is after them (the first place)
     for j, o in enumerate(origin):
         if o is not None:
             mapped[paragraph_of_now[j]].add(units_was[o]["p"])
+            after.setdefault(o, j)
+    # each paragraph after the edits: its first drawn unit
+    first_drawn = {}
+    for j, u in enumerate(units_now):
+        if u["kind"] in DRAWN_UNITS:
+            first_drawn.setdefault(u["p"], j)
     changed_paragraphs = 0
     for k, para in enumerate(was["paragraphs"]):
         start = para["start"]
-        target = next((paragraph_of_now[j] for j, o in enumerate(origin) if o == start), None)
+        target = paragraph_of_now[after[start]] if start in after else None
         if target is None or mapped[target] != {k}:
             continue
         figures["paragraphs"] += 1
@@ -212,7 +229,7 @@ def compare_text(was, now, edits, where, out, drawn_only=False):
         keys = [key for key in PARA_KEYS if para.get(key) != other.get(key)]
         # a bullet that states no colour or typeface takes its first character's: where the edit put that character
         # there, the bullet shows what the edit typed
-        first = next((j for j, u in enumerate(units_now) if u["p"] == target and u["kind"] in DRAWN_UNITS), None)
+        first = first_drawn.get(target)
         if first is not None and origin[first] is None:
             follows = {"buClr": "color", "buFont": "latin"}
             keys = [key for key in keys if not (key in follows and other.get(key) == units_now[first]["look"].get(
@@ -474,6 +491,8 @@ def plan(mode, texts):
 
 BREAK_MODES = ["br-remove", "join", "empty-join", "break-add", "enter-start", "enter-end", "twins"]
 MODES.extend(BREAK_MODES)
+# The modes run_edit_mode runs: splices of a plan, one save.
+EDIT_MODES = ("splice-start", "splice-end", "two-splices", "typing") + tuple(BREAK_MODES)
 
 
 def break_kinds(text):
@@ -599,9 +618,10 @@ def saved(session, out):
     return base64.b64decode(reply["data"])
 
 
-def run_edit_mode(session, path, mode, original):
+def run_edit_mode(session, path, mode, original, opened=None):
+    """One mode of splices; `opened`: the reply of the deck's open in this session, when a read just made it."""
     out = Findings(os.path.basename(path), mode)
-    opened = open_deck(session, path)
+    opened = opened or open_deck(session, path)
     if not opened.get("ok"):
         out.add({}, "open refused", str(opened.get("reason")), drawn=False)
         return [out.record("")]
@@ -618,14 +638,16 @@ def run_edit_mode(session, path, mode, original):
 
 def run_design_mode(session, path, original, count):
     records = []
-    # The designs a document offers: asked with the deck open, as theme_list needs one.
-    open_deck(session, path)
+    # The designs a document offers: asked with the deck open, as theme_list needs one; a list changes nothing, and
+    # the first design is applied to that open.
+    opened = open_deck(session, path)
     themes = session.call("theme_list").get("themes") or []
     designs = [t["id"] for t in themes[1:]]
     random.Random(f"designs {os.path.basename(path)}").shuffle(designs)
-    for design in designs[:count]:
+    for k, design in enumerate(designs[:count]):
         out = Findings(os.path.basename(path), "design-splice")
-        opened = open_deck(session, path)
+        if k:
+            opened = open_deck(session, path)
         reply = session.call("theme_apply", {"themeId": design}) if opened.get("ok") else opened
         if not reply.get("ok"):
             out.add({}, "design refused", f"{reply.get('code')}: {reply.get('reason')}", drawn=False)
@@ -728,15 +750,17 @@ def font_set_for(design_fonts, rng):
 def run_design_fonts_mode(session, path, original, count):
     records = []
     name = os.path.basename(path)
-    open_deck(session, path)
+    # the designs as design-splice asks them, the first applied to the open they are asked with
+    reply = open_deck(session, path)
     themes = session.call("theme_list").get("themes") or []
     designs = [t["id"] for t in themes[1:]]
     rng = random.Random(f"design-fonts {name}")
     rng.shuffle(designs)
-    for design in designs[:count]:
+    for k, design in enumerate(designs[:count]):
         out, label = Findings(name, "design-fonts"), design
         # the deck afresh, the design, then a font set other than the design's
-        reply = open_deck(session, path)
+        if k:
+            reply = open_deck(session, path)
         if reply.get("ok"):
             reply = session.call("theme_apply", {"themeId": design})
         if reply.get("ok"):
@@ -827,7 +851,18 @@ def read_unshown_looks(warnings, slide_id, name):
     return frozenset(out)
 
 
-def run_paste_mode(session, path, original, sources):
+def patched_slides(slides, changed):
+    """A deck's slides after a request, from those before and what its reply says it changed: the slides it gives
+    (by id, new ones at their place in its order), those it removed gone."""
+    by_id = {s.get("id"): s for s in slides}
+    removed = set(changed.get("removed") or [])
+    for s in changed.get("slides") or []:
+        by_id[s.get("id")] = s
+    order = changed.get("order") or [s.get("id") for s in slides]
+    return [by_id[i] for i in order if i in by_id and i not in removed]
+
+
+def run_paste_mode(session, path, original, sources, folder=None):
     records = []
     for source_path in sources:
         out = Findings(os.path.basename(path), "paste-splice")
@@ -837,28 +872,38 @@ def run_paste_mode(session, path, original, sources):
             out.add({}, "open refused", label, drawn=False)
             records.append(out.record(label))
             continue
-        source_resolved = drawn_looks.resolve(open(source_path, "rb").read())
+        source_resolved = resolved_original(source_path, folder)
         layouts = [{k: l[k] for k in ("id", "name", "layoutType") if k in l} for l in source.get("layouts", [])]
         # the media each slide names, handed out by the source's session before the target opens
         chosen = [(n, s, uploads(s)) for n, s in enumerate(source.get("slides") or [])]
-        if not open_deck(session, path).get("ok"):
+        opened = open_deck(session, path)
+        if not opened.get("ok"):
             out.add({}, "open refused", os.path.basename(path), drawn=False)
             records.append(out.record(label))
             continue
+        # The target's slides as each paste finds them: the open's, patched with what each paste says it changed (as
+        # a client keeps its copy); the last against the snapshot after all of them.
+        held = list((opened.get("deck") or {}).get("slides") or [])
         pasted = []  # (source slide index, snapshot, reply slide, warnings, the target's elements by id before)
         for n, slide, media in chosen:
             params = {"slides": [slide], "layouts": layouts}
             if media:
                 params["media"] = media
-            before = {e["id"]: (s["id"], e) for s in (session.call("deck_snapshot").get("deck") or {}).get("slides") or []
-                      for e in s.get("elements") or [] if isinstance(e.get("id"), str)}
+            before = {e["id"]: (s["id"], e) for s in held for e in s.get("elements") or []
+                      if isinstance(e.get("id"), str)}
             reply = session.call("slide_paste", params)
             if not reply.get("ok"):
                 out.figures["refused"] += 1
                 out.add({"slide": n + 1}, "paste refused", f"{reply.get('code')}: {reply.get('reason')}", drawn=False)
                 continue
+            changed = reply.get("changed") or {}
+            # a change told element by element is asked of the session whole
+            held = patched_slides(held, changed) if not changed.get("elements") else \
+                (session.call("deck_snapshot").get("deck") or {}).get("slides") or []
             pasted.append((n, slide, (reply.get("slides") or [None])[0], reply.get("warnings") or [], before))
         snapshot = session.call("deck_snapshot").get("deck") or {}
+        if held != (snapshot.get("slides") or []):
+            out.add({}, "paste told", "the slides the pastes told differ from the snapshot after them", drawn=True)
         order = [s["id"] for s in snapshot.get("slides") or []]
         edits, pairs, keys, declared, copies = {}, [], {}, {}, {}
         for n, slide, new, warnings, before in pasted:
@@ -996,9 +1041,10 @@ READ_KINDS = {"size": ("sz",), "typeface": ("latin",), "colour": ("color", "alph
               "flags": ("b", "i", "u", "strike", "cap")}
 
 
-def run_read_mode(session, path, original):
+def run_read_mode(session, path, original, opened=None):
+    """The read mode, on `opened` (the reply of the deck's open in this session) when given."""
     out = Findings(os.path.basename(path), "read")
-    opened = open_deck(session, path)
+    opened = opened or open_deck(session, path)
     if not opened.get("ok"):
         out.add({}, "open refused", str(opened.get("reason")), drawn=False)
         return [out.record("")]
@@ -1097,52 +1143,97 @@ def refused_at_open(path, program, timeout):
     return [record]
 
 
-# The last original resolved in this worker: the jobs of one deck's modes
-# mostly follow one another.
+# The originals resolved once each, before any mode runs, and kept as pickles in a folder the jobs name: every mode
+# of a deck, and each paste that takes a deck's slides, draws against the same resolve. A worker keeps the last it
+# loaded, as the jobs of one deck's modes mostly follow one another.
 _resolved_original = {}
 
 
-def resolved_original(path):
+def original_file(folder, path):
+    digest = hashlib.sha1(os.path.abspath(path).encode()).hexdigest()[:12]
+    return os.path.join(folder, f"{digest}-{os.path.basename(path)}.pickle")
+
+
+def resolve_original(job):
+    """Resolves one original into the folder; the count of its texts and units (what its sweep costs, roughly)."""
+    path, folder = job
+    if not is_package(path):
+        return path, 0
+    resolved = Slides(drawn_looks.resolve(open(path, "rb").read()).slides)
+    name = original_file(folder, path)
+    with open(name + ".part", "wb") as f:
+        pickle.dump(resolved, f, protocol=pickle.HIGHEST_PROTOCOL)
+    os.replace(name + ".part", name)
+    return path, sum(len(t["units"]) + 50 for s in resolved.slides for t in s["texts"])
+
+
+def resolved_original(path, folder=None):
     if path not in _resolved_original:
-        _resolved_original.clear()
-        _resolved_original[path] = drawn_looks.resolve(open(path, "rb").read())
+        if len(_resolved_original) >= 4:
+            _resolved_original.clear()
+        name = original_file(folder, path) if folder else None
+        if name and os.path.exists(name):
+            with open(name, "rb") as f:
+                _resolved_original[path] = pickle.load(f)
+        else:
+            _resolved_original[path] = Slides(drawn_looks.resolve(open(path, "rb").read()).slides)
     return _resolved_original[path]
 
 
+# The session of this worker: one program serves every job the worker runs (each mode opens its deck afresh,
+# which replaces the document and its history), and a new one follows a session that died.
+_session = {}
+
+
+def worker_session(program, timeout):
+    session = _session.get((program, timeout))
+    if session is None or session.proc.poll() is not None:
+        session = _session[(program, timeout)] = Session(program, timeout)
+        # ended with the worker (a pool's worker that is closed, not terminated, runs its finalizers)
+        multiprocessing.util.Finalize(session, session.close, exitpriority=10)
+    return session
+
+
 def sweep_deck(job):
-    path, modes, program, timeout, paste_sources, designs = job
+    path, modes, program, timeout, paste_sources, designs = job[:6]
+    folder = job[6] if len(job) > 6 else None
     records = []
     if not is_package(path):
         return refused_at_open(path, program, timeout)
-    original = resolved_original(path)
-    session = Session(program, timeout)
-    try:
-        for mode in modes:
-            started = time.time()
-            try:
-                if mode == "read":
-                    got = run_read_mode(session, path, original)
-                elif mode == "paste-splice":
-                    got = run_paste_mode(session, path, original, paste_sources)
-                elif mode == "design-splice":
-                    got = run_design_mode(session, path, original, designs)
-                elif mode in PARAGRAPH_MODES:
-                    got = run_paragraph_mode(session, path, mode, original)
-                elif mode == "design-fonts":
-                    got = run_design_fonts_mode(session, path, original, designs)
-                else:
-                    got = run_edit_mode(session, path, mode, original)
-            except SessionDied as died:
-                out = Findings(os.path.basename(path), mode)
-                out.add({}, "crashed", str(died), drawn=True)
-                got = [out.record("")]
-                session.close()
-                session = Session(program, timeout)
-            for r in got:
-                r["seconds"] = round(time.time() - started, 2)
-            records.extend(got)
-    finally:
-        session.close()
+    original = resolved_original(path, folder)
+    session = worker_session(program, timeout)
+    # The open a read looks at serves the splices that follow it in the job: the document is as opened.
+    opened = None
+    for mode in modes:
+        started = time.time()
+        try:
+            if mode == "read":
+                opened = open_deck(session, path)
+                got = run_read_mode(session, path, original, opened)
+            elif mode in EDIT_MODES and opened is not None:
+                got, opened = run_edit_mode(session, path, mode, original, opened), None
+            elif mode == "paste-splice":
+                got = run_paste_mode(session, path, original, paste_sources, folder)
+            elif mode == "design-splice":
+                got = run_design_mode(session, path, original, designs)
+            elif mode in PARAGRAPH_MODES:
+                got = run_paragraph_mode(session, path, mode, original)
+            elif mode == "design-fonts":
+                got = run_design_fonts_mode(session, path, original, designs)
+            else:
+                got = run_edit_mode(session, path, mode, original)
+            if mode != "read":
+                opened = None
+        except SessionDied as died:
+            opened = None
+            out = Findings(os.path.basename(path), mode)
+            out.add({}, "crashed", str(died), drawn=True)
+            got = [out.record("")]
+            session.close()
+            session = _session[(program, timeout)] = Session(program, timeout)
+        for r in got:
+            r["seconds"] = round(time.time() - started, 2)
+        records.extend(got)
     return records
 
 
@@ -1210,11 +1301,11 @@ def shape_of_key(tree, key):
     return walk(tree)
 
 
-def with_paragraph_markup(data, changes):
-    """The package `data` with paragraphs' markup changed: changes [(part, text key, paragraph, (what, name, value))],
-    each as asked_format gives it."""
+def paragraph_markup_trees(data, changes):
+    """The trees of the parts of package `data` that changes [(part, text key, paragraph, (what, name, value))],
+    each as asked_format gives it, change, by part name, so changed."""
     A, P = drawn_looks.A, drawn_looks.P
-    pkg = drawn_looks.Package(data)
+    pkg = drawn_looks.Package(data, shared=False)
     for part, key, paragraph, (what, name, value) in changes:
         shape = shape_of_key(pkg.xml(part).find(f"{{{P}}}cSld/{{{P}}}spTree"), key)
         body = shape.find(f"{{{P}}}txBody")
@@ -1246,7 +1337,13 @@ def with_paragraph_markup(data, changes):
         at = next((k for k, c in enumerate(ppr) if c.tag.split("}")[1] in PPR_ORDER
                    and PPR_ORDER.index(c.tag.split("}")[1]) > rank), len(ppr))
         ppr.insert(at, new)
-    edited = {pkg.names[part.lower()]: ET.tostring(pkg.xml(part)) for part in {c[0] for c in changes}}
+    return {part: pkg.xml(part) for part in {c[0] for c in changes}}
+
+
+def with_paragraph_markup(data, changes):
+    """The package `data` with paragraphs' markup changed as paragraph_markup_trees changes it."""
+    names = {n.lower(): n for n in zipfile.ZipFile(io.BytesIO(data)).namelist()}
+    edited = {names[part.lower()]: ET.tostring(tree) for part, tree in paragraph_markup_trees(data, changes).items()}
     out = io.BytesIO()
     with zipfile.ZipFile(io.BytesIO(data)) as source, zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as target:
         for info in source.infolist():
@@ -1258,14 +1355,15 @@ def paragraph_choice(text, mode):
     """The paragraph a mode formats in a text, or None: for format-*, the first holding a line break, else the
     first with characters; for level, in a body text of several paragraphs with characters, the second of those."""
     units = text["units"]
-    with_chars = [n for n in range(len(text["paragraphs"]))
-                  if any(u["p"] == n and u["kind"] in DRAWN_UNITS for u in units)]
+    drawing = {u["p"] for u in units if u["kind"] in DRAWN_UNITS}
+    with_chars = [n for n in range(len(text["paragraphs"])) if n in drawing]
     if mode == "level":
         ph = text["placeholder"]
         if ph is None or (ph.get("type") or "body") not in ("body", "obj") or len(with_chars) < 2:
             return None
         return with_chars[1]
-    broken = [n for n in with_chars if any(u["p"] == n and u["kind"] == "br" for u in units)]
+    breaking = {u["p"] for u in units if u["kind"] == "br"}
+    broken = [n for n in with_chars if n in breaking]
     return (broken or with_chars or [None])[0]
 
 
@@ -1363,10 +1461,11 @@ def run_paragraph_mode(session, path, mode, original):
         edited[eid] = (i, text["key"])
         if f"approximated {sid}: text-gradient-run {text['name']}" in warnings:
             declared[i].add(text["key"])
-    shown = session.call("deck_snapshot").get("deck") or {}
+    # the session's snapshot of the edited texts, which level compares with a read of the save
+    shown = (session.call("deck_snapshot").get("deck") or {}) if mode == "level" else {}
     saved_data = saved(session, out)
     if saved_data is not None:
-        was = drawn_looks.resolve(with_paragraph_markup(data, changes) if changes else data)
+        was = drawn_looks.resolve(data, parts=paragraph_markup_trees(data, changes) if changes else None)
         now = drawn_looks.resolve(saved_data)
         if len(was.slides) != len(now.slides):
             out.add({"slide": None}, "slides", f"{len(was.slides)} slides -> {len(now.slides)}", drawn=True)
@@ -1689,11 +1788,19 @@ def paragraph_self_test():
     """The markup the paragraph modes draw a save against, on the self-test's package."""
     failures = []
     slide = "ppt/slides/slide1.xml"
-    changed = drawn_looks.resolve(with_paragraph_markup(package(BODY), [
-        (slide, "sp:3", 0, ("attribute", "lvl", "1")),
-        (slide, "sp:3", 2, ("spacing", "lnSpc", ("spcPct", "150000"))),
-        (slide, "sp:3", 1, ("bullet", "buNone", {})),
-        (slide, "sp:3", 0, ("anchor", "anchor", "b"))]))
+    changes = [(slide, "sp:3", 0, ("attribute", "lvl", "1")),
+               (slide, "sp:3", 2, ("spacing", "lnSpc", ("spcPct", "150000"))),
+               (slide, "sp:3", 1, ("bullet", "buNone", {})),
+               (slide, "sp:3", 0, ("anchor", "anchor", "b"))]
+    changed = drawn_looks.resolve(with_paragraph_markup(package(BODY), changes))
+    # the changed trees read in place of their parts draw as the package written with them; the file's own trees,
+    # shared with other reads of it, stay as they were
+    in_place = drawn_looks.resolve(package(BODY), parts=paragraph_markup_trees(package(BODY), changes))
+    if in_place.slides != changed.slides:
+        failures.append("paragraph markup: the changed trees read in place draw otherwise than the package written")
+    if drawn_looks.resolve(package(BODY)).slides != drawn_looks.resolve(package(BODY)).slides or \
+            drawn_looks.resolve(package(BODY)).slides == changed.slides:
+        failures.append("paragraph markup: the file's own trees were changed")
     body = {t["key"]: t for t in changed.slides[0]["texts"]}["sp:3"]
     paragraphs = body["paragraphs"]
     checks = [
@@ -1752,24 +1859,36 @@ def main():
     decks = [os.path.abspath(d) for d in decks]
     sources = choose_paste_sources([d for d in decks if is_package(d)], args.paste_sources)
     program = os.path.abspath(args.program)
-    # One job per deck and mode, the largest decks first and the costliest
-    # modes of each first, so that many workers finish together rather than
-    # one running a large deck's every mode at the end; a file that is no
-    # package is refused once.
-    weight = {m: (0 if m in HEAVY_MODES else 1) for m in modes}
-    jobs = []
-    for d in sorted(decks, key=lambda d: -os.path.getsize(d)):
-        if not is_package(d):
-            jobs.append((d, modes, program, args.timeout, [], args.designs))
-            continue
-        for m in sorted(modes, key=lambda m: weight[m]):
-            jobs.append((d, [m], program, args.timeout, sources.get(d, []), args.designs))
     records = []
-    with multiprocessing.Pool(args.jobs) as pool, open(os.path.join(args.out, "results.jsonl"), "w") as log:
+    with multiprocessing.Pool(args.jobs) as pool, open(os.path.join(args.out, "results.jsonl"), "w") as log, \
+            tempfile.TemporaryDirectory(prefix="originals-", dir=args.out) as folder:
+        # Each original resolved once, for all its modes and the pastes of its slides.
+        weights = dict(pool.imap_unordered(resolve_original, [(d, folder) for d in decks]))
+        # One job per deck and mode, the costliest decks first and the costliest
+        # modes of each first, so that many workers finish together rather than
+        # one running a large deck's every mode at the end; a file that is no
+        # package is refused once.
+        weight = {m: (0 if m in HEAVY_MODES else 1) for m in modes}
+        jobs = []
+        for d in sorted(decks, key=lambda d: (-weights[d], -os.path.getsize(d), d)):
+            if not is_package(d):
+                jobs.append((d, modes, program, args.timeout, [], args.designs, folder))
+                continue
+            ordered = sorted(modes, key=lambda m: weight[m])
+            # the read and the first splices share one open of the deck
+            if "read" in ordered and "splice-start" in ordered:
+                ordered.remove("splice-start")
+                ordered[ordered.index("read")] = ["read", "splice-start"]
+            for m in ordered:
+                jobs.append((d, m if isinstance(m, list) else [m], program, args.timeout, sources.get(d, []),
+                             args.designs, folder))
         for deck_records in pool.imap_unordered(sweep_deck, jobs):
             for r in deck_records:
                 log.write(json.dumps(r, default=sorted) + "\n")
             records.extend(deck_records)
+        # the workers end their sessions as they exit
+        pool.close()
+        pool.join()
     # The summary's rows and examples in the order of the modes and decks,
     # however the jobs finished.
     order = {m: i for i, m in enumerate(MODES)}
