@@ -1827,7 +1827,10 @@ def main():
     ap.add_argument("--program", help="the slides program")
     ap.add_argument("--modes", default=",".join(MODES))
     ap.add_argument("--out", default="untouched-out")
-    ap.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) // 2))
+    ap.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) // 2),
+                    help="workers; 0 for one per processor this process may run on")
+    ap.add_argument("--min-processors", type=int, default=0,
+                    help="end with status 77 (a skipped test) on fewer processors than this")
     ap.add_argument("--timeout", type=float, default=120.0, help="seconds a reply may take")
     ap.add_argument("--paste-sources", type=int, default=2,
                     help="paste-splice: each deck's slides are pasted into this many others (all others when fewer)")
@@ -1851,6 +1854,13 @@ def main():
         return 77
     if not args.program or not decks:
         ap.error("--program and decks are required")
+    processors = len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else (os.cpu_count() or 1)
+    if processors < args.min_processors:
+        print(f"untouched: {processors} processors, fewer than the {args.min_processors} this run asks",
+              file=sys.stderr)
+        return 77
+    if args.jobs == 0:
+        args.jobs = processors
     modes = [m for m in args.modes.split(",") if m]
     unknown = [m for m in modes if m not in MODES]
     if unknown:
