@@ -52,7 +52,7 @@ TEST(HoldPartsCompressed, PartsAsTheirEntriesHoldThemAreMadeWhenReadAndLetGoAtTh
       {.name = "ppt/stored.bin", .content = text, .deflate = false},
       {.name = "ppt/empty.xml", .content = ""},
       // Its data begins past an extra field that only its local header has.
-      {.name = "ppt/extra.xml", .content = text, .local_extra = std::string("\x99\x99\x02\x00ab", 6)},
+      {.name = "ppt/extra.xml", .content = text, .local_extra = std::string("\x99\x99\x02\x00" "ab", 6)},
       {.name = "ppt/utf16.xml", .content = utf16},
       short_of_its_size,
       // Of two entries of one part, the later one gave it.
