@@ -239,7 +239,7 @@ void undoable(Session& session, const Work& work, const Refused& refused) {
   try {
     served = work(request_id);
     // What the request inflated of the source goes before what it left held is weighed.
-    hold_source_compressed(session);
+    let_go_source_reads(session);
     if (session.refused_after_change) {
       refusal = session.refused_after_change->reason;
       reason = refusal;

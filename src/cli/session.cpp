@@ -304,6 +304,10 @@ void hold_source_compressed(Session& session) {
   if (session.source && session.source->zip) opc::hold_parts_compressed(session.source->package, session.source->zip);
 }
 
+void let_go_source_reads(Session& session) {
+  if (session.source && session.source->zip) opc::let_go_made_parts(session.source->package, session.source->zip);
+}
+
 uint64_t slide_read_again_room(uint64_t package_bytes, uint64_t saved_limit) {
   return saved_limit - std::min(saved_limit, package_bytes);
 }

@@ -144,6 +144,9 @@ struct Session {
 // a media answer); what a request inflated of them goes again once it is
 // served. The bytes of the file stay with the source for that.
 void hold_source_compressed(Session& session);
+// After a request: lets go of what it inflated of the source's parts, looking
+// at the parts only when it inflated any.
+void let_go_source_reads(Session& session);
 
 // The limits deck_open opens a package within; a save of the session's deck
 // hands out only what opens within them.

@@ -224,6 +224,7 @@ std::shared_ptr<const std::string> PartBytes::for_one_read() const {
 const std::string& PartBytes::Deferred::bytes() {
   if (!made_ && entry_ != nullptr) {
     made_ = inflate();
+    zip_->note_part_made();
   } else if (!made_) {
     made_ = make_();
     // What the maker held (the text it patched, say) is not needed again.
@@ -816,7 +817,12 @@ const zip::StoredEntry* PackageZip::entry_of(std::string_view part) const {
   return it == by_part_.end() ? nullptr : it->second;
 }
 
+void let_go_made_parts(Package& package, const std::shared_ptr<const PackageZip>& zip) {
+  if (zip->take_part_made()) hold_parts_compressed(package, zip);
+}
+
 void hold_parts_compressed(Package& package, const std::shared_ptr<const PackageZip>& zip) {
+  zip->take_part_made();
   for (auto& [name, part] : package.parts) {
     const zip::StoredEntry* entry = part.entry();
     if (entry != nullptr) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/result.h"
@@ -383,9 +384,15 @@ class PackageZip {
   bool holds(const zip::StoredEntry& entry) const;
   const zip::SourceArchive& archive() const { return archive_; }
 
+  // Bytes held in an entry of this archive were made since the last call
+  // (noted by the bytes as they inflate): whether any were, and none since.
+  void note_part_made() const { part_made_ = true; }
+  bool take_part_made() const { return std::exchange(part_made_, false); }
+
  private:
   zip::SourceArchive archive_;
   std::map<std::string, const zip::StoredEntry*, std::less<>> by_part_;
+  mutable bool part_made_ = false;
 };
 
 // A package with the ZIP it was opened from held open.
@@ -403,6 +410,11 @@ struct PackageWithZip {
 // keeps its bytes. `zip` must be the archive the package was opened from,
 // whose bytes outlive every copy of the parts.
 void hold_parts_compressed(Package& package, const std::shared_ptr<const PackageZip>& zip);
+
+// As hold_parts_compressed, for a package it held before: lets go of what was
+// made of its parts since, and passes over its parts only when something was,
+// so that a request that read none of them pays nothing for the deck's size.
+void let_go_made_parts(Package& package, const std::shared_ptr<const PackageZip>& zip);
 
 // Opens the bytes as open_package does, with the same outcome, and keeps the
 // archive open beside the package: the bytes are read once for both.

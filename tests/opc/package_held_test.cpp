@@ -94,6 +94,32 @@ TEST(HoldPartsCompressed, PartsAsTheirEntriesHoldThemAreMadeWhenReadAndLetGoAtTh
   EXPECT_TRUE(held.package == held.opened);
 }
 
+// After a request, what it made of the held parts goes; a request that made
+// none leaves the package as it is, even a part it could hold.
+TEST(HoldPartsCompressed, WhatWasMadeSinceGoesAndNothingElseIsLookedAt) {
+  HeldSource held = open_held_source(testing::build_zip({
+      {.name = "[Content_Types].xml", .content = "<Types/>"},
+      {.name = "ppt/a.xml", .content = "<a>" + std::string(500, 'a') + "</a>"},
+      {.name = "ppt/b.xml", .content = "<b>" + std::string(500, 'b') + "</b>"},
+  }));
+  ASSERT_TRUE(held.zip);
+  hold_parts_compressed(held.package, held.zip);
+  ASSERT_FALSE(held.package.parts.at("/ppt/a.xml").made());
+
+  // Nothing made: a part put back as plain bytes stays as it was put.
+  held.package.parts.at("/ppt/b.xml") = PartBytes(held.opened.parts.at("/ppt/b.xml").str());
+  let_go_made_parts(held.package, held.zip);
+  EXPECT_EQ(held.package.parts.at("/ppt/b.xml").entry(), nullptr);
+
+  // A part read: it goes again, and the pass holds what it may hold.
+  EXPECT_EQ(held.package.parts.at("/ppt/a.xml").str(), held.opened.parts.at("/ppt/a.xml").str());
+  ASSERT_TRUE(held.package.parts.at("/ppt/a.xml").made());
+  let_go_made_parts(held.package, held.zip);
+  EXPECT_FALSE(held.package.parts.at("/ppt/a.xml").made());
+  EXPECT_NE(held.package.parts.at("/ppt/b.xml").entry(), nullptr);
+  EXPECT_TRUE(held.package == held.opened);
+}
+
 // A Strict package's parts that opening rewrote keep their text; those it
 // left as their entries hold them are held there.
 TEST(HoldPartsCompressed, PartsOpeningRewroteKeepTheirText) {
