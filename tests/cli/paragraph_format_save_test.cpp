@@ -348,5 +348,33 @@ TEST(ParagraphFormatSave, AnAlignmentLeavesTheOtherParagraphsMarkup) {
   expect_save_keeps_deck(session, "one paragraph aligned");
 }
 
+// A text the edit changes keeps the alignment markup of every paragraph it
+// carries over: an Enter at the end of the first paragraph, and typing in a
+// deeper one, leave the deeper levels drawing their own list style's
+// alignment, not the first level's that the session shows for the text.
+TEST(ParagraphFormatSave, AChangedTextLeavesTheAlignmentMarkupOfTheParagraphsItCarries) {
+  const std::string body = R"(<a:lstStyle><a:lvl1pPr algn="ctr"/><a:lvl2pPr algn="r"/></a:lstStyle><a:p>)" +
+                           run("Top") + R"(</a:p><a:p><a:pPr lvl="1"/>)" + run("Deeper") +
+                           R"(</a:p><a:p><a:pPr lvl="1" algn="l"/>)" + run("Left") + "</a:p>";
+  const struct {
+    const char* what;
+    const char* splice;
+    size_t deeper;
+  } cases[] = {
+      {"an Enter after the first paragraph", R"("at":3,"insert":"\n"})", 2},
+      {"typing in the deeper paragraph", R"("at":10,"insert":" still"})", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session session = open(body_deck(body));
+    take(session, "text_splice", kElement + c.splice);
+    const std::vector<std::string> paragraphs = saved_paragraphs(session, "3");
+    ASSERT_EQ(paragraphs.size(), c.deeper + 2);
+    EXPECT_EQ(props_of(paragraphs[c.deeper]), R"(<a:pPr lvl="1"/>)");
+    EXPECT_EQ(props_of(paragraphs[c.deeper + 1]), R"(<a:pPr lvl="1" algn="l"/>)");
+    expect_save_keeps_deck(session, c.what);
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli

@@ -235,6 +235,11 @@ markup::TextBodyChange text_element_body_change(const SlideWriterContext& writer
       const std::vector<model::ParagraphAlign> was = paragraph_aligns(*base);
       change.alignKept.resize(aligns.size());
       for (size_t i = 0; i < aligns.size() && i < was.size(); ++i) change.alignKept[i] = was[i] == aligns[i];
+    } else if (base && layouts.base == layouts.next && before.align == defaults.align) {
+      // A text the edit changed: which new line stands on which old one is
+      // the writer's to tell, from the edit's record of its characters.
+      change.alignWas = paragraph_aligns(*base);
+      change.alignNow = aligns;
     }
   }
   // Its paragraphs state the direction they show where the levels there draw another.
@@ -271,6 +276,8 @@ markup::TextBodyChange text_element_body_change(const SlideWriterContext& writer
     for (model::ParagraphAlign align : aligns) tokens.emplace_back(std::string(markup::align_token(align)));
     change.align = std::move(tokens);
     change.alignKept.clear();
+    change.alignWas.clear();
+    change.alignNow.clear();
   }
   return change;
 }

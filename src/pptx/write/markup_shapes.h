@@ -33,6 +33,12 @@ struct TextBodyChange {
   // as the text showed it: their markup's algn stays as it stands, which
   // draws what it drew at a level whose alignment is other than the first's.
   std::vector<bool> alignKept;
+  // For a text the edit changed on the same binding: each old line's
+  // alignment as the text showed it and each new line's. A new line carried
+  // over from an old one (by the edit's own record of where its characters
+  // stand) whose alignment stayed keeps its markup's algn, as alignKept does.
+  std::vector<model::ParagraphAlign> alignWas;
+  std::vector<model::ParagraphAlign> alignNow;
   // The algn token of what a paragraph stating none shows as inherited from
   // its binding, where the tokens leave it to that: a text body whose own list
   // style gives another alignment at its first level states it instead.

@@ -365,6 +365,29 @@ markup::TextBodyChange with_kept_aligns(markup::TextBodyChange change, opc::XmlN
   return change;
 }
 
+// The change with each line of a changed text that stands on an old line
+// whose alignment the edit left (alignWas against alignNow) stating the algn
+// of the source paragraph it keeps its properties from, or none where that
+// states none: as with_kept_aligns does for an unchanged text, with the lines
+// paired by the edit's own record rather than by their places.
+markup::TextBodyChange with_carried_aligns(markup::TextBodyChange change, opc::XmlNode body, std::string_view source,
+                                           std::string_view text, const CharacterAlignment& alignment) {
+  if (!change.align || change.alignWas.empty() || !body || !alignment.from_origins) return change;
+  markup::AlignTokens& tokens = *change.align;
+  if (tokens.size() != change.alignNow.size() || alignment.lines.size() != change.alignNow.size()) return change;
+  const std::vector<opc::XmlNode> props = source_line_props(body);
+  if (props.size() != change.alignWas.size()) return change;
+  const std::optional<std::vector<opc::XmlNode>> carried = carried_line_props(props, alignment, text, source, body);
+  if (!carried || carried->size() != tokens.size()) return change;
+  for (size_t line = 0; line < tokens.size(); ++line) {
+    const size_t old = alignment.lines[line];
+    if (old >= change.alignWas.size() || change.alignWas[old] != change.alignNow[line]) continue;
+    const std::optional<std::string_view> own = (*carried)[line].attribute("algn");
+    tokens[line] = own ? std::optional<std::string>(std::string(*own)) : std::nullopt;
+  }
+  return change;
+}
+
 // Whether what the edit left alone may stay as it stands: not where an
 // empty text states its colour anew or the text loses its own list style or
 // its paragraph end's look.
@@ -1091,7 +1114,9 @@ void patch_text_body(opc::XmlPatch& patch, const markup::MarkupPrefixes& prefixe
                      const BodyText& text, const markup::TextBodyChange& given, const CharacterAlignment& alignment) {
   const opc::XmlNode body = text_body_of(container);
   const markup::TextBodyChange change =
-      text.listDropped ? given : with_kept_aligns(with_own_list_align(given, body), body);
+      text.listDropped ? given
+                       : with_carried_aligns(with_kept_aligns(with_own_list_align(given, body), body), body,
+                                             patch.source(), text.text, alignment);
   if (!body) {
     // Nothing to say: no text, no paragraph format but the default one and no
     // change of the body properties.
