@@ -128,7 +128,7 @@ CoreDocument open_document(model::Deck deck, OperationLookup operations) {
   return document;
 }
 
-std::vector<std::string> slide_ids_of(const std::vector<model::Slide>& slides) {
+std::vector<std::string> slide_ids_of(const model::SlideList& slides) {
   std::vector<std::string> ids;
   ids.reserve(slides.size());
   for (const model::Slide& slide : slides) ids.push_back(slide.id);
@@ -342,8 +342,8 @@ std::vector<std::pair<size_t, model::Slide>> slides_to_put(const std::vector<Sli
   return out;
 }
 
-std::vector<model::Slide> copy_all(const std::vector<SlidePtr>& slides) {
-  std::vector<model::Slide> out;
+model::SlideList copy_all(const std::vector<SlidePtr>& slides) {
+  model::SlideList out;
   out.reserve(slides.size());
   for (const auto& slide : slides) out.push_back(*slide);
   return out;
@@ -361,7 +361,7 @@ void restore_layouts_state(const LayoutsState& state, model::Deck& deck, const L
     for (auto& [at, slide] : put) deck.slides[at] = std::move(slide);
     return;
   }
-  std::vector<model::Slide> slides = copy_all(state.slides);
+  model::SlideList slides = copy_all(state.slides);
   deck.layouts = std::move(layouts);
   deck.masters = std::move(masters);
   deck.slides = std::move(slides);

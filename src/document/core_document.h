@@ -444,7 +444,7 @@ CoreDocument empty_document(OperationLookup operations);
 CoreDocument open_document(model::Deck deck, OperationLookup operations);
 
 // The ids of the slides, in order.
-std::vector<std::string> slide_ids_of(const std::vector<model::Slide>& slides);
+std::vector<std::string> slide_ids_of(const model::SlideList& slides);
 
 // Whether two slide ids are one, compared from their last byte, where the
 // ids of one deck mostly differ ("slide12", "slide13"): a request searches

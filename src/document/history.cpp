@@ -52,8 +52,8 @@ void move_slide(model::Deck& deck, size_t from, size_t to) {
   deck.slides.insert(deck.slides.begin() + static_cast<std::ptrdiff_t>(to), std::move(moving));
 }
 
-std::vector<model::Slide> copy_slides(const std::vector<SlidePtr>& slides) {
-  std::vector<model::Slide> out;
+model::SlideList copy_slides(const std::vector<SlidePtr>& slides) {
+  model::SlideList out;
   out.reserve(slides.size());
   for (const SlidePtr& slide : slides) out.push_back(*slide);
   return out;
@@ -78,7 +78,7 @@ void rebuild_in_order(model::Deck& deck, const std::vector<std::string>& order) 
   for (size_t i = 0; i < count; ++i) {
     if (!taken[i]) positions.push_back(i);
   }
-  std::vector<model::Slide> out;
+  model::SlideList out;
   out.reserve(count);
   for (size_t i : positions) out.push_back(std::move(deck.slides[i]));
   deck.slides = std::move(out);
@@ -795,8 +795,8 @@ bool edit_elements_match(const change::EditElements& c, const model::Deck& deck,
 }
 
 // Whether the records from `from` on begin with the expected ones.
-template <class Record>
-bool records_equal_from(const std::vector<Record>& records, size_t from,
+template <class Records, class Record>
+bool records_equal_from(const Records& records, size_t from,
                         const std::vector<std::shared_ptr<const Record>>& expected) {
   if (from > records.size() || expected.size() > records.size() - from) return false;
   for (size_t i = 0; i < expected.size(); ++i) {
@@ -806,8 +806,8 @@ bool records_equal_from(const std::vector<Record>& records, size_t from,
 }
 
 // Whether the records are the expected ones, the whole list.
-template <class Record>
-bool records_equal(const std::vector<Record>& records, const std::vector<std::shared_ptr<const Record>>& expected) {
+template <class Records, class Record>
+bool records_equal(const Records& records, const std::vector<std::shared_ptr<const Record>>& expected) {
   return records.size() == expected.size() && records_equal_from(records, 0, expected);
 }
 

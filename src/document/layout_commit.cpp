@@ -437,11 +437,11 @@ void follow_master_placeholders(model::Deck& deck, const model::Deck& before) {
   }
 }
 
-std::vector<model::Slide> reinherit_slide_placeholders(const model::Deck& old_deck,
-                                                       const std::vector<model::Slide>& new_slides,
+model::SlideList reinherit_slide_placeholders(const model::Deck& old_deck,
+                                                       const model::SlideList& new_slides,
                                                        const model::Deck& new_deck) {
   const size_t count = std::min(old_deck.slides.size(), new_slides.size());
-  std::vector<model::Slide> out;
+  model::SlideList out;
   out.reserve(count);
   for (size_t i = 0; i < count; ++i) {
     model::Slide slide = old_deck.slides[i];
@@ -458,8 +458,8 @@ std::vector<model::Slide> reinherit_slide_placeholders(const model::Deck& old_de
   return out;
 }
 
-std::vector<model::Slide> refresh_placeholder_boxes(const std::vector<model::Slide>& slides, const model::Deck& deck) {
-  std::vector<model::Slide> out = slides;
+model::SlideList refresh_placeholder_boxes(const model::SlideList& slides, const model::Deck& deck) {
+  model::SlideList out = slides;
   for (model::Slide& slide : out) {
     for (model::Element& element : slide.elements) {
       auto* text = std::get_if<model::TextElement>(&element);

@@ -51,12 +51,12 @@ void reinherit_placeholder(model::TextElement& element, const BindingLook& was, 
 // `new_slides` names (its layout id is taken): the inherited box and flag, the
 // text style, the alignment and anchor that still equal the old inherited
 // ones, and the paragraph alignment. Up to the shorter of the two lists.
-std::vector<model::Slide> reinherit_slide_placeholders(const model::Deck& old_deck,
-                                                       const std::vector<model::Slide>& new_slides,
+model::SlideList reinherit_slide_placeholders(const model::Deck& old_deck,
+                                                       const model::SlideList& new_slides,
                                                        const model::Deck& new_deck);
 
 // The slides with every inherited placeholder on the box its layout now gives.
-std::vector<model::Slide> refresh_placeholder_boxes(const std::vector<model::Slide>& slides, const model::Deck& deck);
+model::SlideList refresh_placeholder_boxes(const model::SlideList& slides, const model::Deck& deck);
 
 // The layouts state that the newest step of the history to hold one left;
 // none when no step does.

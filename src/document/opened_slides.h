@@ -79,7 +79,7 @@ template <class F>
 auto without_slides(model::Deck& deck, const F& visit) {
   struct SetAside {
     model::Deck& deck;
-    std::vector<model::Slide> slides;
+    model::SlideList slides;
     explicit SetAside(model::Deck& d) : deck(d) { slides.swap(deck.slides); }
     ~SetAside() { deck.slides.swap(slides); }
   } aside(deck);

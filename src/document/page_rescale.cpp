@@ -42,7 +42,7 @@ void rescale_boxes(std::vector<model::Placeholder>& placeholders, model::PageSiz
 // drawn for the box it inherited, is drawn again for the box it now inherits,
 // as a read of the slide draws it. `slides` are the deck's, with their
 // inherited boxes rescaled.
-void refit_shown_outlines(const model::Deck& deck, const model::Deck& scaled, std::vector<model::Slide>& slides) {
+void refit_shown_outlines(const model::Deck& deck, const model::Deck& scaled, model::SlideList& slides) {
   for (size_t s = 0; s < slides.size() && s < deck.slides.size(); ++s) {
     model::Slide& slide = slides[s];
     for (size_t e = 0; e < slide.elements.size() && e < deck.slides[s].elements.size(); ++e) {

@@ -507,7 +507,7 @@ DocResult<json::Object> handle_slide_paste(CoreDocument& document, const SlidePa
     placed.push_back(std::move(copy));
   }
   const std::set<std::string> foreign_media = media_of_other_decks(document, uploads.value());
-  std::vector<model::Slide> slides;
+  model::SlideList slides;
   std::vector<std::set<std::string>> copied;
   std::vector<bool> whole;
   for (size_t i = 0; i < placed.size(); ++i) {

@@ -94,7 +94,12 @@ struct TouchedValues {
   // The touched slides whose values were never made: they are compared as
   // records below rather than made, with the slide as opened.
   std::map<std::string, const model::Slide*> unmade;
-  std::map<std::string, const model::Slide*> now_slides;
+  // The touched slides the deck holds after the request, with their places.
+  struct NowSlide {
+    const model::Slide* slide = nullptr;
+    size_t place = 0;
+  };
+  std::map<std::string, NowSlide> now_slides;
   // Whether the revision inputs of some slides changed, known without their
   // texts: those made from their values before by the request's step, and
   // those whose values before were never made (below).
@@ -144,7 +149,7 @@ void make_values_after(CoreDocument& document, const BeforeRequest& before, cons
   model::Deck& deck = *document.deck;
   std::map<std::string, json::Value>& old_values = values.old_values;
   std::map<std::string, json::Value>& new_values = values.new_values;
-  std::map<std::string, const model::Slide*>& now_slides = values.now_slides;
+  auto& now_slides = values.now_slides;
   std::map<std::string, bool>& unmade_changes = values.unmade_changes;
   const AppliedStep step = applied_step(document, before);
   ElementIndex* index = element_index_of(document);
@@ -169,7 +174,7 @@ void make_values_after(CoreDocument& document, const BeforeRequest& before, cons
         }
 #endif
         new_values.insert_or_assign(id, was->second);
-        now_slides.insert_or_assign(id, &slide);
+        now_slides.insert_or_assign(id, TouchedValues::NowSlide{&slide, i});
         values.kept.insert(id);
         continue;
       }
@@ -211,7 +216,7 @@ void make_values_after(CoreDocument& document, const BeforeRequest& before, cons
       json::Value& after =
           new_values.insert_or_assign(id, stepped ? std::move(stepped->value) : new_slide_value(document, slide))
               .first->second;
-      now_slides.insert_or_assign(id, &slide);
+      now_slides.insert_or_assign(id, TouchedValues::NowSlide{&slide, i});
       if (!stepped || !told) continue;
       SteppedSlideReport& report = values.stepped[id];
       report.before = &was->second;
@@ -252,12 +257,12 @@ void stand_in_unmade(TouchedValues& values) {
   std::map<std::string, json::Value>& old_values = values.old_values;
   const std::map<std::string, json::Value>& new_values = values.new_values;
   const std::map<std::string, const model::Slide*>& unmade = values.unmade;
-  const std::map<std::string, const model::Slide*>& now_slides = values.now_slides;
+  const auto& now_slides = values.now_slides;
   std::map<std::string, bool>& unmade_changes = values.unmade_changes;
   for (const auto& [id, was] : unmade) {
     auto now = new_values.find(id);
     std::optional<BeforeStandIn> made =
-        now != new_values.end() ? stand_in_before(*was, *now_slides.at(id), now->second) : std::nullopt;
+        now != new_values.end() ? stand_in_before(*was, *now_slides.at(id).slide, now->second) : std::nullopt;
     if (now == new_values.end()) {
       // Gone from the deck: only its id is asked for.
       old_values.insert_or_assign(id, stand_in(id));
@@ -289,15 +294,14 @@ void place_values(const std::map<std::string, json::Value>& values, const IdPosi
 // them from there rather than out of the slide's value.
 void add_known_element_ids(CoreDocument& document, const TouchedValues& values, SlideValues& after_list,
                            std::vector<KnownElementIds>& known_ids) {
-  const model::Deck& deck = *document.deck;
   const std::vector<std::string>& after_ids = after_list.ids;
   const std::map<std::string, json::Value>& new_values = values.new_values;
-  const std::map<std::string, const model::Slide*>& now_slides = values.now_slides;
+  const auto& now_slides = values.now_slides;
   if (ElementIndex* index = element_index_of(document)) {
     known_ids.reserve(now_slides.size());
     for (const auto& entry : now_slides) {
-      const model::Slide* slide = entry.second;
-      const size_t i = static_cast<size_t>(slide - deck.slides.data());
+      const model::Slide* slide = entry.second.slide;
+      const size_t i = entry.second.place;
       auto value = new_values.find(entry.first);
       if (i >= after_ids.size() || value == new_values.end() || after_list.values[i] != &value->second ||
           index->has_repeated_ids(*slide)) {

@@ -77,9 +77,9 @@ void restore_kept_masters(const model::Deck& old, model::Deck& working, const st
 }
 
 // The deck's slides with each text element's style taken from the working slide at the same place.
-std::vector<model::Slide> slides_with_styles_of(const std::vector<model::Slide>& slides,
-                                                const std::vector<model::Slide>& working) {
-  std::vector<model::Slide> out = slides;
+model::SlideList slides_with_styles_of(const model::SlideList& slides,
+                                                const model::SlideList& working) {
+  model::SlideList out = slides;
   for (size_t s = 0; s < out.size() && s < working.size(); ++s) {
     auto& elements = out[s].elements;
     const auto& others = working[s].elements;
@@ -198,7 +198,7 @@ DeckChange theme_state_change(const model::Deck& before, const model::Deck& afte
 }
 
 // The whole slide list before and after; slides that stay equal share their record.
-DeckChange slide_list_change(const std::vector<model::Slide>& before, const std::vector<model::Slide>& after) {
+DeckChange slide_list_change(const model::SlideList& before, const model::SlideList& after) {
   change::ReplaceSlideList list;
   list.before.reserve(before.size());
   for (const model::Slide& slide : before) list.before.push_back(std::make_shared<const model::Slide>(slide));

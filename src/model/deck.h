@@ -182,7 +182,7 @@ struct Deck {
   PageSize pageSize;
   std::optional<uint32_t> firstSlideNumber;
   std::optional<PageSize> notesSize;
-  std::vector<Slide> slides;
+  SlideList slides;
   Theme theme;
   std::vector<Theme> masterThemes;
   std::vector<Master> masters;

@@ -85,6 +85,7 @@
 #include <vector>
 
 #include "base/fatal.h"
+#include "base/pointer_vector.h"
 #include "model/box.h"
 
 namespace slides::model {
@@ -367,6 +368,8 @@ template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsVector<PointerVector<T>> : std::true_type {};
 
 template <class T>
 struct IsArray : std::false_type {};

@@ -372,6 +372,10 @@ inline auto describe(Tag<Slide>) {
                    field("hidesMasterShapes", &S::hidesMasterShapes).omit_false());
 }
 
+// The slides of a deck, each held apart: a slide put in or taken out moves
+// none of the others.
+using SlideList = PointerVector<Slide>;
+
 // A placeholder shape of a layout's part that the layout's list leaves out:
 // its idx, its box, its list levels (as a layout placeholder's) and what it
 // passes on to a slide placeholder of each kind bound to it by idx (as a

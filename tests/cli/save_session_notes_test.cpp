@@ -48,7 +48,7 @@ TEST(DeckSave, NotesSharedBySlidesStayTheOthersWhenOneSlidesNotesChange) {
   const std::string source = slides_sharing_notes();
   for (const std::string notes : {"Mine", ""}) {
     Session session = open_fixture(source);
-    const std::vector<model::Slide>& slides = session.document.deck->slides;
+    const model::SlideList& slides = session.document.deck->slides;
     ASSERT_EQ(slides.size(), 3u);
     for (const model::Slide& slide : slides) ASSERT_EQ(slide.notes, "Shared");
     const std::string set = R"({"op":"notes_set","params":{"slideId":")" + slides[1].id + R"(","notes":")" + notes + R"("}})";

@@ -304,7 +304,7 @@ TEST(ChangeReport, RepeatedSlideIdsLeaveTheValuesToTheDocument) {
 // request reached is never copied.
 TEST(OpenedSlides, StayAsOpenedThroughRequestsOfEveryKind) {
   CoreDocument document = slides_document(4);
-  const std::vector<model::Slide> as_opened = document.deck->slides;
+  const model::SlideList as_opened = document.deck->slides;
   use_opened_slides(document, std::make_shared<OpenedSlides>(*document.deck));
   document.revisions.reset();
   const OpenedSlides& opened = *document.openedSlides;
@@ -442,7 +442,7 @@ TEST(ChangeReport, ManyElementRequestsOnOneSlideGiveTheSameAnswersAsTheWholeDeck
 // slide is the slide put in.
 TEST(OpenedSlides, ASlidePutIntoACopyPastItsHistoryLeavesThemAsOpened) {
   CoreDocument document = slides_document(3);
-  const std::vector<model::Slide> as_opened = document.deck->slides;
+  const model::SlideList as_opened = document.deck->slides;
   use_opened_slides(document, std::make_shared<OpenedSlides>(*document.deck));
   CoreDocument copy = clone_document(document);
   model::Slide edited = copy.deck->slides[1];

@@ -21,7 +21,7 @@ ReadResult<void> check_slide_reads(ReadState& state, std::string_view slide_part
 }
 
 ReadResult<void> build_slide(ReadState& state, std::string_view slide_part, std::string_view slide_id,
-                             std::vector<model::Slide>& slides) {
+                             model::SlideList& slides) {
   const std::string part(slide_part);
   const std::string id(slide_id);
   auto doc = read_part_xml(state.package, part);

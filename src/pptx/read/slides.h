@@ -14,7 +14,7 @@ namespace slides::pptx {
 // slide part or its relationships that cannot be read end the read: a deck
 // opened without one of its slides would lose it when saved.
 ReadResult<void> build_slide(ReadState& state, std::string_view slide_part, std::string_view slide_id,
-                             std::vector<model::Slide>& slides);
+                             model::SlideList& slides);
 
 // Whether build_slide would read the slide part rather than end the read: its
 // part and relationships part parse (and the parse stays within the memory

@@ -793,7 +793,7 @@ void run_save_check(const model::Deck& deck, const model::Deck& base, const opc:
   if (!read.ok()) return;
   if (!kept.empty()) {
     // The slides as the deck lists them: each kept one as read before, the others as read now.
-    std::vector<model::Slide> slides;
+    model::SlideList slides;
     size_t next = 0;
     for (const model::Slide& slide : deck.slides) {
       auto part = slide_parts.find(slide.id);

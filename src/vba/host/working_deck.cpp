@@ -109,7 +109,7 @@ const model::Slide* WorkingDeck::edited(std::string_view id) const {
 
 const model::Slide* WorkingDeck::slide_at(size_t index) {
   if (!has_deck()) return nullptr;
-  const std::vector<model::Slide>& slides = listed_deck().slides;
+  const model::SlideList& slides = listed_deck().slides;
   if (index >= slides.size()) return nullptr;
   const model::Slide& slide = slides[index];
   positions_.insert_or_assign(slide.id, index);
@@ -119,7 +119,7 @@ const model::Slide* WorkingDeck::slide_at(size_t index) {
 
 std::optional<size_t> WorkingDeck::listed_position(std::string_view id) {
   if (!has_deck()) return std::nullopt;
-  const std::vector<model::Slide>& slides = listed_deck().slides;
+  const model::SlideList& slides = listed_deck().slides;
   const std::string key(id);
   if (auto known = positions_.find(key); known != positions_.end()) {
     if (known->second < slides.size() && slides[known->second].id == id) return known->second;
@@ -188,7 +188,7 @@ void WorkingDeck::take_slide(const std::string& id) {
   if (edited_.count(id) != 0) return;
   const std::optional<size_t> position = listed_position(id);
   if (!position) return;
-  std::vector<model::Slide>& slides = copy_->deck->slides;
+  model::SlideList& slides = copy_->deck->slides;
   slides.push_back(source_.deck->slides[*position]);
   edited_.emplace(id, slides.size() - 1);
   if (auto counter = source_.element_counters.find(id); counter != source_.element_counters.end()) {

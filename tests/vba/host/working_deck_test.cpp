@@ -95,7 +95,7 @@ TEST(WorkingDeck, AnswersAsAWholeCopyAndLeavesTheDocument) {
 TEST(WorkingDeck, CopiesTheDeckOnlyWhenTheSlideListMayChange) {
   DeckSession session(3);
   const document::CoreDocument& document = session.original();
-  const std::vector<model::Slide>& slides = document::open_deck(document).slides;
+  const model::SlideList& slides = document::open_deck(document).slides;
   const std::string second = slides[1].id;
   const std::string third = slides[2].id;
   WorkingDeck working(document);
