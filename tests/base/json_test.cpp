@@ -489,5 +489,68 @@ TEST(JsonValue, TextListsWriteAndWeighAsTheirPlainList) {
   EXPECT_EQ(to_compact(copy), to_compact(Value(Array(kept.as_array().begin(), kept.as_array().end() - 1))));
 }
 
+// A text list made from texts alone (its list made when first read) and
+// changed in its middle writes, weighs and reads as the plain list after each
+// change: at its start, its end, between two texts, down to the last one, for
+// texts that need escapes and texts longer than a value keeps in place.
+struct TextListMiddleStep {
+  bool insert = true;
+  size_t at = 0;
+  std::string text;  // for an insert
+};
+TEST(JsonValue, TextListsChangedInTheirMiddleStayTheirPlainList) {
+  const std::vector<std::string> start = {"slide1", "a \"quoted\" one", "slide3"};
+  const TextListMiddleStep steps[] = {
+      {true, 1, "slide9"},
+      {true, 0, "first"},
+      {true, 5, "at the end"},
+      {true, 2, "a text longer than the values keep in place"},
+      {true, 3, "tab\there"},
+      {false, 0, ""},
+      {false, 5, ""},
+      {false, 2, ""},
+      {true, 4, ""},
+      {false, 1, ""},
+      {false, 0, ""},
+      {false, 2, ""},
+      {false, 1, ""},
+      {false, 0, ""},
+      {false, 0, ""},
+      {true, 0, "again"},
+  };
+  for (const bool read_first : {false, true}) {
+    Value list = Value::text_list(std::make_shared<TextList>(start));
+    Array plain;
+    for (const std::string& text : start) plain.emplace_back(text);
+    // Read as a list before the changes, or only at the end of them.
+    if (read_first) {
+      EXPECT_EQ(std::as_const(list).as_array().size(), start.size());
+    }
+    size_t n = 0;
+    for (const TextListMiddleStep& step : steps) {
+      const std::string when = (read_first ? "read first, step " : "step ") + std::to_string(n++);
+      TextList* in_place = list.unshared_text_list();
+      ASSERT_NE(in_place, nullptr) << when;
+      if (step.insert) {
+        in_place->insert(step.at, step.text);
+        plain.insert(plain.begin() + static_cast<std::ptrdiff_t>(step.at), Value(step.text));
+      } else {
+        in_place->erase(step.at);
+        plain.erase(plain.begin() + static_cast<std::ptrdiff_t>(step.at));
+      }
+      const Value expected(plain);
+      EXPECT_EQ(to_compact(list), to_compact(expected)) << when;
+      EXPECT_EQ(held_bytes(list), held_bytes(expected)) << when;
+      EXPECT_EQ(compact_size(list), compact_size(expected)) << when;
+      EXPECT_EQ(list.if_text_list()->size(), plain.size()) << when;
+      if (read_first) {
+        EXPECT_EQ(list, expected) << when;
+      }
+    }
+    EXPECT_EQ(list, Value(plain));
+    EXPECT_EQ(to_pretty(list), to_pretty(Value(plain)));
+  }
+}
+
 }  // namespace
 }  // namespace slides::json

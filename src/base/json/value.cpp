@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/fatal.h"
+#include "base/json/parse.h"
 #include "base/json/write.h"
 
 namespace slides::json {
@@ -94,34 +95,89 @@ TextList* Value::unshared_text_list() {
   return const_cast<TextList*>(listed->get());
 }
 
-TextList::TextList() : list_(Array{}), compact_("[]") {}
+TextList::TextList() : list_(Value(Array{})), compact_("[]") {}
 
-TextList::TextList(Array texts) : list_(Array{}), compact_("[]") {
-  Array& items = list_.as_array();
-  items.reserve(texts.size());
+TextList::TextList(Array texts) : list_(Value(Array{})), compact_("[]") {
+  list_->as_array().reserve(texts.size());
+  ends_.reserve(texts.size());
   for (Value& text : texts) {
     if (!text.is_string()) fatal("JSON: в списке текстов не текст");
     push_back(std::move(text.as_string()));
   }
 }
 
-void TextList::push_back(std::string text) {
-  compact_.pop_back();
-  if (!items().empty()) compact_.push_back(',');
-  append_string(compact_, text);
+TextList::TextList(const std::vector<std::string>& texts) : compact_("[") {
+  ends_.reserve(texts.size());
+  for (const std::string& text : texts) {
+    if (!ends_.empty()) compact_.push_back(',');
+    append_string(compact_, text);
+    ends_.push_back(compact_.size());
+    held_ += sizeof(Value) + text_bytes(text);
+  }
   compact_.push_back(']');
-  held_ += sizeof(Value) + text_bytes(text);
-  list_.as_array().emplace_back(std::move(text));
 }
 
-void TextList::pop_back() {
-  Array& items = list_.as_array();
-  const std::string& last = items.back().as_string();
-  const size_t cut = string_size(last) + (items.size() > 1 ? 1 : 0);
-  compact_.resize(compact_.size() - 1 - cut);
-  compact_.push_back(']');
-  held_ -= sizeof(Value) + text_bytes(last);
-  items.pop_back();
+void TextList::make_list() const {
+  Array items;
+  items.reserve(ends_.size());
+  for (size_t i = 0; i < ends_.size(); ++i) items.emplace_back(text_at(i));
+  list_.emplace(std::move(items));
+}
+
+std::string TextList::text_at(size_t i) const {
+  const size_t from = start(i);
+  auto read = parse(std::string_view(compact_).substr(from, ends_[i] - from));
+  if (!read.ok() || !read.value().is_string()) fatal("JSON: текст списка не читается");
+  return std::move(read.value().as_string());
+}
+
+void TextList::push_back(std::string text) { insert(ends_.size(), std::move(text)); }
+
+void TextList::pop_back() { erase(ends_.size() - 1); }
+
+void TextList::insert(size_t at, std::string text) {
+  if (at > ends_.size()) fatal("JSON: место в списке текстов за его концом");
+  // Written after the comma before it (or the opening bracket), followed by a
+  // comma where texts follow.
+  std::string written;
+  append_string(written, text);
+  const size_t from = at < ends_.size() ? start(at) : compact_.size() - 1;
+  const bool last = at == ends_.size();
+  const bool comma_before = last && !ends_.empty();
+  std::string piece;
+  piece.reserve(written.size() + 1);
+  if (comma_before) piece.push_back(',');
+  piece.append(written);
+  if (!last) piece.push_back(',');
+  compact_.insert(from, piece);
+  const size_t shift = piece.size();
+  for (size_t i = at; i < ends_.size(); ++i) ends_[i] += shift;
+  ends_.insert(ends_.begin() + static_cast<std::ptrdiff_t>(at), from + (comma_before ? 1 : 0) + written.size());
+  held_ += sizeof(Value) + text_bytes(text);
+  if (list_) {
+    Array& items = list_->as_array();
+    items.emplace(items.begin() + static_cast<std::ptrdiff_t>(at), std::move(text));
+  }
+}
+
+void TextList::erase(size_t at) {
+  if (at >= ends_.size()) fatal("JSON: места нет в списке текстов");
+  const std::string text = text_at(at);
+  // The written text goes with the comma after it, or for the last one the
+  // comma before it.
+  size_t from = start(at);
+  size_t to = ends_[at];
+  if (at + 1 < ends_.size()) ++to;
+  else if (at > 0) --from;
+  compact_.erase(from, to - from);
+  const size_t shift = to - from;
+  ends_.erase(ends_.begin() + static_cast<std::ptrdiff_t>(at));
+  for (size_t i = at; i < ends_.size(); ++i) ends_[i] -= shift;
+  held_ -= sizeof(Value) + text_bytes(text);
+  if (list_) {
+    Array& items = list_->as_array();
+    items.erase(items.begin() + static_cast<std::ptrdiff_t>(at));
+  }
 }
 
 void Value::unshare() {

@@ -197,24 +197,46 @@ class Value {
 };
 
 // A list of texts with its compact text ("[\"a\",\"b\"]") and what it holds
-// (held_bytes), kept in step as texts are added at its end or taken from there.
+// (held_bytes), kept in step as texts are added or taken away. The list
+// itself is made from the compact text when it is first read, where the
+// texts were not given as values: a list that is only written and weighed
+// (a long deck's slide ids, say) never makes one, and a text put in or taken
+// out of its middle moves its bytes alone.
 class TextList {
  public:
   TextList();
-  explicit TextList(Array texts);  // every item a text
+  explicit TextList(Array texts);  // every item a text; kept as the list
+  explicit TextList(const std::vector<std::string>& texts);
 
-  const Value& list() const { return list_; }
-  const Array& items() const { return *list_.if_array(); }
+  const Value& list() const {
+    if (!list_) make_list();
+    return *list_;
+  }
+  const Array& items() const { return *list().if_array(); }
+  size_t size() const { return ends_.size(); }
+  bool empty() const { return ends_.empty(); }
   const std::string& compact() const { return compact_; }
   uint64_t held() const { return held_; }
 
   void push_back(std::string text);
   // Takes the last text away; the list must not be empty.
   void pop_back();
+  // Puts a text before the one at `at` (at the end for size()).
+  void insert(size_t at, std::string text);
+  // Takes the text at `at` away; it must be there.
+  void erase(size_t at);
 
  private:
-  Value list_;
+  // Where the written text at `i` starts in the compact text.
+  size_t start(size_t i) const { return i == 0 ? 1 : ends_[i - 1] + 1; }
+  // The text at `i`, read back from its written form.
+  std::string text_at(size_t i) const;
+  void make_list() const;
+
+  mutable std::optional<Value> list_;
   std::string compact_;
+  // Where the written text of each item ends in the compact text.
+  std::vector<size_t> ends_;
   uint64_t held_ = 0;
 };
 
