@@ -17,7 +17,7 @@
 //   processor time of the requests around each count of elements the slide
 //   holds (us_at_500 ... us_at_10000; goal: flat within 20 per cent);
 // - separate slide_add and slide_duplicate requests growing the deck to
-//   10,000 slides: the same at each count of slides (us_at_600 ...
+//   10,000 slides: the same at each count of slides (us_at_500 ...
 //   us_at_10000; goal: flat within 20 per cent).
 // Beside those, what writing the replies and weighing them takes around the
 // last mark (us_write_at_..., us_weigh_at_...): the part of a request that
@@ -259,18 +259,20 @@ void BM_WideSeparateInserts(benchmark::State& state) {
 BENCHMARK(BM_WideSeparateInserts)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Separate slide_add (argument 0) or slide_duplicate (argument 1) requests on
-// the 500-slide deck, up to 10,000 slides: the cost per request at each count
-// of slides the deck holds. New slides go after the first, duplicates are of
-// the deck's second slide (a chart and a diagram of its own).
+// the 400-slide deck, up to 10,000 slides: the cost per request at each count
+// of slides the deck holds, from 500 (the first requests, which make what the
+// session keeps of every slide, come before the first mark). New slides go
+// after the first, duplicates are of the deck's second slide (a chart and a
+// diagram of its own).
 void BM_WideSeparateSlideAdds(benchmark::State& state) {
-  constexpr int kSlides = 500;
+  constexpr int kSlides = 400;
   const bench::GrownDeck* deck = wide_or_skip(state, kSlides);
   if (deck == nullptr) return;
   const bool duplicate = state.range(0) == 1;
   state.SetLabel(duplicate ? "slide_duplicate" : "slide_add");
   const std::string line = duplicate ? R"({"op":"slide_duplicate","params":{"slideId":"slide2"}})"
                                      : R"({"op":"slide_add","params":{"after":"slide1"}})";
-  const std::vector<int> marks = {600, 1000, 2000, 4000, 10000};
+  const std::vector<int> marks = {500, 1000, 2000, 5000, 10000};
   std::vector<double> at_mark(marks.size());
   double write_at_last = 0;
   double weigh_at_last = 0;

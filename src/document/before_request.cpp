@@ -12,6 +12,7 @@ BeforeRequest capture_before(CoreDocument& document) {
       document.slideValues->insert_or_assign(slide.id, slide_value(slide));
     }
     document.slideIds.clear();
+    forget_slide_id_list(document);
   }
   BeforeRequest before;
   before.fields = DeckFieldsCopy(document);
@@ -19,6 +20,11 @@ BeforeRequest capture_before(CoreDocument& document) {
   // behind: a list of the right length is that list.
   if (document.slideIds.size() == deck.slides.size()) before.slideIds.swap(document.slideIds);
   else before.slideIds = slide_ids_of(deck.slides);
+  // The text list of the ids stands for the list taken where it is of this revision.
+  const json::TextList* listed = document.slideIdList.if_text_list();
+  if (document.slideIdListRev != deck.rev || listed == nullptr || listed->size() != deck.slides.size()) {
+    forget_slide_id_list(document);
+  }
   document.slideIds.clear();
   before.undoHeight = document.undo.size();
   before.redoHeight = document.redo.size();

@@ -396,7 +396,7 @@ std::optional<json::Object> changed_report(const json::Object& b, const json::Ob
     std::optional<ListChange> change = small_list_change(before_ids, after_ids);
     if (!change) change = ListChange{missing_from(before_ids, after_ids), order_changed(before_ids, after_ids)};
     if (!change->removed.empty()) out.insert_or_assign("removed", strings(change->removed));
-    if (change->reordered) out.insert_or_assign("order", strings(after_ids));
+    if (change->reordered) out.insert_or_assign("order", after.id_list != nullptr ? *after.id_list : strings(after_ids));
   }
   // The first slide of the old list with an id, searched by a table once many slides are asked for.
   size_t asked = 0;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
 
 #include "base/fatal.h"
 #include "base/format.h"
+#include "base/json/write.h"
 #include "document/id_counters.h"
 #include "document/opened_slides.h"
 #include "document/shared.h"
@@ -133,6 +135,31 @@ std::vector<std::string> slide_ids_of(const model::SlideList& slides) {
   ids.reserve(slides.size());
   for (const model::Slide& slide : slides) ids.push_back(slide.id);
   return ids;
+}
+
+json::Value slide_id_list_after_insert(CoreDocument& document, size_t index) {
+  const model::Deck& deck = open_deck(document);
+  json::Value& kept = document.slideIdList;
+  const json::TextList* list = kept.if_text_list();
+  // The list as the step found it: of the revision before the step's, one
+  // slide shorter. Within one request each step raises the revision by one.
+  const bool before_step = list != nullptr && deck.rev > 0 && document.slideIdListRev == deck.rev - 1 &&
+                           list->size() + 1 == deck.slides.size() && index < deck.slides.size();
+  if (before_step) {
+    if (kept.unshared_text_list() == nullptr) kept = json::Value::text_list(std::make_shared<json::TextList>(*list));
+    kept.unshared_text_list()->insert(index, deck.slides[index].id);
+  } else {
+    kept = json::Value::text_list(std::make_shared<json::TextList>(slide_ids_of(deck.slides)));
+  }
+  document.slideIdListRev = deck.rev;
+#ifdef SLIDES_CHECK_OPENED_SLIDES
+  json::Array ids;
+  for (const model::Slide& slide : deck.slides) ids.emplace_back(slide.id);
+  if (kept.if_text_list()->compact() != json::to_compact(json::Value(std::move(ids)))) {
+    fatal("список слайдов после вставки разошёлся с колодой");
+  }
+#endif
+  return kept;
 }
 
 std::vector<std::string> document_slide_ids(const CoreDocument& document) {

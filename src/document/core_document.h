@@ -329,6 +329,12 @@ struct CoreDocument {
   // The slide ids in deck order as of the last writing request, kept with
   // slideValues so that a request need not list them again.
   std::vector<std::string> slideIds;
+  // The same ids as a text list (json::TextList), which a reply writes in one
+  // append and weighs as one number, as of the deck's revision
+  // slideIdListRev; null where not known. A request that adds one slide puts
+  // it in step in place, and its answer and its report share it.
+  json::Value slideIdList;
+  uint64_t slideIdListRev = 0;
   // The deck's fields (its slides left out) as of the last writing request,
   // kept with slideValues: a request compares the fields with them afterwards
   // rather than copying them before it runs.
@@ -445,6 +451,14 @@ CoreDocument open_document(model::Deck deck, OperationLookup operations);
 
 // The ids of the slides, in order.
 std::vector<std::string> slide_ids_of(const model::SlideList& slides);
+
+// The deck's slide ids as a text list, once the request being served has
+// committed a step that put a slide at `index`: the document's list,
+// where it lists the deck as the step found it, with the id put in (in place
+// while no answer holds it), else made from the deck. The document keeps it.
+json::Value slide_id_list_after_insert(CoreDocument& document, size_t index);
+// Forgets the document's text list of slide ids.
+inline void forget_slide_id_list(CoreDocument& document) { document.slideIdList = json::Value(); }
 
 // Whether two slide ids are one, compared from their last byte, where the
 // ids of one deck mostly differ ("slide12", "slide13"): a request searches

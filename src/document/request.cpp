@@ -68,6 +68,7 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
   if (op == "deck_new" || document.wholeDeckReports) {
     document.slideValues.reset();
     document.slideIds.clear();
+    forget_slide_id_list(document);
     document.deckFields.reset();
   }
   // The requests keep an index of the elements from one to the next: every
@@ -100,6 +101,7 @@ DocResult<json::Object> apply_request(CoreDocument& document, std::string_view o
     // What a refused request left of the fields is copied afresh by the next;
     // the cells it charged for copies it did not make go with it.
     document.deckFields.reset();
+    forget_slide_id_list(document);
     document.table_cells_copying = 0;
     // Nor are the index and the texts held believed after a refusal: the next
     // request makes them again.

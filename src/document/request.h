@@ -88,6 +88,9 @@ struct SlideValues {
   // Of the side before, where given: the first position of an id in `ids`,
   // none where it holds none (the report otherwise searches the list).
   std::function<std::optional<size_t>(const std::string&)> first_position = {};
+  // Of the side after, where known: `ids` as a text list, which the report's
+  // "order" then shares.
+  const json::Value* id_list = nullptr;
 };
 // The same report from the deck values without their slides (`before` and `after`
 // objects), the slide lists and the change of the slide revisions.

@@ -33,6 +33,7 @@ void note_request_start(CoreDocument& document, UndoLog& log, std::string_view o
     // text left out is then made from the value built for its slide).
     document.slideValues.reset();
     document.slideIds.clear();
+    forget_slide_id_list(document);
     document.deckFields.reset();
     document.element_index.reset();
     document.spliceTexts = CoreDocument::SpliceTexts{};

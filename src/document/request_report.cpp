@@ -333,6 +333,30 @@ void place_stepped(const TouchedValues& values, const IdPositions& at, SlideValu
   }
 }
 
+// The document's text list of slide ids where it lists `after_ids`, the ids
+// after the request: the list the request left alone, of the revision the
+// request found, or the one a step of the request's own (no batch, whose
+// steps' revisions fold into one) put in step; null where neither.
+const json::Value* known_id_list(const CoreDocument& document, const BeforeRequest& before, bool same_list,
+                                 const std::vector<std::string>& after_ids) {
+  const json::TextList* list = document.slideIdList.if_text_list();
+  if (list == nullptr || list->size() != after_ids.size()) return nullptr;
+  const uint64_t rev = document.deck->rev;
+  const uint64_t rev_before = before.fields.rev();
+  bool known = same_list && document.slideIdListRev == rev_before;
+  if (!same_list && document.slideIdListRev == rev && rev != rev_before) {
+    const AppliedStep step = applied_step(document, before);
+    known = step.change != nullptr && step.forward && !std::holds_alternative<change::Batch>(step.change->kind);
+  }
+  if (!known) return nullptr;
+#ifdef SLIDES_CHECK_OPENED_SLIDES
+  json::Array ids;
+  for (const std::string& id : after_ids) ids.emplace_back(id);
+  if (list->compact() != json::to_compact(json::Value(std::move(ids)))) fatal("список слайдов разошёлся с колодой");
+#endif
+  return &document.slideIdList;
+}
+
 // Puts the report of the two sides in the answer, with the deck's fields
 // where they changed; the document keeps a copy of the fields as they are now.
 void report_changed(CoreDocument& document, const DeckFieldsCopy& fields, bool fields_unchanged,
@@ -384,6 +408,8 @@ void report_touched_slides(CoreDocument& document, BeforeRequest& before, json::
   place_values(values.old_values, in_before, before_list);
   before_list.first_position = [&in_before](const std::string& id) { return in_before.first(id); };
   SlideValues after_list{after_ids, std::vector<const json::Value*>(after_ids.size(), nullptr)};
+  after_list.id_list = known_id_list(document, before, same_list, after_ids);
+  if (after_list.id_list == nullptr) forget_slide_id_list(document);
   place_values(values.new_values, in_after, after_list);
   std::vector<KnownElementIds> known_ids;
   add_known_element_ids(document, values, after_list, known_ids);
@@ -408,6 +434,7 @@ void report_touched_slides(CoreDocument& document, BeforeRequest& before, json::
   }
   for (auto& [id, value] : values.new_values) document.slideValues->insert_or_assign(id, std::move(value));
   document.slideIds = same_list ? std::move(before.slideIds) : std::move(listed_after);
+  document.slideIdListRev = deck.rev;
   if (json::Value* value = answer.find("deck")) {
     if (value->is_null()) *value = deck_value_from(document, deck, *document.slideValues);
     add_slide_revisions(*document.revisions, deck, *value);
@@ -417,6 +444,7 @@ void report_touched_slides(CoreDocument& document, BeforeRequest& before, json::
 void report_whole_deck(CoreDocument& document, std::string_view op, bool tracked, std::optional<json::Value>& before,
                        BeforeRequest* partial, json::Object& answer) {
   document.deckFields.reset();
+  forget_slide_id_list(document);
   if (partial) {
     before = partial_deck_value(document, partial->fields.value(), partial->slideIds, *document.slideValues,
                                 json::Value(revisions_of(*document.revisions, partial->slideIds)));
@@ -451,6 +479,7 @@ void report_whole_deck(CoreDocument& document, std::string_view op, bool tracked
       if (!document.slideValues) document.slideValues.emplace();
       fill_slide_values(*document.slideValues, *after);
       document.slideIds = slide_ids_of(document.deck->slides);
+      forget_slide_id_list(document);
     }
   }
 }

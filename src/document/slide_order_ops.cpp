@@ -188,7 +188,7 @@ DocResult<json::Object> handle_slide_duplicate(CoreDocument& document, const Sli
       commit_slide_list_change(document, DeckChange{change::InsertSlide{index.value() + 1, slide}}, {placement});
   json::Object answer;
   answer.insert_or_assign("slide", std::move(slide_value));
-  answer.insert_or_assign("slideIds", slide_ids_value(open_deck(document)));
+  answer.insert_or_assign("slideIds", slide_id_list_after_insert(document, index.value() + 1));
   return reply_with_rev(rev, json::Value(std::move(answer)));
 }
 

@@ -279,10 +279,7 @@ DocResult<json::Object> handle_slide_add(CoreDocument& document, const SlideAddP
   uint64_t rev = commit_slide_list_change(document, DeckChange{change::InsertSlide{position, slide}}, {placement});
   json::Object answer;
   answer.insert_or_assign("slide", std::move(slide_value));
-  json::Array ids;
-  ids.reserve(open_deck(document).slides.size());
-  for (const auto& s : open_deck(document).slides) ids.emplace_back(s.id);
-  answer.insert_or_assign("slideIds", json::Value(std::move(ids)));
+  answer.insert_or_assign("slideIds", slide_id_list_after_insert(document, position));
   return reply_with_rev(rev, json::Value(std::move(answer)));
 }
 
