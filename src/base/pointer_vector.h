@@ -91,6 +91,7 @@ class PointerVector {
   PointerVector& operator=(PointerVector&&) noexcept = default;
   PointerVector& operator=(std::vector<T>&& values) { return *this = PointerVector(std::move(values)); }
   PointerVector& operator=(const std::vector<T>& values) { return *this = PointerVector(values); }
+  PointerVector& operator=(std::initializer_list<T> values) { return *this = PointerVector(values); }
 
   size_type size() const { return slots_.size(); }
   bool empty() const { return slots_.empty(); }

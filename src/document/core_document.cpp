@@ -185,12 +185,12 @@ DocResult<std::string> take_next_id(CoreDocument& document, std::string_view pre
   return id;
 }
 
-DocResult<std::string> new_element_id(CoreDocument& document, const std::string& slide_id, bool group) {
+DocResult<std::string> new_element_id(CoreDocument& document, const std::string& slide_id, bool group, bool fresh) {
   uint64_t k = 1;
   auto found = document.element_counters.find(slide_id);
   if (found != document.element_counters.end()) {
     k = found->second;
-  } else if (document.deck) {
+  } else if (document.deck && !fresh) {
     for (const model::Slide& slide : document.deck->slides) {
       if (same_slide_id(slide.id, slide_id)) {
         k = std::max<uint64_t>(max_element_number(slide), 1);

@@ -478,8 +478,11 @@ const model::Deck& open_deck(const CoreDocument& document);
 
 // "{prefix}{n}" from the shared counter, which then rises; refuses when the counter is spent.
 DocResult<std::string> take_next_id(CoreDocument& document, std::string_view prefix);
-// "{slideId}-{g}{n}" from the slide's element counter.
-DocResult<std::string> new_element_id(CoreDocument& document, const std::string& slide_id, bool group);
+// "{slideId}-{g}{n}" from the slide's element counter. A slide without a
+// counter takes it from the deck's slide of its id; `fresh`: the id was just
+// taken from the shared counter, so no slide of the deck holds it yet.
+DocResult<std::string> new_element_id(CoreDocument& document, const std::string& slide_id, bool group,
+                                      bool fresh = false);
 
 ThemeState capture_theme_state(const model::Deck& deck, bool looks = true, bool styles = true);
 void restore_theme_state(const ThemeState& state, model::Deck& deck);

@@ -46,10 +46,8 @@ void remove_slide(model::Deck& deck, size_t index) {
 
 void move_slide(model::Deck& deck, size_t from, size_t to) {
   check_index(from + 1, deck.slides.size());
-  model::Slide moving = std::move(deck.slides[from]);
-  deck.slides.erase(deck.slides.begin() + static_cast<std::ptrdiff_t>(from));
-  check_index(to, deck.slides.size());
-  deck.slides.insert(deck.slides.begin() + static_cast<std::ptrdiff_t>(to), std::move(moving));
+  check_index(to + 1, deck.slides.size());
+  deck.slides.move_to(from, to);
 }
 
 model::SlideList copy_slides(const std::vector<SlidePtr>& slides) {

@@ -74,13 +74,13 @@ DocResult<model::Slide> renumber_slide(CoreDocument& document, model::Slide slid
     std::optional<std::string>& group = model::element_group_id(element);
     if (group) {
       if (mapped(groups, *group) == nullptr) {
-        auto id = new_element_id(document, slide.id, true);
+        auto id = new_element_id(document, slide.id, true, true);
         if (!id.ok()) return err(std::move(id).error());
         groups.emplace_back(*group, std::move(id).value());
       }
       group = *mapped(groups, *group);
     }
-    auto id = new_element_id(document, slide.id, false);
+    auto id = new_element_id(document, slide.id, false, true);
     if (!id.ok()) return err(std::move(id).error());
     elements.emplace_back(model::element_id(element), id.value());
     model::element_id(element) = std::move(id).value();

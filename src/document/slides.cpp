@@ -149,7 +149,7 @@ DocResult<model::Slide> new_slide_from_layout(CoreDocument& document, const std:
     K kind = *placeholder.kind;
     if (kind != K::Title && kind != K::Subtitle && kind != K::Body && kind != K::Picture) continue;
     if (!inherited_placeholder_box(deck, layout->id, placeholder.idx, kind)) continue;
-    auto element_id = new_element_id(document, slide.id, false);
+    auto element_id = new_element_id(document, slide.id, false, true);
     if (!element_id.ok()) return err(std::move(element_id).error());
     if (auto element = new_placeholder_element(deck, *layout, placeholder.idx, kind, std::move(element_id).value())) {
       // Its paragraph end shows the flags its levels give where a save
