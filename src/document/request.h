@@ -91,6 +91,10 @@ struct SlideValues {
   // Of the side after, where known: `ids` as a text list, which the report's
   // "order" then shares.
   const json::Value* id_list = nullptr;
+  // Of the side after, where a step told it: how many ids the two lists
+  // share at their start and, after those, at their end (the report
+  // otherwise compares the lists).
+  std::optional<std::pair<size_t, size_t>> shared_ends = std::nullopt;
 };
 // The same report from the deck values without their slides (`before` and `after`
 // objects), the slide lists and the change of the slide revisions.

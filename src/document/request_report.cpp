@@ -87,6 +87,68 @@ class IdPositions {
   mutable std::deque<std::pair<std::string, std::vector<size_t>>> searched_;
 };
 
+// The ids after the request where its one applied step put one slide into
+// the list or took one out of it (with the sections kept in step or not):
+// the ids before with that one put in or taken out at its place, and the ids
+// the two lists share at their start and then at their end. None for every
+// other request, whose list after is read from the deck and compared.
+struct ListAfterStep {
+  std::vector<std::string> ids;
+  std::pair<size_t, size_t> shared_ends;
+};
+
+std::optional<ListAfterStep> list_after_step(const CoreDocument& document, const BeforeRequest& before) {
+  const AppliedStep step = applied_step(document, before);
+  const DeckChange* change = step.change;
+  if (change == nullptr) return std::nullopt;
+  if (const auto* sections = std::get_if<change::SetSections>(&change->kind)) change = sections->inner.get();
+  if (change == nullptr) return std::nullopt;
+  std::optional<size_t> put;
+  std::optional<size_t> taken;
+  if (const auto* insert = std::get_if<change::InsertSlide>(&change->kind)) {
+    (step.forward ? put : taken) = insert->index;
+  } else if (const auto* remove = std::get_if<change::RemoveSlide>(&change->kind)) {
+    (step.forward ? taken : put) = remove->index;
+  } else {
+    return std::nullopt;
+  }
+  const std::vector<std::string>& ids = before.slideIds;
+  const model::Deck& deck = *document.deck;
+  ListAfterStep out;
+  if (put) {
+    const size_t at = *put;
+    if (at > ids.size() || deck.slides.size() != ids.size() + 1) return std::nullopt;
+    out.ids.reserve(ids.size() + 1);
+    out.ids.insert(out.ids.end(), ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(at));
+    out.ids.push_back(deck.slides[at].id);
+    out.ids.insert(out.ids.end(), ids.begin() + static_cast<std::ptrdiff_t>(at), ids.end());
+    out.shared_ends = {at, ids.size() - at};
+  } else {
+    const size_t at = *taken;
+    if (at >= ids.size() || deck.slides.size() + 1 != ids.size()) return std::nullopt;
+    out.ids.reserve(ids.size() - 1);
+    out.ids.insert(out.ids.end(), ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(at));
+    out.ids.insert(out.ids.end(), ids.begin() + static_cast<std::ptrdiff_t>(at + 1), ids.end());
+    out.shared_ends = {at, ids.size() - 1 - at};
+  }
+#ifdef SLIDES_CHECK_OPENED_SLIDES
+  // The checking build reads the list from the deck as well, and the ids
+  // between the ends the lists share, which the report reads, must be those
+  // between the longest ends the two share.
+  if (out.ids != slide_ids_of(deck.slides)) fatal("список слайдов после шага разошёлся с колодой");
+  const auto [head, tail] = common_ends(ids, out.ids);
+  const auto between = [](const std::vector<std::string>& list, size_t h, size_t t) {
+    return std::vector<std::string>(list.begin() + static_cast<std::ptrdiff_t>(h),
+                                    list.end() - static_cast<std::ptrdiff_t>(t));
+  };
+  const auto [h, t] = out.shared_ends;
+  if (between(ids, head, tail) != between(ids, h, t) || between(out.ids, head, tail) != between(out.ids, h, t)) {
+    fatal("концы списков слайдов после шага разошлись со сравнением");
+  }
+#endif
+  return out;
+}
+
 // The touched slides' values on either side of a request, by id.
 struct TouchedValues {
   std::map<std::string, json::Value> old_values;
@@ -132,10 +194,11 @@ void take_values_before(CoreDocument& document, const std::set<std::string>& tou
 // before: they are new whatever the history says; the slides the lists share
 // at their ends were there (the cache holds every one).
 void add_new_slides(const CoreDocument& document, const std::vector<std::string>& before_ids,
-                    const std::vector<std::string>& after_ids, const TouchedValues& values,
+                    const std::vector<std::string>& after_ids,
+                    const std::optional<std::pair<size_t, size_t>>& shared_ends, const TouchedValues& values,
                     std::set<std::string>& touched) {
   const std::map<std::string, json::Value>& old_values = values.old_values;
-  const auto [head, tail] = common_ends(before_ids, after_ids);
+  const auto [head, tail] = shared_ends ? *shared_ends : common_ends(before_ids, after_ids);
   for (size_t i = head; i < after_ids.size() - tail; ++i) {
     const std::string& id = after_ids[i];
     if (document.slideValues->count(id) == 0 && old_values.count(id) == 0) touched.insert(id);
@@ -394,10 +457,18 @@ void report_touched_slides(CoreDocument& document, BeforeRequest& before, json::
   // The ids after the request: the list from before unless a change may have altered it.
   const std::vector<std::string>& before_ids = before.slideIds;
   std::vector<std::string> listed_after;
+  std::optional<std::pair<size_t, size_t>> shared_ends;
   const bool same_list = !before.touched.listChanged && before_ids.size() == deck.slides.size();
-  if (!same_list) listed_after = slide_ids_of(deck.slides);
+  if (!same_list) {
+    if (std::optional<ListAfterStep> told = list_after_step(document, before)) {
+      listed_after = std::move(told->ids);
+      shared_ends = told->shared_ends;
+    } else {
+      listed_after = slide_ids_of(deck.slides);
+    }
+  }
   const std::vector<std::string>& after_ids = same_list ? before_ids : listed_after;
-  add_new_slides(document, before_ids, after_ids, values, before.touched.ids);
+  add_new_slides(document, before_ids, after_ids, shared_ends, values, before.touched.ids);
   const IdPositions in_after(after_ids, before.touched.ids.size());
   make_values_after(document, before, in_after, values);
   stand_in_unmade(values);
@@ -408,6 +479,7 @@ void report_touched_slides(CoreDocument& document, BeforeRequest& before, json::
   place_values(values.old_values, in_before, before_list);
   before_list.first_position = [&in_before](const std::string& id) { return in_before.first(id); };
   SlideValues after_list{after_ids, std::vector<const json::Value*>(after_ids.size(), nullptr)};
+  after_list.shared_ends = shared_ends;
   after_list.id_list = known_id_list(document, before, same_list, after_ids);
   if (after_list.id_list == nullptr) forget_slide_id_list(document);
   place_values(values.new_values, in_after, after_list);

@@ -114,7 +114,10 @@ class Value {
   // The same, to be changed in place, when no other copy holds it.
   TextList* unshared_text_list();
 
-  Kind kind() const { return static_cast<Kind>(target().data_.index()); }
+  // A text list is a list whatever it holds: asking does not make its items.
+  Kind kind() const {
+    return data_.index() == kListedIndex ? Kind::Array : static_cast<Kind>(target().data_.index());
+  }
   bool is_null() const { return kind() == Kind::Null; }
   bool is_bool() const { return kind() == Kind::Bool; }
   bool is_uint() const { return kind() == Kind::UInt; }
@@ -194,6 +197,7 @@ class Value {
   // positions are the kinds.
   std::variant<std::monostate, bool, uint64_t, int64_t, double, std::string, Array, Object, Shared, Listed> data_;
   static constexpr size_t kSharedIndex = 8;
+  static constexpr size_t kListedIndex = 9;
 };
 
 // A list of texts with its compact text ("[\"a\",\"b\"]") and what it holds
