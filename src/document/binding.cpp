@@ -10,6 +10,7 @@
 #include "document/shared.h"
 #include "model/deck_lookups.h"
 #include "model/placeholder_binding.h"
+#include "model/text_origins.h"
 #include "pptx/read/placeholder_element.h"
 #include "pptx/read/placeholders.h"
 
@@ -144,11 +145,39 @@ uint16_t element_right_to_left(const model::Deck& deck, std::string_view layout_
   return element_right_to_left(element, binding_right_to_left(resolve_binding(deck, ref)));
 }
 
+namespace {
+
+// Per "\n"-separated piece of the text, whether it stands on a paragraph of
+// the text as read that states its direction: one that keeps what it shows
+// of it, whatever its level draws. Empty where none does.
+std::vector<bool> pieces_stating_direction(const model::TextElement& element) {
+  const model::TextOrigins& origins = *std::as_const(element.provenance)->origins;
+  std::vector<bool> out;
+  if (origins.statedDirections.empty()) return out;
+  const std::string_view text = element.text;
+  for (size_t first = 0;;) {
+    const size_t feed = text.find('\n', first);
+    const size_t end = feed == std::string_view::npos ? text.size() : feed;
+    out.push_back(model::states_direction_as_read(origins, first, end));
+    if (feed == std::string_view::npos) break;
+    first = feed + 1;
+  }
+  return out;
+}
+
+bool states_direction(const std::vector<bool>& stating, size_t piece) {
+  return piece < stating.size() && stating[piece];
+}
+
+}  // namespace
+
 void follow_level_directions(model::TextElement& element, uint16_t was, uint16_t now) {
   if (was == now) return;
   std::vector<model::ParagraphFormat> formats = paragraph_formats_for_text(element.text, element.paragraphs);
-  for (model::ParagraphFormat& format : formats) {
-    if (format.rtl == model::level_right_to_left(was, format.level)) {
+  const std::vector<bool> stating = pieces_stating_direction(element);
+  for (size_t i = 0; i < formats.size(); ++i) {
+    model::ParagraphFormat& format = formats[i];
+    if (!states_direction(stating, i) && format.rtl == model::level_right_to_left(was, format.level)) {
       format.rtl = model::level_right_to_left(now, format.level);
     }
   }
@@ -166,7 +195,9 @@ void follow_paragraph_levels(model::TextElement& element, const std::vector<mode
   if (levels == 0) return;
   const std::vector<model::ParagraphFormat> was = paragraph_formats_for_text(element.text, before);
   std::vector<model::ParagraphFormat> formats = paragraph_formats_for_text(element.text, element.paragraphs);
+  const std::vector<bool> stating = pieces_stating_direction(element);
   for (size_t i = 0; i < formats.size() && i < was.size(); ++i) {
+    if (states_direction(stating, i)) continue;
     if (formats[i].level != was[i].level && formats[i].rtl == model::level_right_to_left(levels, was[i].level)) {
       formats[i].rtl = model::level_right_to_left(levels, formats[i].level);
     }

@@ -105,12 +105,14 @@ uint16_t element_right_to_left(const model::Deck& deck, std::string_view layout_
 
 // A text's paragraphs that showed the direction their level drew by `was` show
 // the one it draws by `now` (a paragraph that showed another keeps it, as its
-// saved markup states it): where what the text binds to changed.
+// saved markup states it, and so does one whose markup as read states its
+// own): where what the text binds to changed.
 void follow_level_directions(model::TextElement& element, uint16_t was, uint16_t now);
 // Its paragraphs, stating no direction, show the one their level draws by `levels`.
 void show_level_directions(model::TextElement& element, uint16_t levels);
 // The same for paragraphs whose list level changed from what `before` gave
-// them, the text's levels drawing by `levels`.
+// them, the text's levels drawing by `levels`: a paragraph whose markup as
+// read states its direction keeps it.
 void follow_paragraph_levels(model::TextElement& element, const std::vector<model::ParagraphFormat>& before,
                              uint16_t levels);
 

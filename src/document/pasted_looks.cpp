@@ -131,6 +131,9 @@ bool states_whole_bullet(const model::ParagraphFormat& p) {
 // list level, or whose snapshot does not carry them; its direction where
 // `direction` says what a paragraph that shows none may draw (a text
 // element's paragraphs show the one they draw, which the paste keeps).
+// `alignment_shown`: the text's alignment is the one its paragraphs of the
+// first level drew; one of a deeper level that shows none of its own drew
+// what its level gave, which may have been another.
 void add_paragraph_looks(PastedLooks& out, const std::vector<model::ParagraphFormat>& formats,
                          const DirectionSides* direction, bool alignment_shown) {
   for (const model::ParagraphFormat& p : formats) {
@@ -138,7 +141,7 @@ void add_paragraph_looks(PastedLooks& out, const std::vector<model::ParagraphFor
     if (!states_whole_bullet(p)) out.add(PastedLook::Bullets);
     if (!p.marginLeft || !p.indent) out.add(PastedLook::Margins);
     if (!p.lineSpacing || !p.spaceBefore || !p.spaceAfter) out.add(PastedLook::Spacing);
-    if (!alignment_shown && !p.align) out.add(PastedLook::Alignment);
+    if ((!alignment_shown || p.level > 0) && !p.align) out.add(PastedLook::Alignment);
     if (direction != nullptr && !p.rtl && direction->may_differ(p.level)) out.add(PastedLook::Direction);
   }
 }
@@ -206,9 +209,10 @@ bool bound_ambiguously(const model::Deck& deck, const model::TextElement& text, 
 PastedLooks text_element_looks(const model::Deck& deck, const model::TextElement& text, std::string_view layout_id) {
   PastedLooks out;
   const std::vector<model::ParagraphFormat> formats = paragraph_formats_for_text(text.text, text.paragraphs);
-  // The alignment a text shows is the one it draws (its paragraphs' where
-  // they part), which the paste states where this deck's levels draw
-  // another (but for a placeholder whose binding here is a guess); so are
+  // The alignment a text shows is the one its first level draws (its
+  // paragraphs' where they part), which the paste states where this deck's
+  // levels draw another (but for a placeholder whose binding here is a
+  // guess, and for paragraphs of deeper levels that show none); so are
   // its paragraphs' directions and its letters, by its style. Where a read
   // binds it ambiguously, the levels readers draw it from part: what its
   // paragraphs and runs leave to them (its alignment, direction, letters

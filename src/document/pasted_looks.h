@@ -49,7 +49,8 @@ struct PastedLooks {
 // paragraphs or runs leave to list levels (state none of), where its snapshot
 // shows nothing of what those levels drew there (a paragraph's bullets,
 // margins and spacing; a drawn shape's or table cell's letters; a cell's
-// alignment); a drawn shape's or cell's direction, left to levels, only
+// alignment, and that of a text's paragraph of a level deeper than the first,
+// which the text's alignment, its first level's, does not show); a drawn shape's or cell's direction, left to levels, only
 // where this deck's default text style may draw right to left or the text
 // may have drawn so (a text element's paragraphs show the direction they
 // drew, which the paste keeps); and what its snapshot does not carry (a picture

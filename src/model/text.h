@@ -114,6 +114,13 @@ struct TextOrigin {
   size_t kept = 0;
   bool operator==(const TextOrigin&) const = default;
 };
+// Bytes [first, end] of a text as read: a paragraph from its first byte to
+// the line feed that ends it (or the end of the text).
+struct ReadParagraphSpan {
+  size_t first = 0;
+  size_t end = 0;
+  bool operator==(const ReadParagraphSpan&) const = default;
+};
 struct TextOrigins {
   std::vector<TextOrigin> pieces;
   bool unknown = false;
@@ -121,6 +128,11 @@ struct TextOrigins {
   // break within a paragraph (an a:br), ascending; every other line feed of
   // it ends a paragraph. Set by the reader.
   std::vector<size_t> lineBreaks;
+  // The paragraphs of the text as read whose markup states their direction
+  // (an rtl of their own), in order: what they show of it is theirs, not
+  // their level's, and stays where their level or binding changes. Set by
+  // the reader.
+  std::vector<ReadParagraphSpan> statedDirections;
   bool operator==(const TextOrigins&) const = default;
 };
 

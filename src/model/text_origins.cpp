@@ -132,6 +132,17 @@ std::vector<uint32_t> line_break_lines(const TextOrigins& origins, std::string_v
   return out;
 }
 
+bool states_direction_as_read(const TextOrigins& origins, size_t first, size_t end) {
+  if (origins.statedDirections.empty() || origins.unknown) return false;
+  for (size_t at = first; at <= end; ++at) {
+    const std::optional<size_t> read = read_byte(origins, at);
+    if (!read) continue;
+    return std::any_of(origins.statedDirections.begin(), origins.statedDirections.end(),
+                       [&](const ReadParagraphSpan& span) { return span.first <= *read && *read <= span.end; });
+  }
+  return false;
+}
+
 std::optional<std::vector<KeptBytes>> kept_bytes(const TextOrigins& origins, std::string_view read_text,
                                                  std::string_view text) {
   if (origins.unknown) return std::nullopt;

@@ -38,6 +38,13 @@ bool is_read_line_break(const TextOrigins& origins, size_t at);
 // put in among them. None where the origins are unknown.
 std::vector<uint32_t> line_break_lines(const TextOrigins& origins, std::string_view text);
 
+// Whether the paragraph of `text` from byte `first` to `end` (the line feed
+// that ends it, or the end of the text) stands on one of the paragraphs as
+// read that state their direction (statedDirections): the one that holds the
+// first of its bytes, its line feed included, that stands as read. None
+// stands on such a paragraph where the origins are unknown.
+bool states_direction_as_read(const TextOrigins& origins, size_t first, size_t end);
+
 // A stretch of a text that stands as read: bytes [at, at + length) of the
 // text are bytes [read_at, read_at + length) of the text as read.
 struct KeptBytes {

@@ -175,7 +175,8 @@ TEST(PasteLevelDirection, APastedTitleKeepsTheDirectionItsLevelDrew) {
 }
 
 // A body paragraph moved to a level that draws another direction shows that
-// one; one that states its own keeps it. The save reads back as shown.
+// one; one that states its own keeps it, though its old level drew the same.
+// The save reads back as shown.
 TEST(PasteLevelDirection, AParagraphMovedToAnotherLevelShowsItsDirection) {
   const std::string body = "<a:lstStyle/>" + direction_paragraph("", "First") +
                            direction_paragraph(R"(<a:pPr rtl="1"/>)", "Second") + direction_paragraph("", "Third");
@@ -192,31 +193,50 @@ TEST(PasteLevelDirection, AParagraphMovedToAnotherLevelShowsItsDirection) {
        R"({"slideId":"slide1","elementId":")" + id + R"(","range":{"start":6,"end":18},"level":1})");
   const json::Value after = snapshot_deck(session);
   const json::Value& moved = after.get("slides")->as_array().front();
-  // "Second" showed the direction its level drew as well as its own: it
-  // follows its level, as "Third" does.
+  // "Third" showed the direction its level drew: it follows its level.
+  // "Second" showed the same, but its markup states it: it keeps it, and its
+  // save states it against the level's.
   EXPECT_TRUE(direction_shown(moved, "First", 0));
+  EXPECT_TRUE(direction_shown(moved, "First", 1));
   EXPECT_FALSE(direction_shown(moved, "First", 2));
+  const std::string saved = direction_last_slide(session);
+  EXPECT_EQ(direction_stated(saved, "Second"), "1");
+  EXPECT_EQ(direction_stated(saved, "Third"), "");
   expect_save_keeps_deck(session, "paragraphs moved to a level of another direction");
 }
 
 // Bound to a layout whose placeholder's level draws left to right, a title
-// that showed its master's right-to-left level shows left to right; the
-// save reads back as the session shows.
+// that showed its master's right-to-left level shows left to right, and one
+// whose paragraph states right to left keeps it; the save reads back as the
+// session shows, and bound back each shows right to left again.
 TEST(PasteLevelDirection, ATitleOnAnotherLayoutShowsItsLevelsDirection) {
-  DeckFixture fixture =
-      direction_deck(kDirectionRightToLeftTitle, "<a:lstStyle/>" + direction_paragraph("", "Elements"));
-  fixture.add_layout(2, pptx::testing::layout_xml(
-                            "Title Only", pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)",
-                                                                        R"(<a:lstStyle><a:lvl1pPr rtl="0"/></a:lstStyle>)"
-                                                                        R"(<a:p><a:endParaRPr lang="en-US"/></a:p>)")));
-  Session session = session_of(fixture);
-  EXPECT_TRUE(direction_shown(snapshot_deck(session).get("slides")->as_array().front(), "Elements", 0));
-  take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":"slideLayout2"})");
-  EXPECT_FALSE(direction_shown(snapshot_deck(session).get("slides")->as_array().front(), "Elements", 0));
-  expect_save_keeps_deck(session, "a title bound to a layout of another direction");
-  take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":"slideLayout1"})");
-  EXPECT_TRUE(direction_shown(snapshot_deck(session).get("slides")->as_array().front(), "Elements", 0));
-  expect_save_keeps_deck(session, "the title bound back");
+  const struct {
+    const char* name;
+    std::string_view paragraph;  // the title paragraph's a:pPr
+    bool kept;
+  } cases[] = {
+      {"a title stating no direction", "", false},
+      {"a title stating right to left", R"(<a:pPr rtl="1"/>)", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeckFixture fixture =
+        direction_deck(kDirectionRightToLeftTitle, "<a:lstStyle/>" + direction_paragraph(c.paragraph, "Elements"));
+    fixture.add_layout(2, pptx::testing::layout_xml(
+                              "Title Only", pptx::testing::placeholder_sp(
+                                                "2", R"(<p:ph type="title"/>)",
+                                                R"(<a:lstStyle><a:lvl1pPr rtl="0"/></a:lstStyle>)"
+                                                R"(<a:p><a:endParaRPr lang="en-US"/></a:p>)")));
+    Session session = session_of(fixture);
+    EXPECT_TRUE(direction_shown(snapshot_deck(session).get("slides")->as_array().front(), "Elements", 0));
+    take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":"slideLayout2"})");
+    EXPECT_EQ(direction_shown(snapshot_deck(session).get("slides")->as_array().front(), "Elements", 0), c.kept);
+    EXPECT_EQ(direction_stated(direction_last_slide(session), "Elements"), c.kept ? "1" : "");
+    expect_save_keeps_deck(session, "a title bound to a layout of another direction");
+    take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":"slideLayout1"})");
+    EXPECT_TRUE(direction_shown(snapshot_deck(session).get("slides")->as_array().front(), "Elements", 0));
+    expect_save_keeps_deck(session, "the title bound back");
+  }
 }
 
 }  // namespace

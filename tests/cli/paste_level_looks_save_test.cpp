@@ -298,6 +298,33 @@ TEST(PasteLevelLooks, AnEmptyLineDeclaresTheEffectsOfItsEnd) {
   }
 }
 
+// A body whose own list style centres its first level, pasted into another
+// deck: the alignment its snapshot shows is its first level's, and a
+// paragraph of the second level that states none drew its own level's there,
+// which the snapshot does not show, so the paste names the alignment; one that
+// states its own keeps it and is not named for it, nor is a text of first-level
+// paragraphs alone.
+TEST(PasteLevelLooks, ADeeperParagraphLeavingItsAlignmentToItsLevelIsDeclared) {
+  struct DeeperAlignCase {
+    const char* name;
+    std::string second;  // the second paragraph's a:pPr
+    bool declared;
+  };
+  const DeeperAlignCase cases[] = {
+      {"a second-level paragraph stating none", R"(<a:pPr lvl="1"/>)", true},
+      {"a second-level paragraph stating its own", R"(<a:pPr lvl="1" algn="r"/>)", false},
+      {"first-level paragraphs alone", "", false},
+  };
+  for (const DeeperAlignCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string body = R"(<a:lstStyle><a:lvl1pPr algn="ctr"/></a:lstStyle>)"
+                             R"(<a:p><a:r><a:rPr lang="en-US"/><a:t>Centred</a:t></a:r></a:p><a:p>)" +
+                             c.second + R"(<a:r><a:rPr lang="en-US"/><a:t>Deeper</a:t></a:r></a:p>)";
+    const std::string warning = pasted_body_warning(body);
+    EXPECT_EQ(warning.find("alignment") != std::string::npos, c.declared) << warning;
+  }
+}
+
 // A body pasted onto a deck whose master holds a second body placeholder,
 // neither of the two without an index: a read binds the body to neither (the
 // master is matched by kind alone), and readers part on the levels it draws

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/text_origins.h"
@@ -125,6 +126,47 @@ TEST(TextOrigins, TellsTheLineBreaksOfTheTextAsReadWhereverTheyStandNow) {
   EXPECT_FALSE(is_read_line_break(*edited.origins, 5));
   EXPECT_TRUE(is_read_line_break(*edited.origins, 6));
   EXPECT_FALSE(is_read_line_break(*edited.origins, 7));
+}
+
+// The paragraphs as read that state their direction are found by the first
+// of their bytes that stands as read, wherever the edits moved them: "A\nBb\n"
+// then an empty paragraph and "C", the second and third stating it.
+TEST(TextOrigins, TellsTheParagraphsAsReadThatStateTheirDirection) {
+  Edited edited{"A\nBb\n\nC", {}};
+  edited.origins->statedDirections = {{2, 4}, {5, 5}};
+  const struct {
+    const char* what;
+    std::vector<Splice> splices;
+    std::string text;
+    // Per paragraph of the edited text, [first, end] and whether it states its direction.
+    std::vector<std::pair<std::pair<size_t, size_t>, bool>> paragraphs;
+  } cases[] = {
+      {"as read", {}, "A\nBb\n\nC", {{{0, 1}, false}, {{2, 4}, true}, {{5, 5}, true}, {{6, 7}, false}}},
+      {"text typed before them", {{0, 0, "xx"}}, "xxA\nBb\n\nC",
+       {{{0, 3}, false}, {{4, 6}, true}, {{7, 7}, true}, {{8, 9}, false}}},
+      // The start of "Bb" replaced: its paragraph is found by the "b" kept.
+      {"the start of a paragraph typed over", {{2, 3, "Q"}}, "A\nQb\n\nC",
+       {{{0, 1}, false}, {{2, 4}, true}, {{5, 5}, true}, {{6, 7}, false}}},
+      // A paragraph typed whole, its line feed too, stands on none.
+      {"a paragraph typed in", {{2, 2, "N\n"}}, "A\nN\nBb\n\nC",
+       {{{0, 1}, false}, {{2, 3}, false}, {{4, 6}, true}, {{7, 7}, true}, {{8, 9}, false}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Edited now{edited.text, edited.origins};
+    for (const Splice& splice : c.splices) {
+      splice_origins(now.origins, now.text.size(), splice.from, splice.to, splice.insert.size());
+      now.text.replace(splice.from, splice.to - splice.from, splice.insert);
+    }
+    ASSERT_EQ(now.text, c.text);
+    for (const auto& [span, stated] : c.paragraphs) {
+      EXPECT_EQ(states_direction_as_read(*now.origins, span.first, span.second), stated) << span.first;
+    }
+  }
+  // Where the origins are lost, no paragraph is known to state it.
+  Edited lost{edited.text, edited.origins};
+  lose_origins(lost.origins);
+  EXPECT_FALSE(states_direction_as_read(*lost.origins, 2, 4));
 }
 
 }  // namespace

@@ -1025,7 +1025,10 @@ def session_look(run, style, kind):
 
 def same_look(key, shown, drawn):
     """A session's look and the file's agree; colours within one step in each channel, which the rounding of
-    transforms parts."""
+    transforms parts (an outline's too: its width and the rest alike)."""
+    if key == "outline" and isinstance(shown, str) and isinstance(drawn, str):
+        were, are = shown.split(), drawn.split()
+        return len(were) == len(are) and all(w == n or same_look("color", w, n) for w, n in zip(were, are))
     if key == "color" and isinstance(shown, str) and isinstance(drawn, str) and len(shown) == len(drawn) == 7 \
             and shown.startswith("#") and drawn.startswith("#"):
         try:
@@ -1745,6 +1748,11 @@ def self_test():
         ("a bare outline of a width draws none", look["bare"]["outline"], "none"),
         ("an empty outline draws none", look["empty"]["outline"], "none"),
         ("a filled outline", look["filled"]["outline"], "12700 #FF0000"),
+        ("outline colours a half step apart, which a transform's rounding parts, agree",
+         same_look("outline", "9525 #3B2C24", "9525 #3A2C24"), True),
+        ("outlines of other widths or colours differ",
+         (same_look("outline", "9525 #3B2C24", "12700 #3B2C24"), same_look("outline", "9525 #3B2C24", "9525 #3D2C24"),
+          same_look("outline", "9525 #3B2C24", "none")), (False, False, False)),
         ("an empty East Asian theme font as Latin", (look["east"]["latin"], look["east"]["latinRef"]),
          ("Minor Face", "+mn-ea")),
         ("an empty complex-script heading font as Latin", look["heading"]["latin"], "Major Face"),

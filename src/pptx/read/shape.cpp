@@ -201,6 +201,13 @@ void keep_line_breaks_as_read(model::TextElement& e, opc::XmlNode body) {
   if (!breaks.empty()) e.provenance->origins->lineBreaks = std::move(breaks);
 }
 
+// Which paragraphs of the text as read state their direction, for the edits
+// that change their level and the bindings that change theirs.
+void keep_stated_directions_as_read(model::TextElement& e, opc::XmlNode body) {
+  std::vector<model::ReadParagraphSpan> spans = stated_direction_spans(body, e.text.size());
+  if (!spans.empty()) e.provenance->origins->statedDirections = std::move(spans);
+}
+
 void read_text_box(const ReadContext& context, const Common& c, const std::optional<std::string>& group_id,
                    std::vector<model::Element>& out, LoadNotes& notes) {
   model::TextElement e = text_element_base(c, group_id);
@@ -238,6 +245,7 @@ void read_text_box(const ReadContext& context, const Common& c, const std::optio
                             &stated.runLooks.ranges, false, color_by_value);
     record_stated_run_looks_as_read(e);
     keep_line_breaks_as_read(e, c.body);
+    keep_stated_directions_as_read(e, c.body);
   }
 
   // Its own list style's directions over the presentation's default text style's.
@@ -349,6 +357,7 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
                             &stated.runLooks.ranges, true, color_by_value);
     record_stated_run_looks_as_read(e);
     keep_line_breaks_as_read(e, c.body);
+    keep_stated_directions_as_read(e, c.body);
   }
 
   // Alignment: the body's own level 1, the templates, the master style, left.

@@ -214,6 +214,30 @@ std::vector<size_t> line_break_bytes(opc::XmlNode body) {
   return out;
 }
 
+std::vector<model::ReadParagraphSpan> stated_direction_spans(opc::XmlNode body, size_t text_size) {
+  std::vector<model::ReadParagraphSpan> out;
+  size_t at = 0;
+  bool first = true;
+  for (opc::XmlNode p : paragraph_nodes(body)) {
+    if (!first) ++at;
+    first = false;
+    const size_t start = at;
+    // Counted as line_break_bytes counts them.
+    for (opc::XmlNode piece : p.element_children()) {
+      const std::string_view name = piece.local_name();
+      if (name == "r" || name == "fld") {
+        if (auto text = opc::element_text(opc::find_child(piece, opc::ns::kDrawingML, "t"))) at += text->size();
+      } else if (name == "br") {
+        ++at;
+      }
+    }
+    const opc::XmlNode properties = opc::find_child(p, opc::ns::kDrawingML, "pPr");
+    if (properties && properties.attribute("rtl")) out.push_back({start, at});
+  }
+  if (at != text_size) out.clear();
+  return out;
+}
+
 bool shows_runs_apart(const model::TextElement& text) {
   const std::vector<model::TextRun>& apart = text.provenance->runsApart;
   return !apart.empty() && normalize_runs(text.text, apart) == text.runs;

@@ -39,6 +39,12 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
 // line feeds end paragraphs.
 std::vector<size_t> line_break_bytes(opc::XmlNode body);
 
+// The paragraphs of a text body whose a:pPr states a direction (an rtl
+// attribute), each as the bytes of the plain text from its first to the line
+// feed that ends it (or the end of the text), in order; none where the
+// paragraphs do not add up to a plain text of `text_size` bytes.
+std::vector<model::ReadParagraphSpan> stated_direction_spans(opc::XmlNode body, size_t text_size);
+
 // Whether a text keeps runs as read apart (the runsApart of its provenance) and still shows them:
 // they join into its runs.
 bool shows_runs_apart(const model::TextElement& text);
