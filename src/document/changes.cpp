@@ -95,7 +95,8 @@ bool listed(std::span<const std::string> ids, const std::string& id) {
 // none for other changes.
 std::optional<ListChange> small_list_change(const std::vector<std::string>& before,
                                             const std::vector<std::string>& after,
-                                            std::optional<std::pair<size_t, size_t>> shared_ends) {
+                                            std::optional<std::pair<size_t, size_t>> shared_ends,
+                                            const SlideValues& before_side) {
   constexpr size_t kFew = 8;
   size_t head = 0;
   size_t tail = 0;
@@ -118,7 +119,8 @@ std::optional<ListChange> small_list_change(const std::vector<std::string>& befo
   if (lost.empty()) {
     // Every old id is still listed; a new id changes the order.
     for (const std::string& id : added) {
-      if (!listed(before, id)) {
+      const bool in_before = before_side.first_position ? before_side.first_position(id).has_value() : listed(before, id);
+      if (!in_before) {
         change.reordered = true;
         return change;
       }
@@ -399,7 +401,7 @@ std::optional<json::Object> changed_report(const json::Object& b, const json::Ob
   const std::vector<std::string>& before_ids = before.ids;
   const std::vector<std::string>& after_ids = after.ids;
   if (&before_ids != &after_ids && before_ids != after_ids) {
-    std::optional<ListChange> change = small_list_change(before_ids, after_ids, after.shared_ends);
+    std::optional<ListChange> change = small_list_change(before_ids, after_ids, after.shared_ends, before);
     if (!change) change = ListChange{missing_from(before_ids, after_ids), order_changed(before_ids, after_ids)};
     if (!change->removed.empty()) out.insert_or_assign("removed", strings(change->removed));
     if (change->reordered) out.insert_or_assign("order", after.id_list != nullptr ? *after.id_list : strings(after_ids));

@@ -49,6 +49,11 @@ class IdPositions {
     at_.reserve(ids.size());
     for (size_t i = 0; i < ids.size(); ++i) at_[ids[i]].push_back(i);
   }
+  // Of a list that shares with the one `other` searches its first ids and,
+  // after those, its last (`shared_ends`): an id's positions are read from
+  // `other`'s where the two share them, and searched only between.
+  IdPositions(const std::vector<std::string>& ids, const IdPositions& other, std::pair<size_t, size_t> shared_ends)
+      : ids_(ids), other_(&other), shared_ends_(shared_ends) {}
 
   // Calls `visit` with each position of `id` in the list, in order.
   template <class F>
@@ -66,6 +71,32 @@ class IdPositions {
   // searched along the list once each and kept.
   const std::vector<size_t>& positions(const std::string& id) const {
     static const std::vector<size_t> kNone;
+    if (other_ != nullptr) {
+      for (const auto& [known, at] : searched_) {
+        if (same_slide_id(known, id)) return at;
+      }
+      const auto [head, tail] = shared_ends_;
+      const size_t others = other_->ids_.size();
+      std::vector<size_t> at;
+      const std::vector<size_t>& theirs = other_->positions(id);
+      for (size_t i : theirs) {
+        if (i < head) at.push_back(i);
+      }
+      for (size_t i = head; i < ids_.size() - tail; ++i) {
+        if (same_slide_id(ids_[i], id)) at.push_back(i);
+      }
+      for (size_t i : theirs) {
+        if (i >= others - tail) at.push_back(i - (others - tail) + (ids_.size() - tail));
+      }
+#ifdef SLIDES_CHECK_OPENED_SLIDES
+      std::vector<size_t> searched;
+      for (size_t i = 0; i < ids_.size(); ++i) {
+        if (same_slide_id(ids_[i], id)) searched.push_back(i);
+      }
+      if (searched != at) fatal("места слайда, прочитанные по общим концам списков, разошлись с поиском");
+#endif
+      return searched_.emplace_back(id, std::move(at)).second;
+    }
     if (at_.empty()) {
       for (const auto& [known, at] : searched_) {
         if (same_slide_id(known, id)) return at;
@@ -82,6 +113,8 @@ class IdPositions {
 
   static constexpr size_t kFew = 8;
   const std::vector<std::string>& ids_;
+  const IdPositions* other_ = nullptr;
+  std::pair<size_t, size_t> shared_ends_{};
   std::unordered_map<std::string_view, std::vector<size_t>> at_;
   // Kept in a list whose items stay where they are as it grows.
   mutable std::deque<std::pair<std::string, std::vector<size_t>>> searched_;
@@ -474,7 +507,9 @@ void report_touched_slides(CoreDocument& document, BeforeRequest& before, json::
   stand_in_unmade(values);
   // The list before is searched as the list after where the two are one.
   std::optional<IdPositions> own_before;
-  const IdPositions& in_before = same_list ? in_after : own_before.emplace(before_ids, values.old_values.size());
+  const IdPositions& in_before = same_list     ? in_after
+                                 : shared_ends ? own_before.emplace(before_ids, in_after, *shared_ends)
+                                               : own_before.emplace(before_ids, values.old_values.size());
   SlideValues before_list{before_ids, std::vector<const json::Value*>(before_ids.size(), nullptr)};
   place_values(values.old_values, in_before, before_list);
   before_list.first_position = [&in_before](const std::string& id) { return in_before.first(id); };
