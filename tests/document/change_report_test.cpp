@@ -165,6 +165,66 @@ TEST(ChangeReport, TouchedSlidesGiveTheSameAnswersAsTheWholeDeck) {
   }
 }
 
+// A deck whose slide id stands twice: slides put in and taken out beside
+// either of the two, undone and redone, are reported from the step. What the
+// report says of the list (its order, the slides gone, the answer's ids) is
+// what the whole deck's report says, and the list is the deck's. (The rest of
+// the whole deck's report, which pairs the two sides' slides by id, tells
+// twins apart no better than that.)
+TEST(ChangeReport, ASlidePutInOrTakenOutWhereAnIdStandsTwiceReportsTheListAsTheWholeDeck) {
+  const auto twin_document = [](bool whole) {
+    CoreDocument made = slides_document(5);
+    model::Deck deck = *made.deck;
+    deck.slides[3].id = deck.slides[1].id;
+    CoreDocument document = open_document(std::move(deck), testing::test_catalogue);
+    document.wholeDeckReports = whole;
+    return document;
+  };
+  const auto member_of = [](const json::Value* value, std::string_view key) -> const json::Value* {
+    const json::Object* object = value != nullptr ? value->if_object() : nullptr;
+    return object != nullptr ? object->find(key) : nullptr;
+  };
+  const auto list_parts = [&](const std::string& answer) {
+    const json::Value value = testing::parse(answer);
+    const json::Value* changed = member_of(&value, "changed");
+    std::string out = "slideIds " + testing::compact(member_of(&value, "slideIds"));
+    out += " order " + testing::compact(member_of(changed, "order"));
+    out += " removed " + testing::compact(member_of(changed, "removed"));
+    return out;
+  };
+  const auto deck_ids = [](const CoreDocument& document) {
+    json::Array ids;
+    for (const model::Slide& slide : document.deck->slides) ids.emplace_back(slide.id);
+    return json::to_compact(json::Value(std::move(ids)));
+  };
+  CoreDocument fast = twin_document(false);
+  CoreDocument whole = twin_document(true);
+  const std::string twin = fast.deck->slides[1].id;
+  const std::string twin_params = R"({"slideId":")" + twin + R"("})";
+  const std::vector<std::pair<std::string_view, std::string>> steps = {
+      {"slide_duplicate", twin_params},
+      {"slide_add", R"({"after":")" + twin + R"("})"},
+      {"slide_remove", twin_params},
+      {"history_undo", "{}"},
+      {"history_redo", "{}"},
+      {"history_undo", "{}"},
+      {"slide_remove", R"({"slideId":")" + fast.deck->slides[0].id + R"("})"},
+      {"history_undo", "{}"},
+      {"history_undo", "{}"},
+      {"history_redo", "{}"},
+      {"slide_duplicate", R"({"slideId":")" + fast.deck->slides[2].id + R"("})"},
+  };
+  for (const auto& [op, params] : steps) {
+    const std::string answer = run(fast, op, params);
+    EXPECT_EQ(list_parts(answer), list_parts(run(whole, op, params))) << op << " " << params;
+    const json::Value value = testing::parse(answer);
+    if (const json::Value* order = member_of(member_of(&value, "changed"), "order")) {
+      EXPECT_EQ(testing::compact(order), deck_ids(fast)) << op << " " << params;
+    }
+  }
+  EXPECT_EQ(*fast.deck, *whole.deck);
+}
+
 // Font schemes: undone and redone with the slide list as they left it, and
 // undone after another author's slide changed the list. The answers are those
 // of the whole deck.
