@@ -535,16 +535,42 @@ model::TextStyle style_as_stated(const KindStep& step, const model::TextElement&
   return style;
 }
 
+// The theme font the text's style shows its typeface as, where it follows
+// one: the one its markup names, else the one what its binding passes on
+// follows; none where the text states its typeface by value, it is a text box
+// that names none, or that font of the saved slide's theme is another
+// typeface.
+std::optional<model::ThemeFontSlot> style_font_slot(const KindStep& step, const model::TextElement& n) {
+  const model::Deck* deck = step.input.writers.deck;
+  const model::StatedText& stated = std::as_const(n.provenance)->stated;
+  if (deck == nullptr || stated.fontByValue || stated.fontGivenByEdit) return std::nullopt;
+  std::optional<model::ThemeFontSlot> slot = stated.textFont ? stated.textFont : stated.referenceFont;
+  if (!slot && n.placeholder) {
+    const std::optional<model::PassedOnLook> look = document::passed_on_look(
+        *deck, document::PlaceholderRef{step.input.layout_id, n.placeholderIdx.value_or(0), n.placeholder});
+    if (look) slot = look->fontTheme;
+  }
+  if (!slot || theme_font(model::theme_of_layout(*deck, step.input.layout_id).fonts, *slot) != n.style.fontFamily) {
+    return std::nullopt;
+  }
+  return slot;
+}
+
 // The runs to write: with a style colour to state, every run without a colour
 // of its own states the style's (`style`, as style_as_stated gives it); with
 // a style font to state, every run without a font of its own states the
-// style's.
+// style's, as the theme font it follows where it follows one (`font_slot`),
+// which a later design or font set moves as it moves the text in the session.
 std::vector<model::TextRun> runs_to_write(const model::TextElement& n, const model::TextStyle& style,
-                                          bool state_color, bool state_font) {
+                                          bool state_color, bool state_font,
+                                          std::optional<model::ThemeFontSlot> font_slot) {
   if (!state_color && !state_font) return n.runs;
   std::vector<model::TextRun> runs = document::runs_of_text(n.text, n.runs);
   for (model::TextRun& run : runs) {
-    if (state_font && !run.font) run.font = style.fontFamily;
+    if (state_font && !run.font) {
+      run.font = style.fontFamily;
+      run.fontTheme = font_slot;
+    }
     if (!state_color || run.color || run.colorTheme) continue;
     run.color = style.color;
     run.colorTheme = style.colorTheme;
@@ -1007,8 +1033,9 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
     }
   } else {
     const model::TextStyle stated_style = style_as_stated(step, n);
-    const std::vector<model::TextRun> written =
-        runs_to_write(n, stated_style, state_color, style_font_to_state(step, b, n));
+    const bool state_font = style_font_to_state(step, b, n);
+    const std::vector<model::TextRun> written = runs_to_write(n, stated_style, state_color, state_font,
+                                                              state_font ? style_font_slot(step, n) : std::nullopt);
     const BaseRunTable defaults = run_defaults(step, b, n);
     // What each line's list level draws on the saved slide: a run that shows
     // the style's size, typeface or colour where its level draws another
@@ -1086,6 +1113,7 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
       redraw.shownRuns = n.runs;
       unstated = unstated_line_looks(step, n, drawn);
       redraw.unstated = unstated;
+      redraw.fontTheme = style_font_slot(step, n);
       body.redraw = &redraw;
     }
     patch_text_body(step.patch, step.prefixes, step.node, body, step.change, alignment);
