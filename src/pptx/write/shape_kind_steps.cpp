@@ -559,18 +559,13 @@ std::optional<model::ThemeFontSlot> style_font_slot(const KindStep& step, const 
 // The runs to write: with a style colour to state, every run without a colour
 // of its own states the style's (`style`, as style_as_stated gives it); with
 // a style font to state, every run without a font of its own states the
-// style's, as the theme font it follows where it follows one (`font_slot`),
-// which a later design or font set moves as it moves the text in the session.
+// style's.
 std::vector<model::TextRun> runs_to_write(const model::TextElement& n, const model::TextStyle& style,
-                                          bool state_color, bool state_font,
-                                          std::optional<model::ThemeFontSlot> font_slot) {
+                                          bool state_color, bool state_font) {
   if (!state_color && !state_font) return n.runs;
   std::vector<model::TextRun> runs = document::runs_of_text(n.text, n.runs);
   for (model::TextRun& run : runs) {
-    if (state_font && !run.font) {
-      run.font = style.fontFamily;
-      run.fontTheme = font_slot;
-    }
+    if (state_font && !run.font) run.font = style.fontFamily;
     if (!state_color || run.color || run.colorTheme) continue;
     run.color = style.color;
     run.colorTheme = style.colorTheme;
@@ -1033,9 +1028,8 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
     }
   } else {
     const model::TextStyle stated_style = style_as_stated(step, n);
-    const bool state_font = style_font_to_state(step, b, n);
-    const std::vector<model::TextRun> written = runs_to_write(n, stated_style, state_color, state_font,
-                                                              state_font ? style_font_slot(step, n) : std::nullopt);
+    const std::vector<model::TextRun> written =
+        runs_to_write(n, stated_style, state_color, style_font_to_state(step, b, n));
     const BaseRunTable defaults = run_defaults(step, b, n);
     // What each line's list level draws on the saved slide: a run that shows
     // the style's size, typeface or colour where its level draws another
