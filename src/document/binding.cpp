@@ -77,7 +77,10 @@ model::PartsBinding<model::Placeholder> parts_binding(const model::Layout* layou
   return model::bind_on_parts(
       layout != nullptr && !held ? &layout->placeholders : nullptr, master != nullptr ? &master->placeholders : nullptr,
       own_idx, [](const model::Placeholder& p) { return p.idx == 0 ? std::nullopt : std::optional<uint32_t>(p.idx); },
-      [&](const model::Placeholder& p) { return p.kind == kind; });
+      [&](const model::Placeholder& p) { return p.kind == kind; },
+      [stand_in = pptx::master_stand_in_kind(kind)](const model::Placeholder& p) {
+        return stand_in && p.kind == *stand_in;
+      });
 }
 
 const model::Placeholder* layout_placeholder_of(const model::Layout& layout, uint32_t idx, model::PlaceholderKind kind) {

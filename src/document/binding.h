@@ -70,7 +70,9 @@ const model::HeldPlaceholder* held_placeholder(const model::Layout& layout, uint
 const model::Placeholder* layout_placeholder_of(const model::Layout& layout, uint32_t idx, model::PlaceholderKind kind);
 
 // The master's placeholder of a kind as a layout placeholder descends from it:
-// the only one of the kind, or among several the only one without idx.
+// the only one of the kind, or among several the only one without idx; where
+// the master holds none of the kind, likewise the one of the kind standing in
+// for it (a subtitle's body, pptx::master_stand_in_kind).
 const model::Placeholder* master_placeholder_of_kind(const model::Master& master, model::PlaceholderKind kind);
 
 // The master's text style of a placeholder kind as a package reads it: title,
@@ -133,10 +135,11 @@ bool layout_answers(const model::Layout* layout, uint32_t idx, model::Placeholde
 void fill_master_text_look(model::Placeholder& placeholder, const model::Master& master);
 
 // A subtitle of a layout without a size of its own, on a master whose
-// subtitle gives no size (or that holds none), shows on its slides the size of
-// the master's first body placeholder; a package read gives such a subtitle
-// nothing of the master's body placeholder, so the layout takes that size as
-// its own and its saved part states it. Any other placeholder is left as it is.
+// subtitle gives no size (or that holds neither a subtitle nor a body it binds
+// to in its place), shows on its slides the size of the master's first body
+// placeholder; a package read then gives such a subtitle nothing of that body
+// placeholder, so the layout takes that size as its own and its saved part
+// states it. Any other placeholder is left as it is.
 void fill_unbound_subtitle_size(model::Placeholder& placeholder, const model::Master& master);
 
 // A layout placeholder without a size or alignment of its own takes those a

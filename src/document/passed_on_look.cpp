@@ -92,7 +92,10 @@ model::PassedOnLook unbound_look(model::TextStyle designed, const ResolvedBindin
 // text colour of the master's colour map.
 model::PassedOnLook look_of_no_binding(const ResolvedBinding& at, model::PlaceholderKind kind) {
   model::PassedOnLook look;
-  look.style = pptx::unstated_text_style(at.theme, at.master_map(), kind == model::PlaceholderKind::Title);
+  const bool title = kind == model::PlaceholderKind::Title;
+  look.style = pptx::unstated_text_style(at.theme, at.master_map(), title);
+  // Its typeface is the theme's heading or body font, which it follows.
+  look.fontTheme = title ? model::ThemeFontSlot::Major : model::ThemeFontSlot::Minor;
   return look;
 }
 

@@ -55,7 +55,10 @@ ListBinding<T> bind_in_list(const std::vector<T>& list, std::optional<uint32_t> 
 // What a slide placeholder of (idx, kind) binds to on its layout and its
 // master: the layout's placeholder by its idx and kind, then the master's by
 // kind alone, each by bind_in_list (a null list binds none); neither, and
-// `ambiguous`, where either list holds several it could bind to.
+// `ambiguous`, where either list holds several it could bind to. A master
+// holds placeholders of few kinds: where it has none of the kind, the one of
+// the kind that stands in for it there (`of_stand_in`: a subtitle's is the
+// body) is bound, where exactly one binds by that kind; several bind none.
 template <class T>
 struct PartsBinding {
   const T* layout = nullptr;
@@ -63,9 +66,9 @@ struct PartsBinding {
   bool ambiguous = false;
 };
 
-template <class T, class IdxOf, class OfKind>
+template <class T, class IdxOf, class OfKind, class OfStandIn>
 PartsBinding<T> bind_on_parts(const std::vector<T>* layout, const std::vector<T>* master, std::optional<uint32_t> idx,
-                              IdxOf idx_of, OfKind of_kind) {
+                              IdxOf idx_of, OfKind of_kind, OfStandIn of_stand_in) {
   PartsBinding<T> out;
   if (layout != nullptr) {
     const ListBinding<T> on = bind_in_list(*layout, idx, idx_of, of_kind);
@@ -76,6 +79,7 @@ PartsBinding<T> bind_on_parts(const std::vector<T>* layout, const std::vector<T>
     const ListBinding<T> on = bind_in_list(*master, std::nullopt, idx_of, of_kind);
     if (on.ambiguous) return {nullptr, nullptr, true};
     out.master = on.bound;
+    if (out.master == nullptr) out.master = bind_in_list(*master, std::nullopt, idx_of, of_stand_in).bound;
   }
   return out;
 }

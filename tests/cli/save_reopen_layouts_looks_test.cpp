@@ -195,12 +195,14 @@ TEST(LayoutSaveReopen, ALayoutsCapitalsTypefaceAlignmentAndFontScaleFollowTheSli
 // test deck, its "Title and Vertical Text"), which a design then keeps and
 // writes again whole: the layout's part still states the direction, so the
 // slide's subtitle and body read back vertical, as the session shows them.
+// (The subtitle shrinks its text to fit as the master's body, which stands in
+// for the subtitle the master lacks, has it.)
 TEST(LayoutSaveReopen, ALayoutWrittenAgainKeepsItsBodysTextDirection) {
   const std::optional<std::string> bytes = save_reopen::corpus_deck("test.pptx");
   if (!bytes) GTEST_SKIP() << "no shared corpus";
   Session session = open(*bytes);
   take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":"slideLayout10"})");
-  ASSERT_EQ(field(snapshot_deck(session), 0, 1, "body"), R"({"vertical":"eaVert"})");
+  ASSERT_EQ(field(snapshot_deck(session), 0, 1, "body"), R"({"autofit":"shrink","vertical":"eaVert"})");
   take(session, "theme_apply", R"({"themeId":"office-theme"})");
   expect_save_keeps_deck(session, "a vertical body after a design");
 }

@@ -207,6 +207,51 @@ TEST(ThemeEditsSave, TreeTextBoxesStatingTheThemesLookKeepItThroughThemeEdits) {
   }
 }
 
+// A body bound to none of its layout's two bodies (its idx is neither's), whose
+// runs state nothing, shows the theme's body font. A design and a font set
+// move it, and the saved runs that state the look the session gives it name
+// that typeface as the theme's body font: a later font set, before the save
+// or after a reopen, reaches it as it reaches every text that follows the
+// theme's fonts.
+TEST(ThemeEditsSave, ABodyBoundToNoneOfTwoLayoutBodiesKeepsFollowingTheBodyFont) {
+  DeckFixture fixture = one_theme_deck();
+  fixture.replace("/ppt/slideLayouts/slideLayout1.xml", "</p:spTree>",
+                  pptx::testing::placeholder_sp("20", R"(<p:ph type="body" idx="2"/>)", "<a:p><a:endParaRPr/></a:p>",
+                                                "<p:spPr>" + box(100000, 4000000) + "</p:spPr>") +
+                      pptx::testing::placeholder_sp("21", R"(<p:ph type="body" idx="3"/>)",
+                                                    "<a:p><a:endParaRPr/></a:p>",
+                                                    "<p:spPr>" + box(4000000, 4000000) + "</p:spPr>") +
+                      "</p:spTree>");
+  fixture.replace("/ppt/slides/slide1.xml", "</p:spTree>",
+                  pptx::testing::placeholder_sp("30", R"(<p:ph type="body" idx="13"/>)", R"(<a:p><a:r><a:rPr lang="en-US"/><a:t>Unbound body</a:t></a:r></a:p>)",
+                                                "<p:spPr>" + box(100000, 5000000) + "</p:spPr>") +
+                      "</p:spTree>");
+  const auto unbound = [](const Session& session) -> const model::TextElement& {
+    return std::get<model::TextElement>(session.document.deck->slides.at(0).elements.back());
+  };
+  Session session = session_of(fixture);
+  ASSERT_EQ(unbound(session).text, "Unbound body");
+  ASSERT_EQ(unbound(session).style.fontFamily, "Calibri");
+  take(session, "theme_apply", R"({"themeId":"dark-gradient"})");
+  take(session, "theme_fonts", R"({"fontsId":"arial"})");
+  const std::string minor = session.document.deck->theme.fonts.minor;
+  ASSERT_NE(minor, "Calibri");
+  EXPECT_EQ(unbound(session).style.fontFamily, minor);
+  const std::string slide = saved_package(session).parts.at("/ppt/slides/slide1.xml");
+  const std::string shape = slide.substr(slide.find(R"(name="Placeholder 30")"));
+  const std::string runs = shape.substr(0, shape.find("</p:sp>"));
+  EXPECT_EQ(runs.find(R"(typeface=")" + minor + R"(")"), std::string::npos) << runs;
+  EXPECT_NE(runs.find(R"(<a:latin typeface="+mn-lt"/>)"), std::string::npos) << runs;
+
+  auto zip = opc::package_to_zip(saved_package(session));
+  ASSERT_TRUE(zip.ok());
+  auto reopened = open_session(zip.value(), "corpus", std::nullopt);
+  ASSERT_TRUE(reopened.ok());
+  take(reopened.value(), "theme_fonts", R"({"fontsId":"office-2013-2022"})");
+  EXPECT_EQ(unbound(reopened.value()).style.fontFamily, reopened.value().document.deck->theme.fonts.minor);
+  EXPECT_NE(unbound(reopened.value()).style.fontFamily, minor);
+}
+
 // A text box cut from its slide and pasted back from the snapshot taken
 // before: the paste is the cut element, its markup carried over, only while
 // the deck shows what it showed as opened. After a font edit the markup would

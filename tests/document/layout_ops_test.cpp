@@ -636,8 +636,9 @@ TEST(SlideApplyLayout, ColoursNamedThroughTheColourMapFollowTheNewMap) {
 }
 
 // A slide placeholder left without a layout or master placeholder to bind to
-// shows the text colour tx1 that the master's text styles name, through the
-// colour map in force on its slide (a dark design maps it to lt1).
+// (a picture: a master holds none, nor anything that stands in for one) shows
+// the text colour tx1 that the master's text styles name, through the colour
+// map in force on its slide (a dark design maps it to lt1).
 TEST(LayoutOps, AnUnboundPlaceholderShowsTheMastersTextColourThroughItsMap) {
   CoreDocument document = empty_document(testing::test_catalogue);
   run(document, "deck_new", R"({"themeId":"mesh"})");
@@ -647,9 +648,13 @@ TEST(LayoutOps, AnUnboundPlaceholderShowsTheMastersTextColourThroughItsMap) {
   const model::Deck& deck = *document.deck;
   const model::ColorMapping map = catalogue::effective_color_map(deck, layout, std::nullopt);
   ASSERT_EQ(map.tx1, "lt1");
-  const model::TextStyle style = resolve_text_style(deck, PlaceholderRef{layout, 1, model::PlaceholderKind::Subtitle});
+  const model::TextStyle style = resolve_text_style(deck, PlaceholderRef{layout, 1, model::PlaceholderKind::Picture});
   EXPECT_EQ(style.color, deck.theme.colors.lt1);
   EXPECT_EQ(style.colorTheme, (model::ThemeColorRef{"lt1", {}, std::string("tx1")}));
+  // The subtitle, its layout placeholder gone, shows what the master's body
+  // gives a body bound to it alone.
+  EXPECT_EQ(resolve_text_style(deck, PlaceholderRef{layout, 1, model::PlaceholderKind::Subtitle}),
+            resolve_text_style(deck, PlaceholderRef{layout, 1, model::PlaceholderKind::Body}));
 }
 
 // The history of a run of layout duplicates holds each layout it leaves as it

@@ -58,10 +58,10 @@ model::Deck deck_of_sized_master(std::optional<double> body_style) {
   return deck;
 }
 // A placeholder added to a layout states the size the slides on that layout
-// show, where a package read would give them another: a subtitle whose master
-// holds no sized subtitle shows the master's body placeholder's size, which
-// only a size of its own carries into the saved layout. Other kinds bind to
-// their master placeholder when read back and keep no size of their own.
+// show, where a package read would give them another. A subtitle whose master
+// holds no subtitle binds, read back, to the master's body placeholder and
+// shows its size, as a body does: it keeps no size of its own. Nor do other
+// kinds, bound to their master placeholder when read back.
 TEST(PlaceholderInsert, ASubtitleTakesTheSizeItsSlidesShow) {
   using K = model::PlaceholderKind;
   struct Case {
@@ -73,7 +73,7 @@ TEST(PlaceholderInsert, ASubtitleTakesTheSizeItsSlidesShow) {
     double shown;                           // the size a new slide's placeholder shows
   };
   const Case cases[] = {
-      {"a subtitle on a master without one", K::Subtitle, std::nullopt, std::nullopt, 28.0, 28.0},
+      {"a subtitle on a master without one", K::Subtitle, std::nullopt, std::nullopt, std::nullopt, 28.0},
       {"a subtitle on a master with a sized one", K::Subtitle, 20.0, std::nullopt, std::nullopt, 20.0},
       {"a subtitle under a sized body text style", K::Subtitle, std::nullopt, 32.0, 32.0, 32.0},
       {"a body", K::Body, std::nullopt, std::nullopt, std::nullopt, 28.0},

@@ -52,7 +52,9 @@ TEST(PlaceholderBinding, BindsByIdxThenByKindAndNeverToOneOfSeveralEqualOnes) {
 }
 
 // A slide placeholder binds on its layout by idx and kind, on its master by
-// kind alone, and to neither where either list is ambiguous.
+// kind alone, and to neither where either list is ambiguous. On a master that
+// holds none of its kind it binds the one placeholder of the kind standing in
+// for it there; of several of that kind, none (the binding is not ambiguous).
 TEST(PlaceholderBinding, BindsOnTheLayoutThenTheMasterAndToNeitherWhereEitherIsAmbiguous) {
   const std::vector<Item> layout{{"title", {}}, {"body", 1}, {"body", 2}};
   const std::vector<Item> master{{"title", {}}, {"body", 1}, {"pic", {}}, {"pic", {}}};
@@ -61,20 +63,27 @@ TEST(PlaceholderBinding, BindsOnTheLayoutThenTheMasterAndToNeitherWhereEitherIsA
     const std::vector<Item>* layout;
     std::optional<uint32_t> idx;
     std::string kind;
+    std::string stand_in;  // the kind standing in for it on the master, "" for none
     int on_layout;  // position, -1 for none, -2 for ambiguous
     int on_master;
   };
   const Case cases[] = {
-      {"both by kind", &layout, std::nullopt, "title", 0, 0},
-      {"the layout by idx, the master by kind alone", &layout, 2, "body", 2, 1},
-      {"ambiguous on the layout", &layout, 13, "body", -2, -2},
-      {"ambiguous on the master", &layout, std::nullopt, "pic", -2, -2},
-      {"no layout list", nullptr, 2, "body", -1, 1},
+      {"both by kind", &layout, std::nullopt, "title", "", 0, 0},
+      {"the layout by idx, the master by kind alone", &layout, 2, "body", "", 2, 1},
+      {"ambiguous on the layout", &layout, 13, "body", "", -2, -2},
+      {"ambiguous on the master", &layout, std::nullopt, "pic", "", -2, -2},
+      {"no layout list", nullptr, 2, "body", "", -1, 1},
+      {"none of the kind on the master, none standing in", &layout, std::nullopt, "subTitle", "", -1, -1},
+      {"none of the kind on the master: the one standing in", &layout, std::nullopt, "subTitle", "body", -1, 1},
+      {"the layout by idx, the master by the one standing in", &layout, 2, "subTitle", "body", 2, 1},
+      {"one of its own kind on the master before the one standing in", &layout, std::nullopt, "title", "body", 0, 0},
+      {"several standing in: none", &layout, std::nullopt, "clipArt", "pic", -1, -1},
   };
   for (const Case& c : cases) {
     const PartsBinding<Item> binding = bind_on_parts(
         c.layout, &master, c.idx, [](const Item& item) { return item.idx; },
-        [&](const Item& item) { return item.kind == c.kind; });
+        [&](const Item& item) { return item.kind == c.kind; },
+        [&](const Item& item) { return !c.stand_in.empty() && item.kind == c.stand_in; });
     const auto position = [&](const Item* item, const std::vector<Item>* list) {
       if (binding.ambiguous) return -2;
       return item == nullptr ? -1 : static_cast<int>(item - list->data());

@@ -145,7 +145,7 @@ model::PassedOnLook look_bound_as(const ReadContext& context, const PlaceholderT
   std::vector<const PlaceholderTemplate*> bound{&bound_template};
   const TextStyleLevels* style = &style_for_type(styles, type);
   if (master_templates != nullptr) {
-    PlaceholderMatch match = match_placeholder(*master_templates, type, std::nullopt);
+    PlaceholderMatch match = match_master_placeholder(*master_templates, type);
     if (const PlaceholderTemplate* const* parent = std::get_if<const PlaceholderTemplate*>(&match)) {
       bound.push_back(*parent);
     } else if (std::holds_alternative<AmbiguousBinding>(match)) {

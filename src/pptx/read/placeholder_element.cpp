@@ -29,11 +29,21 @@ PlaceholderMatch match_placeholder(const std::vector<PlaceholderTemplate>& templ
   return binding.bound;
 }
 
+PlaceholderMatch match_master_placeholder(const std::vector<PlaceholderTemplate>& templates, std::string_view type) {
+  const model::PartsBinding<PlaceholderTemplate> binding = bind_placeholder(PlaceholderSources{nullptr, &templates}, type,
+                                                                            std::nullopt);
+  if (binding.ambiguous) return AmbiguousBinding{};
+  if (binding.master == nullptr) return std::monostate{};
+  return binding.master;
+}
+
 model::PartsBinding<PlaceholderTemplate> bind_placeholder(const PlaceholderSources& sources, std::string_view type,
                                                           std::optional<uint32_t> idx) {
+  const std::string_view stand_in = master_stand_in_type(type);
   return model::bind_on_parts(
       sources.layout, sources.master, idx, [](const PlaceholderTemplate& t) { return t.idx; },
-      [&](const PlaceholderTemplate& t) { return t.type == type; });
+      [&](const PlaceholderTemplate& t) { return t.type == type; },
+      [&](const PlaceholderTemplate& t) { return !stand_in.empty() && t.type == stand_in; });
 }
 
 std::optional<std::vector<const PlaceholderTemplate*>> bound_templates(

@@ -75,8 +75,13 @@ using PlaceholderMatch = std::variant<std::monostate, const PlaceholderTemplate*
 PlaceholderMatch match_placeholder(const std::vector<PlaceholderTemplate>& templates, std::string_view type,
                                    std::optional<uint32_t> idx);
 
-// The layout's match by type and idx, then the master's by type alone
-// (model::bind_on_parts).
+// The master's placeholder a placeholder of the type binds to: by type alone
+// (match_placeholder without an idx), else the one its type's stand-in
+// (master_stand_in_type) binds, where exactly one does.
+PlaceholderMatch match_master_placeholder(const std::vector<PlaceholderTemplate>& templates, std::string_view type);
+
+// The layout's match by type and idx, then the master's by type alone, else
+// by its type's stand-in (model::bind_on_parts).
 model::PartsBinding<PlaceholderTemplate> bind_placeholder(const PlaceholderSources& sources, std::string_view type,
                                                           std::optional<uint32_t> idx);
 // The templates of a binding, the layout's first; none when it is ambiguous.

@@ -120,6 +120,14 @@ std::optional<model::PlaceholderKind> placeholder_kind_from_type(std::string_vie
   return std::nullopt;
 }
 
+std::string_view master_stand_in_type(std::string_view type) { return type == "subTitle" ? "body" : ""; }
+
+std::optional<model::PlaceholderKind> master_stand_in_kind(model::PlaceholderKind kind) {
+  using K = model::PlaceholderKind;
+  if (kind == K::Subtitle) return K::Body;
+  return std::nullopt;
+}
+
 std::vector<model::LevelStyle> prune_placeholder_levels(const std::vector<model::LevelStyle>& levels) {
   std::vector<model::LevelStyle> out;
   for (const model::LevelStyle& level : levels) {

@@ -70,6 +70,13 @@ const TextStyleLevels& style_for_type(const MasterTextDefaults& defaults, std::s
 // "ftr" footer, "sldNum" number; none for every other type.
 std::optional<model::PlaceholderKind> placeholder_kind_from_type(std::string_view type);
 
+// The type whose master placeholder a placeholder of a type binds to where
+// its master holds none of its own type: "body" for "subTitle" (a master
+// holds no subtitle, and its body placeholder styles the subtitles of its
+// layouts), none (the empty text) for every other type. Of kinds alike.
+std::string_view master_stand_in_type(std::string_view type);
+std::optional<model::PlaceholderKind> master_stand_in_kind(model::PlaceholderKind kind);
+
 // The level list of a placeholder without what the placeholder carries itself:
 // level 0 loses its align and size (and goes when nothing else is left).
 std::vector<model::LevelStyle> prune_placeholder_levels(const std::vector<model::LevelStyle>& levels);

@@ -67,6 +67,7 @@ std::optional<Typeface> typeface_to_state(const RunLookToWrite& look) {
   Typeface shown = run.font ? Typeface{*run.font, run.fontTheme}
                             : Typeface{look.style->fontFamily, std::as_const(run.provenance)->sameFontTheme};
   if (look.stateShown) {
+    if (!run.font && !shown.slot) shown.slot = look.styleFontTheme;
     if (shown.slot && (look.fonts == nullptr || theme_font(*look.fonts, *shown.slot) != shown.face)) {
       shown.slot.reset();
     }

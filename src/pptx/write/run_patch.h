@@ -28,6 +28,9 @@ struct RunLookToWrite {
   // slide (its fonts) gives that font that typeface.
   bool stateShown = false;
   const model::ThemeFonts* fonts = nullptr;
+  // The theme font the style's typeface follows, where it does: a run of no
+  // typeface of its own states the style's as that font.
+  std::optional<model::ThemeFontSlot> styleFontTheme;
   // The colour shown is stated, whatever the level draws: a paragraph end of
   // a text without letters, whose style a read takes from its ends.
   bool stateInk = false;

@@ -535,6 +535,27 @@ model::TextStyle style_as_stated(const KindStep& step, const model::TextElement&
   return style;
 }
 
+// The theme font the text's style shows its typeface as, where it follows
+// one: the one its markup names, else the one what its binding passes on
+// follows; none where the text states its typeface by value, it is a text box
+// that names none, or that font of the saved slide's theme is another
+// typeface.
+std::optional<model::ThemeFontSlot> style_font_slot(const KindStep& step, const model::TextElement& n) {
+  const model::Deck* deck = step.input.writers.deck;
+  const model::StatedText& stated = std::as_const(n.provenance)->stated;
+  if (deck == nullptr || stated.fontByValue || stated.fontGivenByEdit) return std::nullopt;
+  std::optional<model::ThemeFontSlot> slot = stated.textFont ? stated.textFont : stated.referenceFont;
+  if (!slot && n.placeholder) {
+    const std::optional<model::PassedOnLook> look = document::passed_on_look(
+        *deck, document::PlaceholderRef{step.input.layout_id, n.placeholderIdx.value_or(0), n.placeholder});
+    if (look) slot = look->fontTheme;
+  }
+  if (!slot || theme_font(model::theme_of_layout(*deck, step.input.layout_id).fonts, *slot) != n.style.fontFamily) {
+    return std::nullopt;
+  }
+  return slot;
+}
+
 // The runs to write: with a style colour to state, every run without a colour
 // of its own states the style's (`style`, as style_as_stated gives it); with
 // a style font to state, every run without a font of its own states the
@@ -1086,6 +1107,7 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
       redraw.shownRuns = n.runs;
       unstated = unstated_line_looks(step, n, drawn);
       redraw.unstated = unstated;
+      redraw.fontTheme = style_font_slot(step, n);
       body.redraw = &redraw;
     }
     patch_text_body(step.patch, step.prefixes, step.node, body, step.change, alignment);

@@ -689,7 +689,10 @@ struct ParagraphsWriter {
       // state as the text shows it is stated.
       const bool stated = !text.keepUntouched && text.redraw != nullptr;
       RunLookToWrite look{&run, text.style, stated ? nullptr : level, stated};
-      if (stated) look.fonts = &text.redraw->theme->fonts;
+      if (stated) {
+        look.fonts = &text.redraw->theme->fonts;
+        look.styleFontTheme = text.redraw->fontTheme;
+      }
       look.stateInk = letterless;
       return patch_run_properties(source, positions.nodes[position], nested, fields[i], look, "rPr");
     };

@@ -103,6 +103,10 @@ struct SourceRedraw {
   // following the theme font and colour it inherits rather than naming
   // their values.
   std::span<const model::LevelLook> unstated;
+  // The theme font the style's typeface follows, where it follows one: a run
+  // that states the style's typeface anew names that font, which a later
+  // design or font set moves as it moves the text.
+  std::optional<model::ThemeFontSlot> fontTheme;
 };
 
 // Replaces the container's (p:sp or a:tc) text body, or gives it one (unless

@@ -297,8 +297,8 @@ TEST(Masters, LooksPassedOnToAnotherKindAreWorkedOutOnFirstAsk) {
   DeckFixture f;
   f.replace(kMaster, "<p:txStyles><p:titleStyle/><p:bodyStyle/>",
             R"(<p:txStyles><p:titleStyle/><p:bodyStyle><a:lvl1pPr><a:defRPr sz="2800"><a:latin typeface="+mn-lt"/></a:defRPr></a:lvl1pPr></p:bodyStyle>)");
-  // The master's body placeholder colours what its kind shows; nothing on the
-  // master binds a subtitle.
+  // The master's body placeholder colours what its kind shows (and a
+  // subtitle's, which it stands in for); nothing on the master binds a title.
   f.replace(kMaster, "<p:grpSpPr/>",
             "<p:grpSpPr/>" + testing::placeholder_sp("2", R"(<p:ph type="body" idx="1"/>)",
                                                      R"(<a:lstStyle><a:lvl1pPr><a:defRPr b="1"><a:solidFill><a:schemeClr val="accent2"/></a:solidFill></a:defRPr></a:lvl1pPr></a:lstStyle><a:p/>)",
@@ -308,7 +308,7 @@ TEST(Masters, LooksPassedOnToAnotherKindAreWorkedOutOnFirstAsk) {
                                                      R"(<a:lstStyle><a:lvl1pPr><a:defRPr sz="2000"/></a:lvl1pPr></a:lstStyle><a:p/>)",
                                                      R"(<p:spPr><a:xfrm><a:off x="5" y="6"/><a:ext cx="70" cy="80"/></a:xfrm></p:spPr>)"));
   f.replace("/ppt/slides/slide1.xml", "<p:grpSpPr/>",
-            "<p:grpSpPr/>" + testing::placeholder_sp("4", R"(<p:ph type="subTitle" idx="1"/>)", "<a:p/>"));
+            "<p:grpSpPr/>" + testing::placeholder_sp("4", R"(<p:ph type="title" idx="1"/>)", "<a:p/>"));
   model::Deck deck;
   model::TextStyle shown;
   {
@@ -322,9 +322,9 @@ TEST(Masters, LooksPassedOnToAnotherKindAreWorkedOutOnFirstAsk) {
   EXPECT_NE(others.source, nullptr);
   const model::Deck copy = deck;
 
-  const auto subtitle_look = [](const model::KindLooks& looks) -> const model::PassedOnLook* {
+  const auto title_look = [](const model::KindLooks& looks) -> const model::PassedOnLook* {
     for (const auto& [kind, look] : looks) {
-      if (kind == model::PlaceholderKind::Subtitle) return &look;
+      if (kind == model::PlaceholderKind::Title) return &look;
     }
     return nullptr;
   };
@@ -335,7 +335,7 @@ TEST(Masters, LooksPassedOnToAnotherKindAreWorkedOutOnFirstAsk) {
     if (look.colorUnstated) style.colorTheme.reset();
     return style;
   };
-  const model::PassedOnLook* look = subtitle_look(others.looks());
+  const model::PassedOnLook* look = title_look(others.looks());
   ASSERT_NE(look, nullptr);
   EXPECT_TRUE(look->colorUnstated);
   EXPECT_EQ(as_shown(*look), shown);
@@ -347,9 +347,64 @@ TEST(Masters, LooksPassedOnToAnotherKindAreWorkedOutOnFirstAsk) {
   // A copy of the deck shares the source, and its looks with it.
   const model::PassedOnAs& kept = copy.layouts[0].placeholders[0].provenance->passedOnAs;
   EXPECT_EQ(kept.source, others.source);
-  ASSERT_NE(subtitle_look(kept.looks()), nullptr);
-  EXPECT_EQ(as_shown(*subtitle_look(kept.looks())), shown);
+  ASSERT_NE(title_look(kept.looks()), nullptr);
+  EXPECT_EQ(as_shown(*title_look(kept.looks())), shown);
   EXPECT_TRUE(others == kept);
+}
+
+// A master holds no subtitle: its body placeholder styles the subtitles of its
+// layouts, over its body text style, and a slide's subtitle shows what they
+// give it. A master that holds a subtitle of its own styles them by that; one
+// with two bodies, neither without an idx, by neither.
+TEST(Masters, SubtitlesTakeTheirLookFromTheMastersBodyPlaceholder) {
+  const std::string heading_body =
+      R"(<a:lstStyle><a:lvl1pPr><a:defRPr><a:latin typeface="+mj-lt"/></a:defRPr></a:lvl1pPr></a:lstStyle><a:p/>)";
+  const std::string body_font =
+      R"(<a:lstStyle><a:lvl1pPr><a:defRPr><a:latin typeface="+mn-lt"/></a:defRPr></a:lvl1pPr></a:lstStyle><a:p/>)";
+  const auto master_sp = [](std::string_view id, std::string_view ph, const std::string& body) {
+    return testing::placeholder_sp(id, ph, body,
+                                   R"(<p:spPr><a:xfrm><a:off x="1" y="2"/><a:ext cx="30" cy="40"/></a:xfrm></p:spPr>)");
+  };
+  struct SubtitleLookCase {
+    const char* what;
+    std::string master_shapes;
+    std::string font;
+    model::ThemeFontSlot slot;
+  };
+  const SubtitleLookCase cases[] = {
+      {"the master's body", master_sp("2", R"(<p:ph type="body" idx="1"/>)", heading_body), "Calibri Light",
+       model::ThemeFontSlot::Major},
+      {"the master's own subtitle before its body",
+       master_sp("2", R"(<p:ph type="body" idx="1"/>)", heading_body) +
+           master_sp("3", R"(<p:ph type="subTitle" idx="1"/>)", body_font),
+       "Calibri", model::ThemeFontSlot::Minor},
+      {"two bodies of the master, neither without idx",
+       master_sp("2", R"(<p:ph type="body" idx="1"/>)", heading_body) +
+           master_sp("3", R"(<p:ph type="body" idx="13"/>)", heading_body),
+       "Calibri", model::ThemeFontSlot::Minor},
+  };
+  for (const SubtitleLookCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeckFixture f;
+    f.replace(kMaster, "<p:txStyles><p:titleStyle/><p:bodyStyle/>",
+              R"(<p:txStyles><p:titleStyle/><p:bodyStyle><a:lvl1pPr><a:defRPr sz="2800"><a:latin typeface="+mn-lt"/></a:defRPr></a:lvl1pPr></p:bodyStyle>)");
+    f.replace(kMaster, "<p:grpSpPr/>", "<p:grpSpPr/>" + c.master_shapes);
+    f.replace(kLayout, "<p:grpSpPr/>",
+              "<p:grpSpPr/>" + testing::placeholder_sp("3", R"(<p:ph type="subTitle" idx="1"/>)", "<a:p/>",
+                                                       R"(<p:spPr><a:xfrm><a:off x="5" y="6"/><a:ext cx="70" cy="80"/></a:xfrm></p:spPr>)"));
+    f.replace("/ppt/slides/slide1.xml", "<p:grpSpPr/>",
+              "<p:grpSpPr/>" + testing::placeholder_sp("4", R"(<p:ph type="subTitle" idx="1"/>)",
+                                                       R"(<a:p><a:r><a:rPr lang="en-US"/><a:t>Sub</a:t></a:r></a:p>)"));
+    LoadResult r = read_ok(f);
+    ASSERT_EQ(r.deck.layouts[0].placeholders.size(), 1u);
+    const std::optional<model::PassedOnLook>& look = r.deck.layouts[0].placeholders[0].provenance->passedOn;
+    ASSERT_TRUE(look.has_value());
+    EXPECT_EQ(look->style.fontFamily, c.font);
+    EXPECT_EQ(look->fontTheme, c.slot);
+    EXPECT_EQ(look->style.fontSize, 28.0);
+    ASSERT_EQ(r.deck.slides[0].elements.size(), 1u);
+    EXPECT_EQ(std::get<model::TextElement>(r.deck.slides[0].elements[0]).style.fontFamily, c.font);
+  }
 }
 
 // A master with a title, a body and a date placeholder and a layout with a
