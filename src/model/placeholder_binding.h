@@ -22,17 +22,23 @@ struct ListBinding {
   bool ambiguous = false;
 };
 
-// The first of the list with the idx (when there is one) whatever its kind;
-// else the only one of the kind; else among several of the kind the single one
-// whose idx (0 when it has none) is the wanted one (0 when none is wanted).
-// `idx_of(item)` gives an item's idx as an optional, `of_kind(item)` whether
-// it is of the wanted kind.
+// The one of the list with the idx (when there is one): of the kind where
+// several share the idx and one of them is (a slide number of idx 12 binds to
+// its layout's slide number of idx 12, not to a body before it that repeats the
+// idx), else the first, whatever its kind; else the only one of the kind; else
+// among several of the kind the single one whose idx (0 when it has none) is
+// the wanted one (0 when none is wanted). `idx_of(item)` gives an item's idx as
+// an optional, `of_kind(item)` whether it is of the wanted kind.
 template <class T, class IdxOf, class OfKind>
 ListBinding<T> bind_in_list(const std::vector<T>& list, std::optional<uint32_t> idx, IdxOf idx_of, OfKind of_kind) {
   if (idx) {
+    const T* first = nullptr;
     for (const T& item : list) {
-      if (idx_of(item) == idx) return {&item, false};
+      if (idx_of(item) != idx) continue;
+      if (of_kind(item)) return {&item, false};
+      if (first == nullptr) first = &item;
     }
+    if (first != nullptr) return {first, false};
   }
   const T* only = nullptr;
   size_t count = 0;

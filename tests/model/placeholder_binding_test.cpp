@@ -26,6 +26,8 @@ TEST(PlaceholderBinding, BindsByIdxThenByKindAndNeverToOneOfSeveralEqualOnes) {
   const std::vector<Item> two_indexed{{"title", {}}, {"body", 1}, {"body", 2}};
   const std::vector<Item> two_unindexed{{"title", {}}, {"body", {}}, {"body", {}}};
   const std::vector<Item> one_unindexed{{"body", 1}, {"body", {}}, {"pic", 3}};
+  // A layout whose body repeats the idx of its slide number, before it.
+  const std::vector<Item> shared_idx{{"obj", 12}, {"sldNum", 12}, {"body", 1}};
   struct Case {
     const char* what;
     const std::vector<Item>* list;
@@ -44,6 +46,8 @@ TEST(PlaceholderBinding, BindsByIdxThenByKindAndNeverToOneOfSeveralEqualOnes) {
       {"several without idx", &two_unindexed, std::nullopt, "body", -2},
       {"several, the single one without idx", &one_unindexed, std::nullopt, "body", 1},
       {"an empty list", nullptr, 1, "body", -1},
+      {"of several sharing the idx, the one of the kind", &shared_idx, 12, "sldNum", 1},
+      {"of several sharing the idx, none of the kind: the first", &shared_idx, 12, "dt", 0},
   };
   const std::vector<Item> empty;
   for (const Case& c : cases) {

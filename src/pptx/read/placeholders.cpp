@@ -186,9 +186,14 @@ InheritedPlaceholder find_inherited_placeholder(const std::vector<PlaceholderSha
                                                 std::string_view type, std::optional<uint32_t> idx) {
   using Outcome = InheritedPlaceholder::Outcome;
   if (idx) {
+    // Of several sharing the idx, the one of the type; else the first.
+    const PlaceholderShape* first = nullptr;
     for (const PlaceholderShape& c : candidates) {
-      if (c.idx == idx) return {Outcome::Found, &c};
+      if (c.idx != idx) continue;
+      if (c.type == type) return {Outcome::Found, &c};
+      if (first == nullptr) first = &c;
     }
+    if (first != nullptr) return {Outcome::Found, first};
   }
   std::vector<const PlaceholderShape*> same;
   for (const PlaceholderShape& c : candidates) {

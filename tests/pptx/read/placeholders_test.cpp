@@ -79,6 +79,10 @@ TEST(PlaceholderShapes, InheritedAndParent) {
   EXPECT_EQ(find_inherited_placeholder(c, "dt", std::nullopt).outcome, Outcome::None);
   // An idx match wins whatever the type.
   EXPECT_EQ(find_inherited_placeholder(a, "pic", 2u).shape, &a[2]);
+  // Of several sharing the idx, the one of the type; else the first.
+  std::vector<PlaceholderShape> shared{shape("obj", 12), shape("sldNum", 12)};
+  EXPECT_EQ(find_inherited_placeholder(shared, "sldNum", 12u).shape, &shared[1]);
+  EXPECT_EQ(find_inherited_placeholder(shared, "dt", 12u).shape, &shared[0]);
 
   std::vector<PlaceholderShape> two_indexed{shape("body", 1), shape("body", 13)};
   EXPECT_EQ(find_parent_placeholder(two_indexed, "body"), nullptr);

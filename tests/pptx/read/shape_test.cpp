@@ -176,6 +176,25 @@ TEST(Placeholders, BoxFromTheFirstTemplateWithOne) {
   EXPECT_EQ(*e.body->insets, (model::TextInsets{5, 7, 91440, 45720}));
 }
 
+// A layout whose content placeholder repeats the idx of its slide number
+// before it: the slide's slide number of that idx binds to the layout's slide
+// number and takes its box, not the content placeholder's.
+TEST(Placeholders, OfTwoSharingTheIdxTheOneOfTheTypeBinds) {
+  ShapeContext c;
+  std::vector<PlaceholderTemplate> layout{shape_tmpl("obj", 12, model::Transform{1, 1, 500, 400, 0}),
+                                          shape_tmpl("sldNum", 12, model::Transform{600, 700, 80, 20, 0})};
+  PlaceholderSources sources{&layout, nullptr, nullptr, nullptr, nullptr};
+  ShapeRead r = read(c, sp("<p:spPr/>", "<a:p/>", R"(<p:ph type="sldNum" sz="quarter" idx="12"/>)"), sources);
+  ASSERT_EQ(r.elements.size(), 1u);
+  const auto& e = std::get<model::TextElement>(r.elements[0]);
+  EXPECT_EQ(e.placeholder, model::PlaceholderKind::Number);
+  EXPECT_EQ(e.transform, (model::Transform{600, 700, 80, 20, 0}));
+  // A date of that idx, of which the layout holds none, binds the first.
+  ShapeRead date = read(c, sp("<p:spPr/>", "<a:p/>", R"(<p:ph type="dt" idx="12"/>)"), sources);
+  ASSERT_EQ(date.elements.size(), 1u);
+  EXPECT_EQ(std::get<model::TextElement>(date.elements[0]).transform, (model::Transform{1, 1, 500, 400, 0}));
+}
+
 TEST(Placeholders, AmbiguousBindingDropsOrApproximates) {
   ShapeContext c;
   std::vector<PlaceholderTemplate> layout{shape_tmpl("body", 1, model::Transform{}), shape_tmpl("body", 2, model::Transform{})};
