@@ -64,9 +64,9 @@ const model::HeldPlaceholder* held_placeholder(const model::Layout& layout, uint
 
 // The layout placeholder a slide placeholder binds to, as a package read binds
 // it (model::bind_in_list): the one with its idx (of its kind where several
-// share the idx) whatever its kind, else the only one of its kind or among several the one whose idx is its own; none
-// where several are equally bound or the idx is that of a placeholder shape
-// the list leaves out.
+// share the idx, else the first whatever its kind), else the only one of its
+// kind or among several the one whose idx is its own; none where several are
+// equally bound or the idx is that of a placeholder shape the list leaves out.
 const model::Placeholder* layout_placeholder_of(const model::Layout& layout, uint32_t idx, model::PlaceholderKind kind);
 
 // The master's placeholder of a kind as a layout placeholder descends from it:

@@ -26,8 +26,9 @@ struct SlideLayouts {
 
 // The layout placeholder a slide placeholder binds to on that layout, as a
 // package read binds it (model::bind_in_list): the one of its idx (of its kind
-// where several share it), else the only one of its kind or among several the one whose idx is its own; none for
-// an element that is no placeholder or that nothing binds.
+// where several share it), else the only one of its kind or among several the
+// one whose idx is its own; none for an element that is no placeholder or that
+// nothing binds.
 const LayoutPlaceholderEntry* bound_layout_placeholder(std::span<const LayoutPlaceholderEntry> placeholders,
                                                        std::string_view layout_id, const model::TextElement& element);
 
