@@ -55,6 +55,28 @@ TEST(LetterlessTextSaveReopen, AnOutlineGivenToALineBreakAfterAnEmptyRunReadsBac
   }
 }
 
+// A title of one line break, an empty run before it, whose layout draws its
+// letters with a gradient outline, its look written anew (its size changed):
+// the outline stays the layout's, which the break leaves it to, rather
+// than being stated on the break without its gradient, which draws none.
+TEST(LetterlessTextSaveReopen, ALineBreakLeavesTheOutlineItsLayoutDrawsToTheLayout) {
+  const std::string outline = R"(<a:defRPr sz="3600"><a:ln w="12700"><a:gradFill><a:gsLst>)"
+                              R"(<a:gs pos="0"><a:schemeClr val="accent1"/></a:gs>)"
+                              R"(<a:gs pos="100000"><a:schemeClr val="tx2"/></a:gs></a:gsLst></a:gradFill>)"
+                              R"(<a:prstDash val="sysDash"/></a:ln></a:defRPr>)";
+  const std::string tree =
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="7" name="Title 6"/><p:cNvSpPr><a:spLocks noGrp="1"/></p:cNvSpPr>)"
+      R"(<p:nvPr><p:ph type="title"/></p:nvPr></p:nvSpPr><p:spPr/><p:txBody><a:bodyPr/><a:lstStyle>)"
+      R"(<a:lvl1pPr><a:defRPr sz="2600"/></a:lvl1pPr></a:lstStyle><a:p><a:r><a:rPr lang="fr-FR" dirty="0"/>)"
+      R"(<a:t/></a:r><a:br><a:rPr lang="fr-FR" dirty="0"/></a:br><a:endParaRPr lang="fr-FR" dirty="0"/></a:p>)"
+      R"(</p:txBody></p:sp>)";
+  Session session = open(deck_of({{"Title Only", layout_reopen::styled_title(outline)}}, tree));
+  take(session, "text_format", R"({"slideId":"slide1","elementId":"slide1-7","format":{"size":30}})");
+  const std::string slide = layout_reopen::saved_part(session, "/ppt/slides/slide1.xml");
+  EXPECT_EQ(slide.find("<a:ln"), std::string::npos) << slide;
+  expect_save_keeps_deck(session, "a line break under an outlined layout, its size changed");
+}
+
 // A text whose letters state one language and whose paragraph end another,
 // emptied whole: what is typed next takes the letters' language in the
 // session, and the saved end states it, where a read of a text without

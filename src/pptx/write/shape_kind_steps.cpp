@@ -1055,8 +1055,14 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
         align_text_characters({b.text, b.runs, b.style.fontFamily}, {n.text, written, n.style.fontFamily},
                               &*n.provenance->origins),
         step, b, n, looks);
+    // What the binding gives the text's letters of an outline: cancelled
+    // where the text shows none, left to it where a text of breaks alone
+    // shows the same.
+    const bool letterless_outline = n.style.outline && document::only_line_feeds(n.text);
     const std::optional<model::TextStyle> inherited =
-        n.style.outline ? std::nullopt : inherited_text_style(step.input.writers.deck, step.input.layout_id, n);
+        n.style.outline && !letterless_outline
+            ? std::nullopt
+            : inherited_text_style(step.input.writers.deck, step.input.layout_id, n);
     // The style's colour, where the text is written from it (a paragraph end
     // stating it, runs that state none where the source runs part on
     // colour), is stated as the theme colour the text inherits it as, which a
@@ -1073,7 +1079,8 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
       }
     }
     BodyText body{n.text, runs, n.paragraphs, &end_style, empty_color,
-                  inherited && inherited->outline, restated_flags(defaults, b, n)};
+                  !n.style.outline && inherited && inherited->outline, restated_flags(defaults, b, n)};
+    body.outlineInherited = letterless_outline && inherited && inherited->outline == n.style.outline;
     if (step.input.writers.deck != nullptr) {
       body.themeFonts = &model::theme_of_layout(*step.input.writers.deck, step.input.layout_id).fonts;
     }

@@ -473,7 +473,14 @@ struct ParagraphsWriter {
     // The runs say what there is to say of bold, italic and capitals where the
     // source runs' own setting of them gives way.
     const bool flags = markup::remove_flag_attributes(run_template.attributes, text.restated);
-    run_template = markup::apply_text_outline(std::move(run_template), nested, text.style, text.cancelOutline);
+    // An outline the binding draws as the style shows it stays the
+    // binding's where the source runs state none of their own.
+    const bool outline_left =
+        text.outlineInherited && std::none_of(run_template.children.begin(), run_template.children.end(),
+                                              [](const markup::KeptChild& child) { return child.name == "ln"; });
+    if (!outline_left) {
+      run_template = markup::apply_text_outline(std::move(run_template), nested, text.style, text.cancelOutline);
+    }
     run_template = markup::apply_text_effects(std::move(run_template), nested, text.style);
     run_template = markup::apply_text_fill(std::move(run_template), nested, text.style);
     std::optional<TypefaceChange> typeface;
@@ -506,7 +513,7 @@ struct ParagraphsWriter {
     // it on its last paragraph end, where a read takes it from.
     const opc::XmlNode last_end = end_node();
     if (text.style && !text.text.empty() && document::only_line_feeds(text.text) &&
-        (text.style->outline || (last_end && has_drawingml_child(last_end, "ln")))) {
+        ((text.style->outline && !outline_left) || (last_end && has_drawingml_child(last_end, "ln")))) {
       end = end_markup(nested, markup::apply_text_outline(end_template(source, last_end, false), nested, text.style));
     }
     if (typeface) {
@@ -752,8 +759,9 @@ struct ParagraphsWriter {
     // A text of empty paragraphs and breaks alone shows the outline of its
     // letters on its paragraph end, where a read takes it from where no run
     // stands before it: the empty runs before its breaks go, and the breaks
-    // state the outline too.
-    const bool outlined_letterless = text.style != nullptr && text.style->outline && is_letterless(text);
+    // state the outline too. One the binding draws as it is needs no stating.
+    const bool outlined_letterless =
+        text.style != nullptr && text.style->outline && !text.outlineInherited && is_letterless(text);
     std::vector<std::optional<std::string>> out(count);
     size_t line = 0;
     size_t index = 0;

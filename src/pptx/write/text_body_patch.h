@@ -57,6 +57,10 @@ struct BodyText {
   // The style's colour is stated at the list style's first level (a text box
   // without letters, whose style a read takes from its list levels).
   bool listColor = false;
+  // The style's outline is the one the text's binding draws where its markup
+  // states none: a text of breaks alone leaves it to the binding, as its
+  // source does, rather than stating it on its breaks.
+  bool outlineInherited = false;
   // What the edit left alone stays as it stands in the source: a paragraph it
   // did not touch byte for byte, and in one it touched the run properties of
   // each character that shows what it showed (a character typed into a run
