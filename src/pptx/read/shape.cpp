@@ -192,20 +192,20 @@ void record_stated_run_looks_as_read(model::TextElement& e) {
 }
 
 // Which line feeds of the text as read are line breaks within a paragraph,
-// for the edits that join or split paragraphs beside them.
-void keep_line_breaks_as_read(model::TextElement& e, opc::XmlNode body) {
+// for the edits that join or split paragraphs beside them, and which
+// paragraphs state their direction, for the edits that change their level and
+// the bindings that change theirs.
+void keep_paragraph_bytes_as_read(model::TextElement& e, opc::XmlNode body) {
+  ReadParagraphBytes read = read_paragraph_bytes(body);
   // A text of as many line feeds as it has paragraph breaks has no line break.
   const size_t feeds = static_cast<size_t>(std::count(e.text.begin(), e.text.end(), '\n'));
-  if (feeds + 1 == paragraph_count(body)) return;
-  std::vector<size_t> breaks = line_break_bytes(body);
-  if (!breaks.empty()) e.provenance->origins->lineBreaks = std::move(breaks);
-}
-
-// Which paragraphs of the text as read state their direction, for the edits
-// that change their level and the bindings that change theirs.
-void keep_stated_directions_as_read(model::TextElement& e, opc::XmlNode body) {
-  std::vector<model::ReadParagraphSpan> spans = stated_direction_spans(body, e.text.size());
-  if (!spans.empty()) e.provenance->origins->statedDirections = std::move(spans);
+  if (feeds + 1 != read.paragraphs && !read.lineBreaks.empty()) {
+    e.provenance->origins->lineBreaks = std::move(read.lineBreaks);
+  }
+  // Paragraphs that do not add up to the text state nothing of where they stand.
+  if (read.size == e.text.size() && !read.statedDirections.empty()) {
+    e.provenance->origins->statedDirections = std::move(read.statedDirections);
+  }
 }
 
 void read_text_box(const ReadContext& context, const Common& c, const std::optional<std::string>& group_id,
@@ -244,8 +244,7 @@ void read_text_box(const ReadContext& context, const Common& c, const std::optio
     e.runs = read_text_runs(context, c.body, e.text, &e.style, run_defaults, &e.provenance->runsApart,
                             &stated.runLooks.ranges, false, color_by_value);
     record_stated_run_looks_as_read(e);
-    keep_line_breaks_as_read(e, c.body);
-    keep_stated_directions_as_read(e, c.body);
+    keep_paragraph_bytes_as_read(e, c.body);
   }
 
   // Its own list style's directions over the presentation's default text style's.
@@ -356,8 +355,7 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
     e.runs = read_text_runs(context, c.body, e.text, &e.style, run_defaults, &e.provenance->runsApart,
                             &stated.runLooks.ranges, true, color_by_value);
     record_stated_run_looks_as_read(e);
-    keep_line_breaks_as_read(e, c.body);
-    keep_stated_directions_as_read(e, c.body);
+    keep_paragraph_bytes_as_read(e, c.body);
   }
 
   // Alignment: the body's own level 1, the templates, the master style, left.

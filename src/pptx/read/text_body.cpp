@@ -193,48 +193,26 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
   return normalize_runs(text, std::move(runs));
 }
 
-std::vector<size_t> line_break_bytes(opc::XmlNode body) {
-  std::vector<size_t> out;
-  size_t at = 0;
-  bool first = true;
-  for (opc::XmlNode p : paragraph_nodes(body)) {
-    if (!first) ++at;
-    first = false;
+ReadParagraphBytes read_paragraph_bytes(opc::XmlNode body) {
+  ReadParagraphBytes out;
+  size_t& at = out.size;
+  for (opc::XmlNode p : body.element_children()) {
+    if (!p.has_name(opc::ns::kDrawingML, "p")) continue;
+    if (out.paragraphs++ > 0) ++at;
+    const size_t start = at;
     // Counted as the plain text is made: by local name.
     for (opc::XmlNode piece : p.element_children()) {
       const std::string_view name = piece.local_name();
       if (name == "r" || name == "fld") {
         if (auto text = opc::element_text(opc::find_child(piece, opc::ns::kDrawingML, "t"))) at += text->size();
       } else if (name == "br") {
-        out.push_back(at);
-        ++at;
-      }
-    }
-  }
-  return out;
-}
-
-std::vector<model::ReadParagraphSpan> stated_direction_spans(opc::XmlNode body, size_t text_size) {
-  std::vector<model::ReadParagraphSpan> out;
-  size_t at = 0;
-  bool first = true;
-  for (opc::XmlNode p : paragraph_nodes(body)) {
-    if (!first) ++at;
-    first = false;
-    const size_t start = at;
-    // Counted as line_break_bytes counts them.
-    for (opc::XmlNode piece : p.element_children()) {
-      const std::string_view name = piece.local_name();
-      if (name == "r" || name == "fld") {
-        if (auto text = opc::element_text(opc::find_child(piece, opc::ns::kDrawingML, "t"))) at += text->size();
-      } else if (name == "br") {
+        out.lineBreaks.push_back(at);
         ++at;
       }
     }
     const opc::XmlNode properties = opc::find_child(p, opc::ns::kDrawingML, "pPr");
-    if (properties && properties.attribute("rtl")) out.push_back({start, at});
+    if (properties && properties.attribute("rtl")) out.statedDirections.push_back({start, at});
   }
-  if (at != text_size) out.clear();
   return out;
 }
 

@@ -34,16 +34,19 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
                                            std::vector<model::StatedRunLooks::Range>* stated_looks = nullptr,
                                            bool end_color_leads = false, bool style_color_fixed = false);
 
-// The bytes of a text body's plain text (opc::plain_text) that hold the line
-// feed of a line break within a paragraph (an a:br), ascending; the other
-// line feeds end paragraphs.
-std::vector<size_t> line_break_bytes(opc::XmlNode body);
-
-// The paragraphs of a text body whose a:pPr states a direction (an rtl
-// attribute), each as the bytes of the plain text from its first to the line
-// feed that ends it (or the end of the text), in order; none where the
-// paragraphs do not add up to a plain text of `text_size` bytes.
-std::vector<model::ReadParagraphSpan> stated_direction_spans(opc::XmlNode body, size_t text_size);
+// A text body's plain text (opc::plain_text) as its paragraphs and line
+// breaks make it, walked once: the bytes that hold the line feed of a line
+// break within a paragraph (an a:br), ascending, the other line feeds ending
+// paragraphs; the paragraphs whose a:pPr states a direction (an rtl
+// attribute), each from its first byte to the line feed that ends it (or the
+// end of the text), in order; its paragraphs and its bytes.
+struct ReadParagraphBytes {
+  std::vector<size_t> lineBreaks;
+  std::vector<model::ReadParagraphSpan> statedDirections;
+  size_t paragraphs = 0;
+  size_t size = 0;
+};
+ReadParagraphBytes read_paragraph_bytes(opc::XmlNode body);
 
 // Whether a text keeps runs as read apart (the runsApart of its provenance) and still shows them:
 // they join into its runs.

@@ -139,11 +139,11 @@ TEST(ParagraphFormats, LinesThatALineBreakStarts) {
       R"(<p:txBody><a:bodyPr/><a:p><a:r><a:t>a</a:t></a:r><a:br/><a:r><a:t>b</a:t></a:r><a:br/></a:p>)"
       R"(<a:p><a:r><a:t>c</a:t></a:r></a:p><a:p><a:br/><a:r><a:t>d</a:t></a:r></a:p></p:txBody>)");
   model::TextOrigins read;
-  read.lineBreaks = line_break_bytes(body.node());
+  read.lineBreaks = read_paragraph_bytes(body.node()).lineBreaks;
   EXPECT_EQ(model::line_break_lines(read, "a\nb\n\nc\n\nd"), (std::vector<uint32_t>{1, 2, 5}));
   EXPECT_EQ(model::line_break_lines(read, "a\nb"), (std::vector<uint32_t>{1}));
   auto plain = markup(R"(<p:txBody><a:p><a:r><a:t>a</a:t></a:r></a:p><a:p/></p:txBody>)");
-  EXPECT_TRUE(line_break_bytes(plain.node()).empty());
+  EXPECT_TRUE(read_paragraph_bytes(plain.node()).lineBreaks.empty());
 }
 
 // A paragraph's direction is the one it states, else the one its level
