@@ -5,7 +5,6 @@
 #include <optional>
 #include <set>
 #include <span>
-#include <tuple>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -93,22 +92,11 @@ bool listed(std::span<const std::string> ids, const std::string& id) {
 // The change between two id lists that differ by a few ids inserted or removed
 // in one place, found from their common ends without a table of every id;
 // none for other changes.
-std::optional<ListChange> small_list_change(const std::vector<std::string>& before,
-                                            const std::vector<std::string>& after,
-                                            std::optional<std::pair<size_t, size_t>> shared_ends,
-                                            const SlideValues& before_side) {
+std::optional<ListChange> small_list_change(const SlideValues& before_side, const SlideValues& after_side) {
   constexpr size_t kFew = 8;
-  size_t head = 0;
-  size_t tail = 0;
-  if (shared_ends) {
-    std::tie(head, tail) = *shared_ends;
-  } else {
-    while (head < before.size() && head < after.size() && same_slide_id(before[head], after[head])) ++head;
-    while (tail < before.size() - head && tail < after.size() - head &&
-           same_slide_id(before[before.size() - 1 - tail], after[after.size() - 1 - tail])) {
-      ++tail;
-    }
-  }
+  const std::vector<std::string>& before = before_side.ids;
+  const std::vector<std::string>& after = after_side.ids;
+  const auto [head, tail] = after_side.shared_ends ? *after_side.shared_ends : common_slide_id_ends(before, after);
   const std::span<const std::string> lost(before.begin() + static_cast<std::ptrdiff_t>(head),
                                           before.end() - static_cast<std::ptrdiff_t>(tail));
   const std::span<const std::string> added(after.begin() + static_cast<std::ptrdiff_t>(head),
@@ -401,7 +389,7 @@ std::optional<json::Object> changed_report(const json::Object& b, const json::Ob
   const std::vector<std::string>& before_ids = before.ids;
   const std::vector<std::string>& after_ids = after.ids;
   if (&before_ids != &after_ids && before_ids != after_ids) {
-    std::optional<ListChange> change = small_list_change(before_ids, after_ids, after.shared_ends, before);
+    std::optional<ListChange> change = small_list_change(before, after);
     if (!change) change = ListChange{missing_from(before_ids, after_ids), order_changed(before_ids, after_ids)};
     if (!change->removed.empty()) out.insert_or_assign("removed", strings(change->removed));
     if (change->reordered) out.insert_or_assign("order", after.id_list != nullptr ? *after.id_list : strings(after_ids));

@@ -162,6 +162,18 @@ json::Value slide_id_list_after_insert(CoreDocument& document, size_t index) {
   return kept;
 }
 
+std::pair<size_t, size_t> common_slide_id_ends(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  if (&a == &b) return {a.size(), 0};
+  size_t head = 0;
+  while (head < a.size() && head < b.size() && same_slide_id(a[head], b[head])) ++head;
+  size_t tail = 0;
+  while (tail < a.size() - head && tail < b.size() - head &&
+         same_slide_id(a[a.size() - 1 - tail], b[b.size() - 1 - tail])) {
+    ++tail;
+  }
+  return {head, tail};
+}
+
 std::vector<std::string> document_slide_ids(const CoreDocument& document) {
   return document.deck ? slide_ids_of(document.deck->slides) : std::vector<std::string>{};
 }

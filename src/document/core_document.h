@@ -470,6 +470,9 @@ inline bool same_slide_id(std::string_view a, std::string_view b) {
   }
   return true;
 }
+// How many ids two lists of slide ids share at their start and, after those,
+// at their end.
+std::pair<size_t, size_t> common_slide_id_ends(const std::vector<std::string>& a, const std::vector<std::string>& b);
 std::vector<std::string> document_slide_ids(const CoreDocument& document);
 
 // The open deck; a missing one is a broken invariant.

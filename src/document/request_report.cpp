@@ -27,19 +27,6 @@ namespace slides::document {
 
 namespace {
 
-// How many ids two lists share at their start and, after that, at their end.
-std::pair<size_t, size_t> common_ends(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-  if (&a == &b) return {a.size(), 0};
-  size_t head = 0;
-  while (head < a.size() && head < b.size() && same_slide_id(a[head], b[head])) ++head;
-  size_t tail = 0;
-  while (tail < a.size() - head && tail < b.size() - head &&
-         same_slide_id(a[a.size() - 1 - tail], b[b.size() - 1 - tail])) {
-    ++tail;
-  }
-  return {head, tail};
-}
-
 // The positions of ids in a list, for `asked` ids: searched along the list
 // for a few, by a table of the list's ids for more.
 class IdPositions {
@@ -169,7 +156,7 @@ std::optional<ListAfterStep> list_after_step(const CoreDocument& document, const
   // between the ends the lists share, which the report reads, must be those
   // between the longest ends the two share.
   if (out.ids != slide_ids_of(deck.slides)) fatal("список слайдов после шага разошёлся с колодой");
-  const auto [head, tail] = common_ends(ids, out.ids);
+  const auto [head, tail] = common_slide_id_ends(ids, out.ids);
   const auto between = [](const std::vector<std::string>& list, size_t h, size_t t) {
     return std::vector<std::string>(list.begin() + static_cast<std::ptrdiff_t>(h),
                                     list.end() - static_cast<std::ptrdiff_t>(t));
@@ -231,7 +218,7 @@ void add_new_slides(const CoreDocument& document, const std::vector<std::string>
                     const std::optional<std::pair<size_t, size_t>>& shared_ends, const TouchedValues& values,
                     std::set<std::string>& touched) {
   const std::map<std::string, json::Value>& old_values = values.old_values;
-  const auto [head, tail] = shared_ends ? *shared_ends : common_ends(before_ids, after_ids);
+  const auto [head, tail] = shared_ends ? *shared_ends : common_slide_id_ends(before_ids, after_ids);
   for (size_t i = head; i < after_ids.size() - tail; ++i) {
     const std::string& id = after_ids[i];
     if (document.slideValues->count(id) == 0 && old_values.count(id) == 0) touched.insert(id);
