@@ -9,6 +9,7 @@
 
 #include "base/json/write.h"
 #include "cli/save_reopen_fixtures.h"
+#include "cli/envelope.h"
 #include "cli/save_roundtrip_harness.h"
 #include "cli/session.h"
 #include "model/deck.h"
@@ -211,6 +212,55 @@ TEST(MixedTypefaceSave, ARunOfTheDefaultLanguageAfterAnArabicOneKeepsItsLanguage
   EXPECT_EQ(saved.runs[0].lang, std::optional<std::string>("ar-SA"));
   EXPECT_EQ(saved.runs[1].lang, std::nullopt);
   expect_save_keeps_deck(session, "theme_fonts over an Arabic run and a run of the default language");
+}
+
+// A deck whose default text style gives a text box another colour and size
+// than the session gives a new one (its theme's dark text colour, 18 points).
+DeckFixture light_default_deck() {
+  DeckFixture fixture = mixed_deck("<a:lstStyle/>");
+  fixture.replace("/ppt/presentation.xml", R"(<a:defRPr><a:latin typeface="Arial"/></a:defRPr>)",
+                  R"(<a:defRPr sz="2400"><a:solidFill><a:srgbClr val="FFFF66"/></a:solidFill>)"
+                  R"(<a:latin typeface="Arial"/></a:defRPr>)");
+  return fixture;
+}
+
+// A pasted text box whose runs part on colour or size (each its own, or the
+// style's where it states none): a read gives its style what its runs
+// inherit, so the style the session shows is stated by its list style and
+// reads back, beside runs that agree, which need none.
+TEST(MixedTypefaceSave, APastedTextBoxWhoseRunsPartOnColourOrSizeReadsBackItsStyle) {
+  struct Case {
+    std::string name;
+    std::string runs;
+  };
+  const Case cases[] = {
+      {"two colours", R"([{"text":"a","color":"#FF0000"},{"text":"b","color":"#00FF00"}])"},
+      {"a colour and the style's", R"([{"text":"a","color":"#FF0000"},{"text":"b"}])"},
+      {"two sizes", R"([{"text":"a","size":30},{"text":"b","size":12}])"},
+      {"a size and the style's", R"([{"text":"a","size":30},{"text":"b"}])"},
+      {"both", R"([{"text":"a","size":30,"color":"#FF0000"},{"text":"b"}])"},
+      {"runs that agree", R"([{"text":"a","color":"#FF0000"},{"text":"b","color":"#FF0000"}])"},
+  };
+  for (const Case& c : cases) {
+    Session session = session_of(light_default_deck());
+    const std::string line =
+        R"({"op":"element_paste","params":{"slideId":"slide1","elements":[{"kind":"text","text":"ab",)"
+        R"("transform":{"x":0,"y":0,"width":914400,"height":914400,"rotation":0},"runs":)" +
+        c.runs + "}]}}";
+    const json::Object answer = handle_request_line(line, session);
+    ASSERT_EQ(answer.find("code"), nullptr) << c.name << " " << json::to_compact(json::Value(answer));
+    const model::TextElement& pasted = last_typeface_text(session, 0);
+    ASSERT_EQ(pasted.style.fontSize, 18.0) << c.name;
+    ASSERT_EQ(pasted.style.color, "#000000") << c.name;
+    std::optional<Session> again = save_reopen::saved_session(session);
+    ASSERT_TRUE(again.has_value()) << c.name;
+    const model::TextElement& read = last_typeface_text(*again, 0);
+    if (c.name != "runs that agree") {
+      EXPECT_EQ(read.style.fontSize, 18.0) << c.name;
+      EXPECT_EQ(read.style.color, "#000000") << c.name;
+    }
+    expect_save_keeps_deck(session, c.name);
+  }
 }
 
 }  // namespace

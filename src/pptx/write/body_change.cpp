@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/text.h"
 #include "document/binding.h"
 #include "document/passed_on_look.h"
 #include "document/placeholder_ink.h"
@@ -16,6 +17,7 @@
 #include "model/placeholder_binding.h"
 #include "pptx/markup/markup_body.h"
 #include "pptx/markup/markup_frame.h"
+#include "pptx/read/text_style.h"
 
 namespace slides::pptx {
 
@@ -172,6 +174,47 @@ std::optional<std::string> list_font_to_state(const model::TextElement& element,
     }
   }
   return std::nullopt;
+}
+
+namespace {
+
+// Whether the runs a read takes for runs (paragraph breaks and fields aside)
+// show more than one value of a look, each its own or the style's.
+template <class Shown>
+bool runs_part_on(const model::TextElement& element, const Shown& shown) {
+  bool seen = false;
+  decltype(shown(element.runs.front())) first{};
+  for (const model::TextRun& run : element.runs) {
+    if (run.field || run.text.empty() || run.text == "\n") continue;
+    auto each = shown(run);
+    if (!seen) {
+      first = std::move(each);
+      seen = true;
+    } else if (!(each == first)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool list_color_to_state(const model::TextElement& element, const model::TextStyle& given) {
+  const model::TextStyle& style = element.style;
+  if (element.placeholder || style.gradient || element.runs.empty()) return false;
+  using Shown = std::pair<std::string, std::optional<model::ThemeColorRef>>;
+  const bool parted = runs_part_on(element, [&style](const model::TextRun& run) {
+    return run.color ? Shown{text::ascii_lowercase(*run.color), run.colorTheme}
+                     : Shown{text::ascii_lowercase(style.color), style.colorTheme};
+  });
+  return parted && (!text::ascii_iequals(given.color, style.color) ||
+                    given.colorTheme != pptx::style_color_link(style.colorTheme));
+}
+
+bool list_size_to_state(const model::TextElement& element, double given) {
+  const model::TextStyle& style = element.style;
+  if (element.placeholder || element.runs.empty() || given == style.fontSize) return false;
+  return runs_part_on(element, [&style](const model::TextRun& run) { return run.size.value_or(style.fontSize); });
 }
 
 std::optional<InheritedColor> inherited_color(const model::Deck* deck, std::string_view layout_id,

@@ -63,6 +63,13 @@ std::optional<model::TextStyle> inherited_text_style(const model::Deck* deck, st
 // another; none otherwise and for a placeholder.
 std::optional<std::string> list_font_to_state(const model::TextElement& element, std::string_view given);
 
+// Whether a text box's list style is to state its style's colour (size) at
+// its first level: where its runs show several colours (sizes), each its own
+// or the style's, a read gives the style what the runs inherit, and `given`,
+// what they inherit without it, is another. Never for a placeholder.
+bool list_color_to_state(const model::TextElement& element, const model::TextStyle& given);
+bool list_size_to_state(const model::TextElement& element, double given);
+
 // The colour, theme link and all, that a text of the element's kind shows on a
 // slide of the layout without a colour of its own (through the slide's own
 // colour map `slide_map` where it has one); none without the deck.

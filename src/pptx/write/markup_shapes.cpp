@@ -20,10 +20,10 @@ namespace {
 constexpr std::string_view kNoGrp[] = {"noGrp"};
 
 std::string text_body(const MarkupPrefixes& nested, std::string_view body_pr, std::string_view paragraphs,
-                      const DefaultRunLooks& defaults = {},
-                      std::optional<std::string_view> level1_typeface = std::nullopt) {
+                      const DefaultRunLooks& defaults = {}, std::string_view list_style = {}) {
   const std::string& p = nested.p;
-  return "<" + p + "txBody>" + std::string(body_pr) + new_list_style(nested.a, defaults, level1_typeface) +
+  return "<" + p + "txBody>" + std::string(body_pr) +
+         (list_style.empty() ? new_list_style(nested.a, defaults) : std::string(list_style)) +
          std::string(paragraphs) + "</" + p + "txBody>";
 }
 
@@ -91,20 +91,26 @@ std::string shape_outline(const MarkupPrefixes& nested, const model::ShapeElemen
 }
 
 std::string new_list_style(std::string_view a, const DefaultRunLooks& defaults,
-                           std::optional<std::string_view> level1_typeface) {
+                           std::optional<std::string_view> level1_typeface, std::string_view level1_fill,
+                           std::optional<double> level1_size) {
   const std::string p(a);
   std::string levels;
-  for (size_t i = 0; i < std::max<size_t>(defaults.size(), level1_typeface ? 1 : 0) && i < 9; ++i) {
+  const bool level1_states = level1_typeface || !level1_fill.empty() || level1_size;
+  for (size_t i = 0; i < std::max<size_t>(defaults.size(), level1_states ? 1 : 0) && i < 9; ++i) {
     const DefaultRunLook look = i < defaults.size() ? defaults[i] : DefaultRunLook{};
     const std::optional<std::string_view> typeface = i == 0 ? level1_typeface : std::nullopt;
-    if (look == DefaultRunLook{} && !typeface) continue;
+    const std::string_view fill_markup = i == 0 ? level1_fill : std::string_view();
+    const std::optional<double> size = i == 0 ? level1_size : std::nullopt;
+    if (look == DefaultRunLook{} && !typeface && fill_markup.empty() && !size) continue;
     std::string attributes;
+    if (size) attributes += " sz=\"" + i64_to_string(nearest(*size * 100.0)) + "\"";
     if (look.bold) attributes += " b=\"0\"";
     if (look.italic) attributes += " i=\"0\"";
     if (look.underline) attributes += " u=\"none\"";
     if (look.caps) attributes += " cap=\"none\"";
     std::string children;
     if (look.outline) children += "<" + p + "ln><" + p + "noFill/></" + p + "ln>";
+    children += fill_markup;
     if (typeface) children += "<" + p + "latin typeface=\"" + opc::escape_xml(*typeface) + "\"/>";
     const std::string level = p + "lvl" + std::to_string(i + 1) + "pPr";
     levels += "<" + level + "><" + p + "defRPr" + attributes;
@@ -243,8 +249,14 @@ std::string write_new_text_element(const MarkupPrefixes& prefixes, uint32_t id, 
     out += "<" + p + "nvPr/></" + p + "nvSpPr><" + p + "spPr>" + write_xfrm(nested, text.transform) + geometry +
            (fill_markup.empty() ? "<" + a + "noFill/>" : fill_markup) + outline + "</" + p + "spPr>";
     out += theme_link_style(nested, text.fillTheme, text.line ? text.lineTheme : std::nullopt);
+    // A read gives the style of a text box whose runs part on a look what
+    // its list levels give: the style's own is stated there.
+    const std::string list_style =
+        new_list_style(nested.a, stated.defaults, stated.listFont,
+                       stated.listColor ? style_solid_fill(nested.a, text.style) : std::string(),
+                       stated.listSize ? std::optional<double>(text.style.fontSize) : std::nullopt);
     out += text_body(nested, write_body_pr(nested, " rtlCol=\"0\"", anchor, text.body, false), paragraphs,
-                     stated.defaults, stated.listFont);
+                     stated.defaults, list_style);
   }
   return out + "</" + p + "sp>";
 }

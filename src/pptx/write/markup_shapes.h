@@ -78,10 +78,12 @@ using DefaultRunLooks = std::vector<DefaultRunLook>;
 
 // The a:lstStyle of a new text body that states off, level by level, what the
 // defaults give: b="0", i="0", u="none", cap="none" and <a:ln><a:noFill/></a:ln>;
-// with a typeface, its first level states it (<a:latin typeface="…"/>);
+// with a typeface, a fill (<a:solidFill>…</a:solidFill>) or a size, its
+// first level states them (<a:latin typeface="…"/>, sz="…");
 // <a:lstStyle/> where there is nothing to state.
 std::string new_list_style(std::string_view a, const DefaultRunLooks& defaults,
-                           std::optional<std::string_view> level1_typeface = std::nullopt);
+                           std::optional<std::string_view> level1_typeface = std::nullopt,
+                           std::string_view level1_fill = {}, std::optional<double> level1_size = std::nullopt);
 
 // <a:pPr algn="…"/> of an element alignment; empty for left.
 std::string alignment_ppr(std::string_view a, model::ParagraphAlign align);
@@ -135,8 +137,11 @@ struct NewTextLook {
   VisualUse visual = VisualUse::Own;
   // What a text box's list style states off.
   DefaultRunLooks defaults;
-  // The typeface a text box's list style states at its first level.
+  // The typeface a text box's list style states at its first level, and
+  // whether it states the style's colour and size there.
   std::optional<std::string> listFont;
+  bool listColor = false;
+  bool listSize = false;
   bool operator==(const NewTextLook&) const = default;
 };
 

@@ -169,6 +169,8 @@ struct ElementWriter {
       }
       if (const std::optional<model::TextStyle> shown = inherited_text_style(writers.deck, slide.layoutId, text)) {
         out.listFont = list_font_to_state(text, shown->fontFamily);
+        out.listColor = list_color_to_state(text, *shown);
+        out.listSize = list_size_to_state(text, shown->fontSize);
       }
       return out;
     }
