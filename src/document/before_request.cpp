@@ -28,6 +28,7 @@ BeforeRequest capture_before(CoreDocument& document) {
   document.slideIds.clear();
   before.undoHeight = document.undo.size();
   before.redoHeight = document.redo.size();
+  before.nextId = document.next_id;
   add_touched_by_history(document, before.touched);
   return before;
 }

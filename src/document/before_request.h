@@ -5,6 +5,7 @@
 // applied.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct BeforeRequest {
   std::vector<std::string> slideIds;
   size_t undoHeight = 0;
   size_t redoHeight = 0;
+  // The shared id counter as the request found it.
+  uint64_t nextId = 0;
   TouchedSlides touched;
 };
 

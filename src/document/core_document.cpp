@@ -197,6 +197,11 @@ DocResult<std::string> take_next_id(CoreDocument& document, std::string_view pre
   return id;
 }
 
+bool slide_id_taken_since(std::string_view id, uint64_t since) {
+  const std::optional<uint64_t> number = number_after(id, "slide");
+  return number && *number >= since && id == fill("slide{}", *number);
+}
+
 DocResult<std::string> new_element_id(CoreDocument& document, const std::string& slide_id, bool group, bool fresh) {
   uint64_t k = 1;
   auto found = document.element_counters.find(slide_id);

@@ -481,6 +481,10 @@ const model::Deck& open_deck(const CoreDocument& document);
 
 // "{prefix}{n}" from the shared counter, which then rises; refuses when the counter is spent.
 DocResult<std::string> take_next_id(CoreDocument& document, std::string_view prefix);
+// Whether a slide id is one the shared counter gave at or after the count
+// `since`: the counter stands above the number of every slide id of the
+// deck that it did not give, so no slide but the one it was taken for holds it.
+bool slide_id_taken_since(std::string_view id, uint64_t since);
 // "{slideId}-{g}{n}" from the slide's element counter. A slide without a
 // counter takes it from the deck's slide of its id; `fresh`: the id was just
 // taken from the shared counter, so no slide of the deck holds it yet.

@@ -47,6 +47,19 @@ class IdPositions {
   void for_each(const std::string& id, const F& visit) const {
     for (size_t i : positions(id)) visit(i);
   }
+  // Tells the positions of `id`, known without a search: those of a slide id
+  // the request took afresh. A list searched through a table has no need.
+  void know(const std::string& id, std::vector<size_t> at) {
+    if (other_ != nullptr || !at_.empty()) return;
+#ifdef SLIDES_CHECK_OPENED_SLIDES
+    std::vector<size_t> searched;
+    for (size_t i = 0; i < ids_.size(); ++i) {
+      if (same_slide_id(ids_[i], id)) searched.push_back(i);
+    }
+    if (searched != at) fatal("места нового слайда разошлись с поиском");
+#endif
+    searched_.emplace_back(id, std::move(at));
+  }
   // The first position of `id` in the list; none where it holds none.
   std::optional<size_t> first(const std::string& id) const {
     const std::vector<size_t>& at = positions(id);
@@ -115,6 +128,9 @@ class IdPositions {
 struct ListAfterStep {
   std::vector<std::string> ids;
   std::pair<size_t, size_t> shared_ends;
+  // The place of the slide put in, where its id is one the request took
+  // afresh: the list after holds it there alone, the list before nowhere.
+  std::optional<size_t> fresh_at;
 };
 
 std::optional<ListAfterStep> list_after_step(const CoreDocument& document, const BeforeRequest& before) {
@@ -143,6 +159,7 @@ std::optional<ListAfterStep> list_after_step(const CoreDocument& document, const
     out.ids.push_back(deck.slides[at].id);
     out.ids.insert(out.ids.end(), ids.begin() + static_cast<std::ptrdiff_t>(at), ids.end());
     out.shared_ends = {at, ids.size() - at};
+    if (step.forward && slide_id_taken_since(deck.slides[at].id, before.nextId)) out.fresh_at = at;
   } else {
     const size_t at = *taken;
     if (at >= ids.size() || deck.slides.size() + 1 != ids.size()) return std::nullopt;
@@ -478,18 +495,21 @@ void report_touched_slides(CoreDocument& document, BeforeRequest& before, json::
   const std::vector<std::string>& before_ids = before.slideIds;
   std::vector<std::string> listed_after;
   std::optional<std::pair<size_t, size_t>> shared_ends;
+  std::optional<size_t> fresh_at;
   const bool same_list = !before.touched.listChanged && before_ids.size() == deck.slides.size();
   if (!same_list) {
     if (std::optional<ListAfterStep> told = list_after_step(document, before)) {
       listed_after = std::move(told->ids);
       shared_ends = told->shared_ends;
+      fresh_at = told->fresh_at;
     } else {
       listed_after = slide_ids_of(deck.slides);
     }
   }
   const std::vector<std::string>& after_ids = same_list ? before_ids : listed_after;
   add_new_slides(document, before_ids, after_ids, shared_ends, values, before.touched.ids);
-  const IdPositions in_after(after_ids, before.touched.ids.size());
+  IdPositions in_after(after_ids, before.touched.ids.size());
+  if (fresh_at) in_after.know(after_ids[*fresh_at], {*fresh_at});
   make_values_after(document, before, in_after, values);
   stand_in_unmade(values);
   // The list before is searched as the list after where the two are one.
