@@ -18,8 +18,13 @@ BeforeRequest capture_before(CoreDocument& document) {
   before.fields = DeckFieldsCopy(document);
   // Only requests change the slides, and each leaves the list of its slide ids
   // behind: a list of the right length is that list.
-  if (document.slideIds.size() == deck.slides.size()) before.slideIds.swap(document.slideIds);
-  else before.slideIds = slide_ids_of(deck.slides);
+  if (document.slideIds.size() == deck.slides.size()) {
+    before.slideIds.swap(document.slideIds);
+    if (document.slideIdPlacesRev == deck.rev) before.slideIdPlaces.swap(document.slideIdPlaces);
+  } else {
+    before.slideIds = slide_ids_of(deck.slides);
+  }
+  document.slideIdPlaces.clear();
   // The text list of the ids stands for the list taken where it is of this revision.
   const json::TextList* listed = document.slideIdList.if_text_list();
   if (document.slideIdListRev != deck.rev || listed == nullptr || listed->size() != deck.slides.size()) {

@@ -19,6 +19,8 @@ namespace slides::document {
 struct BeforeRequest {
   DeckFieldsCopy fields;
   std::vector<std::string> slideIds;
+  // Every place in slideIds of some ids, where the last request found them.
+  std::vector<std::pair<std::string, std::vector<size_t>>> slideIdPlaces;
   size_t undoHeight = 0;
   size_t redoHeight = 0;
   // The shared id counter as the request found it.

@@ -329,6 +329,11 @@ struct CoreDocument {
   // The slide ids in deck order as of the last writing request, kept with
   // slideValues so that a request need not list them again.
   std::vector<std::string> slideIds;
+  // Of that list, as of the deck's revision slideIdPlacesRev, every place of
+  // each slide id the last writing request found it at: the next request
+  // knows where its slides stand without searching the list for them.
+  std::vector<std::pair<std::string, std::vector<size_t>>> slideIdPlaces;
+  uint64_t slideIdPlacesRev = 0;
   // The same ids as a text list (json::TextList), which a reply writes in one
   // append and weighs as one number, as of the deck's revision
   // slideIdListRev; null where not known. A request that adds one slide puts
@@ -457,8 +462,11 @@ std::vector<std::string> slide_ids_of(const model::SlideList& slides);
 // where it lists the deck as the step found it, with the id put in (in place
 // while no answer holds it), else made from the deck. The document keeps it.
 json::Value slide_id_list_after_insert(CoreDocument& document, size_t index);
-// Forgets the document's text list of slide ids.
-inline void forget_slide_id_list(CoreDocument& document) { document.slideIdList = json::Value(); }
+// Forgets the document's text list of slide ids, and the places of ids in its list.
+inline void forget_slide_id_list(CoreDocument& document) {
+  document.slideIdList = json::Value();
+  document.slideIdPlaces.clear();
+}
 
 // Whether two slide ids are one, compared from their last byte, where the
 // ids of one deck mostly differ ("slide12", "slide13"): a request searches

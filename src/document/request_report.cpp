@@ -60,6 +60,12 @@ class IdPositions {
 #endif
     searched_.emplace_back(id, std::move(at));
   }
+  // Calls `visit` with each id whose positions are known so far, and those.
+  template <class F>
+  void for_each_known(const F& visit) const {
+    if (other_ != nullptr || !at_.empty()) return;
+    for (const auto& [id, at] : searched_) visit(id, at);
+  }
   // The first position of `id` in the list; none where it holds none.
   std::optional<size_t> first(const std::string& id) const {
     const std::vector<size_t>& at = positions(id);
@@ -485,6 +491,41 @@ void report_changed(CoreDocument& document, const DeckFieldsCopy& fields, bool f
   }
 }
 
+// Tells `in_after` the places of the ids whose every place in the list
+// before the last request found: the same where the list stayed, else moved
+// past the one slide the request's step put in or took out, with the place of
+// the one put in where it is that id.
+void know_places_after(const BeforeRequest& before, bool same_list,
+                       const std::optional<std::pair<size_t, size_t>>& shared_ends,
+                       const std::vector<std::string>& after_ids, std::optional<size_t> fresh_at,
+                       IdPositions& in_after) {
+  const std::vector<std::string>& before_ids = before.slideIds;
+  if (!same_list && !shared_ends) return;
+  const bool put = after_ids.size() == before_ids.size() + 1;
+  const size_t at = shared_ends ? shared_ends->first : 0;
+  for (const auto& [id, places] : before.slideIdPlaces) {
+    if (fresh_at && same_slide_id(after_ids[*fresh_at], id)) continue;
+    std::vector<size_t> now;
+    now.reserve(places.size() + 1);
+    bool stands = true;
+    for (size_t p : places) stands = stands && p < before_ids.size() && same_slide_id(before_ids[p], id);
+    if (!stands) continue;
+    for (size_t p : places) {
+      if (same_list || p < at) {
+        now.push_back(p);
+      } else if (put) {
+        now.push_back(p + 1);
+      } else if (p > at) {
+        now.push_back(p - 1);
+      }
+    }
+    if (!same_list && put && same_slide_id(after_ids[at], id)) {
+      now.insert(std::lower_bound(now.begin(), now.end(), at), at);
+    }
+    in_after.know(id, std::move(now));
+  }
+}
+
 }  // namespace
 
 void report_touched_slides(CoreDocument& document, BeforeRequest& before, json::Object& answer) {
@@ -510,6 +551,7 @@ void report_touched_slides(CoreDocument& document, BeforeRequest& before, json::
   add_new_slides(document, before_ids, after_ids, shared_ends, values, before.touched.ids);
   IdPositions in_after(after_ids, before.touched.ids.size());
   if (fresh_at) in_after.know(after_ids[*fresh_at], {*fresh_at});
+  know_places_after(before, same_list, shared_ends, after_ids, fresh_at, in_after);
   make_values_after(document, before, in_after, values);
   stand_in_unmade(values);
   // The list before is searched as the list after where the two are one.
@@ -549,6 +591,11 @@ void report_touched_slides(CoreDocument& document, BeforeRequest& before, json::
   for (auto& [id, value] : values.new_values) document.slideValues->insert_or_assign(id, std::move(value));
   document.slideIds = same_list ? std::move(before.slideIds) : std::move(listed_after);
   document.slideIdListRev = deck.rev;
+  document.slideIdPlaces.clear();
+  in_after.for_each_known([&document](const std::string& id, const std::vector<size_t>& at) {
+    document.slideIdPlaces.emplace_back(id, at);
+  });
+  document.slideIdPlacesRev = deck.rev;
   if (json::Value* value = answer.find("deck")) {
     if (value->is_null()) *value = deck_value_from(document, deck, *document.slideValues);
     add_slide_revisions(*document.revisions, deck, *value);

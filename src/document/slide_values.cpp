@@ -259,6 +259,7 @@ void use_opened_slides(CoreDocument& document, std::shared_ptr<OpenedSlides> ope
   }
   document.slideValues = std::move(values);
   document.slideIds = slide_ids_of(deck.slides);
+  document.slideIdPlaces.clear();
 }
 
 }  // namespace slides::document
