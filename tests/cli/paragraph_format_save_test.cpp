@@ -400,11 +400,13 @@ std::string level_aligned_deck() {
   return zip.ok() ? zip.value() : std::string();
 }
 
-// The alignment of each paragraph of the element as the session shows it.
+// The alignment of each paragraph of the element as the session shows it
+// (a snapshot leaves a left alignment out).
 std::vector<std::string> shown_level_aligns(Session& session) {
   const json::Value deck = snapshot_deck(session);
   const json::Value& element = layout_reopen::elements_of(deck, 0).at(0);
-  const std::string text_align = element.get("align")->as_string();
+  const json::Value* text_value = element.get("align");
+  const std::string text_align = text_value != nullptr ? text_value->as_string() : "left";
   std::vector<std::string> out;
   const json::Value* formats = element.get("paragraphs");
   const size_t count = formats != nullptr ? formats->as_array().size() : 0;
@@ -470,6 +472,40 @@ TEST(ParagraphFormatSave, AlignmentsFollowTheLevelsTheyDraw) {
     for (size_t i = 0; i < paragraphs.size(); ++i) EXPECT_EQ(props_of(paragraphs[i]), c.props[i]) << i;
     expect_save_keeps_deck(session, c.what);
   }
+}
+
+// Put on a layout whose body aligns its second level otherwise, a deeper
+// paragraph that showed what its old layout's level drew shows the new one's;
+// one whose markup states its alignment keeps it, and the save states it
+// where the new level draws another.
+TEST(ParagraphFormatSave, ADeeperParagraphFollowsTheLevelOfItsNewLayout) {
+  const auto body_layout = [](std::string_view second) {
+    return pptx::testing::layout_xml(
+        "Content", placeholder_sp("2", R"(<p:ph type="title"/>)") +
+                       placeholder_sp("3", R"(<p:ph idx="1"/>)",
+                                      R"(<a:lstStyle><a:lvl2pPr algn=")" + std::string(second) +
+                                          R"("/></a:lstStyle><a:p><a:endParaRPr lang="en-US"/></a:p>)"));
+  };
+  const std::string body = R"(<a:lstStyle/><a:p>)" + run("Top") + R"(</a:p><a:p><a:pPr lvl="1"/>)" + run("Deeper") +
+                           R"(</a:p><a:p><a:pPr lvl="1" algn="r"/>)" + run("Stated") + "</a:p>";
+  pptx::testing::DeckFixture fixture;
+  fixture.parts["/ppt/slideMasters/slideMaster1.xml"] =
+      pptx::testing::master_xml(placeholder_sp("2", R"(<p:ph type="title"/>)", "", kTitleBox) +
+                                placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "", kBodyBox));
+  fixture.parts["/ppt/slideLayouts/slideLayout1.xml"] = body_layout("r");
+  fixture.add_layout(2, body_layout("ctr"));
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(placeholder_sp("3", R"(<p:ph idx="1"/>)", body));
+  auto zip = opc::package_to_zip(fixture.package());
+  ASSERT_TRUE(zip.ok());
+  Session session = open(zip.value());
+  EXPECT_EQ(shown_level_aligns(session), (std::vector<std::string>{"left", "right", "right"}));
+  take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":"slideLayout2"})");
+  EXPECT_EQ(shown_level_aligns(session), (std::vector<std::string>{"left", "center", "right"}));
+  const std::vector<std::string> paragraphs = saved_paragraphs(session, "3");
+  ASSERT_EQ(paragraphs.size(), 3u);
+  EXPECT_EQ(props_of(paragraphs[1]), R"(<a:pPr lvl="1"/>)");
+  EXPECT_EQ(props_of(paragraphs[2]), R"(<a:pPr lvl="1" algn="r"/>)");
+  expect_save_keeps_deck(session, "put on the other layout");
 }
 
 }  // namespace

@@ -250,8 +250,7 @@ markup::TextBodyChange text_element_body_change(const SlideWriterContext& writer
     change.align = std::move(tokens);
     if (defaults.align) change.inheritedAlign = std::string(markup::align_token(*defaults.align));
     // Of the same text on the same binding, a paragraph whose alignment the
-    // edit left keeps its markup's: the text shows one alignment for every
-    // level that states none, where a deeper level may draw its own.
+    // edit left keeps its markup's, whatever it states.
     if (base && base->text == next.text && layouts.base == layouts.next && before.align == defaults.align) {
       const std::vector<model::ParagraphAlign> was = paragraph_aligns(*base);
       change.alignKept.resize(aligns.size());
