@@ -139,6 +139,35 @@ uint16_t binding_right_to_left(const ResolvedBinding& at) {
   return out.over(default_text_directions(at.deck)).rightToLeft;
 }
 
+model::LevelAligns binding_level_aligns(const ResolvedBinding& at) {
+  const model::LevelAligns defaults = at.deck.provenance->textDefaultsAligns;
+  if (!at.ref.kind) return defaults;
+  model::LevelAligns out;
+  // Bound ambiguously, it draws what the text styles give.
+  if (at.layout != nullptr && !at.binding.ambiguous) {
+    const model::Placeholder* own = at.binding.layout;
+    const model::HeldPlaceholder* held = own == nullptr ? held_placeholder(*at.layout, at.ref.idx) : nullptr;
+    out = own != nullptr ? own->provenance->aligns : held != nullptr ? held->aligns : model::LevelAligns{};
+    if (at.binding.master != nullptr) out = out.over(at.binding.master->provenance->aligns);
+  }
+  if (at.master != nullptr) {
+    const model::MasterProvenance& master = *at.master->provenance;
+    out = out.over(pptx::master_style_named(pptx::master_style_of(*at.ref.kind), master.titleAligns,
+                                            master.bodyAligns, master.otherAligns));
+  }
+  return out.over(defaults);
+}
+
+model::LevelAligns element_level_aligns(const model::TextElement& element, const model::LevelAligns& beneath) {
+  return element.provenance->stated.ownAligns.over(beneath);
+}
+
+model::LevelAligns element_level_aligns(const model::Deck& deck, std::string_view layout_id,
+                                        const model::TextElement& element) {
+  const PlaceholderRef ref{layout_id, element.placeholderIdx.value_or(kNoIdx), element.placeholder};
+  return element_level_aligns(element, binding_level_aligns(resolve_binding(deck, ref)));
+}
+
 uint16_t element_right_to_left(const model::TextElement& element, uint16_t beneath) {
   return element.provenance->stated.ownDirections.over({0x1FF, beneath}).rightToLeft;
 }
@@ -206,6 +235,79 @@ void follow_paragraph_levels(model::TextElement& element, const std::vector<mode
     }
   }
   element.paragraphs = normalize_paragraph_formats(element.text, std::move(formats));
+}
+
+namespace {
+
+// Per "\n"-separated piece of the text, whether it stands on a paragraph of
+// the text as read that states its alignment. Empty where none does.
+std::vector<bool> pieces_stating_align(const model::TextElement& element) {
+  const model::TextOrigins& origins = *std::as_const(element.provenance)->origins;
+  std::vector<bool> out;
+  if (origins.statedAligns.empty()) return out;
+  const std::string_view text = element.text;
+  for (size_t first = 0;;) {
+    const size_t feed = text.find('\n', first);
+    const size_t end = feed == std::string_view::npos ? text.size() : feed;
+    out.push_back(model::states_align_as_read(origins, first, end));
+    if (feed == std::string_view::npos) break;
+    first = feed + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+void follow_level_aligns(model::TextElement& element, model::ParagraphAlign old_align, const model::LevelAligns& was,
+                         const model::LevelAligns& now) {
+  if (was == now && old_align == element.align) return;
+  std::vector<model::ParagraphFormat> formats = paragraph_formats_for_text(element.text, element.paragraphs);
+  const std::vector<bool> stating = pieces_stating_align(element);
+  bool changed = false;
+  for (size_t i = 0; i < formats.size(); ++i) {
+    model::ParagraphFormat& format = formats[i];
+    if (format.level == 0) continue;
+    const model::ParagraphAlign shown = format.align.value_or(old_align);
+    model::ParagraphAlign next = shown;
+    if (!(i < stating.size() && stating[i]) && shown == model::level_align(was, format.level)) {
+      next = model::level_align(now, format.level);
+    }
+    if (format.align != next) {
+      format.align = next;
+      changed = true;
+    }
+  }
+  if (!changed) return;
+  element.paragraphs = normalize_paragraph_formats(element.text, std::move(formats));
+  hoist_element_paragraph_align(element);
+}
+
+void show_level_aligns(model::TextElement& element, const model::LevelAligns& levels) {
+  if (!has_deeper_levels(element.paragraphs)) return;
+  std::vector<model::ParagraphFormat> formats = paragraph_formats_for_text(element.text, element.paragraphs);
+  for (model::ParagraphFormat& format : formats) {
+    if (format.level > 0 && !format.align) format.align = model::level_align(levels, format.level);
+  }
+  element.paragraphs = normalize_paragraph_formats(element.text, std::move(formats));
+  hoist_element_paragraph_align(element);
+}
+
+void follow_paragraph_level_aligns(model::TextElement& element, const std::vector<model::ParagraphFormat>& before,
+                                   model::ParagraphAlign before_align, const model::LevelAligns& levels) {
+  const std::vector<model::ParagraphFormat> was = paragraph_formats_for_text(element.text, before);
+  std::vector<model::ParagraphFormat> formats = paragraph_formats_for_text(element.text, element.paragraphs);
+  const std::vector<bool> stating = pieces_stating_align(element);
+  bool changed = false;
+  for (size_t i = 0; i < formats.size() && i < was.size(); ++i) {
+    if (formats[i].level == was[i].level || (i < stating.size() && stating[i])) continue;
+    const model::ParagraphAlign shown = was[i].align.value_or(before_align);
+    if (shown != model::level_align(levels, was[i].level)) continue;
+    formats[i].align = model::level_align(levels, formats[i].level);
+    changed = true;
+  }
+  if (!changed) return;
+  element.paragraphs = normalize_paragraph_formats(element.text, std::move(formats));
+  hoist_element_paragraph_align(element);
 }
 
 const model::HeldPlaceholder* held_placeholder(const model::Deck& deck, std::string_view layout_id, uint32_t idx) {

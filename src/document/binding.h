@@ -118,6 +118,32 @@ void show_level_directions(model::TextElement& element, uint16_t levels);
 void follow_paragraph_levels(model::TextElement& element, const std::vector<model::ParagraphFormat>& before,
                              uint16_t levels);
 
+// The alignment each list level of what a slide placeholder of the
+// reference binds to gives the paragraphs that state none, where one of the
+// lists of its chain (as for binding_right_to_left) states it, the text
+// styles' alone where it binds ambiguously; of a text box the default text
+// style's.
+model::LevelAligns binding_level_aligns(const ResolvedBinding& at);
+// Those of a text element: its own list style's (as read) over `beneath`.
+model::LevelAligns element_level_aligns(const model::TextElement& element, const model::LevelAligns& beneath);
+model::LevelAligns element_level_aligns(const model::Deck& deck, std::string_view layout_id,
+                                        const model::TextElement& element);
+// A text's paragraphs of a deeper level that showed the alignment their
+// level drew by `was` (the text aligned `old_align` where they showed their
+// own) show the one it draws by `now`; the others keep what they showed, and
+// so does one whose markup as read states its own: where what the text binds
+// to changed. The first level's follow the text's alignment.
+void follow_level_aligns(model::TextElement& element, model::ParagraphAlign old_align, const model::LevelAligns& was,
+                         const model::LevelAligns& now);
+// Its paragraphs of a deeper level, showing the text's alignment, show the one their level draws by `levels`.
+void show_level_aligns(model::TextElement& element, const model::LevelAligns& levels);
+// The same for paragraphs of any level whose list level changed from what
+// `before` (the text aligned `before_align`) gave them and that showed their
+// old level's alignment: a paragraph whose markup as read states its
+// alignment keeps it.
+void follow_paragraph_level_aligns(model::TextElement& element, const std::vector<model::ParagraphFormat>& before,
+                                   model::ParagraphAlign before_align, const model::LevelAligns& levels);
+
 // The size the placeholders a slide placeholder of the reference (which has
 // a kind) binds to give it: its layout placeholder's, else the master's
 // placeholder of its kind's, else for a subtitle the master's first body

@@ -390,9 +390,13 @@ void reinherit_placeholder(model::TextElement& element, const BindingLook& old_b
   if (stated.frameKnown && stated.has(model::TextLook::Drawn) && !(element.transform == box_before)) {
     refit_preset_outline(element);
   }
+  const model::ParagraphAlign align_before = element.align;
   follow_unstated(element.align, old_binding.align, new_binding.align, stated.has(model::TextLook::Align));
   follow_unstated(element.anchor, old_binding.anchor, new_binding.anchor, stated.has(model::TextLook::Anchor));
   hoist_element_paragraph_align(element);
+  // The alignments its deeper paragraphs showed of their levels follow them.
+  follow_level_aligns(element, align_before, element_level_aligns(element, old_binding.levelAligns),
+                      element_level_aligns(element, new_binding.levelAligns));
   // So do the directions its paragraphs showed of their levels.
   follow_level_directions(element, element_right_to_left(element, old_binding.rightToLeft),
                           element_right_to_left(element, new_binding.rightToLeft));

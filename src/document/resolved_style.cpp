@@ -146,6 +146,7 @@ BindingLook binding_look(const model::Deck& deck, const PlaceholderRef& ref,
   look.levelFlags = binding_flags(at);
   look.levelLooks = binding_level_looks(at, slide_map);
   look.rightToLeft = binding_right_to_left(at);
+  look.levelAligns = binding_level_aligns(at);
   return look;
 }
 

@@ -93,6 +93,8 @@ struct BindingLook {
   model::TextAnchor anchor = model::TextAnchor::Top;
   // The list levels at which it draws right to left (binding_right_to_left).
   uint16_t rightToLeft = 0;
+  // The alignment its list levels give (binding_level_aligns).
+  model::LevelAligns levelAligns;
   bool operator==(const BindingLook&) const = default;
 };
 BindingLook binding_look(const model::Deck& deck, const PlaceholderRef& ref,

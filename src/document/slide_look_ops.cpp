@@ -145,6 +145,9 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
   pin_text_font(result, referenced_font(deck, new_layout, result)
                             .value_or(inherited_placeholder_font(deck, new_layout, key.idx, key.kind)));
   hoist_element_paragraph_align(result);
+  follow_level_aligns(result, element.align,
+                      element_level_aligns(element, binding_level_aligns(resolve_binding(deck, old_ref))),
+                      element_level_aligns(result, binding_level_aligns(resolve_binding(deck, new_ref))));
   // Its paragraphs that showed the direction their levels drew show what they draw there.
   follow_level_directions(result, element_right_to_left(element, binding_right_to_left(resolve_binding(deck, old_ref))),
                           element_right_to_left(result, binding_right_to_left(resolve_binding(deck, new_ref))));

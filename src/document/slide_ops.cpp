@@ -401,6 +401,7 @@ std::optional<model::Element> reset_placeholder(const model::Deck& deck, const m
   element->paragraphs = bare_paragraphs(old.text, old.paragraphs);
   const ResolvedBinding at = resolve_binding(deck, PlaceholderRef{layout_id, idx, kind});
   show_level_directions(*element, binding_right_to_left(at));
+  show_level_aligns(*element, binding_level_aligns(at));
   element->runs = with_level_sizes(at, *element);
   follow_slide_color_map(*element, deck, layout_id, slide.colorMap);
   // What the levels of a master a read worked out draw; the sizes of a

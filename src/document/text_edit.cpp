@@ -632,6 +632,8 @@ DocResult<json::Object> handle_paragraph_format(CoreDocument& document, const Pa
     edited.paragraphs = apply_paragraph_patch(edited.text, edited.paragraphs, range, *patch, line_breaks);
     follow_level_look_changes(edited, current, deck, slide.layoutId, slide.colorMap);
     follow_paragraph_levels(edited, current.paragraphs, element_right_to_left(deck, slide.layoutId, edited));
+    follow_paragraph_level_aligns(edited, current.paragraphs, current.align,
+                                  element_level_aligns(deck, slide.layoutId, edited));
   }
   if (align) {
     if (range) {

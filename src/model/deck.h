@@ -173,6 +173,9 @@ struct DeckProvenance {
   // style that draw right to left: the direction of text boxes', shapes' and
   // table cells' paragraphs that state none.
   uint16_t textDefaultsRightToLeft = 0;
+  // The alignment the levels of the presentation's default text style state:
+  // beneath every text's chain of list levels.
+  LevelAligns textDefaultsAligns;
   bool operator==(const DeckProvenance&) const = default;
 };
 

@@ -275,6 +275,8 @@ struct StatedText {
   // read: what its paragraphs that state none draw ahead of what its binding
   // (or, for a text box, the presentation's default text style) gives.
   LevelDirections ownDirections;
+  // The alignment it states at each list level, as the directions.
+  LevelAligns ownAligns;
   // Where its runs state what its style shows: read where the style's looks,
   // or those the runs' levels draw, follow a new binding or theme while the
   // text shows its runs as read (`shows_stated_run_looks_as_read`): those ranges

@@ -299,6 +299,8 @@ struct PlaceholderProvenance {
   // level and by the writer, which states a direction only where the levels
   // give another.
   LevelDirections directions;
+  // The alignment its own list style's levels state, as the directions.
+  LevelAligns aligns;
   bool operator==(const PlaceholderProvenance&) const = default;
 };
 
@@ -387,6 +389,8 @@ struct HeldPlaceholder {
   PassedOnAs passedOnAs;
   // The direction its list style's levels state, as a layout placeholder's.
   LevelDirections directions;
+  // The alignment its list style's levels state.
+  LevelAligns aligns;
   bool operator==(const HeldPlaceholder&) const = default;
 };
 
@@ -457,6 +461,10 @@ struct MasterProvenance {
   LevelDirections titleDirections;
   LevelDirections bodyDirections;
   LevelDirections otherDirections;
+  // The alignment the levels of those styles state, as read.
+  LevelAligns titleAligns;
+  LevelAligns bodyAligns;
+  LevelAligns otherAligns;
   bool operator==(const MasterProvenance&) const = default;
 };
 

@@ -133,6 +133,9 @@ struct TextOrigins {
   // their level's, and stays where their level or binding changes. Set by
   // the reader.
   std::vector<ReadParagraphSpan> statedDirections;
+  // The same for the paragraphs whose markup states their alignment (an algn
+  // of their own): they keep it where their level or binding changes.
+  std::vector<ReadParagraphSpan> statedAligns;
   bool operator==(const TextOrigins&) const = default;
 };
 
@@ -214,6 +217,40 @@ struct LevelDirections {
   }
   bool operator==(const LevelDirections&) const = default;
 };
+
+// The alignment the list levels of a list style state (level i at bit i of
+// `stated`, its alignment in bits 2i and 2i+1 of `aligns`), where they state
+// one.
+struct LevelAligns {
+  uint16_t stated = 0;
+  uint32_t aligns = 0;
+  bool empty() const { return stated == 0; }
+  std::optional<ParagraphAlign> at(uint8_t level) const {
+    if (level >= 16 || (stated & (1u << level)) == 0) return std::nullopt;
+    return static_cast<ParagraphAlign>((aligns >> (2u * level)) & 3u);
+  }
+  void set(uint8_t level, ParagraphAlign align) {
+    if (level >= 16) return;
+    stated = static_cast<uint16_t>(stated | (1u << level));
+    aligns = (aligns & ~(3u << (2u * level))) | (static_cast<uint32_t>(align) << (2u * level));
+  }
+  // These over what lies beneath: each level's own where it states one,
+  // else beneath's.
+  LevelAligns over(const LevelAligns& beneath) const {
+    uint32_t own = 0;
+    for (unsigned level = 0; level < 16; ++level) {
+      if ((stated & (1u << level)) != 0) own |= 3u << (2u * level);
+    }
+    return {static_cast<uint16_t>(stated | beneath.stated), (aligns & own) | (beneath.aligns & ~own)};
+  }
+  bool operator==(const LevelAligns&) const = default;
+};
+
+// The alignment a paragraph that states none draws by the levels of its
+// text's chain: its level's, else left.
+inline ParagraphAlign level_align(const LevelAligns& levels, uint8_t level) {
+  return levels.at(level).value_or(ParagraphAlign::Left);
+}
 
 // Whether a level draws right to left, by the levels (bit i for level i) that do.
 inline bool level_right_to_left(uint16_t levels, uint8_t level) {

@@ -132,15 +132,30 @@ std::vector<uint32_t> line_break_lines(const TextOrigins& origins, std::string_v
   return out;
 }
 
-bool states_direction_as_read(const TextOrigins& origins, size_t first, size_t end) {
-  if (origins.statedDirections.empty() || origins.unknown) return false;
+namespace {
+
+// Whether bytes first..end stand on one of `spans` of the text as read, by
+// the first of them that stands as read.
+bool stands_on_read_span(const TextOrigins& origins, const std::vector<ReadParagraphSpan>& spans, size_t first,
+                         size_t end) {
+  if (spans.empty() || origins.unknown) return false;
   for (size_t at = first; at <= end; ++at) {
     const std::optional<size_t> read = read_byte(origins, at);
     if (!read) continue;
-    return std::any_of(origins.statedDirections.begin(), origins.statedDirections.end(),
+    return std::any_of(spans.begin(), spans.end(),
                        [&](const ReadParagraphSpan& span) { return span.first <= *read && *read <= span.end; });
   }
   return false;
+}
+
+}  // namespace
+
+bool states_direction_as_read(const TextOrigins& origins, size_t first, size_t end) {
+  return stands_on_read_span(origins, origins.statedDirections, first, end);
+}
+
+bool states_align_as_read(const TextOrigins& origins, size_t first, size_t end) {
+  return stands_on_read_span(origins, origins.statedAligns, first, end);
 }
 
 std::optional<std::vector<KeptBytes>> kept_bytes(const TextOrigins& origins, std::string_view read_text,

@@ -44,6 +44,8 @@ std::vector<uint32_t> line_break_lines(const TextOrigins& origins, std::string_v
 // first of its bytes, its line feed included, that stands as read. None
 // stands on such a paragraph where the origins are unknown.
 bool states_direction_as_read(const TextOrigins& origins, size_t first, size_t end);
+// The same for the paragraphs as read that state their alignment (statedAligns).
+bool states_align_as_read(const TextOrigins& origins, size_t first, size_t end);
 
 // A stretch of a text that stands as read: bytes [at, at + length) of the
 // text are bytes [read_at, read_at + length) of the text as read.

@@ -332,7 +332,7 @@ TEST(ParagraphFormatSave, ALevelChangeKeepsWhatTheRunsState) {
 
 // The alignment asked of one paragraph is that paragraph's: the others keep
 // their markup's, which at a level whose list style aligns otherwise than the
-// first draws that level's alignment (the session shows the first level's).
+// first draws that level's alignment (as the session shows it).
 TEST(ParagraphFormatSave, AnAlignmentLeavesTheOtherParagraphsMarkup) {
   const std::string body = R"(<a:lstStyle><a:lvl1pPr algn="ctr"/><a:lvl2pPr algn="r"/></a:lstStyle><a:p>)" +
                            run("Top") + R"(</a:p><a:p>)" + run("Same level") + R"(</a:p><a:p><a:pPr lvl="1"/>)" +
@@ -351,7 +351,7 @@ TEST(ParagraphFormatSave, AnAlignmentLeavesTheOtherParagraphsMarkup) {
 // A text the edit changes keeps the alignment markup of every paragraph it
 // carries over: an Enter at the end of the first paragraph, and typing in a
 // deeper one, leave the deeper levels drawing their own list style's
-// alignment, not the first level's that the session shows for the text.
+// alignment, not the first level's that the text shows.
 TEST(ParagraphFormatSave, AChangedTextLeavesTheAlignmentMarkupOfTheParagraphsItCarries) {
   const std::string body = R"(<a:lstStyle><a:lvl1pPr algn="ctr"/><a:lvl2pPr algn="r"/></a:lstStyle><a:p>)" +
                            run("Top") + R"(</a:p><a:p><a:pPr lvl="1"/>)" + run("Deeper") +
@@ -374,6 +374,138 @@ TEST(ParagraphFormatSave, AChangedTextLeavesTheAlignmentMarkupOfTheParagraphsItC
     EXPECT_EQ(props_of(paragraphs[c.deeper + 1]), R"(<a:pPr lvl="1" algn="l"/>)");
     expect_save_keeps_deck(session, c.what);
   }
+}
+
+// A body whose own list style centres its first level alone, on a master
+// whose body style aligns its first level left and its second right: the
+// slide's second-level paragraphs that state no alignment draw right.
+// "Deeper\nTop\nStated\nAlso deeper": the third states the right alignment
+// its level draws.
+std::string level_aligned_deck() {
+  const std::string body = R"(<a:lstStyle><a:lvl1pPr algn="ctr"/></a:lstStyle><a:p><a:pPr lvl="1"/>)" +
+                           run("Deeper") + "</a:p><a:p>" + run("Top") + R"(</a:p><a:p><a:pPr lvl="1" algn="r"/>)" +
+                           run("Stated") + R"(</a:p><a:p><a:pPr lvl="1"/>)" + run("Also deeper") + "</a:p>";
+  pptx::testing::DeckFixture fixture;
+  fixture.parts["/ppt/slideMasters/slideMaster1.xml"] =
+      pptx::testing::master_xml(placeholder_sp("2", R"(<p:ph type="title"/>)", "", kTitleBox) +
+                                placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "", kBodyBox));
+  fixture.replace("/ppt/slideMasters/slideMaster1.xml", "<p:bodyStyle/>",
+                  R"(<p:bodyStyle><a:lvl1pPr algn="l"><a:defRPr sz="2800"/></a:lvl1pPr>)"
+                  R"(<a:lvl2pPr algn="r"><a:defRPr sz="2400"/></a:lvl2pPr></p:bodyStyle>)");
+  fixture.parts["/ppt/slideLayouts/slideLayout1.xml"] = pptx::testing::layout_xml(
+      "Content", placeholder_sp("2", R"(<p:ph type="title"/>)") + placeholder_sp("3", R"(<p:ph idx="1"/>)"));
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(placeholder_sp("3", R"(<p:ph idx="1"/>)", body));
+  auto zip = opc::package_to_zip(fixture.package());
+  EXPECT_TRUE(zip.ok());
+  return zip.ok() ? zip.value() : std::string();
+}
+
+// The alignment of each paragraph of the element as the session shows it
+// (a snapshot leaves a left alignment out).
+std::vector<std::string> shown_level_aligns(Session& session) {
+  const json::Value deck = snapshot_deck(session);
+  const json::Value& element = layout_reopen::elements_of(deck, 0).at(0);
+  const json::Value* text_value = element.get("align");
+  const std::string text_align = text_value != nullptr ? text_value->as_string() : "left";
+  std::vector<std::string> out;
+  const json::Value* formats = element.get("paragraphs");
+  const size_t count = formats != nullptr ? formats->as_array().size() : 0;
+  for (size_t i = 0; i < count; ++i) {
+    const json::Value* own = formats->as_array()[i].get("align");
+    out.push_back(own != nullptr ? own->as_string() : text_align);
+  }
+  return out;
+}
+
+// A paragraph of a deeper level that states no alignment shows the one its
+// level draws (its binding's there), not its text's first level's; one that
+// states its own shows it.
+TEST(ParagraphFormatSave, ADeeperParagraphShowsTheAlignmentItsLevelDraws) {
+  Session session = open(level_aligned_deck());
+  EXPECT_EQ(shown_level_aligns(session), (std::vector<std::string>{"right", "center", "right", "right"}));
+  expect_save_keeps_deck(session, "opened");
+}
+
+// Each edit below leaves the alignment markup of the paragraphs it does not
+// align as it stands, states the alignment it asks where the level draws
+// another, and shows what the saved file draws.
+TEST(ParagraphFormatSave, AlignmentsFollowTheLevelsTheyDraw) {
+  const std::string lvl1 = R"(<a:pPr lvl="1"/>)";
+  const std::string stated = R"(<a:pPr lvl="1" algn="r"/>)";
+  struct LevelAlignCase {
+    const char* what;
+    const char* op;
+    std::string params;
+    std::vector<std::string> shown;
+    std::vector<std::string> props;  // the pPr of each saved paragraph
+  };
+  const LevelAlignCase cases[] = {
+      {"the deeper paragraph centred", "paragraph_format", R"("range":{"start":0,"end":1},"align":"center"})",
+       {"center", "center", "right", "right"},
+       {R"(<a:pPr algn="ctr" lvl="1"/>)", "", stated, lvl1}},
+      {"the deeper paragraph aligned as its level draws", "paragraph_format",
+       R"("range":{"start":0,"end":1},"align":"right"})", {"right", "center", "right", "right"},
+       {lvl1, "", stated, lvl1}},
+      {"the deeper paragraph to the first level", "paragraph_format", R"("range":{"start":0,"end":1},"level":0})",
+       {"center", "center", "right", "right"},
+       {"", "", stated, lvl1}},
+      {"a first-level paragraph to the second", "paragraph_format", R"("range":{"start":7,"end":8},"level":1})",
+       {"right", "right", "right", "right"},
+       {lvl1, lvl1, stated, lvl1}},
+      {"the stated paragraph to the first level", "paragraph_format", R"("range":{"start":11,"end":12},"level":0})",
+       {"right", "center", "right", "right"},
+       {lvl1, "", R"(<a:pPr algn="r"/>)", lvl1}},
+      {"typing in the first-level paragraph", "text_splice", R"("at":10,"insert":" still"})",
+       {"right", "center", "right", "right"},
+       {lvl1, "", stated, lvl1}},
+      {"an Enter after the last paragraph", "text_splice", R"("at":29,"insert":"\n"})",
+       {"right", "center", "right", "right", "right"},
+       {lvl1, "", stated, lvl1, lvl1}},
+  };
+  for (const LevelAlignCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session session = open(level_aligned_deck());
+    take(session, c.op, kElement + c.params);
+    EXPECT_EQ(shown_level_aligns(session), c.shown);
+    const std::vector<std::string> paragraphs = saved_paragraphs(session, "3");
+    ASSERT_EQ(paragraphs.size(), c.props.size());
+    for (size_t i = 0; i < paragraphs.size(); ++i) EXPECT_EQ(props_of(paragraphs[i]), c.props[i]) << i;
+    expect_save_keeps_deck(session, c.what);
+  }
+}
+
+// Put on a layout whose body aligns its second level otherwise, a deeper
+// paragraph that showed what its old layout's level drew shows the new one's;
+// one whose markup states its alignment keeps it, and the save states it
+// where the new level draws another.
+TEST(ParagraphFormatSave, ADeeperParagraphFollowsTheLevelOfItsNewLayout) {
+  const auto body_layout = [](std::string_view second) {
+    return pptx::testing::layout_xml(
+        "Content", placeholder_sp("2", R"(<p:ph type="title"/>)") +
+                       placeholder_sp("3", R"(<p:ph idx="1"/>)",
+                                      R"(<a:lstStyle><a:lvl2pPr algn=")" + std::string(second) +
+                                          R"("/></a:lstStyle><a:p><a:endParaRPr lang="en-US"/></a:p>)"));
+  };
+  const std::string body = R"(<a:lstStyle/><a:p>)" + run("Top") + R"(</a:p><a:p><a:pPr lvl="1"/>)" + run("Deeper") +
+                           R"(</a:p><a:p><a:pPr lvl="1" algn="r"/>)" + run("Stated") + "</a:p>";
+  pptx::testing::DeckFixture fixture;
+  fixture.parts["/ppt/slideMasters/slideMaster1.xml"] =
+      pptx::testing::master_xml(placeholder_sp("2", R"(<p:ph type="title"/>)", "", kTitleBox) +
+                                placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "", kBodyBox));
+  fixture.parts["/ppt/slideLayouts/slideLayout1.xml"] = body_layout("r");
+  fixture.add_layout(2, body_layout("ctr"));
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(placeholder_sp("3", R"(<p:ph idx="1"/>)", body));
+  auto zip = opc::package_to_zip(fixture.package());
+  ASSERT_TRUE(zip.ok());
+  Session session = open(zip.value());
+  EXPECT_EQ(shown_level_aligns(session), (std::vector<std::string>{"left", "right", "right"}));
+  take(session, "slide_apply_layout", R"({"slideId":"slide1","layoutId":"slideLayout2"})");
+  EXPECT_EQ(shown_level_aligns(session), (std::vector<std::string>{"left", "center", "right"}));
+  const std::vector<std::string> paragraphs = saved_paragraphs(session, "3");
+  ASSERT_EQ(paragraphs.size(), 3u);
+  EXPECT_EQ(props_of(paragraphs[1]), R"(<a:pPr lvl="1"/>)");
+  EXPECT_EQ(props_of(paragraphs[2]), R"(<a:pPr lvl="1" algn="r"/>)");
+  expect_save_keeps_deck(session, "put on the other layout");
 }
 
 }  // namespace

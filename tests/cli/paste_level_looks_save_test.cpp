@@ -300,10 +300,10 @@ TEST(PasteLevelLooks, AnEmptyLineDeclaresTheEffectsOfItsEnd) {
 
 // A body whose own list style centres its first level, pasted into another
 // deck: the alignment its snapshot shows is its first level's, and a
-// paragraph of the second level that states none drew its own level's there,
-// which the snapshot does not show, so the paste names the alignment; one that
-// states its own keeps it and is not named for it, nor is a text of first-level
-// paragraphs alone.
+// paragraph of the second level that states none shows the one its own level
+// draws there (left, the default text style's), which the paste keeps as it
+// keeps one that states its own: neither is named for it, nor is a text of
+// first-level paragraphs alone.
 TEST(PasteLevelLooks, ADeeperParagraphLeavingItsAlignmentToItsLevelIsDeclared) {
   struct DeeperAlignCase {
     const char* name;
@@ -311,7 +311,7 @@ TEST(PasteLevelLooks, ADeeperParagraphLeavingItsAlignmentToItsLevelIsDeclared) {
     bool declared;
   };
   const DeeperAlignCase cases[] = {
-      {"a second-level paragraph stating none", R"(<a:pPr lvl="1"/>)", true},
+      {"a second-level paragraph stating none", R"(<a:pPr lvl="1"/>)", false},
       {"a second-level paragraph stating its own", R"(<a:pPr lvl="1" algn="r"/>)", false},
       {"first-level paragraphs alone", "", false},
   };

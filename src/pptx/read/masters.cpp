@@ -108,6 +108,7 @@ std::vector<PlaceholderTemplate> placeholder_templates(const ReadContext& contex
     t.transform = shape.transform;
     t.levels = shape.run_defaults.levels;
     t.directions = shape.run_defaults.directions;
+    t.aligns = shape.run_defaults.aligns;
     t.body = read_body_properties(opc::find_child(child, ns::kPresentationML, "txBody"));
     if (opc::XmlNode sp_pr = opc::find_child(child, ns::kPresentationML, "spPr")) {
       NonVisualProperties nv = read_non_visual_properties(child);
@@ -695,6 +696,7 @@ void read_layout(ReadState& state, const MasterEntry& master, const opc::Relatio
     if (at < entry->placeholder_shapes.size()) {
       held.levels = prune_placeholder_levels(entry->placeholder_shapes[at].levels);
       held.directions = entry->placeholder_shapes[at].run_defaults.directions;
+      held.aligns = entry->placeholder_shapes[at].run_defaults.aligns;
     }
     layout.provenance->held.push_back(std::move(held));
   }
@@ -816,6 +818,12 @@ ReadResult<void> read_master_entry(ReadState& state, std::string_view master_par
     master.provenance->titleDirections = entry->styles.title.directions;
     master.provenance->bodyDirections = entry->styles.body.directions;
     master.provenance->otherDirections = entry->styles.other.directions;
+  }
+  if (!entry->styles.title.aligns.empty() || !entry->styles.body.aligns.empty() ||
+      !entry->styles.other.aligns.empty()) {
+    master.provenance->titleAligns = entry->styles.title.aligns;
+    master.provenance->bodyAligns = entry->styles.body.aligns;
+    master.provenance->otherAligns = entry->styles.other.aligns;
   }
   if (state.masters.empty() && state.first_theme_part.empty()) state.first_theme_part = *theme_part;
 

@@ -252,10 +252,12 @@ std::vector<model::ParagraphFormat> read_paragraph_formats(std::string_view text
 }
 
 HoistedAlignment hoist_paragraph_align(std::string_view text, std::vector<model::ParagraphFormat> formats,
-                                       model::ParagraphAlign align) {
+                                       model::ParagraphAlign align, const model::LevelAligns* levels) {
   formats.resize(text_piece_count(text));
   for (model::ParagraphFormat& format : formats) {
-    if (!format.align) format.align = align;
+    if (!format.align) {
+      format.align = levels != nullptr && format.level > 0 ? model::level_align(*levels, format.level) : align;
+    }
   }
   HoistedAlignment out;
   out.align = formats.front().align.value_or(align);

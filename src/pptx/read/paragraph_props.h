@@ -39,13 +39,15 @@ std::vector<model::ParagraphFormat> normalize_paragraph_formats(std::string_view
                                                                 std::vector<model::ParagraphFormat> formats);
 
 // The element-level alignment and the paragraph formats that remain: the
-// paragraphs without an alignment take `align`; the first paragraph's
-// alignment becomes the element's, and paragraphs that share it drop their own.
+// paragraphs without an alignment take `align` (the first level's), those of
+// a deeper level what `levels` (the text's chain of list levels, where
+// given) draws at theirs; the first paragraph's alignment becomes the
+// element's, and paragraphs that share it drop their own.
 struct HoistedAlignment {
   model::ParagraphAlign align = model::ParagraphAlign::Left;
   std::vector<model::ParagraphFormat> paragraphs;
 };
 HoistedAlignment hoist_paragraph_align(std::string_view text, std::vector<model::ParagraphFormat> formats,
-                                       model::ParagraphAlign align);
+                                       model::ParagraphAlign align, const model::LevelAligns* levels = nullptr);
 
 }  // namespace slides::pptx

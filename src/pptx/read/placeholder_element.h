@@ -44,6 +44,7 @@ struct PlaceholderTemplate {
   std::optional<model::ParagraphAlign> align;
   // The direction each level of its own a:lstStyle states.
   model::LevelDirections directions;
+  model::LevelAligns aligns;
 };
 
 // What the placeholders of a part can bind to: the templates of the layout and

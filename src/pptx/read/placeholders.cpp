@@ -40,6 +40,7 @@ model::Placeholder to_model(const PlaceholderShape& shape, model::PlaceholderKin
     stated.anchorStated = shape.anchor.has_value();
   }
   if (!shape.run_defaults.directions.empty()) out.provenance->directions = shape.run_defaults.directions;
+  if (!shape.run_defaults.aligns.empty()) out.provenance->aligns = shape.run_defaults.aligns;
   show_text_style_settings(out, level1_size(style), style.align);
   out.levels = prune_placeholder_levels(shape.levels);
   return out;

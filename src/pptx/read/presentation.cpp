@@ -191,6 +191,7 @@ ReadResult<LoadResult> read_presentation(const opc::Package& package, std::strin
   const opc::XmlNode default_text_style = opc::find_child(root, ns::kPresentationML, "defaultTextStyle");
   state.default_text_style = read_text_style_levels(default_text_style);
   deck.provenance->textDefaultsRightToLeft = read_level_directions(default_text_style).rightToLeft;
+  deck.provenance->textDefaultsAligns = state.default_text_style.aligns;
   deck.provenance->textBoxLooks = text_box_looks_source(state.default_text_style);
 
   auto rels = options.relationships != nullptr ? options.relationships->read(package, main_part)

@@ -217,6 +217,7 @@ struct TextStyleLevels {
   std::vector<drawingml::CharacterProperties> levels;
   std::optional<model::ParagraphAlign> align;
   model::LevelDirections directions;
+  model::LevelAligns aligns;
 };
 // What the read keeps per master and per layout beside their model records, and
 // one master or layout placeholder shape as read (defined with the master and

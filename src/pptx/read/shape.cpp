@@ -206,6 +206,9 @@ void keep_paragraph_bytes_as_read(model::TextElement& e, opc::XmlNode body) {
   if (read.size == e.text.size() && !read.statedDirections.empty()) {
     e.provenance->origins->statedDirections = std::move(read.statedDirections);
   }
+  if (read.size == e.text.size() && !read.statedAligns.empty()) {
+    e.provenance->origins->statedAligns = std::move(read.statedAligns);
+  }
 }
 
 void read_text_box(const ReadContext& context, const Common& c, const std::optional<std::string>& group_id,
@@ -252,7 +255,12 @@ void read_text_box(const ReadContext& context, const Common& c, const std::optio
   const uint16_t right_to_left = drawn_right_to_left(
       {stated.ownDirections,
        context.default_text_style ? context.default_text_style->directions : model::LevelDirections{}});
-  AnchorAndParagraphs text = read_text_anchor_and_paragraphs(c.body, e.text, context.default_align, right_to_left);
+  // So are its levels' alignments.
+  stated.ownAligns = read_level_aligns(opc::find_child(c.body, opc::ns::kDrawingML, "lstStyle"));
+  const model::LevelAligns level_aligns = stated.ownAligns.over(
+      context.default_text_style ? context.default_text_style->aligns : model::LevelAligns{});
+  AnchorAndParagraphs text =
+      read_text_anchor_and_paragraphs(c.body, e.text, context.default_align, right_to_left, &level_aligns);
   e.anchor = text.anchor;
   e.align = text.align;
   e.paragraphs = std::move(text.paragraphs);
@@ -385,8 +393,21 @@ void read_placeholder(const ReadContext& context, const PlaceholderSources& sour
                                                        : std::vector<model::ParagraphFormat>{};
   // The alignment is its own where its list style or its first paragraph states it.
   stated.looks.set(model::TextLook::Align, own_align || (!formats.empty() && formats.front().align));
+  // A deeper level's paragraphs that state none draw the nearest alignment
+  // their level's lists state, as their direction; bound ambiguously, what
+  // the master's text style of its kind and the default text style give.
+  stated.ownAligns = read_level_aligns(opc::find_child(c.body, opc::ns::kDrawingML, "lstStyle"));
+  model::LevelAligns level_aligns = stated.ownAligns;
+  const TextStyleLevels* kind_style = master_style_for_type(sources, type);
+  for (const model::LevelAligns* beneath :
+       {bound && bound_on.layout != nullptr ? &bound_on.layout->aligns : nullptr,
+        bound && bound_on.master != nullptr ? &bound_on.master->aligns : nullptr,
+        kind_style != nullptr ? &kind_style->aligns : nullptr,
+        context.default_text_style != nullptr ? &context.default_text_style->aligns : nullptr}) {
+    if (beneath != nullptr) level_aligns = level_aligns.over(*beneath);
+  }
   HoistedAlignment hoisted =
-      hoist_paragraph_align(e.text, std::move(formats), align.value_or(model::ParagraphAlign::Left));
+      hoist_paragraph_align(e.text, std::move(formats), align.value_or(model::ParagraphAlign::Left), &level_aligns);
   e.align = hoisted.align;
   e.paragraphs = std::move(hoisted.paragraphs);
 

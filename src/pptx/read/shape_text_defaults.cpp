@@ -115,7 +115,8 @@ std::optional<model::TextAnchor> body_anchor(opc::XmlNode body) {
 
 AnchorAndParagraphs read_text_anchor_and_paragraphs(opc::XmlNode body, std::string_view text,
                                                     std::optional<model::ParagraphAlign> default_align,
-                                                    uint16_t right_to_left_levels) {
+                                                    uint16_t right_to_left_levels,
+                                                    const model::LevelAligns* levels) {
   AnchorAndParagraphs out;
   model::ParagraphAlign align = default_align.value_or(model::ParagraphAlign::Left);
   std::vector<model::ParagraphFormat> formats;
@@ -127,7 +128,7 @@ AnchorAndParagraphs read_text_anchor_and_paragraphs(opc::XmlNode body, std::stri
       align = *own;
     }
   }
-  HoistedAlignment hoisted = hoist_paragraph_align(text, std::move(formats), align);
+  HoistedAlignment hoisted = hoist_paragraph_align(text, std::move(formats), align, levels);
   out.align = hoisted.align;
   out.paragraphs = std::move(hoisted.paragraphs);
   return out;

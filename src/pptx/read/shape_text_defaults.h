@@ -60,10 +60,13 @@ struct AnchorAndParagraphs {
 };
 // The anchor of bodyPr, the paragraph formats and the element alignment (the
 // body's own level-1 alignment, else `default_align`, else left). The
-// paragraphs' directions as read_paragraph_formats gives them.
+// paragraphs' directions as read_paragraph_formats gives them; a paragraph
+// of a deeper level that states no alignment shows what `levels` (the
+// text's chain of list levels) gives its level, where they are given.
 AnchorAndParagraphs read_text_anchor_and_paragraphs(opc::XmlNode body, std::string_view text,
                                                     std::optional<model::ParagraphAlign> default_align,
-                                                    uint16_t right_to_left_levels = 0);
+                                                    uint16_t right_to_left_levels = 0,
+                                                    const model::LevelAligns* levels = nullptr);
 
 // bodyPr anchor: "ctr" middle, "b" bottom, "t" top; none for anything else.
 std::optional<model::TextAnchor> body_anchor(opc::XmlNode body);

@@ -212,6 +212,7 @@ ReadParagraphBytes read_paragraph_bytes(opc::XmlNode body) {
     }
     const opc::XmlNode properties = opc::find_child(p, opc::ns::kDrawingML, "pPr");
     if (properties && properties.attribute("rtl")) out.statedDirections.push_back({start, at});
+    if (properties && properties.attribute("algn")) out.statedAligns.push_back({start, at});
   }
   return out;
 }

@@ -43,6 +43,8 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
 struct ReadParagraphBytes {
   std::vector<size_t> lineBreaks;
   std::vector<model::ReadParagraphSpan> statedDirections;
+  // The same for those whose a:pPr states an alignment (an algn attribute).
+  std::vector<model::ReadParagraphSpan> statedAligns;
   size_t paragraphs = 0;
   size_t size = 0;
 };

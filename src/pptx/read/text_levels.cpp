@@ -55,7 +55,19 @@ std::vector<drawingml::CharacterProperties> read_master_text_styles(opc::XmlNode
 }
 
 TextStyleLevels read_text_style_levels(opc::XmlNode style) {
-  return TextStyleLevels{read_master_text_styles(style), read_level1_alignment(style), read_level_directions(style)};
+  return TextStyleLevels{read_master_text_styles(style), read_level1_alignment(style), read_level_directions(style),
+                         read_level_aligns(style)};
+}
+
+model::LevelAligns read_level_aligns(opc::XmlNode style) {
+  model::LevelAligns out;
+  if (!style) return out;
+  for (size_t i = 0; i < LIST_LEVELS; ++i) {
+    if (std::optional<model::ParagraphAlign> align = paragraph_align_of(level_element(style, i).attribute("algn"))) {
+      out.set(static_cast<uint8_t>(i), *align);
+    }
+  }
+  return out;
 }
 
 model::LevelDirections read_level_directions(opc::XmlNode style) {

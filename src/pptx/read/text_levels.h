@@ -28,6 +28,9 @@ TextStyleLevels read_text_style_levels(opc::XmlNode style);
 // The direction each level (a:lvl1pPr … a:lvl9pPr) of a text or list style
 // states by its rtl; none for a null element.
 model::LevelDirections read_level_directions(opc::XmlNode style);
+// The alignment each level of a text or list style states by its algn; none
+// for a null element.
+model::LevelAligns read_level_aligns(opc::XmlNode style);
 
 // The levels first..last (0 to 8) of a list style that set anything, in order.
 std::vector<model::LevelStyle> read_list_levels(opc::XmlNode list_style, size_t first, size_t last);

@@ -262,8 +262,29 @@ markup::TextBodyChange text_element_body_change(const SlideWriterContext& writer
   const std::vector<model::ParagraphAlign> aligns = paragraph_aligns(next);
   if (!base || paragraph_aligns(*base) != aligns || before.align != defaults.align) {
     markup::AlignTokens tokens;
-    for (model::ParagraphAlign align : aligns) {
-      if (defaults.align == align) {
+    // A paragraph of a deeper level that states none draws what its level's
+    // lists give there, the first level's only where they give it too.
+    const std::vector<model::ParagraphFormat> formats =
+        writers.deck != nullptr && document::has_deeper_levels(next.paragraphs)
+            ? document::paragraph_formats_for_text(next.text, next.paragraphs)
+            : std::vector<model::ParagraphFormat>{};
+    const model::LevelAligns levels =
+        formats.empty() ? model::LevelAligns{} : document::element_level_aligns(*writers.deck, layouts.next, next);
+    // One of the first level draws what the text's own list style states there, where it states one.
+    const std::optional<model::ParagraphAlign> own_first = std::as_const(next.provenance)->stated.ownAligns.at(0);
+    for (size_t i = 0; i < aligns.size(); ++i) {
+      const model::ParagraphAlign align = aligns[i];
+      const uint8_t level = i < formats.size() ? formats[i].level : 0;
+      const bool by_level = level > 0 ? model::level_align(levels, level) == align : own_first == align;
+      if (level > 0 || by_level) {
+        change.alignByLevel.resize(aligns.size());
+        change.alignByLevel[i] = by_level;
+        if (by_level) {
+          tokens.emplace_back();
+        } else {
+          tokens.emplace_back(std::string(markup::align_token(align)));
+        }
+      } else if (defaults.align == align) {
         tokens.emplace_back();
       } else {
         tokens.emplace_back(std::string(markup::align_token(align)));
@@ -272,8 +293,7 @@ markup::TextBodyChange text_element_body_change(const SlideWriterContext& writer
     change.align = std::move(tokens);
     if (defaults.align) change.inheritedAlign = std::string(markup::align_token(*defaults.align));
     // Of the same text on the same binding, a paragraph whose alignment the
-    // edit left keeps its markup's: the text shows one alignment for every
-    // level that states none, where a deeper level may draw its own.
+    // edit left keeps its markup's, whatever it states.
     if (base && base->text == next.text && layouts.base == layouts.next && before.align == defaults.align) {
       const std::vector<model::ParagraphAlign> was = paragraph_aligns(*base);
       change.alignKept.resize(aligns.size());
@@ -321,6 +341,7 @@ markup::TextBodyChange text_element_body_change(const SlideWriterContext& writer
     change.alignKept.clear();
     change.alignWas.clear();
     change.alignNow.clear();
+    change.alignByLevel.clear();
   }
   return change;
 }

@@ -39,6 +39,10 @@ struct TextBodyChange {
   // stand) whose alignment stayed keeps its markup's algn, as alignKept does.
   std::vector<model::ParagraphAlign> alignWas;
   std::vector<model::ParagraphAlign> alignNow;
+  // The paragraphs (as the tokens count them) of a deeper level whose token
+  // leaves them to what their level draws, which is what they show: nothing
+  // of the first level's stands in for it.
+  std::vector<bool> alignByLevel;
   // The algn token of what a paragraph stating none shows as inherited from
   // its binding, where the tokens leave it to that: a text body whose own list
   // style gives another alignment at its first level states it instead.

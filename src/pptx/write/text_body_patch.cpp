@@ -339,8 +339,9 @@ markup::TextBodyChange with_own_list_align(markup::TextBodyChange change, opc::X
   if (!own || *own == *change.inheritedAlign) return change;
   markup::AlignTokens& tokens = *change.align;
   if (tokens.empty()) tokens.emplace_back();
-  for (std::optional<std::string>& token : tokens) {
-    if (!token) token = *change.inheritedAlign;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const bool by_level = i < change.alignByLevel.size() && change.alignByLevel[i];
+    if (!tokens[i] && !by_level) tokens[i] = *change.inheritedAlign;
   }
   return change;
 }
