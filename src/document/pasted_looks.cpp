@@ -332,8 +332,13 @@ PastedLooks looks_of_other_levels(const std::vector<model::LevelStyle>& before,
       out.add(PastedLook::Spacing);
     }
     if (was.align != now.align) out.add(PastedLook::Alignment);
+    // The letters' flags: small capitals and the underline with its kind of
+    // line are kept beside the others.
+    const model::LevelProvenance& was_flags = *was.provenance;
+    const model::LevelProvenance& now_flags = *now.provenance;
     if (was.size != now.size || was.font != now.font || was.color != now.color || was.bold != now.bold ||
-        was.italic != now.italic || was.caps != now.caps) {
+        was.italic != now.italic || was.caps != now.caps || was_flags.smallCaps != now_flags.smallCaps ||
+        was_flags.underline != now_flags.underline || was_flags.underlineStyle != now_flags.underlineStyle) {
       out.add(PastedLook::Letters);
     }
   }

@@ -1,6 +1,7 @@
 #include "document/run_level_flags.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "document/follow.h"
@@ -273,10 +274,49 @@ void pin_level_flags(model::TextElement& element, const BindingFlags& flags) {
   }
 }
 
+namespace {
+
+// The kind of the layout's placeholder shape a slide placeholder of the
+// reference binds to, where it is not the reference's own: one of another
+// kind at its index, or a shape the layout's list leaves out (an object,
+// table or chart placeholder, a content shape whose master placeholder and
+// text style are the body's). None where it binds to one of its own kind.
+std::optional<model::PlaceholderKind> other_kind_bound(const ResolvedBinding& at) {
+  if (!at.ref.kind || at.layout == nullptr) return std::nullopt;
+  if (read_placement(at).unlisted) return model::PlaceholderKind::Body;
+  if (at.binding.layout != nullptr && at.binding.layout->kind && at.binding.layout->kind != at.ref.kind) {
+    return at.binding.layout->kind;
+  }
+  return std::nullopt;
+}
+
+// Flags `more` gives on taken into `flags` where those give them not.
+void take_flags_on(model::TextRun& flags, const model::TextRun& more) {
+  if (more.bold == true) flags.bold = true;
+  if (more.italic == true) flags.italic = true;
+  if (more.underline == true && flags.underline != true) {
+    flags.underline = true;
+    flags.underlineStyle = more.underlineStyle;
+  }
+  if (shows_capitals(more.cap) && !shows_capitals(flags.cap)) flags.cap = more.cap;
+}
+
+}  // namespace
+
 LevelFlagsUnshown level_flags_unshown(const model::TextElement& element, const model::Deck& deck,
                                       const PlaceholderRef& ref) {
   LevelFlagsUnshown out;
-  const BindingFlags flags = binding_flags(deck, ref);
+  BindingFlags flags = binding_flags(deck, ref);
+  // Bound to a shape of another kind, readers part on what lies beneath it:
+  // the master's placeholder and text style of the text's kind, or of the
+  // shape's. The flags either gives on may draw.
+  if (ref.kind) {
+    const ResolvedBinding at = resolve_binding(deck, ref);
+    if (const std::optional<model::PlaceholderKind> other = other_kind_bound(at)) {
+      const BindingFlags beneath = binding_flags(deck, PlaceholderRef{ref.layoutId, ref.idx, other});
+      for (size_t level = 0; level < flags.size(); ++level) take_flags_on(flags[level], beneath[level]);
+    }
+  }
   if (std::none_of(flags.begin(), flags.end(), [](const model::TextRun& f) {
         return f.bold == true || f.italic == true || f.underline == true || shows_capitals(f.cap);
       })) {

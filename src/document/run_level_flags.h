@@ -76,7 +76,11 @@ std::vector<model::TextRun> level_run_defaults(const model::TextElement& element
 // placeholder's binding make runs stating none of their own bold, italic,
 // underlined or in capitals while some of the element's characters at that
 // level show them off: a text that keeps a look of its own (a pasted one)
-// states them off there.
+// states them off there. Where it binds to a layout's placeholder shape of
+// another kind (or to one the list leaves out, a content placeholder),
+// readers part on whether the master's placeholder and text style beneath
+// that shape are of the text's kind or of the shape's: what either gives
+// counts.
 struct LevelFlagsUnshown {
   std::array<bool, 9> bold{};
   std::array<bool, 9> italic{};

@@ -495,5 +495,54 @@ TEST(PasteLevelLooks, ACopyOntoALayoutOfOtherLevelsIsDeclared) {
   }
 }
 
+// A copy of the deck's body moved onto a layout whose body level is as its
+// own but for an underline or small capitals: its letters take them there,
+// and the paste names them; onto a layout whose level is the same it has
+// nothing to declare.
+TEST(PasteLevelLooks, ACopyOntoALayoutThatUnderlinesItsLevelDeclaresItsLetters) {
+  DeckFixture fixture = deck_of_body_levels(
+      R"( sz="1800")", R"( sz="1800")",
+      R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>A body</a:t></a:r></a:p>)");
+  const auto layout = [](const std::string& name, const std::string& first_level) {
+    return pptx::testing::layout_xml(
+        name, pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)") +
+                  pptx::testing::placeholder_sp("3", R"(<p:ph idx="1"/>)",
+                                                "<a:lstStyle>" + first_level + "</a:lstStyle><a:p/>"));
+  };
+  fixture.add_layout(2, layout("Indented", R"(<a:lvl1pPr marL="914400" indent="-457200"/>)"));
+  struct UnderlinedLayoutCase {
+    const char* level;
+    bool declared;
+  };
+  const std::vector<UnderlinedLayoutCase> cases = {
+      {R"(<a:lvl1pPr marL="914400" indent="-457200"/>)", false},
+      {R"(<a:lvl1pPr marL="914400" indent="-457200"><a:defRPr u="sng"/></a:lvl1pPr>)", true},
+      {R"(<a:lvl1pPr marL="914400" indent="-457200"><a:defRPr cap="small"/></a:lvl1pPr>)", true},
+  };
+  for (size_t n = 0; n < cases.size(); ++n) fixture.add_layout(static_cast<int>(n) + 3, layout("Case", cases[n].level));
+  Session session = session_of(fixture);
+  const json::Value from = snapshot_deck(session);
+  // The body first goes onto the indented layout, as a copy of itself.
+  json::Value slide = from.get("slides")->as_array().front();
+  slide.as_object().insert_or_assign("layoutId", json::Value("slideLayout2"));
+  const json::Value onto_indented =
+      reply(session, request("slide_paste", json::Object{{"slides", json::Value(json::Array{slide})}}));
+  ASSERT_TRUE(ok(onto_indented)) << json::to_compact(onto_indented).substr(0, 400);
+  const json::Value indented = onto_indented.get("slides")->as_array().front();
+  for (size_t n = 0; n < cases.size(); ++n) {
+    const std::string layout_id = "slideLayout" + std::to_string(n + 3);
+    json::Value moved = indented;
+    moved.as_object().insert_or_assign("layoutId", json::Value(layout_id));
+    const json::Value pasted =
+        reply(session, request("slide_paste", json::Object{{"slides", json::Value(json::Array{moved})}}));
+    ASSERT_TRUE(ok(pasted)) << json::to_compact(pasted).substr(0, 400);
+    const std::vector<std::string> warned = level_looks_warnings(pasted);
+    ASSERT_EQ(warned.size(), cases[n].declared ? 1u : 0u) << cases[n].level << " " << json::to_compact(pasted);
+    if (!warned.empty()) {
+      EXPECT_TRUE(warned.front().ends_with(" letters")) << cases[n].level << " " << warned.front();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli

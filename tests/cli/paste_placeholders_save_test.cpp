@@ -418,5 +418,82 @@ TEST(PastePlaceholders, ABodyLandingOnAnUnlistedPlaceholderDrawsNoneOfItsLook) {
   expect_save_keeps_deck(session, "a body pasted onto a clip art placeholder's idx");
 }
 
+// The shape of a saved slide part that holds the text, from its <p:sp> on.
+std::string shape_holding(const std::string& part, std::string_view text) {
+  const size_t at = part.find(text);
+  if (at == std::string::npos) return "<none>";
+  const size_t from = part.rfind("<p:sp>", at);
+  const size_t to = part.find("</p:sp>", at);
+  return part.substr(from, to == std::string::npos ? std::string::npos : to - from);
+}
+
+// A slide number and a footer pasted onto a layout whose placeholder shape of
+// their index is of another kind (a body, or an object the layout's list
+// leaves out), in a deck whose body style underlines and bolds its first
+// level: readers that draw such a shape's texts from the master's body style
+// would underline them, while the session shows them plain as they were. The
+// saved slide number states the underline and bold off; the footer, whose run
+// states its own underline, keeps it.
+TEST(PastePlaceholders, ASlideNumberOnAShapeOfAnotherKindKeepsItsPlainLetters) {
+  const auto layout_of = [](const std::string& number_ph, const std::string& footer_ph) {
+    const std::string body_box = "<p:spPr>" + std::string(kPasteBodyBox) + "</p:spPr>";
+    return pptx::testing::layout_xml(
+        "Numbered", pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "",
+                                                  "<p:spPr>" + std::string(kPasteTitleBox) + "</p:spPr>") +
+                        pptx::testing::placeholder_sp("3", footer_ph, "", body_box) +
+                        pptx::testing::placeholder_sp("4", number_ph, "", body_box));
+  };
+  DeckFixture source;
+  source.parts["/ppt/slideLayouts/slideLayout1.xml"] =
+      layout_of(R"(<p:ph type="sldNum" idx="12"/>)", R"(<p:ph type="ftr" idx="11"/>)");
+  source.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(
+      pptx::testing::placeholder_sp(
+          "3", R"(<p:ph type="ftr" idx="11"/>)",
+          R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US" u="sng"/><a:t>Underlined footer</a:t></a:r></a:p>)") +
+      pptx::testing::placeholder_sp("4", R"(<p:ph type="sldNum" idx="12"/>)",
+                                    R"(<a:lstStyle/><a:p><a:fld id="{6D2F1B0A-2C1E-4C3B-9A57-3B8E2E1D4F10}")"
+                                    R"( type="slidenum"><a:rPr lang="en-US"/><a:t>7</a:t></a:fld></a:p>)"));
+  Session from_session = session_of(source);
+  const json::Value from = snapshot_deck(from_session);
+  const json::Value& slide = from.get("slides")->as_array().front();
+
+  struct NumberedLayoutCase {
+    std::string trail;
+    std::string number_ph;
+    std::string footer_ph;
+  };
+  const std::vector<NumberedLayoutCase> cases = {
+      {"a body of the index", R"(<p:ph type="body" idx="12"/>)", R"(<p:ph type="body" idx="11"/>)"},
+      {"an object the list leaves out", R"(<p:ph idx="12"/>)", R"(<p:ph idx="11"/>)"},
+  };
+  for (const NumberedLayoutCase& c : cases) {
+    DeckFixture target;
+    target.parts["/ppt/slideLayouts/slideLayout1.xml"] = layout_of(c.number_ph, c.footer_ph);
+    target.replace("/ppt/slideMasters/slideMaster1.xml", "<p:bodyStyle/>",
+                   R"(<p:bodyStyle><a:lvl1pPr><a:defRPr sz="2800" b="1" u="wavy"/></a:lvl1pPr></p:bodyStyle>)");
+    Session session = session_of(target);
+    slide_paste(session, slide, from.get("layouts"));
+    const json::Value shown = snapshot_deck(session);
+    for (const json::Value& element : shown.get("slides")->as_array().back().get("elements")->as_array()) {
+      const std::string text = element.get("text") != nullptr ? element.get("text")->as_string() : std::string();
+      const std::string look = json::to_compact(element);
+      if (text == "7") {
+        EXPECT_EQ(look.find(R"("underline":true)"), std::string::npos) << c.trail << " " << look;
+        EXPECT_EQ(look.find(R"("bold":true)"), std::string::npos) << c.trail << " " << look;
+      }
+      if (text == "Underlined footer") {
+        EXPECT_NE(look.find(R"("underline":true)"), std::string::npos) << c.trail << " " << look;
+      }
+    }
+    const std::string part = part_holding(saved_package(session), "Underlined footer");
+    const std::string number = shape_holding(part, R"(type="slidenum")");
+    EXPECT_NE(number.find(R"(u="none")"), std::string::npos) << c.trail << " " << number;
+    EXPECT_NE(number.find(R"(b="0")"), std::string::npos) << c.trail << " " << number;
+    const std::string footer = shape_holding(part, "Underlined footer");
+    EXPECT_NE(footer.find(R"(u="sng")"), std::string::npos) << c.trail << " " << footer;
+    expect_save_keeps_deck(session, "a slide number pasted onto " + c.trail);
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli
