@@ -495,5 +495,46 @@ TEST(PastePlaceholders, ASlideNumberOnAShapeOfAnotherKindKeepsItsPlainLetters) {
   }
 }
 
+// The run properties of the run that holds the text in a saved slide part.
+std::string run_properties_before(const std::string& part, std::string_view text) {
+  const size_t at = part.find(text);
+  if (at == std::string::npos) return "<none>";
+  const size_t open = part.rfind("<a:rPr", at);
+  return open == std::string::npos ? "<none>" : part.substr(open, at - open);
+}
+
+// A body pasted onto a layout that holds no placeholder of its index or kind,
+// only a chart's and a table's that state their own first levels bold and
+// italic: a read binds the body to the master's, another reader to the
+// chart's, which would draw it bold. Its runs state the upright, regular
+// letters it showed where it was copied, on or off as they were.
+TEST(PastePlaceholders, ABodyOnALayoutReadersBindApartStatesItsBoldAndItalic) {
+  DeckFixture held;
+  held.parts["/ppt/slideMasters/slideMaster1.xml"] =
+      pptx::testing::master_xml(pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "",
+                                                              "<p:spPr>" + std::string(kPasteTitleBox) + "</p:spPr>") +
+                                pptx::testing::placeholder_sp("3", R"(<p:ph type="body" idx="1"/>)", "",
+                                                              "<p:spPr>" + std::string(kPasteBodyBox) + "</p:spPr>"));
+  const std::string flagged = R"(<a:lstStyle><a:lvl1pPr><a:defRPr b="1" i="1"/></a:lvl1pPr></a:lstStyle><a:p/>)";
+  held.parts["/ppt/slideLayouts/slideLayout1.xml"] = pptx::testing::layout_xml(
+      "Held Chart", pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)") +
+                        pptx::testing::placeholder_sp("3", R"(<p:ph type="chart" idx="10"/>)", flagged,
+                                                      "<p:spPr>" + std::string(kPasteBodyBox) + "</p:spPr>") +
+                        pptx::testing::placeholder_sp("4", R"(<p:ph type="tbl" idx="11"/>)", flagged,
+                                                      "<p:spPr>" + std::string(kPasteBodyBox) + "</p:spPr>"));
+  held.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(pptx::testing::placeholder_sp(
+      "2", R"(<p:ph type="title"/>)", R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>Held</a:t></a:r></a:p>)"));
+
+  Session source = session_of(four_by_three_deck());
+  const json::Value from = snapshot_deck(source);
+  const json::Value& slide = from.get("slides")->as_array().front();
+  Session session = session_of(held);
+  slide_paste(session, slide, from.get("layouts"));
+  const std::string runs = run_properties_before(part_holding(saved_package(session), "Pasted body"), "Pasted body");
+  EXPECT_NE(runs.find(R"(b="0")"), std::string::npos) << runs;
+  EXPECT_NE(runs.find(R"(i="0")"), std::string::npos) << runs;
+  expect_save_keeps_deck(session, "a body pasted onto a layout readers bind apart");
+}
+
 }  // namespace
 }  // namespace slides::cli

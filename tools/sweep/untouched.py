@@ -371,7 +371,9 @@ def compare_decks(was, now, edits, out, slides=None, drawn_only=False, label=Non
             looks = declared.get(key.split(":r")[0]) if isinstance(declared, dict) else (
                 ALL_LOOKS if key.split(":r")[0] in declared else None)
             into = out if not looks else Declared(out) if looks >= ALL_LOOKS else DeclaredLooks(out, looks)
-            if drawn_only and into is out and key in after and not any(u["kind"] in DRAWN_UNITS for u in text["units"]):
+            # a text without characters draws nothing, whatever the edit or the read declared of some of its looks
+            if drawn_only and not isinstance(into, Declared) and key in after and \
+                    not any(u["kind"] in DRAWN_UNITS for u in text["units"]):
                 into = Declared(out, empty=True)
             if key not in after:
                 if text["text"]:

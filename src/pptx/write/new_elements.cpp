@@ -191,9 +191,10 @@ struct ElementWriter {
     }
     const std::optional<model::TextStyle> shown = inherited_text_style(writers.deck, slide.layoutId, text);
     if (!shown) return out;
+    const bool readers_part = !text.text.empty() && bound_elsewhere(text);
     if (text.style.fontFamily != shown->fontFamily) {
       out.font = text.style.fontFamily;
-    } else if (!text.text.empty() && bound_elsewhere(text)) {
+    } else if (readers_part) {
       // Readers part on what a placeholder of another kind, or none, at its
       // index passes on: its runs state the typeface the text shows, through
       // the theme font its first level names where that is the one shown.
@@ -206,6 +207,13 @@ struct ElementWriter {
     if (!text.style.bold && shown->bold == true) out.bold = false;
     if (text.style.italic && text.style.italic != shown->italic) out.italic = text.style.italic;
     if (!text.style.italic && shown->italic == true) out.italic = false;
+    if (readers_part) {
+      // Nor do they agree on the bold or italic it passes on (a subtitle on a
+      // layout whose only other text placeholders are a chart's, stating
+      // bold): the runs state those the text shows, on or off.
+      out.bold = text.style.bold.value_or(false);
+      out.italic = text.style.italic.value_or(false);
+    }
     // Capitals, shown or not, where the placeholder would show the other (a
     // title pasted in mixed case onto a deck whose titles are in capitals):
     // its runs state them, an empty text's one run too, which a read takes
