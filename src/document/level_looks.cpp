@@ -464,7 +464,7 @@ bool shows_stated_run_looks_as_read(const model::TextElement& element) {
          element.runs == record.stated.runLooks.runs;
 }
 
-void keep_stated_run_looks(model::TextElement& element) {
+void keep_stated_run_looks(model::TextElement& element, const model::ThemeFonts* fonts) {
   const model::TextProvenance& record = *std::as_const(element.provenance);
   if (record.stated.runLooks.ranges.empty() || element.text != record.stated.runLooks.text) return;
   const model::TextStyle& shown = element.style;
@@ -504,6 +504,13 @@ void keep_stated_run_looks(model::TextElement& element) {
         } else {
           piece.font = inside->font;
         }
+      }
+      // A theme font the markup names is the run's own, not its level's: it
+      // shows that font's typeface, left to the style where the style shows
+      // it.
+      if (inside != nullptr && inside->fontTheme && fonts != nullptr) {
+        pptx::place_run_typeface(piece, pptx::theme_font(*fonts, *inside->fontTheme), inside->fontTheme,
+                                 &shown.fontFamily);
       }
       // A colour by value is the style's only where the style shows it by
       // value too.
