@@ -289,6 +289,19 @@ std::string patch_run_properties(std::string_view source, opc::XmlNode propertie
       const std::string& shown = run.font ? *run.font : look.style->fontFamily;
       named_by_value = !named.empty() && named.front() != '+' && named == shown;
     }
+    // A theme font the run's markup names already, whose typeface the run
+    // shows, stays named as it is (an East Asian slot's name, say), though
+    // the level draws the same: the run follows that theme font as it did.
+    bool named_theme_font = false;
+    if (!face && look.style != nullptr) {
+      if (const std::optional<model::ThemeFontSlot> slot = theme_font_of(named)) {
+        const std::optional<model::ThemeFontSlot> shown_slot =
+            run.font ? run.fontTheme : std::as_const(run.provenance)->sameFontTheme;
+        const std::string& shown = run.font ? *run.font : look.style->fontFamily;
+        const bool follows = shown_slot ? shown_slot == slot : look.level != nullptr && look.level->fontTheme == slot;
+        named_theme_font = follows && (look.fonts == nullptr || theme_font(*look.fonts, *slot) == shown);
+      }
+    }
     std::optional<std::string> written;
     if (face) {
       written = face->slot ? std::string(*face->slot == model::ThemeFontSlot::Major ? "+mj-lt" : "+mn-lt") : face->face;
@@ -296,7 +309,7 @@ std::string patch_run_properties(std::string_view source, opc::XmlNode propertie
       // complex script one, say) stays as it is named.
       if (face->slot && theme_font_of(named) == face->slot) written = std::string(named);
     }
-    if (!named_by_value) typeface_child("latin", written);
+    if (!named_by_value && !named_theme_font) typeface_child("latin", written);
   }
   if (fields & kRunEastAsianFont) typeface_child("ea", run.eastAsianFont.as_optional());
   if (fields & kRunComplexFont) typeface_child("cs", run.complexFont.as_optional());
