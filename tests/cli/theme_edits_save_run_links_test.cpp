@@ -32,6 +32,13 @@ std::string run_links_shape_markup(const std::string& part, std::string_view id)
   return part.substr(start, part.find("</p:sp>", named) + 7 - start);
 }
 
+// The deck's layout under the name and type of one the designs hold, which a
+// design gives its own look.
+void run_links_restyled_layout(DeckFixture& fixture) {
+  fixture.replace("/ppt/slideLayouts/slideLayout1.xml", R"( type="title"><p:cSld name="First layout")",
+                  R"(><p:cSld name="Title and Content")");
+}
+
 const model::TextElement& run_links_text(const Session& session, size_t element) {
   return std::get<model::TextElement>(session.document.deck->slides.at(0).elements.at(element));
 }
@@ -86,6 +93,11 @@ TEST(ThemeEditsSave, ATitleRunNamingTheHeadingFontKeepsItWhereItsStyleReferenceN
 // markup naming its slot as the file wrote it.
 TEST(ThemeEditsSave, RunsNamingAThemeFontByAnotherSlotKeepThatNameThroughADesign) {
   DeckFixture fixture = one_theme_deck();
+  run_links_restyled_layout(fixture);
+  // The master's body level gives a typeface by value: the runs show the
+  // heading font their list style names as their own.
+  fixture.replace("/ppt/slideMasters/slideMaster1.xml", R"(<p:bodyStyle><a:lvl1pPr><a:defRPr sz="2800"><a:solidFill><a:schemeClr val="tx1"/></a:solidFill><a:latin typeface="+mn-lt"/>)",
+                  R"(<p:bodyStyle><a:lvl1pPr><a:defRPr sz="2800"><a:solidFill><a:schemeClr val="tx1"/></a:solidFill><a:latin typeface="Arial"/>)");
   const auto run = [](std::string_view face, std::string_view text) {
     return R"(<a:p><a:r><a:rPr lang="zh-CN"><a:latin typeface=")" + std::string(face) + R"("/><a:ea typeface=")" +
            std::string(face) + R"("/></a:rPr><a:t>)" + std::string(text) + "</a:t></a:r></a:p>";
@@ -110,32 +122,47 @@ TEST(ThemeEditsSave, RunsNamingAThemeFontByAnotherSlotKeepThatNameThroughADesign
   }
 }
 
-// A second-level run that states by value the colour its level draws as the
-// text colour (black, as the theme gives it) keeps that colour by value
-// through a dark design, in the session and in its saved markup; one stating
-// none takes the design's text colour.
+// A second-level run that states by value the colour its master's level
+// draws as the text colour, where its layout's level draws another, keeps that
+// colour by value through a design that gives the layout its own look (and so
+// the master's level), in the session and in its saved markup; one stating
+// none takes what the level draws now.
 TEST(ThemeEditsSave, ARunStatingByValueTheColourItsLevelDrawsAsAThemeColourKeepsItThroughADesign) {
   DeckFixture fixture = one_theme_deck();
+  run_links_restyled_layout(fixture);
+  fixture.replace("/ppt/theme/theme1.xml", R"(<a:dk1><a:srgbClr val="000000"/>)", R"(<a:dk1><a:srgbClr val="001A45"/>)");
+  fixture.replace("/ppt/slideMasters/slideMaster1.xml",
+                  R"(<p:bodyStyle><a:lvl1pPr><a:defRPr sz="2800"><a:solidFill><a:schemeClr val="tx1"/>)",
+                  R"(<p:bodyStyle><a:lvl1pPr><a:defRPr sz="2800"><a:solidFill><a:srgbClr val="F89728"/>)");
+  fixture.replace("/ppt/slideMasters/slideMaster1.xml", "</p:bodyStyle>",
+                  R"(<a:lvl2pPr><a:defRPr sz="2400"><a:solidFill><a:schemeClr val="tx1"/></a:solidFill>)"
+                  R"(</a:defRPr></a:lvl2pPr></p:bodyStyle>)");
+  // The layout's body draws its levels in colours of its own, which the
+  // design's layout does not; the master's first level states its colour by
+  // value, its second the text colour.
+  fixture.replace("/ppt/slideLayouts/slideLayout1.xml",
+                  R"(<p:ph idx="1"/></p:nvPr></p:nvSpPr><p:spPr/><p:txBody><a:bodyPr/>)",
+                  R"(<p:ph idx="1"/></p:nvPr></p:nvSpPr><p:spPr/><p:txBody><a:bodyPr/><a:lstStyle><a:lvl1pPr><a:defRPr>)"
+                  R"(<a:solidFill><a:srgbClr val="5D5F64"/></a:solidFill></a:defRPr></a:lvl1pPr><a:lvl2pPr>)"
+                  R"(<a:defRPr><a:solidFill><a:srgbClr val="F89728"/></a:solidFill></a:defRPr></a:lvl2pPr>)"
+                  R"(</a:lstStyle>)");
   fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(pptx::testing::placeholder_sp(
       "3", R"(<p:ph idx="1"/>)",
-      R"(<a:lstStyle><a:lvl1pPr><a:defRPr><a:solidFill><a:schemeClr val="accent2"/></a:solidFill></a:defRPr>)"
-      R"(</a:lvl1pPr><a:lvl2pPr><a:defRPr><a:solidFill><a:schemeClr val="tx1"/></a:solidFill></a:defRPr>)"
-      R"(</a:lvl2pPr></a:lstStyle>)"
       R"(<a:p><a:r><a:rPr lang="en-US"/><a:t>Lead</a:t></a:r></a:p>)"
-      R"(<a:p><a:pPr lvl="1"/><a:r><a:rPr lang="en-US"><a:solidFill><a:srgbClr val="000000"/></a:solidFill>)"
+      R"(<a:p><a:pPr lvl="1"/><a:r><a:rPr lang="en-US"><a:solidFill><a:srgbClr val="001A45"/></a:solidFill>)"
       R"(</a:rPr><a:t>Stated</a:t></a:r></a:p>)"
       R"(<a:p><a:pPr lvl="1"/><a:r><a:rPr lang="en-US"/><a:t>Plain</a:t></a:r></a:p>)"));
   Session session = session_of(fixture);
   const model::TextElement& read = run_links_text(session, 0);
-  ASSERT_EQ(run_links_shown_at(read, read.text.find("Stated")).color, "#000000");
-  ASSERT_EQ(run_links_shown_at(read, read.text.find("Plain")).color, "#000000");
-  take(session, "theme_apply", R"({"themeId":"dark-gradient"})");
+  ASSERT_EQ(run_links_shown_at(read, read.text.find("Stated")).color, "#001A45");
+  ASSERT_EQ(run_links_shown_at(read, read.text.find("Plain")).color, "#F89728");
+  take(session, "theme_apply", R"({"themeId":"office-2013-2022-theme"})");
   const model::TextElement& text = run_links_text(session, 0);
-  EXPECT_EQ(run_links_shown_at(text, text.text.find("Stated")).color, "#000000");
-  EXPECT_NE(run_links_shown_at(text, text.text.find("Plain")).color, "#000000");
+  EXPECT_EQ(run_links_shown_at(text, text.text.find("Stated")).color, "#001A45");
+  EXPECT_NE(run_links_shown_at(text, text.text.find("Plain")).color, "#001A45");
   const std::string body = run_links_shape_markup(saved_package(session).parts.at("/ppt/slides/slide1.xml"), "3");
   const std::string stated = body.substr(0, body.find("<a:t>Stated</a:t>"));
-  EXPECT_NE(stated.substr(stated.rfind("<a:r>")).find(R"(<a:srgbClr val="000000"/>)"), std::string::npos) << body;
+  EXPECT_NE(stated.substr(stated.rfind("<a:r>")).find(R"(<a:srgbClr val="001A45"/>)"), std::string::npos) << body;
   expect_save_keeps_deck(session, "a dark design over a run stating the text colour by value");
 }
 
