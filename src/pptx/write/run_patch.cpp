@@ -289,12 +289,16 @@ std::string patch_run_properties(std::string_view source, opc::XmlNode propertie
       const std::string& shown = run.font ? *run.font : look.style->fontFamily;
       named_by_value = !named.empty() && named.front() != '+' && named == shown;
     }
-    // A theme font the run's markup names already, whose typeface the run
-    // shows, stays named as it is (an East Asian slot's name, say), though
-    // the level draws the same: the run follows that theme font as it did.
+    // A theme font the run's markup names already by another slot's name
+    // (the East Asian or complex script one), whose typeface the run shows,
+    // stays named as it is, though the level draws the same: the run follows
+    // that theme font as it did, and a reader that takes the name by its
+    // slot finds it still. The Latin slot's own name is the level's link, and
+    // is left to it.
     bool named_theme_font = false;
     if (!face && look.style != nullptr) {
-      if (const std::optional<model::ThemeFontSlot> slot = theme_font_of(named)) {
+      const std::optional<model::ThemeFontSlot> slot = theme_font_of(named);
+      if (slot && named != (*slot == model::ThemeFontSlot::Major ? "+mj-lt" : "+mn-lt")) {
         const std::optional<model::ThemeFontSlot> shown_slot =
             run.font ? run.fontTheme : std::as_const(run.provenance)->sameFontTheme;
         const std::string& shown = run.font ? *run.font : look.style->fontFamily;
