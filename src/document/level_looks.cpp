@@ -41,6 +41,9 @@ struct Shown {
   std::optional<model::ThemeFontSlot> slot;
   std::string color;
   std::optional<model::ThemeColorRef> link;
+  // The colour is the run's own, with its link as it holds it (a style's
+  // leaves the plain text colour unlinked).
+  bool ownColor = false;
 };
 
 Shown shown_by(const model::TextRun& run, const model::TextStyle& style) {
@@ -49,6 +52,7 @@ Shown shown_by(const model::TextRun& run, const model::TextStyle& style) {
   out.slot = run.font ? run.fontTheme : std::as_const(run.provenance)->sameFontTheme;
   out.color = run.color.value_or(style.color);
   out.link = run.color ? run.colorTheme : style.colorTheme;
+  out.ownColor = run.color.has_value();
   return out;
 }
 
@@ -57,8 +61,12 @@ bool shows_font(const Shown& shown, const model::LevelLook& look) {
 }
 
 bool shows_color(const Shown& shown, const model::LevelLook& look) {
-  return look.color && shown.color == *look.color &&
-         pptx::style_color_link(shown.link) == pptx::style_color_link(look.colorTheme);
+  if (!look.color || shown.color != *look.color) return false;
+  // A run's own colour by value is not the theme colour a level draws of the
+  // same value (the text colour, say), nor is its own theme colour a level's
+  // colour by value: it keeps it where the level comes to draw another.
+  if (shown.ownColor && shown.link.has_value() != look.colorTheme.has_value()) return false;
+  return pptx::style_color_link(shown.link) == pptx::style_color_link(look.colorTheme);
 }
 
 // The run shows the look's typeface or colour, left to the style where the
@@ -464,7 +472,7 @@ bool shows_stated_run_looks_as_read(const model::TextElement& element) {
          element.runs == record.stated.runLooks.runs;
 }
 
-void keep_stated_run_looks(model::TextElement& element) {
+void keep_stated_run_looks(model::TextElement& element, const model::ThemeFonts* fonts) {
   const model::TextProvenance& record = *std::as_const(element.provenance);
   if (record.stated.runLooks.ranges.empty() || element.text != record.stated.runLooks.text) return;
   const model::TextStyle& shown = element.style;
@@ -504,6 +512,13 @@ void keep_stated_run_looks(model::TextElement& element) {
         } else {
           piece.font = inside->font;
         }
+      }
+      // A theme font the markup names is the run's own, not its level's: it
+      // shows that font's typeface, left to the style where the style shows
+      // it.
+      if (inside != nullptr && inside->fontTheme && fonts != nullptr) {
+        pptx::place_run_typeface(piece, pptx::theme_font(*fonts, *inside->fontTheme), inside->fontTheme,
+                                 &shown.fontFamily);
       }
       // A colour by value is the style's only where the style shows it by
       // value too.

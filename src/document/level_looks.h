@@ -137,8 +137,10 @@ bool shows_stated_run_looks_as_read(const model::TextElement& element);
 // say); for a text that showed them as read before the change
 // (shows_stated_run_looks_as_read). The runs so kept are the ones the record
 // holds from then on: the text still shows what its markup states, for the
-// next change to keep.
-void keep_stated_run_looks(model::TextElement& element);
+// next change to keep. With the theme fonts the text is drawn in now
+// (`fonts`), the runs that name a theme font their style or level drew show
+// that theme font's typeface still, whatever font their level names now.
+void keep_stated_run_looks(model::TextElement& element, const model::ThemeFonts* fonts = nullptr);
 
 // Runs stating none of a size, typeface or colour where a run stating
 // nothing in their paragraph shows another than the element's style (`shown`,

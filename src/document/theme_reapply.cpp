@@ -562,7 +562,7 @@ void refresh_element(model::Element& element, const model::ThemeFonts& fonts, co
     const bool parted = part_joined_runs(*text, fonts, retheme);
     if (!parted) refresh_runs(text->runs, fonts, retheme, &text->style.fontFamily);
     if (looks_as_read) {
-      keep_stated_run_looks(*text);
+      keep_stated_run_looks(*text, &fonts);
       if (parted) keep_runs_apart_in_step(*text);
     }
     refresh_fill_and_line(*text, retheme);
@@ -700,7 +700,7 @@ void follow_shown_levels(const model::Deck& deck, const std::vector<ShapeTree>& 
       // character typed takes, follows its own list style's first level.
       if (text != nullptr && was && now) {
         follow_level_looks(*text, was->shown, now->shown, was->style, end_may_show_level_looks(*text));
-        if (was->statedRunLooksAsRead) keep_stated_run_looks(*text);
+        if (was->statedRunLooksAsRead) keep_stated_run_looks(*text, &trees[t].theme->fonts);
       }
     }
   }

@@ -289,6 +289,23 @@ std::string patch_run_properties(std::string_view source, opc::XmlNode propertie
       const std::string& shown = run.font ? *run.font : look.style->fontFamily;
       named_by_value = !named.empty() && named.front() != '+' && named == shown;
     }
+    // A theme font the run's markup names already by another slot's name
+    // (the East Asian or complex script one), whose typeface the run shows,
+    // stays named as it is, though the level draws the same: the run follows
+    // that theme font as it did, and a reader that takes the name by its
+    // slot finds it still. The Latin slot's own name is the level's link, and
+    // is left to it.
+    bool named_theme_font = false;
+    if (!face && look.style != nullptr) {
+      const std::optional<model::ThemeFontSlot> slot = theme_font_of(named);
+      if (slot && named != (*slot == model::ThemeFontSlot::Major ? "+mj-lt" : "+mn-lt")) {
+        const std::optional<model::ThemeFontSlot> shown_slot =
+            run.font ? run.fontTheme : std::as_const(run.provenance)->sameFontTheme;
+        const std::string& shown = run.font ? *run.font : look.style->fontFamily;
+        const bool follows = shown_slot ? shown_slot == slot : look.level != nullptr && look.level->fontTheme == slot;
+        named_theme_font = follows && (look.fonts == nullptr || theme_font(*look.fonts, *slot) == shown);
+      }
+    }
     std::optional<std::string> written;
     if (face) {
       written = face->slot ? std::string(*face->slot == model::ThemeFontSlot::Major ? "+mj-lt" : "+mn-lt") : face->face;
@@ -296,7 +313,7 @@ std::string patch_run_properties(std::string_view source, opc::XmlNode propertie
       // complex script one, say) stays as it is named.
       if (face->slot && theme_font_of(named) == face->slot) written = std::string(named);
     }
-    if (!named_by_value) typeface_child("latin", written);
+    if (!named_by_value && !named_theme_font) typeface_child("latin", written);
   }
   if (fields & kRunEastAsianFont) typeface_child("ea", run.eastAsianFont.as_optional());
   if (fields & kRunComplexFont) typeface_child("cs", run.complexFont.as_optional());

@@ -124,6 +124,10 @@ TEST(RunPatch, ATypefaceTheRunNamesByValueStaysNamedBesideALevelThatDrawsItAsATh
   themed.provenance->sameFontTheme = model::ThemeFontSlot::Minor;
   EXPECT_EQ(patched(R"(<a:rPr lang="en-US"><a:latin typeface="+mn-lt"/></a:rPr>)", kRunFont, themed, &style, &level),
             R"(<a:rPr lang="en-US"></a:rPr>)");
+  // One naming it by its East Asian slot's name keeps that name, which a
+  // reader taking it by its slot follows still.
+  const std::string by_other_slot = R"(<a:rPr lang="en-US"><a:latin typeface="+mn-ea"/></a:rPr>)";
+  EXPECT_EQ(patched(by_other_slot, kRunFont, themed, &style, &level), by_other_slot);
   // A run the session gave another typeface states that one.
   model::TextRun georgia;
   georgia.font = "Georgia";
