@@ -491,8 +491,8 @@ void report_changed(CoreDocument& document, const DeckFieldsCopy& fields, bool f
   }
 }
 
-// Tells `in_after` the places of the ids whose every place in the list
-// before the last request found: the same where the list stayed, else moved
+// Tells `in_after` the places of the ids this request touches whose every
+// place in the list before the last request found: the same where it stayed, else moved
 // past the one slide the request's step put in or took out, with the place of
 // the one put in where it is that id.
 void know_places_after(const BeforeRequest& before, bool same_list,
@@ -504,6 +504,9 @@ void know_places_after(const BeforeRequest& before, bool same_list,
   const bool put = after_ids.size() == before_ids.size() + 1;
   const size_t at = shared_ends ? shared_ends->first : 0;
   for (const auto& [id, places] : before.slideIdPlaces) {
+    // Only the slides this request touches are looked for: the places it
+    // leaves for the next are of those alone.
+    if (before.touched.ids.count(id) == 0) continue;
     if (fresh_at && same_slide_id(after_ids[*fresh_at], id)) continue;
     std::vector<size_t> now;
     now.reserve(places.size() + 1);

@@ -225,6 +225,28 @@ TEST(ChangeReport, ASlidePutInOrTakenOutWhereAnIdStandsTwiceReportsTheListAsTheW
   EXPECT_EQ(*fast.deck, *whole.deck);
 }
 
+// The places of slide ids a request leaves for the next are those of the
+// slides it touched: a run of slide_adds, each touching the slide it adds and
+// the one the step before it added, leaves as many places after a hundred as
+// after three, and its answers are those of the whole deck.
+TEST(ChangeReport, ThePlacesLeftForTheNextRequestAreOfTheSlidesItTouched) {
+  CoreDocument fast = slides_document(5);
+  CoreDocument whole = slides_document(5);
+  whole.wholeDeckReports = true;
+  const std::string after = R"({"after":")" + fast.deck->slides[0].id + R"("})";
+  size_t after_three = 0;
+  for (int i = 1; i <= 100; ++i) {
+    const std::string answer = run(fast, "slide_add", after);
+    ASSERT_EQ(testing::compact(testing::parse(answer).if_object()->find("changed")),
+              testing::compact(testing::parse(run(whole, "slide_add", after)).if_object()->find("changed")))
+        << i;
+    if (i == 3) after_three = fast.slideIdPlaces.size();
+  }
+  EXPECT_GT(after_three, 0u);
+  EXPECT_EQ(fast.slideIdPlaces.size(), after_three);
+  EXPECT_EQ(*fast.deck, *whole.deck);
+}
+
 // Font schemes: undone and redone with the slide list as they left it, and
 // undone after another author's slide changed the list. The answers are those
 // of the whole deck.
