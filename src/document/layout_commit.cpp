@@ -379,7 +379,7 @@ void reinherit_placeholder(model::TextElement& element, const BindingLook& old_b
         before);
   }
   // A size runs stated, which the style showed, stays theirs.
-  if (looks_as_read) keep_stated_run_looks(element);
+  if (looks_as_read) keep_stated_run_looks(element, &model::theme_of_layout(new_deck, new_layout).fonts);
   pin_recoloured_paragraph_end(element, before, new_deck, new_ref);
   // Body properties, geometry and fill it does not state follow the new
   // binding.

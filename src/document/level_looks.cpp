@@ -434,7 +434,7 @@ void follow_level_look_changes(model::TextElement& element, const model::TextEle
   // and still show what they were read with.
   if (shows_stated_run_looks_as_read(before) && element.text == before.text) {
     keep_stated_theme_fonts(element, before);
-    keep_stated_run_looks(element);
+    keep_stated_run_looks(element, &model::theme_of_layout(deck, layout_id).fonts);
   }
 }
 

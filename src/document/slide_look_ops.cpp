@@ -140,7 +140,9 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
   rebase_pinned_run_flags(result, element.style, deck, old_ref, deck, new_ref);
   follow_rebound_levels(result, element, deck, old_ref, new_ref, slide_map);
   // A size runs stated, which the style showed, stays theirs.
-  if (shows_stated_run_looks_as_read(element)) keep_stated_run_looks(result);
+  if (shows_stated_run_looks_as_read(element)) {
+    keep_stated_run_looks(result, &model::theme_of_layout(deck, new_layout).fonts);
+  }
   pin_recoloured_paragraph_end(result, element.style, deck, PlaceholderRef{new_layout, key.idx, key.kind});
   pin_text_font(result, referenced_font(deck, new_layout, result)
                             .value_or(inherited_placeholder_font(deck, new_layout, key.idx, key.kind)));

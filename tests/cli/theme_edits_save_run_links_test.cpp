@@ -87,6 +87,33 @@ TEST(ThemeEditsSave, ATitleRunNamingTheHeadingFontKeepsItWhereItsStyleReferenceN
   expect_save_keeps_deck(session, "a design and a font set under a title naming the heading font");
 }
 
+// A title whose run names the heading font, under a theme whose two fonts
+// are one typeface and a title style that names the heading font at its
+// first level alone, put on its second level, where the default text style
+// names the body font: its run still names the heading font, in the session
+// and in the saved markup, so a font set reaches it.
+TEST(ThemeEditsSave, ATitleRunNamingTheHeadingFontKeepsItThroughALevelChange) {
+  DeckFixture fixture = one_theme_deck();
+  fixture.replace("/ppt/theme/theme1.xml", R"(typeface="Calibri Light")", R"(typeface="Calibri")");
+  fixture.replace("/ppt/presentation.xml", "</p:presentation>",
+                  R"(<p:defaultTextStyle><a:lvl2pPr><a:defRPr><a:latin typeface="+mn-lt"/></a:defRPr></a:lvl2pPr>)"
+                  R"(</p:defaultTextStyle></p:presentation>)");
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(pptx::testing::placeholder_sp(
+      "2", R"(<p:ph type="title"/>)",
+      R"(<a:p><a:r><a:rPr lang="en-US"><a:latin typeface="+mj-lt"/></a:rPr><a:t>Heading</a:t></a:r></a:p>)"));
+  Session session = session_of(fixture);
+  const std::string id = run_links_text(session, 0).id;
+  take(session, "paragraph_format", R"({"slideId":"slide1","elementId":")" + id + R"(","level":1})");
+  const std::string title = run_links_shape_markup(saved_package(session).parts.at("/ppt/slides/slide1.xml"), "2");
+  EXPECT_NE(title.find(R"(<a:latin typeface="+mj-lt"/>)"), std::string::npos) << title;
+  EXPECT_EQ(title.find("+mn-lt"), std::string::npos) << title;
+  take(session, "theme_fonts", R"({"fontsId":"office-2013-2022"})");
+  const model::ThemeFonts& fonts = session.document.deck->theme.fonts;
+  ASSERT_NE(fonts.major, fonts.minor);
+  EXPECT_EQ(run_links_shown_at(run_links_text(session, 0), 0).font, fonts.major);
+  expect_save_keeps_deck(session, "a level change and a font set under a title naming the heading font");
+}
+
 // A body whose own list style names the heading font, its runs naming the
 // heading and body fonts by their East Asian slots as their Latin typeface
 // (which read as the heading and body fonts): a design keeps each run's
