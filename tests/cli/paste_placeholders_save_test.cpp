@@ -536,5 +536,57 @@ TEST(PastePlaceholders, ABodyOnALayoutReadersBindApartStatesItsBoldAndItalic) {
   expect_save_keeps_deck(session, "a body pasted onto a layout readers bind apart");
 }
 
+// A plain title pasted onto a layout whose title placeholder shape refers its
+// text to a theme font and a colour (a style reference): the session shows
+// the title as it was copied, and its runs state that colour and typeface,
+// which a package read would otherwise draw from the reference. A reference
+// naming no font leaves the typeface to the levels; none, both.
+TEST(PastePlaceholders, ATitleOnAStyleReferencedPlaceholderStatesItsColourAndTypeface) {
+  struct StyleReferenceCase {
+    const char* name;
+    std::string style;
+    bool color;
+    bool font;
+  };
+  const std::string lines =
+      R"(<a:lnRef idx="1"><a:schemeClr val="accent1"/></a:lnRef><a:fillRef idx="0"><a:schemeClr val="accent1"/></a:fillRef><a:effectRef idx="0"><a:schemeClr val="accent1"/></a:effectRef>)";
+  const std::vector<StyleReferenceCase> cases = {
+      {"colour and font", "<p:style>" + lines + R"(<a:fontRef idx="minor"><a:schemeClr val="accent2"/></a:fontRef></p:style>)",
+       true, true},
+      {"colour alone", "<p:style>" + lines + R"(<a:fontRef idx="none"><a:schemeClr val="accent2"/></a:fontRef></p:style>)",
+       true, false},
+      {"font alone", "<p:style>" + lines + R"(<a:fontRef idx="minor"/></p:style>)", false, true},
+      {"no reference", "", false, false},
+  };
+  DeckFixture plain;
+  plain.parts["/ppt/slideLayouts/slideLayout1.xml"] = pptx::testing::layout_xml(
+      "Title Only", pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "",
+                                                  "<p:spPr>" + std::string(kPasteTitleBox) + "</p:spPr>"));
+  plain.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(pptx::testing::placeholder_sp(
+      "2", R"(<p:ph type="title"/>)", R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>Plain title</a:t></a:r></a:p>)"));
+  Session source = session_of(plain);
+  const json::Value from = snapshot_deck(source);
+  const json::Value& slide = from.get("slides")->as_array().front();
+  for (const StyleReferenceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeckFixture referenced = plain;
+    referenced.parts["/ppt/slideLayouts/slideLayout1.xml"] = pptx::testing::layout_xml(
+        "Title Only", pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "",
+                                                    "<p:spPr>" + std::string(kPasteTitleBox) + "</p:spPr>" + c.style));
+    referenced.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml();
+    Session session = session_of(referenced);
+    slide_paste(session, slide, from.get("layouts"));
+    const json::Value pasted = snapshot_deck(session).get("slides")->as_array().back();
+    const std::string shown = json::to_compact(pasted);
+    ASSERT_EQ(shown.find("#ED7D31"), std::string::npos) << shown;
+    const opc::Package package = saved_package(session);
+    const std::string part = part_holding(package, "Plain title");
+    const std::string runs = run_properties_before(part, "Plain title");
+    EXPECT_EQ(runs.find("<a:solidFill>") != std::string::npos, c.color) << part;
+    EXPECT_EQ(runs.find("<a:latin ") != std::string::npos, c.font) << part;
+    expect_save_keeps_deck(session, c.name);
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli

@@ -9,6 +9,7 @@
 #include "document/run_level_flags.h"
 #include "document/level_looks.h"
 #include "document/text_runs.h"
+#include "drawingml/character.h"
 #include "drawingml/color_map.h"
 #include "model/deck_lookups.h"
 #include "model/placeholder_binding.h"
@@ -61,6 +62,37 @@ bool line_alpha_uncarried(const E& element) {
   return element.lineAlpha && !carried_line_alpha(side);
 }
 
+// What the style reference (the a:fontRef of its p:style) of the placeholder
+// shape holding a p:ph gives the text of the placeholders bound to it: a
+// colour, a theme font. A package read draws them where the text and the
+// list styles above the reference state none.
+struct FontReferenceLooks {
+  bool color = false;
+  bool font = false;
+};
+
+FontReferenceLooks font_reference_looks(opc::XmlNode ph) {
+  const opc::XmlNode shape = ph.parent().parent().parent();
+  const opc::XmlNode reference =
+      opc::find_child(opc::find_child(shape, markup::uri::kPresentationML, "style"), markup::uri::kDrawingML, "fontRef");
+  if (!reference) return {};
+  const drawingml::CharacterProperties looks = drawingml::read_font_ref(reference);
+  return {looks.color.has_value(), looks.latin.has_value()};
+}
+
+// The kind of the master's placeholder a slide placeholder of that kind
+// draws from beneath its layout's: a title the title's, a date, footer or
+// number its own, any other the body's.
+model::PlaceholderKind master_kind_of(model::PlaceholderKind kind) {
+  switch (kind) {
+    case model::PlaceholderKind::Title:
+    case model::PlaceholderKind::Date:
+    case model::PlaceholderKind::Footer:
+    case model::PlaceholderKind::Number: return kind;
+    default: return model::PlaceholderKind::Body;
+  }
+}
+
 struct ElementWriter {
   SaveContext& context;
   const SlideWriterContext& writers;
@@ -100,6 +132,7 @@ struct ElementWriter {
   SaveResult<std::optional<std::string>> operator()(const model::TextElement& given) {
     const model::TextElement text = with_level_looks_stated(linked_for_slide(given));
     markup::NewTextLook stated = new_text_look(text);
+    state_over_font_references(text, stated);
     // A fill passed on by the layout is the layout's to write.
     std::optional<std::string> rid;
     if (stated.visual != markup::VisualUse::PassedOn) {
@@ -227,6 +260,62 @@ struct ElementWriter {
     if (shown->outline && !text.style.outline) {
       if (out.defaults.empty()) out.defaults.assign(9, markup::DefaultRunLook{});
       out.defaults.front().outline = true;
+    }
+    return out;
+  }
+
+  // A placeholder whose layout's or master's placeholder shape refers to a
+  // colour or a theme font for its text (a style reference): where its runs
+  // state none, a package read draws the reference's, which the session does
+  // not show. They state the colour and typeface the text shows.
+  void state_over_font_references(const model::TextElement& text, markup::NewTextLook& stated) const {
+    if (!text.placeholder || (stated.color && stated.font)) return;
+    const FontReferenceLooks references = bound_font_references(text);
+    if (references.color && !stated.color && !text.style.gradient && !text.style.color.empty()) {
+      stated.color = text.style.color;
+    }
+    if (references.font && !stated.font && !text.style.fontFamily.empty()) {
+      stated.font = text.style.fontFamily;
+      stated.fontTheme = first_level_font_slot(text);
+    }
+  }
+
+  // What the style references of the layout's placeholder shape the text
+  // binds to, and of the master's beneath it, give its text; nothing where a
+  // part cannot be read.
+  FontReferenceLooks bound_font_references(const model::TextElement& text) const {
+    FontReferenceLooks out;
+    const auto layout = writers.layout_parts.find(slide.layoutId);
+    if (layout == writers.layout_parts.end()) return out;
+    const uint32_t idx = text.placeholderIdx.value_or(0);
+    const auto take = [&out](opc::XmlNode ph) {
+      const FontReferenceLooks looks = font_reference_looks(ph);
+      out.color = out.color || looks.color;
+      out.font = out.font || looks.font;
+    };
+    const auto text_of = [this](const std::string& part) -> std::optional<opc::XmlDocument> {
+      const auto bytes = opc::part_text(context.output, part);
+      if (!bytes) return std::nullopt;
+      auto document = parse_part_xml(part, *bytes);
+      if (!document) return std::nullopt;
+      return std::move(*document);
+    };
+    if (const std::optional<opc::XmlDocument> document = text_of(layout->second)) {
+      const std::vector<opc::XmlNode> found = markup::placeholder_ph_elements(document->root(), *text.placeholder);
+      auto chosen = std::find_if(found.begin(), found.end(),
+                                 [&](opc::XmlNode ph) { return placeholder_idx(ph).value_or(0) == idx; });
+      if (chosen != found.end()) {
+        take(*chosen);
+      } else if (!found.empty()) {
+        take(found.front());
+      }
+    }
+    const auto master = opc::relationship_target_by_type(context.output, layout->second, "/slideMaster");
+    if (!master || !*master) return out;
+    if (const std::optional<opc::XmlDocument> document = text_of(**master)) {
+      const std::vector<opc::XmlNode> found =
+          markup::placeholder_ph_elements(document->root(), master_kind_of(*text.placeholder));
+      if (!found.empty()) take(found.front());
     }
     return out;
   }
