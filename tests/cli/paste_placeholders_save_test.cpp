@@ -178,18 +178,23 @@ TEST(PastePlaceholders, ASlideOfAnotherPageSizeDrawsItsBoxesAndLooks) {
   expect_save_keeps_deck(session, "a 4:3 slide pasted into a 16:9 deck");
 }
 
-// A slide whose title is not bold, pasted into a deck whose title style is
-// bold: the title shows regular where it was copied, and the saved deck draws
-// it regular too (its runs state bold off), not bold as the deck's title style
-// would have it.
-TEST(PastePlaceholders, ARegularTitleStaysRegularUnderABoldTitleStyle) {
+// A deck of one slide on a title-only layout, its title stating nothing.
+DeckFixture plain_title_deck() {
   DeckFixture plain;
   plain.parts["/ppt/slideLayouts/slideLayout1.xml"] = pptx::testing::layout_xml(
       "Title Only", pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "",
                                                   "<p:spPr>" + std::string(kPasteTitleBox) + "</p:spPr>"));
   plain.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(pptx::testing::placeholder_sp(
       "2", R"(<p:ph type="title"/>)", R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>Plain title</a:t></a:r></a:p>)"));
-  Session source = session_of(plain);
+  return plain;
+}
+
+// A slide whose title is not bold, pasted into a deck whose title style is
+// bold: the title shows regular where it was copied, and the saved deck draws
+// it regular too (its runs state bold off), not bold as the deck's title style
+// would have it.
+TEST(PastePlaceholders, ARegularTitleStaysRegularUnderABoldTitleStyle) {
+  Session source = session_of(plain_title_deck());
   const json::Value from = snapshot_deck(source);
   const json::Value& slide = from.get("slides")->as_array().front();
   ASSERT_EQ(placeholders_of(from, slide.get("id")->as_string()).at(0).bold, "null");
@@ -558,18 +563,12 @@ TEST(PastePlaceholders, ATitleOnAStyleReferencedPlaceholderStatesItsColourAndTyp
       {"font alone", "<p:style>" + lines + R"(<a:fontRef idx="minor"/></p:style>)", false, true},
       {"no reference", "", false, false},
   };
-  DeckFixture plain;
-  plain.parts["/ppt/slideLayouts/slideLayout1.xml"] = pptx::testing::layout_xml(
-      "Title Only", pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "",
-                                                  "<p:spPr>" + std::string(kPasteTitleBox) + "</p:spPr>"));
-  plain.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(pptx::testing::placeholder_sp(
-      "2", R"(<p:ph type="title"/>)", R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US"/><a:t>Plain title</a:t></a:r></a:p>)"));
-  Session source = session_of(plain);
+  Session source = session_of(plain_title_deck());
   const json::Value from = snapshot_deck(source);
   const json::Value& slide = from.get("slides")->as_array().front();
   for (const StyleReferenceCase& c : cases) {
     SCOPED_TRACE(c.name);
-    DeckFixture referenced = plain;
+    DeckFixture referenced = plain_title_deck();
     referenced.parts["/ppt/slideLayouts/slideLayout1.xml"] = pptx::testing::layout_xml(
         "Title Only", pptx::testing::placeholder_sp("2", R"(<p:ph type="title"/>)", "",
                                                     "<p:spPr>" + std::string(kPasteTitleBox) + "</p:spPr>" + c.style));

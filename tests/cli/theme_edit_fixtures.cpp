@@ -194,6 +194,13 @@ std::string slide_part(std::string_view title, std::string_view tree) {
 // One master on its own theme with a layout and a slide on it: its shapes and
 // its layout's are filled with theme colours, and its slide holds a title, a
 // body, a text box and a shape filled bg2.
+std::string saved_shape_markup(const std::string& part, std::string_view id) {
+  const size_t named = part.find("<p:cNvPr id=\"" + std::string(id) + "\"");
+  if (named == std::string::npos) return {};
+  const size_t start = part.rfind("<p:sp>", named);
+  return part.substr(start, part.find("</p:sp>", named) + 7 - start);
+}
+
 DeckFixture one_theme_deck() {
   DeckFixture fixture;
   fixture.parts["/ppt/theme/theme1.xml"] = theme_part("First", kFirstColors, "Calibri Light", "Calibri");

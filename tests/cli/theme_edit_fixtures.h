@@ -25,6 +25,10 @@ std::string text_box(int id, std::string_view text, std::string_view run_props =
 // A slide of a title, a body, a text box, a shape filled bg2 and a styled shape, then `tree`.
 std::string slide_part(std::string_view title, std::string_view tree = "");
 
+// The markup of a saved part's shape of that id, from its p:sp up to its end;
+// empty where the part holds none.
+std::string saved_shape_markup(const std::string& part, std::string_view id);
+
 // One master on its own theme with a layout and a slide on it: its shapes and
 // its layout's are filled with theme colours, and its slide holds a title, a
 // body, a text box and a shape filled bg2.

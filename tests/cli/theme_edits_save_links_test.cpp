@@ -27,14 +27,7 @@ using roundtrip::session_of;
 using roundtrip::take;
 using theme_edits::Edit;
 using theme_edits::one_theme_deck;
-
-// The markup of the slide's shape of that id, from its p:sp up to its end.
-std::string shape_markup(const std::string& part, std::string_view id) {
-  const size_t named = part.find("<p:cNvPr id=\"" + std::string(id) + "\"");
-  if (named == std::string::npos) return {};
-  const size_t start = part.rfind("<p:sp>", named);
-  return part.substr(start, part.find("</p:sp>", named) + 7 - start);
-}
+using theme_edits::saved_shape_markup;
 
 const model::TextElement& text_named(const model::Deck& deck, std::string_view text) {
   for (const model::Element& element : deck.slides[0].elements) {
@@ -89,7 +82,7 @@ TEST(ThemeEditsSaveLinks, RunsStatingNoTypefaceKeepFollowingTheThemeFontsThrough
     EXPECT_EQ(text_named(deck, "Clip text").style.fontFamily, deck.theme.fonts.minor);
     const std::string part(opc::part_text(saved_package(session), "/ppt/slides/slide1.xml").value());
     for (const std::string_view id : {"2", "3", "4", "7"}) {
-      const std::string shape = shape_markup(part, id);
+      const std::string shape = saved_shape_markup(part, id);
       ASSERT_FALSE(shape.empty()) << id;
       EXPECT_EQ(shape.find("typeface="), std::string::npos) << shape;
     }
@@ -166,7 +159,7 @@ TEST(ThemeEditsSaveLinks, ARunStatingTheInheritedColourByValueKeepsItUnderADarkD
     EXPECT_EQ(shown_black, "#000000");
     EXPECT_NE(shown_plain, "#000000");
     const std::string part(opc::part_text(saved_package(session), "/ppt/slides/slide1.xml").value());
-    const std::string shape = shape_markup(part, "4");
+    const std::string shape = saved_shape_markup(part, "4");
     const size_t black = shape.find("<a:t>black</a:t>");
     ASSERT_NE(black, std::string::npos) << shape;
     const size_t props = shape.rfind("<a:rPr", black);
@@ -230,7 +223,7 @@ TEST(ThemeEditsSaveLinks, ARunStatingTheBodyFontByValueKeepsItBesideOneNamingTha
     }
     EXPECT_EQ(shown, expected);
     const std::string part(opc::part_text(saved_package(session), "/ppt/slides/slide2.xml").value());
-    const std::string shape = shape_markup(part, "4");
+    const std::string shape = saved_shape_markup(part, "4");
     const auto props_of = [&](std::string_view text) {
       const size_t at = shape.find("<a:t>" + std::string(text) + "</a:t>");
       if (at == std::string::npos) return std::string();

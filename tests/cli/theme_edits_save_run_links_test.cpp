@@ -23,14 +23,7 @@ using roundtrip::saved_package;
 using roundtrip::session_of;
 using roundtrip::take;
 using theme_edits::one_theme_deck;
-
-// The markup of the shape of that id in a saved part.
-std::string run_links_shape_markup(const std::string& part, std::string_view id) {
-  const size_t named = part.find("<p:cNvPr id=\"" + std::string(id) + "\"");
-  if (named == std::string::npos) return {};
-  const size_t start = part.rfind("<p:sp>", named);
-  return part.substr(start, part.find("</p:sp>", named) + 7 - start);
-}
+using theme_edits::saved_shape_markup;
 
 // The deck's layout under the name and type of one the designs hold, which a
 // design gives its own look.
@@ -79,7 +72,7 @@ TEST(ThemeEditsSave, ATitleRunNamingTheHeadingFontKeepsItWhereItsStyleReferenceN
   const model::ThemeFonts designed = session.document.deck->theme.fonts;
   ASSERT_NE(designed.major, designed.minor);
   EXPECT_EQ(run_links_shown_at(run_links_text(session, 0), 0).font, designed.major);
-  const std::string title = run_links_shape_markup(saved_package(session).parts.at("/ppt/slides/slide1.xml"), "2");
+  const std::string title = saved_shape_markup(saved_package(session).parts.at("/ppt/slides/slide1.xml"), "2");
   EXPECT_NE(title.find(R"(<a:latin typeface="+mj-lt"/>)"), std::string::npos) << title;
   EXPECT_EQ(title.find("+mn-lt"), std::string::npos) << title;
   take(session, "theme_fonts", R"({"fontsId":"office-2013-2022"})");
@@ -104,7 +97,7 @@ TEST(ThemeEditsSave, ATitleRunNamingTheHeadingFontKeepsItThroughALevelChange) {
   Session session = session_of(fixture);
   const std::string id = run_links_text(session, 0).id;
   take(session, "paragraph_format", R"({"slideId":"slide1","elementId":")" + id + R"(","level":1})");
-  const std::string title = run_links_shape_markup(saved_package(session).parts.at("/ppt/slides/slide1.xml"), "2");
+  const std::string title = saved_shape_markup(saved_package(session).parts.at("/ppt/slides/slide1.xml"), "2");
   EXPECT_NE(title.find(R"(<a:latin typeface="+mj-lt"/>)"), std::string::npos) << title;
   EXPECT_EQ(title.find("+mn-lt"), std::string::npos) << title;
   take(session, "theme_fonts", R"({"fontsId":"office-2013-2022"})");
@@ -138,7 +131,7 @@ TEST(ThemeEditsSave, RunsNamingAThemeFontByAnotherSlotKeepThatNameThroughADesign
     SCOPED_TRACE(design);
     Session session = session_of(fixture);
     take(session, "theme_apply", R"({"themeId":")" + std::string(design) + R"("})");
-    const std::string body = run_links_shape_markup(saved_package(session).parts.at("/ppt/slides/slide1.xml"), "3");
+    const std::string body = saved_shape_markup(saved_package(session).parts.at("/ppt/slides/slide1.xml"), "3");
     EXPECT_NE(body.find(R"(<a:latin typeface="+mj-ea"/><a:ea typeface="+mj-ea"/>)"), std::string::npos) << body;
     EXPECT_NE(body.find(R"(<a:latin typeface="+mn-ea"/><a:ea typeface="+mn-ea"/>)"), std::string::npos) << body;
     const model::TextElement& text = run_links_text(session, 0);
@@ -187,7 +180,7 @@ TEST(ThemeEditsSave, ARunStatingByValueTheColourItsLevelDrawsAsAThemeColourKeeps
   const model::TextElement& text = run_links_text(session, 0);
   EXPECT_EQ(run_links_shown_at(text, text.text.find("Stated")).color, "#001A45");
   EXPECT_NE(run_links_shown_at(text, text.text.find("Plain")).color, "#001A45");
-  const std::string body = run_links_shape_markup(saved_package(session).parts.at("/ppt/slides/slide1.xml"), "3");
+  const std::string body = saved_shape_markup(saved_package(session).parts.at("/ppt/slides/slide1.xml"), "3");
   const std::string stated = body.substr(0, body.find("<a:t>Stated</a:t>"));
   EXPECT_NE(stated.substr(stated.rfind("<a:r>")).find(R"(<a:srgbClr val="001A45"/>)"), std::string::npos) << body;
   expect_save_keeps_deck(session, "a dark design over a run stating the text colour by value");
