@@ -566,22 +566,28 @@ void keep_stated_run_looks(model::TextElement& element, const model::ThemeFonts*
 
 std::vector<model::TextRun> with_style_looks_stated(std::string_view text, std::vector<model::TextRun> runs,
                                                     const model::TextStyle& style,
-                                                    const std::vector<model::LevelLook>& shown) {
+                                                    const std::vector<model::LevelLook>& shown,
+                                                    LooksByValue by_value) {
+  const auto other_font = [&](const model::LevelLook& look) {
+    return look.font != style.fontFamily || (by_value.font && look.fontTheme);
+  };
+  const auto other_color = [&](const model::LevelLook& look) {
+    return look.color != style.color || (by_value.color && !style.colorTheme && look.colorTheme);
+  };
   const auto differs = [&](const model::LevelLook& look) {
-    return look.size != style.fontSize || look.font != style.fontFamily || look.color != style.color ||
-           look.colorAlpha;
+    return look.size != style.fontSize || other_font(look) || other_color(look) || look.colorAlpha;
   };
   if (text.empty() || std::none_of(shown.begin(), shown.end(), differs)) return runs;
   return runs_cut_by_paragraph(text, std::move(runs), [&](model::TextRun& piece, size_t paragraph) {
     if (paragraph >= shown.size()) return;
     const model::LevelLook& look = shown[paragraph];
     if (!piece.size && look.size != style.fontSize) piece.size = style.fontSize;
-    if (!piece.font && look.font != style.fontFamily) {
+    if (!piece.font && other_font(look)) {
       piece.font = style.fontFamily;
       piece.fontTheme = std::as_const(piece.provenance)->sameFontTheme;
     }
     // A colour shown whole where the level draws it see-through is stated whole.
-    if (!piece.color && !piece.fillNone && (look.color != style.color || (look.colorAlpha && !piece.colorAlpha))) {
+    if (!piece.color && !piece.fillNone && (other_color(look) || (look.colorAlpha && !piece.colorAlpha))) {
       piece.color = style.color;
       piece.colorTheme = style.colorTheme;
     }

@@ -145,9 +145,16 @@ void keep_stated_run_looks(model::TextElement& element, const model::ThemeFonts*
 // Runs stating none of a size, typeface or colour where a run stating
 // nothing in their paragraph shows another than the element's style (`shown`,
 // shown_level_looks) state the style's, so that a save writing them gives
-// what the session shows.
+// what the session shows. Where the style's typeface or colour is the text's
+// own by value (`by_value`), a level that draws the same through a theme link
+// draws another: a design would move it.
+struct LooksByValue {
+  bool font = false;
+  bool color = false;
+};
 std::vector<model::TextRun> with_style_looks_stated(std::string_view text, std::vector<model::TextRun> runs,
                                                     const model::TextStyle& style,
-                                                    const std::vector<model::LevelLook>& shown);
+                                                    const std::vector<model::LevelLook>& shown,
+                                                    LooksByValue by_value = {});
 
 }  // namespace slides::document

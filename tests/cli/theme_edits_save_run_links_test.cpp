@@ -186,5 +186,34 @@ TEST(ThemeEditsSave, ARunStatingByValueTheColourItsLevelDrawsAsAThemeColourKeeps
   expect_save_keeps_deck(session, "a dark design over a run stating the text colour by value");
 }
 
+// Runs that all state by value the colour the master's second level draws as
+// the text colour, their paragraph put on that level: the saved runs still
+// state it by value, so a design does not move them in the file where it
+// leaves them in the session.
+TEST(ThemeEditsSave, RunsStatingByValueTheColourTheirNewLevelDrawsAsAThemeColourKeepItThroughALevelChange) {
+  DeckFixture fixture = one_theme_deck();
+  fixture.replace("/ppt/theme/theme1.xml", R"(<a:dk1><a:srgbClr val="000000"/>)", R"(<a:dk1><a:srgbClr val="001A45"/>)");
+  fixture.replace("/ppt/slideMasters/slideMaster1.xml",
+                  R"(<p:bodyStyle><a:lvl1pPr><a:defRPr sz="2800"><a:solidFill><a:schemeClr val="tx1"/>)",
+                  R"(<p:bodyStyle><a:lvl1pPr><a:defRPr sz="2800"><a:solidFill><a:srgbClr val="F89728"/>)");
+  fixture.replace("/ppt/slideMasters/slideMaster1.xml", "</p:bodyStyle>",
+                  R"(<a:lvl2pPr><a:defRPr sz="2400"><a:solidFill><a:schemeClr val="tx1"/></a:solidFill>)"
+                  R"(</a:defRPr></a:lvl2pPr></p:bodyStyle>)");
+  const std::string stated = R"(<a:rPr lang="en-US"><a:solidFill><a:srgbClr val="001A45"/></a:solidFill></a:rPr>)";
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(pptx::testing::placeholder_sp(
+      "3", R"(<p:ph idx="1"/>)",
+      "<a:p><a:r>" + stated + "<a:t>Moved</a:t></a:r></a:p><a:p><a:r>" + stated + "<a:t>Kept</a:t></a:r></a:p>"));
+  Session session = session_of(fixture);
+  const std::string id = run_links_text(session, 0).id;
+  take(session, "paragraph_format",
+       R"({"slideId":"slide1","elementId":")" + id + R"(","range":{"start":0,"end":1},"level":1})");
+  const model::TextElement& text = run_links_text(session, 0);
+  ASSERT_EQ(run_links_shown_at(text, 0).color, "#001A45");
+  const std::string body = saved_shape_markup(saved_package(session).parts.at("/ppt/slides/slide1.xml"), "3");
+  const std::string moved = body.substr(0, body.find("<a:t>Moved</a:t>"));
+  EXPECT_NE(moved.substr(moved.rfind("<a:r>")).find(R"(<a:srgbClr val="001A45"/>)"), std::string::npos) << body;
+  expect_save_keeps_deck(session, "a level change under runs stating the text colour by value");
+}
+
 }  // namespace
 }  // namespace slides::cli

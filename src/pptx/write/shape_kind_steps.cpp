@@ -1037,7 +1037,9 @@ SaveResult<void> patch_text_element(const KindStep& step, const model::TextEleme
     const model::LevelLooks drawn = drawn_levels(step, n);
     const std::vector<model::LevelLook> looks =
         step.input.writers.deck != nullptr ? saved_line_looks(n, drawn) : std::vector<model::LevelLook>{};
-    const std::vector<model::TextRun> stated = document::with_style_looks_stated(n.text, written, stated_style, looks);
+    const model::StatedText& as_read = std::as_const(n.provenance)->stated;
+    const std::vector<model::TextRun> stated = document::with_style_looks_stated(
+        n.text, written, stated_style, looks, {as_read.fontByValue, as_read.colorByValue && !stated_style.gradient});
     // Bound to a placeholder shape the deck does not list, bold or italic
     // that shape gives on and the text shows off are stated off.
     std::vector<model::TextRun> runs = runs_with_flags_off(
