@@ -48,7 +48,8 @@ class IdPositions {
     for (size_t i : positions(id)) visit(i);
   }
   // Tells the positions of `id`, known without a search: those of a slide id
-  // the request took afresh. A list searched through a table has no need.
+  // the request took afresh, or those the last request found, moved past its
+  // step. A list searched through a table has no need.
   void know(const std::string& id, std::vector<size_t> at) {
     if (other_ != nullptr || !at_.empty()) return;
 #ifdef SLIDES_CHECK_OPENED_SLIDES
@@ -56,7 +57,7 @@ class IdPositions {
     for (size_t i = 0; i < ids_.size(); ++i) {
       if (same_slide_id(ids_[i], id)) searched.push_back(i);
     }
-    if (searched != at) fatal("места нового слайда разошлись с поиском");
+    if (searched != at) fatal("известные места слайда разошлись с поиском");
 #endif
     searched_.emplace_back(id, std::move(at));
   }
@@ -492,9 +493,9 @@ void report_changed(CoreDocument& document, const DeckFieldsCopy& fields, bool f
 }
 
 // Tells `in_after` the places of the ids this request touches whose every
-// place in the list before the last request found: the same where it stayed, else moved
-// past the one slide the request's step put in or took out, with the place of
-// the one put in where it is that id.
+// place in the list before the last request found: the same where the list
+// stayed, else moved past the one slide the request's step put in or took
+// out, with the place of the one put in where it is that id.
 void know_places_after(const BeforeRequest& before, bool same_list,
                        const std::optional<std::pair<size_t, size_t>>& shared_ends,
                        const std::vector<std::string>& after_ids, std::optional<size_t> fresh_at,
