@@ -293,9 +293,11 @@ struct ElementWriter {
       out.color = out.color || looks.color;
       out.font = out.font || looks.font;
     };
+    // A part that names no font reference anywhere is not parsed: most
+    // layouts and masters state none, and every new placeholder asks.
     const auto text_of = [this](const std::string& part) -> std::optional<opc::XmlDocument> {
       const auto bytes = opc::part_text(context.output, part);
-      if (!bytes) return std::nullopt;
+      if (!bytes || bytes->find("fontRef") == std::string_view::npos) return std::nullopt;
       auto document = parse_part_xml(part, *bytes);
       if (!document) return std::nullopt;
       return std::move(*document);
