@@ -180,24 +180,36 @@ uint16_t element_right_to_left(const model::Deck& deck, std::string_view layout_
 namespace {
 
 // Per "\n"-separated piece of the text, whether it stands on a paragraph of
-// the text as read that states its direction: one that keeps what it shows
-// of it, whatever its level draws. Empty where none does.
-std::vector<bool> pieces_stating_direction(const model::TextElement& element) {
+// the text as read that states a look the origins record in `stated` (its
+// direction, its alignment) by `stands_on`: one that keeps what it shows of
+// it, whatever its level draws. Empty where none does.
+std::vector<bool> pieces_stating(const model::TextElement& element,
+                                 std::vector<model::ReadParagraphSpan> model::TextOrigins::*stated,
+                                 bool (*stands_on)(const model::TextOrigins&, size_t, size_t)) {
   const model::TextOrigins& origins = *std::as_const(element.provenance)->origins;
   std::vector<bool> out;
-  if (origins.statedDirections.empty()) return out;
+  if ((origins.*stated).empty()) return out;
   const std::string_view text = element.text;
   for (size_t first = 0;;) {
     const size_t feed = text.find('\n', first);
     const size_t end = feed == std::string_view::npos ? text.size() : feed;
-    out.push_back(model::states_direction_as_read(origins, first, end));
+    out.push_back(stands_on(origins, first, end));
     if (feed == std::string_view::npos) break;
     first = feed + 1;
   }
   return out;
 }
 
-bool states_direction(const std::vector<bool>& stating, size_t piece) {
+std::vector<bool> pieces_stating_direction(const model::TextElement& element) {
+  return pieces_stating(element, &model::TextOrigins::statedDirections, model::states_direction_as_read);
+}
+
+std::vector<bool> pieces_stating_align(const model::TextElement& element) {
+  return pieces_stating(element, &model::TextOrigins::statedAligns, model::states_align_as_read);
+}
+
+// Whether the piece stands on a paragraph that states the look.
+bool piece_states(const std::vector<bool>& stating, size_t piece) {
   return piece < stating.size() && stating[piece];
 }
 
@@ -209,7 +221,7 @@ void follow_level_directions(model::TextElement& element, uint16_t was, uint16_t
   const std::vector<bool> stating = pieces_stating_direction(element);
   for (size_t i = 0; i < formats.size(); ++i) {
     model::ParagraphFormat& format = formats[i];
-    if (!states_direction(stating, i) && format.rtl == model::level_right_to_left(was, format.level)) {
+    if (!piece_states(stating, i) && format.rtl == model::level_right_to_left(was, format.level)) {
       format.rtl = model::level_right_to_left(now, format.level);
     }
   }
@@ -229,34 +241,13 @@ void follow_paragraph_levels(model::TextElement& element, const std::vector<mode
   std::vector<model::ParagraphFormat> formats = paragraph_formats_for_text(element.text, element.paragraphs);
   const std::vector<bool> stating = pieces_stating_direction(element);
   for (size_t i = 0; i < formats.size() && i < was.size(); ++i) {
-    if (states_direction(stating, i)) continue;
+    if (piece_states(stating, i)) continue;
     if (formats[i].level != was[i].level && formats[i].rtl == model::level_right_to_left(levels, was[i].level)) {
       formats[i].rtl = model::level_right_to_left(levels, formats[i].level);
     }
   }
   element.paragraphs = normalize_paragraph_formats(element.text, std::move(formats));
 }
-
-namespace {
-
-// Per "\n"-separated piece of the text, whether it stands on a paragraph of
-// the text as read that states its alignment. Empty where none does.
-std::vector<bool> pieces_stating_align(const model::TextElement& element) {
-  const model::TextOrigins& origins = *std::as_const(element.provenance)->origins;
-  std::vector<bool> out;
-  if (origins.statedAligns.empty()) return out;
-  const std::string_view text = element.text;
-  for (size_t first = 0;;) {
-    const size_t feed = text.find('\n', first);
-    const size_t end = feed == std::string_view::npos ? text.size() : feed;
-    out.push_back(model::states_align_as_read(origins, first, end));
-    if (feed == std::string_view::npos) break;
-    first = feed + 1;
-  }
-  return out;
-}
-
-}  // namespace
 
 void follow_level_aligns(model::TextElement& element, model::ParagraphAlign old_align, const model::LevelAligns& was,
                          const model::LevelAligns& now) {
@@ -269,7 +260,7 @@ void follow_level_aligns(model::TextElement& element, model::ParagraphAlign old_
     if (format.level == 0) continue;
     const model::ParagraphAlign shown = format.align.value_or(old_align);
     model::ParagraphAlign next = shown;
-    if (!(i < stating.size() && stating[i]) && shown == model::level_align(was, format.level)) {
+    if (!piece_states(stating, i) && shown == model::level_align(was, format.level)) {
       next = model::level_align(now, format.level);
     }
     if (format.align != next) {
@@ -299,7 +290,7 @@ void follow_paragraph_level_aligns(model::TextElement& element, const std::vecto
   const std::vector<bool> stating = pieces_stating_align(element);
   bool changed = false;
   for (size_t i = 0; i < formats.size() && i < was.size(); ++i) {
-    if (formats[i].level == was[i].level || (i < stating.size() && stating[i])) continue;
+    if (formats[i].level == was[i].level || piece_states(stating, i)) continue;
     const model::ParagraphAlign shown = was[i].align.value_or(before_align);
     if (shown != model::level_align(levels, was[i].level)) continue;
     formats[i].align = model::level_align(levels, formats[i].level);
