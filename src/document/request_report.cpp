@@ -53,11 +53,7 @@ class IdPositions {
   void know(const std::string& id, std::vector<size_t> at) {
     if (other_ != nullptr || !at_.empty()) return;
 #ifdef SLIDES_CHECK_OPENED_SLIDES
-    std::vector<size_t> searched;
-    for (size_t i = 0; i < ids_.size(); ++i) {
-      if (same_slide_id(ids_[i], id)) searched.push_back(i);
-    }
-    if (searched != at) fatal("известные места слайда разошлись с поиском");
+    if (search(id, 0, ids_.size()) != at) fatal("известные места слайда разошлись с поиском");
 #endif
     searched_.emplace_back(id, std::move(at));
   }
@@ -89,18 +85,14 @@ class IdPositions {
       for (size_t i : theirs) {
         if (i < head) at.push_back(i);
       }
-      for (size_t i = head; i < ids_.size() - tail; ++i) {
-        if (same_slide_id(ids_[i], id)) at.push_back(i);
-      }
+      for (size_t i : search(id, head, ids_.size() - tail)) at.push_back(i);
       for (size_t i : theirs) {
         if (i >= others - tail) at.push_back(i - (others - tail) + (ids_.size() - tail));
       }
 #ifdef SLIDES_CHECK_OPENED_SLIDES
-      std::vector<size_t> searched;
-      for (size_t i = 0; i < ids_.size(); ++i) {
-        if (same_slide_id(ids_[i], id)) searched.push_back(i);
+      if (search(id, 0, ids_.size()) != at) {
+        fatal("места слайда, прочитанные по общим концам списков, разошлись с поиском");
       }
-      if (searched != at) fatal("места слайда, прочитанные по общим концам списков, разошлись с поиском");
 #endif
       return searched_.emplace_back(id, std::move(at)).second;
     }
@@ -108,14 +100,19 @@ class IdPositions {
       for (const auto& [known, at] : searched_) {
         if (same_slide_id(known, id)) return at;
       }
-      std::vector<size_t> at;
-      for (size_t i = 0; i < ids_.size(); ++i) {
-        if (same_slide_id(ids_[i], id)) at.push_back(i);
-      }
-      return searched_.emplace_back(id, std::move(at)).second;
+      return searched_.emplace_back(id, search(id, 0, ids_.size())).second;
     }
     auto found = at_.find(id);
     return found == at_.end() ? kNone : found->second;
+  }
+
+  // The positions of `id` from `from` to before `to`, searched along the list.
+  std::vector<size_t> search(const std::string& id, size_t from, size_t to) const {
+    std::vector<size_t> at;
+    for (size_t i = from; i < to; ++i) {
+      if (same_slide_id(ids_[i], id)) at.push_back(i);
+    }
+    return at;
   }
 
   static constexpr size_t kFew = 8;
