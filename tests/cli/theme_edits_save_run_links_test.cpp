@@ -32,6 +32,19 @@ void run_links_restyled_layout(DeckFixture& fixture) {
                   R"(><p:cSld name="Title and Content")");
 }
 
+// The theme's dark text colour made 001A45, and the master's body style
+// stating its first level's colour by value (F89728) and its second the text
+// colour.
+void run_links_second_level_text_colour(DeckFixture& fixture) {
+  fixture.replace("/ppt/theme/theme1.xml", R"(<a:dk1><a:srgbClr val="000000"/>)", R"(<a:dk1><a:srgbClr val="001A45"/>)");
+  fixture.replace("/ppt/slideMasters/slideMaster1.xml",
+                  R"(<p:bodyStyle><a:lvl1pPr><a:defRPr sz="2800"><a:solidFill><a:schemeClr val="tx1"/>)",
+                  R"(<p:bodyStyle><a:lvl1pPr><a:defRPr sz="2800"><a:solidFill><a:srgbClr val="F89728"/>)");
+  fixture.replace("/ppt/slideMasters/slideMaster1.xml", "</p:bodyStyle>",
+                  R"(<a:lvl2pPr><a:defRPr sz="2400"><a:solidFill><a:schemeClr val="tx1"/></a:solidFill>)"
+                  R"(</a:defRPr></a:lvl2pPr></p:bodyStyle>)");
+}
+
 const model::TextElement& run_links_text(const Session& session, size_t element) {
   return std::get<model::TextElement>(session.document.deck->slides.at(0).elements.at(element));
 }
@@ -150,13 +163,7 @@ TEST(ThemeEditsSave, RunsNamingAThemeFontByAnotherSlotKeepThatNameThroughADesign
 TEST(ThemeEditsSave, ARunStatingByValueTheColourItsLevelDrawsAsAThemeColourKeepsItThroughADesign) {
   DeckFixture fixture = one_theme_deck();
   run_links_restyled_layout(fixture);
-  fixture.replace("/ppt/theme/theme1.xml", R"(<a:dk1><a:srgbClr val="000000"/>)", R"(<a:dk1><a:srgbClr val="001A45"/>)");
-  fixture.replace("/ppt/slideMasters/slideMaster1.xml",
-                  R"(<p:bodyStyle><a:lvl1pPr><a:defRPr sz="2800"><a:solidFill><a:schemeClr val="tx1"/>)",
-                  R"(<p:bodyStyle><a:lvl1pPr><a:defRPr sz="2800"><a:solidFill><a:srgbClr val="F89728"/>)");
-  fixture.replace("/ppt/slideMasters/slideMaster1.xml", "</p:bodyStyle>",
-                  R"(<a:lvl2pPr><a:defRPr sz="2400"><a:solidFill><a:schemeClr val="tx1"/></a:solidFill>)"
-                  R"(</a:defRPr></a:lvl2pPr></p:bodyStyle>)");
+  run_links_second_level_text_colour(fixture);
   // The layout's body draws its levels in colours of its own, which the
   // design's layout does not; the master's first level states its colour by
   // value, its second the text colour.
@@ -192,13 +199,7 @@ TEST(ThemeEditsSave, ARunStatingByValueTheColourItsLevelDrawsAsAThemeColourKeeps
 // leaves them in the session.
 TEST(ThemeEditsSave, RunsStatingByValueTheColourTheirNewLevelDrawsAsAThemeColourKeepItThroughALevelChange) {
   DeckFixture fixture = one_theme_deck();
-  fixture.replace("/ppt/theme/theme1.xml", R"(<a:dk1><a:srgbClr val="000000"/>)", R"(<a:dk1><a:srgbClr val="001A45"/>)");
-  fixture.replace("/ppt/slideMasters/slideMaster1.xml",
-                  R"(<p:bodyStyle><a:lvl1pPr><a:defRPr sz="2800"><a:solidFill><a:schemeClr val="tx1"/>)",
-                  R"(<p:bodyStyle><a:lvl1pPr><a:defRPr sz="2800"><a:solidFill><a:srgbClr val="F89728"/>)");
-  fixture.replace("/ppt/slideMasters/slideMaster1.xml", "</p:bodyStyle>",
-                  R"(<a:lvl2pPr><a:defRPr sz="2400"><a:solidFill><a:schemeClr val="tx1"/></a:solidFill>)"
-                  R"(</a:defRPr></a:lvl2pPr></p:bodyStyle>)");
+  run_links_second_level_text_colour(fixture);
   const std::string stated = R"(<a:rPr lang="en-US"><a:solidFill><a:srgbClr val="001A45"/></a:solidFill></a:rPr>)";
   fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(pptx::testing::placeholder_sp(
       "3", R"(<p:ph idx="1"/>)",
