@@ -22,7 +22,7 @@ BeforeRequest capture_before(CoreDocument& document) {
     before.slideIds.swap(document.slideIds);
     if (document.slideIdPlacesRev == deck.rev) before.slideIdPlaces.swap(document.slideIdPlaces);
   } else {
-    before.slideIds = slide_ids_of(deck.slides);
+    before.slideIds = slide_id_list_of(deck.slides);
   }
   document.slideIdPlaces.clear();
   // The text list of the ids stands for the list taken where it is of this revision.

@@ -18,7 +18,7 @@ namespace slides::document {
 // What a tracked request holds on to before its dispatch.
 struct BeforeRequest {
   DeckFieldsCopy fields;
-  std::vector<std::string> slideIds;
+  SlideIdList slideIds;
   // Every place in slideIds of some ids, where the last request found them.
   std::vector<std::pair<std::string, std::vector<size_t>>> slideIdPlaces;
   size_t undoHeight = 0;

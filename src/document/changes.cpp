@@ -40,14 +40,17 @@ std::vector<std::string> ids_of(const json::Array& items) {
   return ids;
 }
 
-std::unordered_set<std::string_view> id_set(const std::vector<std::string>& ids) {
+// Of a list of ids: a std::vector<std::string> or a SlideIdList.
+template <class Ids>
+std::unordered_set<std::string_view> id_set(const Ids& ids) {
   std::unordered_set<std::string_view> out;
   out.reserve(ids.size());
   for (const auto& id : ids) out.insert(id);
   return out;
 }
 
-std::vector<std::string> keep_listed(const std::vector<std::string>& a, const std::unordered_set<std::string_view>& b) {
+template <class Ids>
+std::vector<std::string> keep_listed(const Ids& a, const std::unordered_set<std::string_view>& b) {
   std::vector<std::string> out;
   for (const auto& id : a) {
     if (b.count(id) != 0) out.push_back(id);
@@ -55,7 +58,8 @@ std::vector<std::string> keep_listed(const std::vector<std::string>& a, const st
   return out;
 }
 
-bool order_changed(const std::vector<std::string>& before, const std::vector<std::string>& after) {
+template <class Ids>
+bool order_changed(const Ids& before, const Ids& after) {
   const auto in_before = id_set(before);
   for (const auto& id : after) {
     if (in_before.count(id) == 0) return true;
@@ -63,14 +67,16 @@ bool order_changed(const std::vector<std::string>& before, const std::vector<std
   return keep_listed(before, id_set(after)) != keep_listed(after, in_before);
 }
 
-json::Value strings(const std::vector<std::string>& list) {
+template <class Ids>
+json::Value strings(const Ids& list) {
   json::Array out;
   out.reserve(list.size());
   for (const auto& s : list) out.emplace_back(s);
   return out;
 }
 
-std::vector<std::string> missing_from(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+template <class Ids>
+std::vector<std::string> missing_from(const Ids& a, const Ids& b) {
   const auto in_b = id_set(b);
   std::vector<std::string> out;
   for (const auto& id : a) {
@@ -85,8 +91,12 @@ struct ListChange {
   bool reordered = false;
 };
 
-bool listed(std::span<const std::string> ids, const std::string& id) {
-  return std::any_of(ids.begin(), ids.end(), [&](const std::string& listed_id) { return same_slide_id(listed_id, id); });
+// Whether the ids from `from` to before `to` of the list hold `id`.
+bool listed(const SlideIdList& ids, size_t from, size_t to, const std::string& id) {
+  for (size_t i = from; i < to; ++i) {
+    if (same_slide_id(ids[i], id)) return true;
+  }
+  return false;
 }
 
 // The change between two id lists that differ by a few ids inserted or removed
@@ -94,20 +104,21 @@ bool listed(std::span<const std::string> ids, const std::string& id) {
 // none for other changes.
 std::optional<ListChange> small_list_change(const SlideValues& before_side, const SlideValues& after_side) {
   constexpr size_t kFew = 8;
-  const std::vector<std::string>& before = before_side.ids;
-  const std::vector<std::string>& after = after_side.ids;
+  const SlideIdList& before = before_side.ids;
+  const SlideIdList& after = after_side.ids;
   const auto [head, tail] = after_side.shared_ends ? *after_side.shared_ends : common_slide_id_ends(before, after);
-  const std::span<const std::string> lost(before.begin() + static_cast<std::ptrdiff_t>(head),
-                                          before.end() - static_cast<std::ptrdiff_t>(tail));
-  const std::span<const std::string> added(after.begin() + static_cast<std::ptrdiff_t>(head),
-                                           after.end() - static_cast<std::ptrdiff_t>(tail));
-  if (!lost.empty() && !added.empty()) return std::nullopt;
-  if (lost.size() > kFew || added.size() > kFew) return std::nullopt;
+  // The ids between the shared ends: those the list before lost, those the list after gained.
+  const size_t lost = before.size() - tail - head;
+  const size_t added = after.size() - tail - head;
+  if (lost != 0 && added != 0) return std::nullopt;
+  if (lost > kFew || added > kFew) return std::nullopt;
   ListChange change;
-  if (lost.empty()) {
+  if (lost == 0) {
     // Every old id is still listed; a new id changes the order.
-    for (const std::string& id : added) {
-      const bool in_before = before_side.first_position ? before_side.first_position(id).has_value() : listed(before, id);
+    for (size_t i = head; i < head + added; ++i) {
+      const std::string& id = after[i];
+      const bool in_before =
+          before_side.first_position ? before_side.first_position(id).has_value() : listed(before, 0, before.size(), id);
       if (!in_before) {
         change.reordered = true;
         return change;
@@ -116,8 +127,9 @@ std::optional<ListChange> small_list_change(const SlideValues& before_side, cons
     return std::nullopt;
   }
   // Only old ids went; the order changed when one of them is still listed elsewhere.
-  for (const std::string& id : lost) {
-    if (listed(after, id)) change.reordered = true;
+  for (size_t i = head; i < head + lost; ++i) {
+    const std::string& id = before[i];
+    if (listed(after, 0, after.size(), id)) change.reordered = true;
     else change.removed.push_back(id);
   }
   return change;
@@ -355,16 +367,29 @@ bool equal_but_elements(const json::Value& a, const json::Value& b) {
 
 bool equal_beside_elements(const json::Value& a, const json::Value& b) { return equal_but_elements(a, b); }
 
+SlideValues::Given& SlideValues::at(size_t place) {
+  auto it = std::lower_bound(given.begin(), given.end(), place,
+                             [](const Given& g, size_t p) { return g.place < p; });
+  if (it != given.end() && it->place == place) return *it;
+  return *given.insert(it, Given{place});
+}
+
+const SlideValues::Given* SlideValues::find(size_t place) const {
+  auto it = std::lower_bound(given.begin(), given.end(), place,
+                             [](const Given& g, size_t p) { return g.place < p; });
+  return it != given.end() && it->place == place ? &*it : nullptr;
+}
+
 std::optional<json::Object> changed_parts_reply(const json::Value& before, const json::Value& after) {
   static const json::Object kNone;
   const json::Array& before_slides = array_at(before, "slides");
   const json::Array& after_slides = array_at(after, "slides");
-  const std::vector<std::string> before_ids = ids_of(before_slides);
-  const std::vector<std::string> after_ids = ids_of(after_slides);
-  SlideValues before_list{before_ids, {}};
-  SlideValues after_list{after_ids, {}};
-  for (const json::Value& slide : before_slides) before_list.values.push_back(&slide);
-  for (const json::Value& slide : after_slides) after_list.values.push_back(&slide);
+  const SlideIdList before_ids(ids_of(before_slides));
+  const SlideIdList after_ids(ids_of(after_slides));
+  SlideValues before_list{before_ids};
+  SlideValues after_list{after_ids};
+  for (size_t i = 0; i < before_slides.size(); ++i) before_list.given.push_back({i, &before_slides[i]});
+  for (size_t i = 0; i < after_slides.size(); ++i) after_list.given.push_back({i, &after_slides[i]});
   return changed_report(before.if_object() ? *before.if_object() : kNone, after.if_object() ? *after.if_object() : kNone,
                         before_list, after_list, slide_revisions_delta(before, after));
 }
@@ -386,8 +411,8 @@ std::optional<json::Object> changed_report(const json::Object& b, const json::Ob
   }
   if (!deck.empty()) out.insert_or_assign("deck", json::Value(std::move(deck)));
   if (!unset.empty()) out.insert_or_assign("unset", json::Value(std::move(unset)));
-  const std::vector<std::string>& before_ids = before.ids;
-  const std::vector<std::string>& after_ids = after.ids;
+  const SlideIdList& before_ids = before.ids;
+  const SlideIdList& after_ids = after.ids;
   if (&before_ids != &after_ids && before_ids != after_ids) {
     std::optional<ListChange> change = small_list_change(before, after);
     if (!change) change = ListChange{missing_from(before_ids, after_ids), order_changed(before_ids, after_ids)};
@@ -396,7 +421,7 @@ std::optional<json::Object> changed_report(const json::Object& b, const json::Ob
   }
   // The first slide of the old list with an id, searched by a table once many slides are asked for.
   size_t asked = 0;
-  for (const json::Value* value : after.values) asked += value != nullptr ? 1 : 0;
+  for (const SlideValues::Given& given : after.given) asked += given.value != nullptr ? 1 : 0;
   std::unordered_map<std::string_view, size_t> before_at;
   if (asked > 8 && !before.first_position) {
     before_at.reserve(before_ids.size());
@@ -415,12 +440,13 @@ std::optional<json::Object> changed_report(const json::Object& b, const json::Ob
   };
   json::Array slides;
   json::Array elements;
-  for (size_t i = 0; i < after_ids.size(); ++i) {
-    const json::Value* now = after.values[i];
-    if (now == nullptr) continue;
-    auto at = old_index(after_ids[i]);
-    const json::Value* old = at ? before.values[*at] : nullptr;
-    const SteppedSlideReport* stepped = i < after.stepped.size() ? after.stepped[i] : nullptr;
+  for (const SlideValues::Given& given : after.given) {
+    const json::Value* now = given.value;
+    if (now == nullptr || given.place >= after_ids.size()) continue;
+    auto at = old_index(after_ids[given.place]);
+    const SlideValues::Given* was = at ? before.find(*at) : nullptr;
+    const json::Value* old = was != nullptr ? was->value : nullptr;
+    const SteppedSlideReport* stepped = given.stepped;
     if (old != nullptr && stepped != nullptr && stepped->before == old && stepped->after == now) {
 #ifdef SLIDES_CHECK_OPENED_SLIDES
       // The checking build compares the values as well.
@@ -430,7 +456,7 @@ std::optional<json::Object> changed_report(const json::Object& b, const json::Ob
       if (compared != stepped->outcome ||
           (compared == SteppedSlideReport::Outcome::Elements &&
            !(json::Value(stepped->entry) ==
-             json::Value(element_entry(*old, *now, i < after.known.size() ? after.known[i] : nullptr))))) {
+             json::Value(element_entry(*old, *now, given.known))))) {
         fatal("отчёт о шаге разошёлся со сравнением значений слайда");
       }
 #endif
@@ -446,7 +472,7 @@ std::optional<json::Object> changed_report(const json::Object& b, const json::Ob
     } else if (*old == *now) {
       continue;
     } else if (equal_but_elements(*old, *now)) {
-      elements.emplace_back(element_entry(*old, *now, i < after.known.size() ? after.known[i] : nullptr));
+      elements.emplace_back(element_entry(*old, *now, given.known));
     } else {
       slides.push_back(*now);
     }

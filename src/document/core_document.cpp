@@ -137,6 +137,13 @@ std::vector<std::string> slide_ids_of(const model::SlideList& slides) {
   return ids;
 }
 
+SlideIdList slide_id_list_of(const model::SlideList& slides) {
+  SlideIdList ids;
+  ids.reserve(slides.size());
+  for (const model::Slide& slide : slides) ids.push_back(slide.id);
+  return ids;
+}
+
 json::Value slide_id_list_after_insert(CoreDocument& document, size_t index) {
   const model::Deck& deck = open_deck(document);
   json::Value& kept = document.slideIdList;
@@ -162,7 +169,7 @@ json::Value slide_id_list_after_insert(CoreDocument& document, size_t index) {
   return kept;
 }
 
-std::pair<size_t, size_t> common_slide_id_ends(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+std::pair<size_t, size_t> common_slide_id_ends(const SlideIdList& a, const SlideIdList& b) {
   if (&a == &b) return {a.size(), 0};
   size_t head = 0;
   while (head < a.size() && head < b.size() && same_slide_id(a[head], b[head])) ++head;

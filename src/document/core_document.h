@@ -20,6 +20,7 @@
 #include "base/result.h"
 #include "base/undo_log.h"
 #include "document/element_versions.h"
+#include "document/slide_id_list.h"
 #include "model/deck.h"
 
 namespace slides::document {
@@ -328,7 +329,7 @@ struct CoreDocument {
   std::shared_ptr<OpenedSlides> openedSlides;
   // The slide ids in deck order as of the last writing request, kept with
   // slideValues so that a request need not list them again.
-  std::vector<std::string> slideIds;
+  SlideIdList slideIds;
   // Of that list, as of the deck's revision slideIdPlacesRev, every place of
   // each slide id the last writing request found it at: the next request
   // knows where its slides stand without searching the list for them.
@@ -456,6 +457,7 @@ CoreDocument open_document(model::Deck deck, OperationLookup operations);
 
 // The ids of the slides, in order.
 std::vector<std::string> slide_ids_of(const model::SlideList& slides);
+SlideIdList slide_id_list_of(const model::SlideList& slides);
 
 // The deck's slide ids as a text list, once the request being served has
 // committed a step that put a slide at `index`: the document's list,
@@ -480,7 +482,7 @@ inline bool same_slide_id(std::string_view a, std::string_view b) {
 }
 // How many ids two lists of slide ids share at their start and, after those,
 // at their end.
-std::pair<size_t, size_t> common_slide_id_ends(const std::vector<std::string>& a, const std::vector<std::string>& b);
+std::pair<size_t, size_t> common_slide_id_ends(const SlideIdList& a, const SlideIdList& b);
 std::vector<std::string> document_slide_ids(const CoreDocument& document);
 
 // The open deck; a missing one is a broken invariant.

@@ -78,13 +78,22 @@ struct SteppedSlideReport {
   json::Object entry;
 };
 struct SlideValues {
-  const std::vector<std::string>& ids;
-  std::vector<const json::Value*> values;
-  // Of the values of the side after the change, where given (by position,
-  // null for none): the report then need not read the ids out of the values.
-  std::vector<const KnownElementIds*> known = {};
-  // Of the same, the slides whose report a step told (by position, null for none).
-  std::vector<const SteppedSlideReport*> stepped = {};
+  // What the report is given of the slide at one place of the list.
+  struct Given {
+    size_t place = 0;
+    // The slide's value; null for none.
+    const json::Value* value = nullptr;
+    // Of the side after the change: the ids of the value's elements, where
+    // known (the report then need not read them out of the value).
+    const KnownElementIds* known = nullptr;
+    // Of the same: the report a step told of the slide, where it did.
+    const SteppedSlideReport* stepped = nullptr;
+  };
+  const SlideIdList& ids;
+  // By place, in the order of the places: the slides the report is of. Those
+  // of no place here are untouched; a request that touches a few slides of a
+  // long deck gives a few.
+  std::vector<Given> given = {};
   // Of the side before, where given: the first position of an id in `ids`,
   // none where it holds none (the report otherwise searches the list).
   std::function<std::optional<size_t>(const std::string&)> first_position = {};
@@ -95,6 +104,11 @@ struct SlideValues {
   // share at their start and, after those, at their end (the report
   // otherwise compares the lists).
   std::optional<std::pair<size_t, size_t>> shared_ends = std::nullopt;
+
+  // What is given at `place`, put there first where nothing is.
+  Given& at(size_t place);
+  // What is given at `place`; null where nothing is.
+  const Given* find(size_t place) const;
 };
 // The same report from the deck values without their slides (`before` and `after`
 // objects), the slide lists and the change of the slide revisions.

@@ -1,5 +1,6 @@
 #include "document/request_report.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <optional>
@@ -31,7 +32,7 @@ namespace {
 // for a few, by a table of the list's ids for more.
 class IdPositions {
  public:
-  IdPositions(const std::vector<std::string>& ids, size_t asked) : ids_(ids) {
+  IdPositions(const SlideIdList& ids, size_t asked) : ids_(ids) {
     if (asked <= kFew) return;
     at_.reserve(ids.size());
     for (size_t i = 0; i < ids.size(); ++i) at_[ids[i]].push_back(i);
@@ -39,7 +40,7 @@ class IdPositions {
   // Of a list that shares with the one `other` searches its first ids and,
   // after those, its last (`shared_ends`): an id's positions are read from
   // `other`'s where the two share them, and searched only between.
-  IdPositions(const std::vector<std::string>& ids, const IdPositions& other, std::pair<size_t, size_t> shared_ends)
+  IdPositions(const SlideIdList& ids, const IdPositions& other, std::pair<size_t, size_t> shared_ends)
       : ids_(ids), other_(&other), shared_ends_(shared_ends) {}
 
   // Calls `visit` with each position of `id` in the list, in order.
@@ -116,7 +117,7 @@ class IdPositions {
   }
 
   static constexpr size_t kFew = 8;
-  const std::vector<std::string>& ids_;
+  const SlideIdList& ids_;
   const IdPositions* other_ = nullptr;
   std::pair<size_t, size_t> shared_ends_{};
   std::unordered_map<std::string_view, std::vector<size_t>> at_;
@@ -130,7 +131,7 @@ class IdPositions {
 // the two lists share at their start and then at their end. None for every
 // other request, whose list after is read from the deck and compared.
 struct ListAfterStep {
-  std::vector<std::string> ids;
+  SlideIdList ids;
   std::pair<size_t, size_t> shared_ends;
   // The place of the slide put in, where its id is one the request took
   // afresh: the list after holds it there alone, the list before nowhere.
@@ -152,33 +153,31 @@ std::optional<ListAfterStep> list_after_step(const CoreDocument& document, const
   } else {
     return std::nullopt;
   }
-  const std::vector<std::string>& ids = before.slideIds;
+  const SlideIdList& ids = before.slideIds;
   const model::Deck& deck = *document.deck;
   ListAfterStep out;
   if (put) {
     const size_t at = *put;
     if (at > ids.size() || deck.slides.size() != ids.size() + 1) return std::nullopt;
     out.ids.reserve(ids.size() + 1);
-    out.ids.insert(out.ids.end(), ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(at));
-    out.ids.push_back(deck.slides[at].id);
-    out.ids.insert(out.ids.end(), ids.begin() + static_cast<std::ptrdiff_t>(at), ids.end());
+    out.ids = ids;
+    out.ids.insert(at, deck.slides[at].id);
     out.shared_ends = {at, ids.size() - at};
     if (step.forward && slide_id_taken_since(deck.slides[at].id, before.nextId)) out.fresh_at = at;
   } else {
     const size_t at = *taken;
     if (at >= ids.size() || deck.slides.size() + 1 != ids.size()) return std::nullopt;
-    out.ids.reserve(ids.size() - 1);
-    out.ids.insert(out.ids.end(), ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(at));
-    out.ids.insert(out.ids.end(), ids.begin() + static_cast<std::ptrdiff_t>(at + 1), ids.end());
+    out.ids = ids;
+    out.ids.erase(at);
     out.shared_ends = {at, ids.size() - 1 - at};
   }
 #ifdef SLIDES_CHECK_OPENED_SLIDES
   // The checking build reads the list from the deck as well, and the ids
   // between the ends the lists share, which the report reads, must be those
   // between the longest ends the two share.
-  if (out.ids != slide_ids_of(deck.slides)) fatal("список слайдов после шага разошёлся с колодой");
+  if (out.ids != slide_id_list_of(deck.slides)) fatal("список слайдов после шага разошёлся с колодой");
   const auto [head, tail] = common_slide_id_ends(ids, out.ids);
-  const auto between = [](const std::vector<std::string>& list, size_t h, size_t t) {
+  const auto between = [](const SlideIdList& list, size_t h, size_t t) {
     return std::vector<std::string>(list.begin() + static_cast<std::ptrdiff_t>(h),
                                     list.end() - static_cast<std::ptrdiff_t>(t));
   };
@@ -234,8 +233,8 @@ void take_values_before(CoreDocument& document, const std::set<std::string>& tou
 // Adds to the touched slides those of `after_ids` that the deck did not hold
 // before: they are new whatever the history says; the slides the lists share
 // at their ends were there (the cache holds every one).
-void add_new_slides(const CoreDocument& document, const std::vector<std::string>& before_ids,
-                    const std::vector<std::string>& after_ids,
+void add_new_slides(const CoreDocument& document, const SlideIdList& before_ids,
+                    const SlideIdList& after_ids,
                     const std::optional<std::pair<size_t, size_t>>& shared_ends, const TouchedValues& values,
                     std::set<std::string>& touched) {
   const std::map<std::string, json::Value>& old_values = values.old_values;
@@ -386,11 +385,14 @@ void stand_in_unmade(TouchedValues& values) {
   }
 }
 
-// Points each slide of a side at its value among `values`, by id.
+// Points each slide of a side at its value among `values`, by id: the
+// first the side is given.
 void place_values(const std::map<std::string, json::Value>& values, const IdPositions& at, SlideValues& side) {
   for (const auto& entry : values) {
-    at.for_each(entry.first, [&](size_t i) { side.values[i] = &entry.second; });
+    at.for_each(entry.first, [&](size_t i) { side.given.push_back({i, &entry.second}); });
   }
+  std::sort(side.given.begin(), side.given.end(),
+            [](const SlideValues::Given& a, const SlideValues::Given& b) { return a.place < b.place; });
 }
 
 // The element ids of each slide the request touched, as the slide holds
@@ -398,7 +400,7 @@ void place_values(const std::map<std::string, json::Value>& values, const IdPosi
 // them from there rather than out of the slide's value.
 void add_known_element_ids(CoreDocument& document, const TouchedValues& values, SlideValues& after_list,
                            std::vector<KnownElementIds>& known_ids) {
-  const std::vector<std::string>& after_ids = after_list.ids;
+  const SlideIdList& after_ids = after_list.ids;
   const std::map<std::string, json::Value>& new_values = values.new_values;
   const auto& now_slides = values.now_slides;
   if (ElementIndex* index = element_index_of(document)) {
@@ -407,15 +409,15 @@ void add_known_element_ids(CoreDocument& document, const TouchedValues& values, 
       const model::Slide* slide = entry.second.slide;
       const size_t i = entry.second.place;
       auto value = new_values.find(entry.first);
-      if (i >= after_ids.size() || value == new_values.end() || after_list.values[i] != &value->second ||
+      const SlideValues::Given* given = after_list.find(i);
+      if (i >= after_ids.size() || value == new_values.end() || given == nullptr || given->value != &value->second ||
           index->has_repeated_ids(*slide)) {
         continue;
       }
       KnownElementIds& known = known_ids.emplace_back();
       known.ids = index->order(*slide);
       known.position = [index, slide](std::string_view id) { return index->find(*slide, id); };
-      if (after_list.known.empty()) after_list.known.assign(after_ids.size(), nullptr);
-      after_list.known[i] = &known;
+      after_list.at(i).known = &known;
     }
   }
 }
@@ -430,10 +432,7 @@ bool same_holding(const std::weak_ptr<const T>& known, const std::shared_ptr<con
 void place_stepped(const TouchedValues& values, const IdPositions& at, SlideValues& side) {
   for (const auto& entry : values.stepped) {
     const SteppedSlideReport* report = &entry.second;
-    at.for_each(entry.first, [&](size_t i) {
-      if (side.stepped.empty()) side.stepped.assign(side.ids.size(), nullptr);
-      side.stepped[i] = report;
-    });
+    at.for_each(entry.first, [&](size_t i) { side.at(i).stepped = report; });
   }
 }
 
@@ -442,7 +441,7 @@ void place_stepped(const TouchedValues& values, const IdPositions& at, SlideValu
 // request found, or the one a step of the request's own (no batch, whose
 // steps' revisions fold into one) put in step; null where neither.
 const json::Value* known_id_list(const CoreDocument& document, const BeforeRequest& before, bool same_list,
-                                 const std::vector<std::string>& after_ids) {
+                                 const SlideIdList& after_ids) {
   const json::TextList* list = document.slideIdList.if_text_list();
   if (list == nullptr || list->size() != after_ids.size()) return nullptr;
   const uint64_t rev = document.deck->rev;
@@ -495,9 +494,9 @@ void report_changed(CoreDocument& document, const DeckFieldsCopy& fields, bool f
 // out, with the place of the one put in where it is that id.
 void know_places_after(const BeforeRequest& before, bool same_list,
                        const std::optional<std::pair<size_t, size_t>>& shared_ends,
-                       const std::vector<std::string>& after_ids, std::optional<size_t> fresh_at,
+                       const SlideIdList& after_ids, std::optional<size_t> fresh_at,
                        IdPositions& in_after) {
-  const std::vector<std::string>& before_ids = before.slideIds;
+  const SlideIdList& before_ids = before.slideIds;
   if (!same_list && !shared_ends) return;
   const bool put = after_ids.size() == before_ids.size() + 1;
   const size_t at = shared_ends ? shared_ends->first : 0;
@@ -534,8 +533,8 @@ void report_touched_slides(CoreDocument& document, BeforeRequest& before, json::
   TouchedValues values;
   take_values_before(document, before.touched.ids, values);
   // The ids after the request: the list from before unless a change may have altered it.
-  const std::vector<std::string>& before_ids = before.slideIds;
-  std::vector<std::string> listed_after;
+  const SlideIdList& before_ids = before.slideIds;
+  SlideIdList listed_after;
   std::optional<std::pair<size_t, size_t>> shared_ends;
   std::optional<size_t> fresh_at;
   const bool same_list = !before.touched.listChanged && before_ids.size() == deck.slides.size();
@@ -545,10 +544,10 @@ void report_touched_slides(CoreDocument& document, BeforeRequest& before, json::
       shared_ends = told->shared_ends;
       fresh_at = told->fresh_at;
     } else {
-      listed_after = slide_ids_of(deck.slides);
+      listed_after = slide_id_list_of(deck.slides);
     }
   }
-  const std::vector<std::string>& after_ids = same_list ? before_ids : listed_after;
+  const SlideIdList& after_ids = same_list ? before_ids : listed_after;
   add_new_slides(document, before_ids, after_ids, shared_ends, values, before.touched.ids);
   IdPositions in_after(after_ids, before.touched.ids.size());
   if (fresh_at) in_after.know(after_ids[*fresh_at], {*fresh_at});
@@ -560,10 +559,10 @@ void report_touched_slides(CoreDocument& document, BeforeRequest& before, json::
   const IdPositions& in_before = same_list     ? in_after
                                  : shared_ends ? own_before.emplace(before_ids, in_after, *shared_ends)
                                                : own_before.emplace(before_ids, values.old_values.size());
-  SlideValues before_list{before_ids, std::vector<const json::Value*>(before_ids.size(), nullptr)};
+  SlideValues before_list{before_ids};
   place_values(values.old_values, in_before, before_list);
   before_list.first_position = [&in_before](const std::string& id) { return in_before.first(id); };
-  SlideValues after_list{after_ids, std::vector<const json::Value*>(after_ids.size(), nullptr)};
+  SlideValues after_list{after_ids};
   after_list.shared_ends = shared_ends;
   after_list.id_list = known_id_list(document, before, same_list, after_ids);
   if (after_list.id_list == nullptr) forget_slide_id_list(document);
@@ -640,7 +639,7 @@ void report_whole_deck(CoreDocument& document, std::string_view op, bool tracked
     if (partial) {
       if (!document.slideValues) document.slideValues.emplace();
       fill_slide_values(*document.slideValues, *after);
-      document.slideIds = slide_ids_of(document.deck->slides);
+      document.slideIds = slide_id_list_of(document.deck->slides);
       forget_slide_id_list(document);
     }
   }

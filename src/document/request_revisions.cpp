@@ -13,7 +13,7 @@ void start_revisions(CoreDocument& document) {
   reset_revisions(*document.revisions, *document.deck, document.slideValues ? &*document.slideValues : nullptr);
 }
 
-json::Object revisions_of(const RevisionState& state, const std::vector<std::string>& ids) {
+json::Object revisions_of(const RevisionState& state, const SlideIdList& ids) {
   // Gathered in list order and sorted once: inserting each id into the sorted
   // object would cost the square of the slides.
   std::vector<json::Object::Member> members;
@@ -31,8 +31,8 @@ json::Object touched_revisions_of(const RevisionState& state, const std::map<std
 }
 
 json::Object update_touched_slide_revisions(CoreDocument& document, const std::set<std::string>& touched,
-                                            const std::vector<std::string>& before_ids,
-                                            const std::vector<std::string>& after_ids,
+                                            const SlideIdList& before_ids,
+                                            const SlideIdList& after_ids,
                                             const std::map<std::string, json::Value>& old_values,
                                             const std::map<std::string, json::Value>& new_values,
                                             const std::map<std::string, bool>& known_changes,

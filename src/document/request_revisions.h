@@ -18,7 +18,7 @@ namespace slides::document {
 void start_revisions(CoreDocument& document);
 
 // The revisions above zero of the listed slides, by id.
-json::Object revisions_of(const RevisionState& state, const std::vector<std::string>& ids);
+json::Object revisions_of(const RevisionState& state, const SlideIdList& ids);
 
 // The revisions above zero of the slides given, by id.
 json::Object touched_revisions_of(const RevisionState& state, const std::map<std::string, json::Value>& slides);
@@ -34,8 +34,8 @@ json::Object touched_revisions_of(const RevisionState& state, const std::map<std
 // the snapshot without comparing them; `shared_inputs_of_deck` learns whether
 // the snapshot's shared inputs are, after the update, those of the deck.
 json::Object update_touched_slide_revisions(CoreDocument& document, const std::set<std::string>& touched,
-                                            const std::vector<std::string>& before_ids,
-                                            const std::vector<std::string>& after_ids,
+                                            const SlideIdList& before_ids,
+                                            const SlideIdList& after_ids,
                                             const std::map<std::string, json::Value>& old_values,
                                             const std::map<std::string, json::Value>& new_values,
                                             const std::map<std::string, bool>& known_changes,

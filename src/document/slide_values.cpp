@@ -124,7 +124,7 @@ void fill_slide_values(SlideValueMap& values, const json::Value& deck) {
   }
 }
 
-json::Value partial_deck_value(const CoreDocument& document, json::Value fields, const std::vector<std::string>& ids,
+json::Value partial_deck_value(const CoreDocument& document, json::Value fields, const SlideIdList& ids,
                                SlideValueMap& values, json::Value revisions) {
   json::Array slides;
   slides.reserve(ids.size());
@@ -258,7 +258,7 @@ void use_opened_slides(CoreDocument& document, std::shared_ptr<OpenedSlides> ope
     if (!values.emplace(slide.id, std::move(value)).second) return;
   }
   document.slideValues = std::move(values);
-  document.slideIds = slide_ids_of(deck.slides);
+  document.slideIds = slide_id_list_of(deck.slides);
   document.slideIdPlaces.clear();
 }
 

@@ -73,7 +73,7 @@ void fill_slide_values(SlideValueMap& values, const json::Value& deck);
 
 // The deck value with the given slides in full and the others as stand-ins,
 // plus the revisions given.
-json::Value partial_deck_value(const CoreDocument& document, json::Value fields, const std::vector<std::string>& ids,
+json::Value partial_deck_value(const CoreDocument& document, json::Value fields, const SlideIdList& ids,
                                SlideValueMap& values, json::Value revisions);
 
 // The value of a slide after an element step of the request that put one

@@ -1,0 +1,44 @@
+#include "document/slide_id_list.h"
+
+#include <algorithm>
+
+namespace slides::document {
+
+SlideIdList::SlideIdList(const std::vector<std::string>& ids) {
+  slots_.reserve(ids.size());
+  for (const std::string& id : ids) push_back(id);
+}
+
+const std::string& SlideIdList::keep(std::string_view id) {
+  // A store holding more than twice the ids this list lists, most of them
+  // taken out of it or of its copies, is left to those copies: the list
+  // moves to a store of its own first. That happens after as many
+  // insertions as the list is long, so it costs a constant per insertion.
+  constexpr size_t kSlack = 64;
+  if (store_ == nullptr) {
+    store_ = std::make_shared<Store>();
+  } else if (store_->texts.size() > 2 * slots_.size() + kSlack) {
+    auto own = std::make_shared<Store>();
+    for (const std::string*& slot : slots_) slot = &own->texts.emplace_back(*slot);
+    store_ = std::move(own);
+  }
+  return store_->texts.emplace_back(id);
+}
+
+void SlideIdList::insert(size_t at, std::string_view id) {
+  const std::string* text = &keep(id);
+  slots_.insert(slots_.begin() + static_cast<std::ptrdiff_t>(at), text);
+}
+
+void SlideIdList::erase(size_t at) { slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(at)); }
+
+void SlideIdList::clear() {
+  slots_.clear();
+  store_.reset();
+}
+
+bool operator==(const SlideIdList& a, const SlideIdList& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
+}  // namespace slides::document
