@@ -15,10 +15,11 @@ namespace slides {
 // std::vector<T> (indices, iterators to T, push_back, insert, erase), but an
 // insertion or removal in its middle moves pointers, not values, and a value
 // stays where it is while the sequence around it changes. For long lists of
-// large records that take insertions anywhere.
+// large records that take insertions anywhere. It owns the values; its
+// slots are plain pointers, so that moving them is moving bytes.
 template <class T>
 class PointerVector {
-  using Slots = std::vector<std::unique_ptr<T>>;
+  using Slots = std::vector<T*>;
 
   template <bool Const>
   class Iter {
@@ -38,7 +39,7 @@ class PointerVector {
     Iter(const Iter<false>& other) : slot_(other.slot()) {}
 
     reference operator*() const { return **slot_; }
-    pointer operator->() const { return slot_->get(); }
+    pointer operator->() const { return *slot_; }
     reference operator[](difference_type n) const { return *slot_[n]; }
     Iter& operator++() { ++slot_; return *this; }
     Iter operator++(int) { Iter was = *this; ++slot_; return was; }
@@ -75,12 +76,13 @@ class PointerVector {
   PointerVector(const std::vector<T>& values) { assign_copies(values.begin(), values.end()); }
   PointerVector(std::vector<T>&& values) {
     slots_.reserve(values.size());
-    for (T& value : values) slots_.push_back(std::make_unique<T>(std::move(value)));
+    for (T& value : values) push_back(std::move(value));
   }
   template <class It, class = typename std::iterator_traits<It>::iterator_category>
   PointerVector(It first, It last) { assign_copies(first, last); }
   PointerVector(const PointerVector& other) { assign_copies(other.begin(), other.end()); }
-  PointerVector(PointerVector&&) noexcept = default;
+  PointerVector(PointerVector&& other) noexcept : slots_(std::move(other.slots_)) { other.slots_.clear(); }
+  ~PointerVector() { clear(); }
   PointerVector& operator=(const PointerVector& other) {
     if (this != &other) {
       PointerVector copy(other);
@@ -88,7 +90,13 @@ class PointerVector {
     }
     return *this;
   }
-  PointerVector& operator=(PointerVector&&) noexcept = default;
+  PointerVector& operator=(PointerVector&& other) noexcept {
+    if (this != &other) {
+      clear();
+      slots_.swap(other.slots_);
+    }
+    return *this;
+  }
   PointerVector& operator=(std::vector<T>&& values) { return *this = PointerVector(std::move(values)); }
   PointerVector& operator=(const std::vector<T>& values) { return *this = PointerVector(values); }
   PointerVector& operator=(std::initializer_list<T> values) { return *this = PointerVector(values); }
@@ -97,7 +105,10 @@ class PointerVector {
   bool empty() const { return slots_.empty(); }
   void reserve(size_type n) { slots_.reserve(n); }
   size_type capacity() const { return slots_.capacity(); }
-  void clear() { slots_.clear(); }
+  void clear() {
+    for (T* value : slots_) delete value;
+    slots_.clear();
+  }
 
   T& operator[](size_type i) { return *slots_[i]; }
   const T& operator[](size_type i) const { return *slots_[i]; }
@@ -119,20 +130,24 @@ class PointerVector {
   const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
   const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
 
-  void push_back(const T& value) { slots_.push_back(std::make_unique<T>(value)); }
-  void push_back(T&& value) { slots_.push_back(std::make_unique<T>(std::move(value))); }
+  void push_back(const T& value) { put(end(), std::make_unique<T>(value)); }
+  void push_back(T&& value) { put(end(), std::make_unique<T>(std::move(value))); }
   template <class... Args>
   T& emplace_back(Args&&... args) {
-    return *slots_.emplace_back(std::make_unique<T>(std::forward<Args>(args)...));
+    return *put(end(), std::make_unique<T>(std::forward<Args>(args)...));
   }
-  void pop_back() { slots_.pop_back(); }
+  void pop_back() {
+    delete slots_.back();
+    slots_.pop_back();
+  }
   void resize(size_type n) {
     if (n < slots_.size()) {
+      for (size_type i = n; i < slots_.size(); ++i) delete slots_[i];
       slots_.resize(n);
       return;
     }
     slots_.reserve(n);
-    while (slots_.size() < n) slots_.push_back(std::make_unique<T>());
+    while (slots_.size() < n) push_back(T());
   }
 
   iterator insert(const_iterator at, const T& value) { return put(at, std::make_unique<T>(value)); }
@@ -144,13 +159,19 @@ class PointerVector {
   template <class It, class = typename std::iterator_traits<It>::iterator_category>
   iterator insert(const_iterator at, It first, It last) {
     const difference_type offset = at - cbegin();
-    Slots made;
-    for (; first != last; ++first) made.push_back(std::make_unique<T>(*first));
-    slots_.insert(slots_.begin() + offset, std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
+    PointerVector made(first, last);
+    slots_.insert(slots_.begin() + offset, made.slots_.begin(), made.slots_.end());
+    made.slots_.clear();
     return begin() + offset;
   }
-  iterator erase(const_iterator at) { return iterator(slots_.erase(at.slot())); }
-  iterator erase(const_iterator first, const_iterator last) { return iterator(slots_.erase(first.slot(), last.slot())); }
+  iterator erase(const_iterator at) {
+    delete *at.slot();
+    return iterator(slots_.erase(at.slot()));
+  }
+  iterator erase(const_iterator first, const_iterator last) {
+    for (auto slot = first.slot(); slot != last.slot(); ++slot) delete *slot;
+    return iterator(slots_.erase(first.slot(), last.slot()));
+  }
 
   // Moves the value at `from` to stand at `to` (a position in the sequence
   // without it), moving only pointers.
@@ -173,15 +194,18 @@ class PointerVector {
  private:
   template <class It>
   void assign_copies(It first, It last) {
-    Slots made;
+    PointerVector made;
     if constexpr (std::is_base_of_v<std::forward_iterator_tag, typename std::iterator_traits<It>::iterator_category>) {
       made.reserve(static_cast<size_type>(std::distance(first, last)));
     }
-    for (; first != last; ++first) made.push_back(std::make_unique<T>(*first));
-    slots_ = std::move(made);
+    for (; first != last; ++first) made.push_back(*first);
+    swap(made);
   }
+  // Puts the value in, which the sequence then owns.
   iterator put(const_iterator at, std::unique_ptr<T> value) {
-    return iterator(slots_.insert(at.slot(), std::move(value)));
+    auto slot = slots_.insert(at.slot(), value.get());
+    value.release();
+    return iterator(slot);
   }
 
   Slots slots_;
