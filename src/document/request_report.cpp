@@ -127,8 +127,9 @@ class IdPositions {
 
 // The ids after the request where its one applied step put one slide into
 // the list or took one out of it (with the sections kept in step or not):
-// the ids before with that one put in or taken out at its place, and the ids
-// the two lists share at their start and then at their end. None for every
+// the ids before with that one put in or taken out at its place (a list that
+// reads the list before, which must stay as it is until the report is made),
+// and the ids the two lists share at their start and then at their end. None for every
 // other request, whose list after is read from the deck and compared.
 struct ListAfterStep {
   SlideIdList ids;
@@ -159,16 +160,13 @@ std::optional<ListAfterStep> list_after_step(const CoreDocument& document, const
   if (put) {
     const size_t at = *put;
     if (at > ids.size() || deck.slides.size() != ids.size() + 1) return std::nullopt;
-    out.ids.reserve(ids.size() + 1);
-    out.ids = ids;
-    out.ids.insert(at, deck.slides[at].id);
+    out.ids = SlideIdList::put_into(ids, at, deck.slides[at].id);
     out.shared_ends = {at, ids.size() - at};
     if (step.forward && slide_id_taken_since(deck.slides[at].id, before.nextId)) out.fresh_at = at;
   } else {
     const size_t at = *taken;
     if (at >= ids.size() || deck.slides.size() + 1 != ids.size()) return std::nullopt;
-    out.ids = ids;
-    out.ids.erase(at);
+    out.ids = SlideIdList::taken_from(ids, at);
     out.shared_ends = {at, ids.size() - 1 - at};
   }
 #ifdef SLIDES_CHECK_OPENED_SLIDES
@@ -589,7 +587,8 @@ void report_touched_slides(CoreDocument& document, BeforeRequest& before, json::
     revisions.inputsKnown = revisions.snapshot.sharedInputs;
   }
   for (auto& [id, value] : values.new_values) document.slideValues->insert_or_assign(id, std::move(value));
-  document.slideIds = same_list ? std::move(before.slideIds) : std::move(listed_after);
+  document.slideIds =
+      same_list ? std::move(before.slideIds) : std::move(listed_after).applied_to(std::move(before.slideIds));
   document.slideIdListRev = deck.rev;
   document.slideIdPlaces.clear();
   in_after.for_each_known([&document](const std::string& id, const std::vector<size_t>& at) {

@@ -25,6 +25,29 @@ const std::string& SlideIdList::keep(std::string_view id) {
   return store_->texts.emplace_back(id);
 }
 
+SlideIdList SlideIdList::put_into(const SlideIdList& base, size_t at, const std::string& id) {
+  SlideIdList out;
+  out.base_ = &base;
+  out.at_ = at;
+  out.put_ = &id;
+  return out;
+}
+
+SlideIdList SlideIdList::taken_from(const SlideIdList& base, size_t at) {
+  SlideIdList out;
+  out.base_ = &base;
+  out.at_ = at;
+  return out;
+}
+
+SlideIdList SlideIdList::applied_to(SlideIdList&& base) && {
+  if (base_ == nullptr) return std::move(*this);
+  SlideIdList out = std::move(base);
+  if (put_ != nullptr) out.insert(at_, *put_);
+  else out.erase(at_);
+  return out;
+}
+
 void SlideIdList::insert(size_t at, std::string_view id) {
   const std::string* text = &keep(id);
   slots_.insert(slots_.begin() + static_cast<std::ptrdiff_t>(at), text);

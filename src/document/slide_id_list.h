@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace slides::document {
@@ -20,6 +21,8 @@ class SlideIdList {
   using Slots = std::vector<const std::string*>;
 
  public:
+  // Reads the ids by place, so that it serves a list that reads as another
+  // with one id put in or taken out, too.
   class const_iterator {
    public:
     using iterator_category = std::random_access_iterator_tag;
@@ -29,25 +32,28 @@ class SlideIdList {
     using reference = const std::string&;
 
     const_iterator() = default;
-    explicit const_iterator(Slots::const_iterator slot) : slot_(slot) {}
-    reference operator*() const { return **slot_; }
-    pointer operator->() const { return *slot_; }
-    reference operator[](difference_type n) const { return *slot_[n]; }
-    const_iterator& operator++() { ++slot_; return *this; }
-    const_iterator operator++(int) { const_iterator was = *this; ++slot_; return was; }
-    const_iterator& operator--() { --slot_; return *this; }
-    const_iterator operator--(int) { const_iterator was = *this; --slot_; return was; }
-    const_iterator& operator+=(difference_type n) { slot_ += n; return *this; }
-    const_iterator& operator-=(difference_type n) { slot_ -= n; return *this; }
+    const_iterator(const SlideIdList* list, size_t at) : list_(list), at_(at) {}
+    reference operator*() const { return (*list_)[at_]; }
+    pointer operator->() const { return &(*list_)[at_]; }
+    reference operator[](difference_type n) const { return (*list_)[at_ + static_cast<size_t>(n)]; }
+    const_iterator& operator++() { ++at_; return *this; }
+    const_iterator operator++(int) { const_iterator was = *this; ++at_; return was; }
+    const_iterator& operator--() { --at_; return *this; }
+    const_iterator operator--(int) { const_iterator was = *this; --at_; return was; }
+    const_iterator& operator+=(difference_type n) { at_ += static_cast<size_t>(n); return *this; }
+    const_iterator& operator-=(difference_type n) { at_ -= static_cast<size_t>(n); return *this; }
     friend const_iterator operator+(const_iterator it, difference_type n) { return it += n; }
     friend const_iterator operator+(difference_type n, const_iterator it) { return it += n; }
     friend const_iterator operator-(const_iterator it, difference_type n) { return it -= n; }
-    friend difference_type operator-(const const_iterator& a, const const_iterator& b) { return a.slot_ - b.slot_; }
-    friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.slot_ == b.slot_; }
-    friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.slot_ <=> b.slot_; }
+    friend difference_type operator-(const const_iterator& a, const const_iterator& b) {
+      return static_cast<difference_type>(a.at_) - static_cast<difference_type>(b.at_);
+    }
+    friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.at_ == b.at_; }
+    friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.at_ <=> b.at_; }
 
    private:
-    Slots::const_iterator slot_{};
+    const SlideIdList* list_ = nullptr;
+    size_t at_ = 0;
   };
   using iterator = const_iterator;
   using value_type = std::string;
@@ -55,15 +61,33 @@ class SlideIdList {
 
   SlideIdList() = default;
   explicit SlideIdList(const std::vector<std::string>& ids);
+  // A list that reads as `base` with `id` put in before its id at `at`, or
+  // with its id at `at` taken out, without copying it: `base` and `id` must
+  // stay as they are while it is read. It is made a list of its own by
+  // `applied_to`.
+  static SlideIdList put_into(const SlideIdList& base, size_t at, const std::string& id);
+  static SlideIdList taken_from(const SlideIdList& base, size_t at);
+  // Of a list made by put_into or taken_from: the list it reads as, made of
+  // its base, which it takes. Of another: the list itself.
+  SlideIdList applied_to(SlideIdList&& base) &&;
 
-  size_t size() const { return slots_.size(); }
-  bool empty() const { return slots_.empty(); }
-  const std::string& operator[](size_t i) const { return *slots_[i]; }
-  const std::string& front() const { return *slots_.front(); }
-  const std::string& back() const { return *slots_.back(); }
-  const_iterator begin() const { return const_iterator(slots_.begin()); }
-  const_iterator end() const { return const_iterator(slots_.end()); }
+  size_t size() const {
+    if (base_ == nullptr) return slots_.size();
+    return put_ != nullptr ? base_->size() + 1 : base_->size() - 1;
+  }
+  bool empty() const { return size() == 0; }
+  const std::string& operator[](size_t i) const {
+    if (base_ == nullptr) return *slots_[i];
+    if (i < at_) return (*base_)[i];
+    if (put_ != nullptr) return i == at_ ? *put_ : (*base_)[i - 1];
+    return (*base_)[i + 1];
+  }
+  const std::string& front() const { return (*this)[0]; }
+  const std::string& back() const { return (*this)[size() - 1]; }
+  const_iterator begin() const { return const_iterator(this, 0); }
+  const_iterator end() const { return const_iterator(this, size()); }
 
+  // The changes below are of a list of its own (not one made by put_into or taken_from).
   void reserve(size_t n) { slots_.reserve(n); }
   void push_back(std::string_view id) { slots_.push_back(&keep(id)); }
   // Puts `id` before the id at `at` (at the end for size()).
@@ -74,11 +98,14 @@ class SlideIdList {
   void swap(SlideIdList& other) noexcept {
     slots_.swap(other.slots_);
     store_.swap(other.store_);
+    std::swap(base_, other.base_);
+    std::swap(at_, other.at_);
+    std::swap(put_, other.put_);
   }
 
   std::vector<std::string> strings() const { return std::vector<std::string>(begin(), end()); }
 
-  // Equal where they list the same texts in the same order.
+// Equal where they list the same texts in the same order.
   friend bool operator==(const SlideIdList& a, const SlideIdList& b);
 
  private:
@@ -92,6 +119,10 @@ class SlideIdList {
 
   std::shared_ptr<Store> store_;
   Slots slots_;
+  // Of a list that reads as another with one id put in or taken out.
+  const SlideIdList* base_ = nullptr;
+  size_t at_ = 0;
+  const std::string* put_ = nullptr;
 };
 
 }  // namespace slides::document
