@@ -505,8 +505,11 @@ void keep_stated_run_looks(model::TextElement& element, const model::ThemeFonts*
           piece.size = inside->size;
         }
       }
+      // A typeface by value the markup states follows no theme font, whatever
+      // link the level it shows now gave the piece: a font set leaves it.
       if (inside != nullptr && inside->font) {
         piece.fontTheme.reset();
+        if (std::as_const(piece.provenance)->sameFontTheme) piece.provenance->sameFontTheme.reset();
         if (*inside->font == shown.fontFamily) {
           piece.font.reset();
         } else {
