@@ -122,9 +122,9 @@ TEST(ThemeEditsSave, ATitleRunNamingTheHeadingFontKeepsItThroughALevelChange) {
 
 // A title whose first run states by value the typeface both theme fonts are
 // and whose second states none, put on its second level, where the default
-// text style names the body font: the first run still states its typeface by
-// value, in the saved markup and in the session, so a font set moves the
-// second run alone, in both.
+// text style names the body font, as read and once typed into: the first run
+// still states its typeface by value in the saved markup and, as read, in the
+// session, so a font set moves the second run alone, in both.
 TEST(ThemeEditsSave, ATitleRunStatingTheThemeTypefaceByValueKeepsItThroughALevelChangeBesideOneStatingNone) {
   DeckFixture fixture = one_theme_deck();
   fixture.replace("/ppt/theme/theme1.xml", R"(typeface="Calibri Light")", R"(typeface="Calibri")");
@@ -135,20 +135,31 @@ TEST(ThemeEditsSave, ATitleRunStatingTheThemeTypefaceByValueKeepsItThroughALevel
       "2", R"(<p:ph type="title"/>)",
       R"(<a:p><a:r><a:rPr lang="en-US"><a:latin typeface="Calibri"/></a:rPr><a:t>Stated</a:t></a:r>)"
       R"(<a:r><a:rPr lang="en-US" b="1"/><a:t>Plain</a:t></a:r></a:p>)"));
-  Session session = session_of(fixture);
-  const std::string id = run_links_text(session, 0).id;
-  take(session, "paragraph_format", R"({"slideId":"slide1","elementId":")" + id + R"(","level":1})");
-  const std::string title = saved_shape_markup(saved_package(session).parts.at("/ppt/slides/slide1.xml"), "2");
-  const std::string stated = title.substr(0, title.find("<a:t>Stated</a:t>"));
-  EXPECT_NE(stated.substr(stated.rfind("<a:r>")).find(R"(<a:latin typeface="Calibri"/>)"), std::string::npos)
-      << title;
-  take(session, "theme_fonts", R"({"fontsId":"arialblack-arial"})");
-  const model::ThemeFonts& fonts = session.document.deck->theme.fonts;
-  ASSERT_EQ(fonts.minor, "Arial");
-  const model::TextElement& text = run_links_text(session, 0);
-  EXPECT_EQ(run_links_shown_at(text, text.text.find("Stated")).font, "Calibri");
-  EXPECT_EQ(run_links_shown_at(text, text.text.find("Plain")).font, fonts.minor);
-  expect_save_keeps_deck(session, "a level change and a font set under a title run stating its typeface by value");
+  for (const bool typed : {false, true}) {
+    SCOPED_TRACE(typed ? "typed into first" : "as read");
+    Session session = session_of(fixture);
+    const std::string id = run_links_text(session, 0).id;
+    if (typed) {
+      take(session, "text_splice",
+           R"({"slideId":"slide1","elementId":")" + id + R"(","at":11,"remove":0,"insert":"!"})");
+    }
+    take(session, "paragraph_format", R"({"slideId":"slide1","elementId":")" + id + R"(","level":1})");
+    const std::string title = saved_shape_markup(saved_package(session).parts.at("/ppt/slides/slide1.xml"), "2");
+    const std::string stated = title.substr(0, title.find("<a:t>Stated</a:t>"));
+    EXPECT_NE(stated.substr(stated.rfind("<a:r>")).find(R"(<a:latin typeface="Calibri"/>)"), std::string::npos)
+        << title;
+    if (typed) {
+      expect_save_keeps_deck(session, "a level change under a typed-into title run stating its typeface by value");
+      continue;
+    }
+    take(session, "theme_fonts", R"({"fontsId":"arialblack-arial"})");
+    const model::ThemeFonts& fonts = session.document.deck->theme.fonts;
+    ASSERT_EQ(fonts.minor, "Arial");
+    const model::TextElement& text = run_links_text(session, 0);
+    EXPECT_EQ(run_links_shown_at(text, text.text.find("Stated")).font, "Calibri");
+    EXPECT_EQ(run_links_shown_at(text, text.text.find("Plain")).font, fonts.minor);
+    expect_save_keeps_deck(session, "a level change and a font set under a title run stating its typeface by value");
+  }
 }
 
 // A body whose own list style names the heading font, its runs naming the
