@@ -1,6 +1,7 @@
 #include "document/level_looks.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "base/utf16.h"
 #include "catalogue/color_maps.h"
@@ -11,6 +12,7 @@
 #include "document/stated_looks.h"
 #include "document/text_runs.h"
 #include "model/deck_lookups.h"
+#include "model/text_origins.h"
 #include "pptx/read/level_looks.h"
 #include "pptx/read/run_props.h"
 #include "pptx/read/text_body.h"
@@ -386,6 +388,71 @@ void keep_stated_theme_fonts(model::TextElement& element, const model::TextEleme
   element.runs = normalize_runs(element.text, std::move(out));
 }
 
+// The bytes of `before`'s text whose run states by value, as read, the
+// typeface it still shows (its record's ranges, reached through the text's
+// origins where edits moved it from the text as read): the run shows that
+// face following no theme font, and so the markup it stands on states it.
+// Each such byte's face, none for the others.
+std::vector<const std::string*> stated_font_values(const model::TextElement& before) {
+  const model::TextProvenance& record = *std::as_const(before.provenance);
+  const std::vector<model::StatedRunLooks::Range>& ranges = record.stated.runLooks.ranges;
+  std::vector<const std::string*> out;
+  if (std::none_of(ranges.begin(), ranges.end(), [](const auto& range) { return range.font.has_value(); })) {
+    return out;
+  }
+  out.assign(before.text.size(), nullptr);
+  const model::TextOrigins& origins = *record.origins;
+  size_t at = 0;
+  for (const model::TextRun& run : runs_of_text(before.text, before.runs)) {
+    const size_t end = at + run.text.size();
+    const bool by_value = !run.fontTheme && !std::as_const(run.provenance)->sameFontTheme;
+    const std::string& face = run.font ? *run.font : before.style.fontFamily;
+    for (; by_value && at < end; ++at) {
+      const std::optional<size_t> read = model::read_byte(origins, at);
+      if (!read) continue;
+      // The ranges stand in the order of the runs as read, apart.
+      const auto next = std::upper_bound(ranges.begin(), ranges.end(), *read,
+                                         [](size_t byte, const auto& range) { return byte < range.start; });
+      if (next == ranges.begin()) continue;
+      const model::StatedRunLooks::Range& range = *std::prev(next);
+      if (range.font && *read < range.end && *range.font == face) out[at] = &*range.font;
+    }
+    at = end;
+  }
+  return out;
+}
+
+// The pieces of the text standing on bytes that stated_font_values found
+// (`faces`, of the text as it was, the same text) show that face by value
+// again, whatever their level now draws or links them to.
+void keep_stated_font_values(model::TextElement& element, const std::vector<const std::string*>& faces) {
+  if (faces.size() != element.text.size()) return;
+  std::vector<model::TextRun> out;
+  size_t at = 0;
+  for (model::TextRun& run : runs_of_text(element.text, std::move(element.runs))) {
+    const size_t end = at + run.text.size();
+    for (size_t from = at; from < end;) {
+      size_t stop = from + 1;
+      while (stop < end && faces[stop] == faces[from]) ++stop;
+      model::TextRun piece = run;
+      piece.text = run.text.substr(from - at, stop - from);
+      if (const std::string* face = faces[from]) {
+        piece.fontTheme.reset();
+        if (std::as_const(piece.provenance)->sameFontTheme) piece.provenance->sameFontTheme.reset();
+        if (*face == element.style.fontFamily) {
+          piece.font.reset();
+        } else {
+          piece.font = *face;
+        }
+      }
+      out.push_back(std::move(piece));
+      from = stop;
+    }
+    at = end;
+  }
+  element.runs = normalize_runs(element.text, std::move(out));
+}
+
 }  // namespace
 
 void follow_level_look_changes(model::TextElement& element, const model::TextElement& before,
@@ -435,6 +502,10 @@ void follow_level_look_changes(model::TextElement& element, const model::TextEle
   if (shows_stated_run_looks_as_read(before) && element.text == before.text) {
     keep_stated_theme_fonts(element, before);
     keep_stated_run_looks(element, &model::theme_of_layout(deck, layout_id).fonts);
+  } else if (element.text == before.text) {
+    // Edited since the read, the runs that still show the typeface their
+    // markup stated by value keep it by value.
+    keep_stated_font_values(element, stated_font_values(before));
   }
 }
 
@@ -505,8 +576,11 @@ void keep_stated_run_looks(model::TextElement& element, const model::ThemeFonts*
           piece.size = inside->size;
         }
       }
+      // A typeface by value the markup states follows no theme font, whatever
+      // link the level it shows now gave the piece: a font set leaves it.
       if (inside != nullptr && inside->font) {
         piece.fontTheme.reset();
+        if (std::as_const(piece.provenance)->sameFontTheme) piece.provenance->sameFontTheme.reset();
         if (*inside->font == shown.fontFamily) {
           piece.font.reset();
         } else {

@@ -120,6 +120,48 @@ TEST(ThemeEditsSave, ATitleRunNamingTheHeadingFontKeepsItThroughALevelChange) {
   expect_save_keeps_deck(session, "a level change and a font set under a title naming the heading font");
 }
 
+// A title whose first run states by value the typeface both theme fonts are
+// and whose second states none, put on its second level, where the default
+// text style names the body font, as read and once typed into: the first run
+// still states its typeface by value in the saved markup and, as read, in the
+// session, so a font set moves the second run alone, in both.
+TEST(ThemeEditsSave, ATitleRunStatingTheThemeTypefaceByValueKeepsItThroughALevelChangeBesideOneStatingNone) {
+  DeckFixture fixture = one_theme_deck();
+  fixture.replace("/ppt/theme/theme1.xml", R"(typeface="Calibri Light")", R"(typeface="Calibri")");
+  fixture.replace("/ppt/presentation.xml", "</p:presentation>",
+                  R"(<p:defaultTextStyle><a:lvl2pPr><a:defRPr><a:latin typeface="+mn-lt"/></a:defRPr></a:lvl2pPr>)"
+                  R"(</p:defaultTextStyle></p:presentation>)");
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(pptx::testing::placeholder_sp(
+      "2", R"(<p:ph type="title"/>)",
+      R"(<a:p><a:r><a:rPr lang="en-US"><a:latin typeface="Calibri"/></a:rPr><a:t>Stated</a:t></a:r>)"
+      R"(<a:r><a:rPr lang="en-US" b="1"/><a:t>Plain</a:t></a:r></a:p>)"));
+  for (const bool typed : {false, true}) {
+    SCOPED_TRACE(typed ? "typed into first" : "as read");
+    Session session = session_of(fixture);
+    const std::string id = run_links_text(session, 0).id;
+    if (typed) {
+      take(session, "text_splice",
+           R"({"slideId":"slide1","elementId":")" + id + R"(","at":11,"remove":0,"insert":"!"})");
+    }
+    take(session, "paragraph_format", R"({"slideId":"slide1","elementId":")" + id + R"(","level":1})");
+    const std::string title = saved_shape_markup(saved_package(session).parts.at("/ppt/slides/slide1.xml"), "2");
+    const std::string stated = title.substr(0, title.find("<a:t>Stated</a:t>"));
+    EXPECT_NE(stated.substr(stated.rfind("<a:r>")).find(R"(<a:latin typeface="Calibri"/>)"), std::string::npos)
+        << title;
+    if (typed) {
+      expect_save_keeps_deck(session, "a level change under a typed-into title run stating its typeface by value");
+      continue;
+    }
+    take(session, "theme_fonts", R"({"fontsId":"arialblack-arial"})");
+    const model::ThemeFonts& fonts = session.document.deck->theme.fonts;
+    ASSERT_EQ(fonts.minor, "Arial");
+    const model::TextElement& text = run_links_text(session, 0);
+    EXPECT_EQ(run_links_shown_at(text, text.text.find("Stated")).font, "Calibri");
+    EXPECT_EQ(run_links_shown_at(text, text.text.find("Plain")).font, fonts.minor);
+    expect_save_keeps_deck(session, "a level change and a font set under a title run stating its typeface by value");
+  }
+}
+
 // A body whose own list style names the heading font, its runs naming the
 // heading and body fonts by their East Asian slots as their Latin typeface
 // (which read as the heading and body fonts): a design keeps each run's
