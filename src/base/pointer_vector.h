@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <deque>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -13,13 +14,13 @@ namespace slides {
 
 // A sequence of values, each held on the heap on its own: it reads like a
 // std::vector<T> (indices, iterators to T, push_back, insert, erase), but an
-// insertion or removal in its middle moves pointers, not values, and a value
-// stays where it is while the sequence around it changes. For long lists of
-// large records that take insertions anywhere. It owns the values; its
-// slots are plain pointers, so that moving them is moving bytes.
+// insertion or removal in its middle moves pointers, not values, and only
+// those between it and the nearer end, and a value stays where it is while
+// the sequence around it changes. For long lists of large records that take
+// insertions anywhere. It owns the values; its slots are plain pointers.
 template <class T>
 class PointerVector {
-  using Slots = std::vector<T*>;
+  using Slots = std::deque<T*>;
 
   template <bool Const>
   class Iter {
@@ -75,7 +76,6 @@ class PointerVector {
   PointerVector(std::initializer_list<T> values) { assign_copies(values.begin(), values.end()); }
   PointerVector(const std::vector<T>& values) { assign_copies(values.begin(), values.end()); }
   PointerVector(std::vector<T>&& values) {
-    slots_.reserve(values.size());
     for (T& value : values) push_back(std::move(value));
   }
   template <class It, class = typename std::iterator_traits<It>::iterator_category>
@@ -103,8 +103,7 @@ class PointerVector {
 
   size_type size() const { return slots_.size(); }
   bool empty() const { return slots_.empty(); }
-  void reserve(size_type n) { slots_.reserve(n); }
-  size_type capacity() const { return slots_.capacity(); }
+  void reserve(size_type) {}
   void clear() {
     for (T* value : slots_) delete value;
     slots_.clear();
@@ -146,7 +145,6 @@ class PointerVector {
       slots_.resize(n);
       return;
     }
-    slots_.reserve(n);
     while (slots_.size() < n) push_back(T());
   }
 

@@ -5,7 +5,6 @@
 namespace slides::document {
 
 SlideIdList::SlideIdList(const std::vector<std::string>& ids) {
-  slots_.reserve(ids.size());
   for (const std::string& id : ids) push_back(id);
 }
 

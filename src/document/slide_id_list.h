@@ -15,10 +15,11 @@ namespace slides::document {
 
 // A list of slide ids whose texts are kept once, in a store that its copies
 // share, and listed by pointer: copying the list copies pointers, and an id
-// put in or taken out of the middle of a long list moves pointers rather
-// than texts, which a std::string cannot be moved as.
+// put in or taken out of a long list moves pointers rather than texts, which
+// a std::string cannot be moved as, and only those on the side of the
+// nearer end.
 class SlideIdList {
-  using Slots = std::vector<const std::string*>;
+  using Slots = std::deque<const std::string*>;
 
  public:
   // Reads the ids by place, so that it serves a list that reads as another
@@ -88,7 +89,7 @@ class SlideIdList {
   const_iterator end() const { return const_iterator(this, size()); }
 
   // The changes below are of a list of its own (not one made by put_into or taken_from).
-  void reserve(size_t n) { slots_.reserve(n); }
+  void reserve(size_t) {}
   void push_back(std::string_view id) { slots_.push_back(&keep(id)); }
   // Puts `id` before the id at `at` (at the end for size()).
   void insert(size_t at, std::string_view id);

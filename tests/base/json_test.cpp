@@ -552,5 +552,33 @@ TEST(JsonValue, TextListsChangedInTheirMiddleStayTheirPlainList) {
   }
 }
 
+// Texts put in near the start of a list many times over, which moves the
+// bytes before them into the room kept before the list and makes that room
+// anew as it runs out, and taken out near either end, leave the list its
+// plain list.
+TEST(JsonValue, TextListsChangedNearTheirStartManyTimesStayTheirPlainList) {
+  Value list = Value::text_list(std::make_shared<TextList>(std::vector<std::string>{"slide1", "slide2"}));
+  Array plain{Value("slide1"), Value("slide2")};
+  for (int round = 0; round < 400; ++round) {
+    TextList* in_place = list.unshared_text_list();
+    ASSERT_NE(in_place, nullptr);
+    const std::string text = round % 7 == 0 ? "a \"quoted\" " + std::to_string(round) : "slide" + std::to_string(round);
+    const size_t at = round % 3 == 0 ? 0 : 1;
+    in_place->insert(at, text);
+    plain.insert(plain.begin() + static_cast<std::ptrdiff_t>(at), Value(text));
+    if (round % 4 == 3) {
+      const size_t gone = round % 8 == 3 ? 1 : plain.size() - 2;
+      in_place->erase(gone);
+      plain.erase(plain.begin() + static_cast<std::ptrdiff_t>(gone));
+    }
+    if (round % 50 == 0 || round == 399) {
+      EXPECT_EQ(to_compact(list), to_compact(Value(plain))) << "round " << round;
+      EXPECT_EQ(compact_size(list), compact_size(Value(plain))) << "round " << round;
+      EXPECT_EQ(held_bytes(list), held_bytes(Value(plain))) << "round " << round;
+    }
+  }
+  EXPECT_EQ(list, Value(plain));
+}
+
 }  // namespace
 }  // namespace slides::json

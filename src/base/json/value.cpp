@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "base/fatal.h"
 #include "base/json/parse.h"
@@ -95,26 +96,24 @@ TextList* Value::unshared_text_list() {
   return const_cast<TextList*>(listed->get());
 }
 
-TextList::TextList() : list_(Value(Array{})), compact_("[]") {}
+TextList::TextList() : list_(Value(Array{})), buffer_("[]") {}
 
-TextList::TextList(Array texts) : list_(Value(Array{})), compact_("[]") {
+TextList::TextList(Array texts) : list_(Value(Array{})), buffer_("[]") {
   list_->as_array().reserve(texts.size());
-  ends_.reserve(texts.size());
   for (Value& text : texts) {
     if (!text.is_string()) fatal("JSON: в списке текстов не текст");
     push_back(std::move(text.as_string()));
   }
 }
 
-TextList::TextList(const std::vector<std::string>& texts) : compact_("[") {
-  ends_.reserve(texts.size());
+TextList::TextList(const std::vector<std::string>& texts) : buffer_("[") {
   for (const std::string& text : texts) {
-    if (!ends_.empty()) compact_.push_back(',');
-    append_string(compact_, text);
-    ends_.push_back(compact_.size());
+    if (!ends_.empty()) buffer_.push_back(',');
+    append_string(buffer_, text);
+    ends_.push_back(buffer_.size());
     held_ += sizeof(Value) + text_bytes(text);
   }
-  compact_.push_back(']');
+  buffer_.push_back(']');
 }
 
 void TextList::make_list() const {
@@ -126,9 +125,20 @@ void TextList::make_list() const {
 
 std::string TextList::text_at(size_t i) const {
   const size_t from = start(i);
-  auto read = parse(std::string_view(compact_).substr(from, ends_[i] - from));
+  auto read = parse(std::string_view(buffer_).substr(from, ends_[i] - from));
   if (!read.ok() || !read.value().is_string()) fatal("JSON: текст списка не читается");
   return std::move(read.value().as_string());
+}
+
+void TextList::make_room_before(size_t bytes) {
+  if (begin_ >= bytes) return;
+  // As much room again as the text is long: the room is made anew only after
+  // as many bytes were put in before the text as it holds.
+  const size_t room = std::max(bytes, buffer_.size() - begin_);
+  const size_t moved_by = room - begin_;
+  buffer_.insert(0, moved_by, ' ');
+  begin_ = room;
+  for (size_t& end : ends_) end += moved_by;
 }
 
 void TextList::push_back(std::string text) { insert(ends_.size(), std::move(text)); }
@@ -141,7 +151,6 @@ void TextList::insert(size_t at, std::string text) {
   // comma where texts follow.
   std::string written;
   append_string(written, text);
-  const size_t from = at < ends_.size() ? start(at) : compact_.size() - 1;
   const bool last = at == ends_.size();
   const bool comma_before = last && !ends_.empty();
   std::string piece;
@@ -149,10 +158,24 @@ void TextList::insert(size_t at, std::string text) {
   if (comma_before) piece.push_back(',');
   piece.append(written);
   if (!last) piece.push_back(',');
-  compact_.insert(from, piece);
   const size_t shift = piece.size();
-  for (size_t i = at; i < ends_.size(); ++i) ends_[i] += shift;
-  ends_.insert(ends_.begin() + static_cast<std::ptrdiff_t>(at), from + (comma_before ? 1 : 0) + written.size());
+  // The bytes before the place move back into the room before the text where
+  // fewer stand there than after it; else those after move on.
+  const bool front = at < ends_.size() - at;
+  if (front) make_room_before(shift);
+  const size_t from = last ? buffer_.size() - 1 : start(at);
+  size_t put_at = from;
+  if (front) {
+    std::memmove(buffer_.data() + begin_ - shift, buffer_.data() + begin_, from - begin_);
+    begin_ -= shift;
+    put_at = from - shift;
+    std::memcpy(buffer_.data() + put_at, piece.data(), shift);
+    for (size_t i = 0; i < at; ++i) ends_[i] -= shift;
+  } else {
+    buffer_.insert(from, piece);
+    for (size_t i = at; i < ends_.size(); ++i) ends_[i] += shift;
+  }
+  ends_.insert(ends_.begin() + static_cast<std::ptrdiff_t>(at), put_at + (comma_before ? 1 : 0) + written.size());
   held_ += sizeof(Value) + text_bytes(text);
   if (list_) {
     Array& items = list_->as_array();
@@ -169,10 +192,19 @@ void TextList::erase(size_t at) {
   size_t to = ends_[at];
   if (at + 1 < ends_.size()) ++to;
   else if (at > 0) --from;
-  compact_.erase(from, to - from);
   const size_t shift = to - from;
-  ends_.erase(ends_.begin() + static_cast<std::ptrdiff_t>(at));
-  for (size_t i = at; i < ends_.size(); ++i) ends_[i] -= shift;
+  // The bytes on the side of the nearer end close the gap.
+  const bool front = at < ends_.size() - 1 - at;
+  if (front) {
+    std::memmove(buffer_.data() + begin_ + shift, buffer_.data() + begin_, from - begin_);
+    begin_ += shift;
+    for (size_t i = 0; i < at; ++i) ends_[i] += shift;
+    ends_.erase(ends_.begin() + static_cast<std::ptrdiff_t>(at));
+  } else {
+    buffer_.erase(from, shift);
+    ends_.erase(ends_.begin() + static_cast<std::ptrdiff_t>(at));
+    for (size_t i = at; i < ends_.size(); ++i) ends_[i] -= shift;
+  }
   held_ -= sizeof(Value) + text_bytes(text);
   if (list_) {
     Array& items = list_->as_array();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -205,7 +206,8 @@ class Value {
 // itself is made from the compact text when it is first read, where the
 // texts were not given as values: a list that is only written and weighed
 // (a long deck's slide ids, say) never makes one, and a text put in or taken
-// out of its middle moves its bytes alone.
+// out of its middle moves its bytes alone, and only those between it and the
+// nearer end of the list: the compact text keeps room before its start.
 class TextList {
  public:
   TextList();
@@ -219,7 +221,7 @@ class TextList {
   const Array& items() const { return *list().if_array(); }
   size_t size() const { return ends_.size(); }
   bool empty() const { return ends_.empty(); }
-  const std::string& compact() const { return compact_; }
+  std::string_view compact() const { return std::string_view(buffer_).substr(begin_); }
   uint64_t held() const { return held_; }
 
   void push_back(std::string text);
@@ -231,16 +233,20 @@ class TextList {
   void erase(size_t at);
 
  private:
-  // Where the written text at `i` starts in the compact text.
-  size_t start(size_t i) const { return i == 0 ? 1 : ends_[i - 1] + 1; }
+  // Where the written text at `i` starts in the buffer.
+  size_t start(size_t i) const { return i == 0 ? begin_ + 1 : ends_[i - 1] + 1; }
   // The text at `i`, read back from its written form.
   std::string text_at(size_t i) const;
   void make_list() const;
+  // Makes room for at least `bytes` before the compact text.
+  void make_room_before(size_t bytes);
 
   mutable std::optional<Value> list_;
-  std::string compact_;
-  // Where the written text of each item ends in the compact text.
-  std::vector<size_t> ends_;
+  // The compact text from `begin_` on, and room before it.
+  std::string buffer_;
+  size_t begin_ = 0;
+  // Where the written text of each item ends in the buffer.
+  std::deque<size_t> ends_;
   uint64_t held_ = 0;
 };
 
