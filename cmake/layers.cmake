@@ -292,14 +292,22 @@ function(slides_links_library out target lib)
   set(${out} OFF PARENT_SCOPE)
 endfunction()
 
-# Where the lowest layers are optimised apart from the rest (SLIDES_LOW_LAYER_FLAGS),
+# Where the lowest layers are optimised apart from the rest (SLIDES_LOW_LAYER_FLAGS,
+# and SLIDES_MIDDLE_LAYER_FLAGS for SLIDES_MIDDLE_LAYERS, taken after them),
 # every program takes their code first, whole: the linker keeps the first copy
 # it meets of an inline function that several files emit (a string's push_back,
 # a vector's back), and the program's own files and the unoptimised layers come
 # before the libraries on its command line, so the optimised layers' calls ran
 # those copies unoptimised, and they were most of the time the tests spend there.
 function(slides_link_low_layers_first)
-  if(NOT SLIDES_LOW_LAYER_FLAGS)
+  set(optimised)
+  if(SLIDES_LOW_LAYER_FLAGS)
+    list(APPEND optimised slides_base slides_opc)
+  endif()
+  if(SLIDES_MIDDLE_LAYER_FLAGS)
+    list(APPEND optimised ${SLIDES_MIDDLE_LAYERS})
+  endif()
+  if(NOT optimised)
     return()
   endif()
   set(dirs "${CMAKE_SOURCE_DIR}")
@@ -318,7 +326,7 @@ function(slides_link_low_layers_first)
   endwhile()
   foreach(program IN LISTS programs)
     set(archives)
-    foreach(lib slides_base slides_opc)
+    foreach(lib IN LISTS optimised)
       slides_links_library(links ${program} ${lib})
       if(links)
         string(APPEND archives ",$<TARGET_FILE:${lib}>")

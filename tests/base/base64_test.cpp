@@ -33,6 +33,10 @@ TEST(Base64, DecodingRefusals) {
       {"Zm_v", "буква 2 не из алфавита base64"},
       {"Z=9v", "буква 1 не из алфавита base64"},
       {"Zm\xC3\xA9", "буква 2 не из алфавита base64"},
+      // in the last group, which fills to fewer than three bytes
+      {"Zm9vY-==", "буква 5 не из алфавита base64"},
+      {"Zm9vYm-=", "буква 6 не из алфавита base64"},
+      {"Zm9vYm\x80=", "буква 6 не из алфавита base64"},
   };
   for (const auto& [text, message] : cases) {
     auto r = base64::decode(text);
@@ -42,6 +46,21 @@ TEST(Base64, DecodingRefusals) {
   // Bits below the last whole byte are dropped.
   EXPECT_EQ(*base64::decode("Zh=="), "f");
   EXPECT_EQ(*base64::decode("Zm9="), "fo");
+}
+
+TEST(Base64, RoundTripsEveryByteAtEveryRemainder) {
+  std::string bytes;
+  for (int i = 0; i < 256 * 3; ++i) bytes.push_back(static_cast<char>((i * 7) & 0xFF));
+  for (size_t length : {size_t{0}, size_t{1}, size_t{2}, size_t{3}, size_t{4}, size_t{5}, bytes.size() - 1, bytes.size()}) {
+    const std::string plain = bytes.substr(0, length);
+    const std::string coded = base64::encode(plain);
+    ASSERT_EQ(coded.size(), (length + 2) / 3 * 4) << length;
+    EXPECT_EQ(coded.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+              std::string::npos);
+    auto back = base64::decode(coded);
+    ASSERT_TRUE(back.ok()) << length;
+    EXPECT_EQ(*back, plain) << length;
+  }
 }
 
 TEST(Base64, AnnouncedLength) {
