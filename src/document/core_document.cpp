@@ -61,6 +61,9 @@ uint64_t copied_table_cells_held(const CoreDocument& document) {
 }
 
 std::optional<DocumentError> charge_copied_cells(CoreDocument& document, uint64_t cells) {
+  // A copy of no table cells holds none more: the history, which a long
+  // session's copies make long, is not walked for it.
+  if (cells == 0) return std::nullopt;
   const uint64_t held = copied_cells_of(document.undo) + document.table_cells_copying;
   const uint64_t limit = document.table_cells_copy_limit;
   if (held > limit || cells > limit - held) {
