@@ -259,13 +259,16 @@ void BM_WideSeparateInserts(benchmark::State& state) {
 BENCHMARK(BM_WideSeparateInserts)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Separate slide_add (argument 0) or slide_duplicate (argument 1) requests on
-// the 400-slide deck, up to 10,000 slides: the cost per request at each count
-// of slides the deck holds, from 500 (the first requests, which make what the
-// session keeps of every slide, come before the first mark). New slides go
-// after the first, duplicates are of the deck's second slide (a chart and a
-// diagram of its own).
+// the 100-slide deck, up to 10,000 slides: the cost per request at each count
+// of slides the deck holds, from 500. The first 400 requests come before the
+// first mark: they make what the session keeps of every slide, and they put
+// their new slides in the memory the open let go, which a later request finds
+// taken and asks of the system afresh (some five pages a request), so that a
+// mark among them would measure a younger session rather than a smaller deck.
+// New slides go after the first, duplicates are of the deck's second slide (a
+// chart and a diagram of its own).
 void BM_WideSeparateSlideAdds(benchmark::State& state) {
-  constexpr int kSlides = 400;
+  constexpr int kSlides = 100;
   const bench::GrownDeck* deck = wide_or_skip(state, kSlides);
   if (deck == nullptr) return;
   const bool duplicate = state.range(0) == 1;
