@@ -129,8 +129,8 @@ class IdPositions {
 // the list or took one out of it (with the sections kept in step or not):
 // the ids before with that one put in or taken out at its place (a list that
 // reads the list before, which must stay as it is until the report is made),
-// and the ids the two lists share at their start and then at their end. None for every
-// other request, whose list after is read from the deck and compared.
+// and the ids the two lists share at their start and then at their end. None
+// for every other request, whose list after is read from the deck and compared.
 struct ListAfterStep {
   SlideIdList ids;
   std::pair<size_t, size_t> shared_ends;
@@ -383,8 +383,8 @@ void stand_in_unmade(TouchedValues& values) {
   }
 }
 
-// Points each slide of a side at its value among `values`, by id: the
-// first the side is given.
+// Gives a side the value of each of its slides among `values`, by id, in the
+// order of their places.
 void place_values(const std::map<std::string, json::Value>& values, const IdPositions& at, SlideValues& side) {
   for (const auto& entry : values) {
     at.for_each(entry.first, [&](size_t i) { side.given.push_back({i, &entry.second}); });
