@@ -93,17 +93,24 @@ TEST(ThemeEditsSave, ATitleRunNamingTheHeadingFontKeepsItWhereItsStyleReferenceN
   expect_save_keeps_deck(session, "a design and a font set under a title naming the heading font");
 }
 
+// A deck whose theme's two fonts are one typeface, and whose default text
+// style names the body font at its second level.
+DeckFixture one_typeface_deck_naming_the_body_font_at_the_second_level() {
+  DeckFixture fixture = one_theme_deck();
+  fixture.replace("/ppt/theme/theme1.xml", R"(typeface="Calibri Light")", R"(typeface="Calibri")");
+  fixture.replace("/ppt/presentation.xml", "</p:presentation>",
+                  R"(<p:defaultTextStyle><a:lvl2pPr><a:defRPr><a:latin typeface="+mn-lt"/></a:defRPr></a:lvl2pPr>)"
+                  R"(</p:defaultTextStyle></p:presentation>)");
+  return fixture;
+}
+
 // A title whose run names the heading font, under a theme whose two fonts
 // are one typeface and a title style that names the heading font at its
 // first level alone, put on its second level, where the default text style
 // names the body font: its run still names the heading font, in the session
 // and in the saved markup, so a font set reaches it.
 TEST(ThemeEditsSave, ATitleRunNamingTheHeadingFontKeepsItThroughALevelChange) {
-  DeckFixture fixture = one_theme_deck();
-  fixture.replace("/ppt/theme/theme1.xml", R"(typeface="Calibri Light")", R"(typeface="Calibri")");
-  fixture.replace("/ppt/presentation.xml", "</p:presentation>",
-                  R"(<p:defaultTextStyle><a:lvl2pPr><a:defRPr><a:latin typeface="+mn-lt"/></a:defRPr></a:lvl2pPr>)"
-                  R"(</p:defaultTextStyle></p:presentation>)");
+  DeckFixture fixture = one_typeface_deck_naming_the_body_font_at_the_second_level();
   fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(pptx::testing::placeholder_sp(
       "2", R"(<p:ph type="title"/>)",
       R"(<a:p><a:r><a:rPr lang="en-US"><a:latin typeface="+mj-lt"/></a:rPr><a:t>Heading</a:t></a:r></a:p>)"));
@@ -126,11 +133,7 @@ TEST(ThemeEditsSave, ATitleRunNamingTheHeadingFontKeepsItThroughALevelChange) {
 // still states its typeface by value in the saved markup and, as read, in the
 // session, so a font set moves the second run alone, in both.
 TEST(ThemeEditsSave, ATitleRunStatingTheThemeTypefaceByValueKeepsItThroughALevelChangeBesideOneStatingNone) {
-  DeckFixture fixture = one_theme_deck();
-  fixture.replace("/ppt/theme/theme1.xml", R"(typeface="Calibri Light")", R"(typeface="Calibri")");
-  fixture.replace("/ppt/presentation.xml", "</p:presentation>",
-                  R"(<p:defaultTextStyle><a:lvl2pPr><a:defRPr><a:latin typeface="+mn-lt"/></a:defRPr></a:lvl2pPr>)"
-                  R"(</p:defaultTextStyle></p:presentation>)");
+  DeckFixture fixture = one_typeface_deck_naming_the_body_font_at_the_second_level();
   fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(pptx::testing::placeholder_sp(
       "2", R"(<p:ph type="title"/>)",
       R"(<a:p><a:r><a:rPr lang="en-US"><a:latin typeface="Calibri"/></a:rPr><a:t>Stated</a:t></a:r>)"
