@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <deque>
+#include <stdexcept>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "base/two_ended_vector.h"
 
 namespace slides {
 
@@ -20,11 +22,11 @@ namespace slides {
 // insertions anywhere. It owns the values; its slots are plain pointers.
 template <class T>
 class PointerVector {
-  using Slots = std::deque<T*>;
+  using Slots = TwoEndedVector<T*>;
 
   template <bool Const>
   class Iter {
-    using Slot = std::conditional_t<Const, typename Slots::const_iterator, typename Slots::iterator>;
+    using Slot = std::conditional_t<Const, T* const*, T**>;
 
    public:
     using iterator_category = std::random_access_iterator_tag;
@@ -103,7 +105,7 @@ class PointerVector {
 
   size_type size() const { return slots_.size(); }
   bool empty() const { return slots_.empty(); }
-  void reserve(size_type) {}
+  void reserve(size_type n) { slots_.reserve(n); }
   void clear() {
     for (T* value : slots_) delete value;
     slots_.clear();
@@ -111,8 +113,8 @@ class PointerVector {
 
   T& operator[](size_type i) { return *slots_[i]; }
   const T& operator[](size_type i) const { return *slots_[i]; }
-  T& at(size_type i) { return *slots_.at(i); }
-  const T& at(size_type i) const { return *slots_.at(i); }
+  T& at(size_type i) { return *slots_[checked(i)]; }
+  const T& at(size_type i) const { return *slots_[checked(i)]; }
   T& front() { return *slots_.front(); }
   const T& front() const { return *slots_.front(); }
   T& back() { return *slots_.back(); }
@@ -145,6 +147,7 @@ class PointerVector {
       slots_.resize(n);
       return;
     }
+    slots_.reserve(n);
     while (slots_.size() < n) push_back(T());
   }
 
@@ -158,17 +161,17 @@ class PointerVector {
   iterator insert(const_iterator at, It first, It last) {
     const difference_type offset = at - cbegin();
     PointerVector made(first, last);
-    slots_.insert(slots_.begin() + offset, made.slots_.begin(), made.slots_.end());
+    slots_.insert(static_cast<size_type>(offset), made.slots_.begin(), made.slots_.end());
     made.slots_.clear();
     return begin() + offset;
   }
-  iterator erase(const_iterator at) {
-    delete *at.slot();
-    return iterator(slots_.erase(at.slot()));
-  }
+  iterator erase(const_iterator at) { return erase(at, at + 1); }
   iterator erase(const_iterator first, const_iterator last) {
-    for (auto slot = first.slot(); slot != last.slot(); ++slot) delete *slot;
-    return iterator(slots_.erase(first.slot(), last.slot()));
+    const size_type from = static_cast<size_type>(first - cbegin());
+    const size_type to = static_cast<size_type>(last - cbegin());
+    for (size_type i = from; i < to; ++i) delete slots_[i];
+    slots_.erase(from, to);
+    return begin() + static_cast<difference_type>(from);
   }
 
   // Moves the value at `from` to stand at `to` (a position in the sequence
@@ -201,9 +204,14 @@ class PointerVector {
   }
   // Puts the value in, which the sequence then owns.
   iterator put(const_iterator at, std::unique_ptr<T> value) {
-    auto slot = slots_.insert(at.slot(), value.get());
+    const size_type place = static_cast<size_type>(at - cbegin());
+    slots_.insert(place, value.get());
     value.release();
-    return iterator(slot);
+    return begin() + static_cast<difference_type>(place);
+  }
+  size_type checked(size_type i) const {
+    if (i >= slots_.size()) throw std::out_of_range("PointerVector::at");
+    return i;
   }
 
   Slots slots_;

@@ -5,6 +5,7 @@
 namespace slides::document {
 
 SlideIdList::SlideIdList(const std::vector<std::string>& ids) {
+  slots_.reserve(ids.size());
   for (const std::string& id : ids) push_back(id);
 }
 
@@ -48,11 +49,10 @@ SlideIdList SlideIdList::applied_to(SlideIdList&& base) && {
 }
 
 void SlideIdList::insert(size_t at, std::string_view id) {
-  const std::string* text = &keep(id);
-  slots_.insert(slots_.begin() + static_cast<std::ptrdiff_t>(at), text);
+  slots_.insert(at, &keep(id));
 }
 
-void SlideIdList::erase(size_t at) { slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(at)); }
+void SlideIdList::erase(size_t at) { slots_.erase(at); }
 
 void SlideIdList::clear() {
   slots_.clear();

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/two_ended_vector.h"
+
 namespace slides::document {
 
 // A list of slide ids whose texts are kept once, in a store that its copies
@@ -19,7 +21,7 @@ namespace slides::document {
 // a std::string cannot be moved as, and only those on the side of the
 // nearer end.
 class SlideIdList {
-  using Slots = std::deque<const std::string*>;
+  using Slots = TwoEndedVector<const std::string*>;
 
  public:
   // Reads the ids by place, so that it serves a list that reads as another
@@ -89,7 +91,7 @@ class SlideIdList {
   const_iterator end() const { return const_iterator(this, size()); }
 
   // The changes below are of a list of its own (not one made by put_into or taken_from).
-  void reserve(size_t) {}
+  void reserve(size_t n) { slots_.reserve(n); }
   void push_back(std::string_view id) { slots_.push_back(&keep(id)); }
   // Puts `id` before the id at `at` (at the end for size()).
   void insert(size_t at, std::string_view id);

@@ -107,6 +107,7 @@ TextList::TextList(Array texts) : list_(Value(Array{})), buffer_("[]") {
 }
 
 TextList::TextList(const std::vector<std::string>& texts) : buffer_("[") {
+  ends_.reserve(texts.size());
   for (const std::string& text : texts) {
     if (!ends_.empty()) buffer_.push_back(',');
     append_string(buffer_, text);
@@ -175,7 +176,7 @@ void TextList::insert(size_t at, std::string text) {
     buffer_.insert(from, piece);
     for (size_t i = at; i < ends_.size(); ++i) ends_[i] += shift;
   }
-  ends_.insert(ends_.begin() + static_cast<std::ptrdiff_t>(at), put_at + (comma_before ? 1 : 0) + written.size());
+  ends_.insert(at, put_at + (comma_before ? 1 : 0) + written.size());
   held_ += sizeof(Value) + text_bytes(text);
   if (list_) {
     Array& items = list_->as_array();
@@ -199,10 +200,10 @@ void TextList::erase(size_t at) {
     std::memmove(buffer_.data() + begin_ + shift, buffer_.data() + begin_, from - begin_);
     begin_ += shift;
     for (size_t i = 0; i < at; ++i) ends_[i] += shift;
-    ends_.erase(ends_.begin() + static_cast<std::ptrdiff_t>(at));
+    ends_.erase(at);
   } else {
     buffer_.erase(from, shift);
-    ends_.erase(ends_.begin() + static_cast<std::ptrdiff_t>(at));
+    ends_.erase(at);
     for (size_t i = at; i < ends_.size(); ++i) ends_[i] -= shift;
   }
   held_ -= sizeof(Value) + text_bytes(text);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -12,6 +11,8 @@
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "base/two_ended_vector.h"
 
 namespace slides::json {
 
@@ -246,7 +247,7 @@ class TextList {
   std::string buffer_;
   size_t begin_ = 0;
   // Where the written text of each item ends in the buffer.
-  std::deque<size_t> ends_;
+  TwoEndedVector<size_t> ends_;
   uint64_t held_ = 0;
 };
 

@@ -10,7 +10,7 @@ namespace {
 // operation reads besides its own slide.
 model::Deck deck_without_slides(const model::Deck& deck) {
   // A field added to the deck must be copied here unless it names slides.
-  static_assert(sizeof(model::Deck) == 1536, "model::Deck changed: copy its new field below unless it names slides");
+  static_assert(sizeof(model::Deck) == 1496, "model::Deck changed: copy its new field below unless it names slides");
   model::Deck out;
   out.id = deck.id;
   out.title = deck.title;
