@@ -25,6 +25,7 @@
 // Each iteration opens the deck afresh outside the timed part.
 // Links: slides_cli
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <optional>
@@ -191,6 +192,14 @@ bool time_around_marks(benchmark::State& state, const bench::GrownDeck& deck, co
   constexpr int kAround = 50;
   std::optional<cli::Session> session = bench::open_untimed(state, deck.zip);
   if (!session) return false;
+  // The memory that the open and the benchmarks before let go is given back
+  // to the system. Each request keeps what it adds (a new slide asks some
+  // five pages of the system), and a request finds that memory as a long
+  // session does: otherwise the first marks would reuse what was let go, and
+  // measure a younger session rather than a smaller deck.
+  state.PauseTiming();
+  malloc_trim(0);
+  state.ResumeTiming();
   std::vector<double> sums(marks.size());
   double write_sum = 0;
   double weigh_sum = 0;
@@ -259,16 +268,13 @@ void BM_WideSeparateInserts(benchmark::State& state) {
 BENCHMARK(BM_WideSeparateInserts)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Separate slide_add (argument 0) or slide_duplicate (argument 1) requests on
-// the 100-slide deck, up to 10,000 slides: the cost per request at each count
-// of slides the deck holds, from 500. The first 400 requests come before the
-// first mark: they make what the session keeps of every slide, and they put
-// their new slides in the memory the open let go, which a later request finds
-// taken and asks of the system afresh (some five pages a request), so that a
-// mark among them would measure a younger session rather than a smaller deck.
-// New slides go after the first, duplicates are of the deck's second slide (a
-// chart and a diagram of its own).
+// the 400-slide deck, up to 10,000 slides: the cost per request at each count
+// of slides the deck holds, from 500 (the first requests, which make what the
+// session keeps of every slide, come before the first mark). New slides go
+// after the first, duplicates are of the deck's second slide (a chart and a
+// diagram of its own).
 void BM_WideSeparateSlideAdds(benchmark::State& state) {
-  constexpr int kSlides = 100;
+  constexpr int kSlides = 400;
   const bench::GrownDeck* deck = wide_or_skip(state, kSlides);
   if (deck == nullptr) return;
   const bool duplicate = state.range(0) == 1;
