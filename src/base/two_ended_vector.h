@@ -78,25 +78,25 @@ class TwoEndedVector {
     if (n == 0) return;
     const size_t count = size();
     if (at < count - at && begin_ >= n) {
-      std::memmove(data_.data() + begin_ - n, data_.data() + begin_, at * sizeof(T));
+      move_items(data_.data() + begin_ - n, data_.data() + begin_, at);
       begin_ -= n;
     } else if (data_.size() - end_ >= n) {
-      std::memmove(data_.data() + begin_ + at + n, data_.data() + begin_ + at, (count - at) * sizeof(T));
+      move_items(data_.data() + begin_ + at + n, data_.data() + begin_ + at, (count - at));
       end_ += n;
     } else {
       regrow(count + n, at, n);
     }
-    std::memcpy(data_.data() + begin_ + at, first, n * sizeof(T));
+    move_items(data_.data() + begin_ + at, first, n);
   }
   // Takes the items from `from` to before `to` away.
   void erase(size_t from, size_t to) {
     const size_t n = to - from;
     if (n == 0) return;
     if (from < size() - to) {
-      std::memmove(data_.data() + begin_ + n, data_.data() + begin_, from * sizeof(T));
+      move_items(data_.data() + begin_ + n, data_.data() + begin_, from);
       begin_ += n;
     } else {
-      std::memmove(data_.data() + begin_ + from, data_.data() + begin_ + to, (size() - to) * sizeof(T));
+      move_items(data_.data() + begin_ + from, data_.data() + begin_ + to, (size() - to));
       end_ -= n;
     }
   }
@@ -112,6 +112,11 @@ class TwoEndedVector {
   }
 
  private:
+  // Copies `n` items, the two places perhaps overlapping; none for no items
+  // (an empty buffer has no address).
+  static void move_items(T* to, const T* from, size_t n) {
+    if (n != 0) std::memmove(to, from, n);
+  }
   // Moves the items to a buffer for at least `n` of them, as much room
   // again as they take shared before and after them, with a gap of `gap`
   // items left at `at`.
@@ -120,9 +125,9 @@ class TwoEndedVector {
     const size_t capacity = std::max<size_t>(16, 2 * n);
     std::vector<T> grown(capacity);
     const size_t room = (capacity - std::max(n, count + gap)) / 2;
-    std::memcpy(grown.data() + room, data_.data() + begin_, std::min(at, count) * sizeof(T));
+    move_items(grown.data() + room, data_.data() + begin_, std::min(at, count));
     if (at < count) {
-      std::memcpy(grown.data() + room + at + gap, data_.data() + begin_ + at, (count - at) * sizeof(T));
+      move_items(grown.data() + room + at + gap, data_.data() + begin_ + at, (count - at));
     }
     data_.swap(grown);
     begin_ = room;
