@@ -162,6 +162,53 @@ TEST(ThemeEditsSave, ATitleRunStatingTheThemeTypefaceByValueKeepsItThroughALevel
   }
 }
 
+// A title whose first run states by value the typeface both theme fonts are,
+// or by value the colour its style draws as the text colour, and whose second
+// states none, typed into beside the first run and at the end: a font set, or
+// a dark design, moves the second run alone, in the session as in the saved
+// markup, which states the first run's typeface or colour by value as read.
+TEST(ThemeEditsSave, ATypedIntoTitleRunStatingItsStyleTypefaceOrColourByValueKeepsItThroughAThemeChange) {
+  struct RunLinksTypedCase {
+    const char* name;
+    const char* stated;
+    const char* op;
+    const char* params;
+  };
+  const RunLinksTypedCase cases[] = {
+      {"typeface", R"(<a:latin typeface="Calibri"/>)", "theme_fonts", R"({"fontsId":"arialblack-arial"})"},
+      {"colour", R"(<a:solidFill><a:srgbClr val="000000"/></a:solidFill>)", "theme_apply", R"({"themeId":"berlin"})"},
+  };
+  DeckFixture fixture = one_theme_deck();
+  fixture.replace("/ppt/theme/theme1.xml", R"(typeface="Calibri Light")", R"(typeface="Calibri")");
+  for (const RunLinksTypedCase& each : cases) {
+    SCOPED_TRACE(each.name);
+    fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(pptx::testing::placeholder_sp(
+        "2", R"(<p:ph type="title"/>)",
+        std::string(R"(<a:p><a:r><a:rPr lang="en-US">)") + each.stated + R"(</a:rPr><a:t>Stated</a:t></a:r>)" +
+            R"(<a:r><a:rPr lang="en-US" b="1"/><a:t>Plain</a:t></a:r></a:p>)"));
+    Session session = session_of(fixture);
+    const model::TextElement& read = run_links_text(session, 0);
+    const RunLinksShown stated_as_read = run_links_shown_at(read, 0);
+    const std::string id = read.id;
+    for (const char* at : {"3", "12"}) {
+      take(session, "text_splice",
+           R"({"slideId":"slide1","elementId":")" + id + R"(","at":)" + at + R"(,"remove":0,"insert":"!"})");
+    }
+    take(session, each.op, each.params);
+    const model::TextElement& text = run_links_text(session, 0);
+    const RunLinksShown stated = run_links_shown_at(text, text.text.find("ted"));
+    const RunLinksShown plain = run_links_shown_at(text, text.text.find("Plain"));
+    const bool typeface = std::string_view(each.name) == "typeface";
+    EXPECT_EQ(typeface ? stated.font : stated.color, typeface ? stated_as_read.font : stated_as_read.color);
+    EXPECT_NE(typeface ? plain.font : plain.color, typeface ? stated.font : stated.color);
+    const std::string title = saved_shape_markup(saved_package(session).parts.at("/ppt/slides/slide1.xml"), "2");
+    const std::string before = title.substr(0, title.find("ted</a:t>"));
+    EXPECT_NE(before.substr(before.rfind("<a:r>")).find(each.stated), std::string::npos) << title;
+    expect_save_keeps_deck(session, std::string("typing and a theme change under a title run stating its ") +
+                                        each.name + " by value");
+  }
+}
+
 // A body whose own list style names the heading font, its runs naming the
 // heading and body fonts by their East Asian slots as their Latin typeface
 // (which read as the heading and body fonts): a design keeps each run's
