@@ -356,6 +356,9 @@ void reinherit_placeholder(model::TextElement& element, const BindingLook& old_b
   const model::TextStyle before = element.style;
   const model::StatedLooks stated = stated_looks(element);
   const bool looks_as_read = shows_stated_run_looks_as_read(element);
+  // Edited since the read, what its runs still show by value of what their
+  // markup states is taken before the new binding moves the style.
+  const StatedRunValues run_values = looks_as_read ? StatedRunValues{} : stated_run_values(element);
   model::TextStyle& style = element.style;
   if (style.fontFamily == was.fontFamily) {
     style.fontFamily = keep_own_font_family(new_deck, element, new_layout, now.fontFamily);
@@ -379,7 +382,11 @@ void reinherit_placeholder(model::TextElement& element, const BindingLook& old_b
         before);
   }
   // A size runs stated, which the style showed, stays theirs.
-  if (looks_as_read) keep_stated_run_looks(element, &model::theme_of_layout(new_deck, new_layout).fonts);
+  if (looks_as_read) {
+    keep_stated_run_looks(element, &model::theme_of_layout(new_deck, new_layout).fonts);
+  } else {
+    keep_stated_run_values(element, run_values);
+  }
   pin_recoloured_paragraph_end(element, before, new_deck, new_ref);
   // Body properties, geometry and fill it does not state follow the new
   // binding.

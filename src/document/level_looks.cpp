@@ -388,71 +388,6 @@ void keep_stated_theme_fonts(model::TextElement& element, const model::TextEleme
   element.runs = normalize_runs(element.text, std::move(out));
 }
 
-// The bytes of `before`'s text whose run states by value, as read, the
-// typeface it still shows (its record's ranges, reached through the text's
-// origins where edits moved it from the text as read): the run shows that
-// face following no theme font, and so the markup it stands on states it.
-// Each such byte's face, none for the others.
-std::vector<const std::string*> stated_font_values(const model::TextElement& before) {
-  const model::TextProvenance& record = *std::as_const(before.provenance);
-  const std::vector<model::StatedRunLooks::Range>& ranges = record.stated.runLooks.ranges;
-  std::vector<const std::string*> out;
-  if (std::none_of(ranges.begin(), ranges.end(), [](const auto& range) { return range.font.has_value(); })) {
-    return out;
-  }
-  out.assign(before.text.size(), nullptr);
-  const model::TextOrigins& origins = *record.origins;
-  size_t at = 0;
-  for (const model::TextRun& run : runs_of_text(before.text, before.runs)) {
-    const size_t end = at + run.text.size();
-    const bool by_value = !run.fontTheme && !std::as_const(run.provenance)->sameFontTheme;
-    const std::string& face = run.font ? *run.font : before.style.fontFamily;
-    for (; by_value && at < end; ++at) {
-      const std::optional<size_t> read = model::read_byte(origins, at);
-      if (!read) continue;
-      // The ranges stand in the order of the runs as read, apart.
-      const auto next = std::upper_bound(ranges.begin(), ranges.end(), *read,
-                                         [](size_t byte, const auto& range) { return byte < range.start; });
-      if (next == ranges.begin()) continue;
-      const model::StatedRunLooks::Range& range = *std::prev(next);
-      if (range.font && *read < range.end && *range.font == face) out[at] = &*range.font;
-    }
-    at = end;
-  }
-  return out;
-}
-
-// The pieces of the text standing on bytes that stated_font_values found
-// (`faces`, of the text as it was, the same text) show that face by value
-// again, whatever their level now draws or links them to.
-void keep_stated_font_values(model::TextElement& element, const std::vector<const std::string*>& faces) {
-  if (faces.size() != element.text.size()) return;
-  std::vector<model::TextRun> out;
-  size_t at = 0;
-  for (model::TextRun& run : runs_of_text(element.text, std::move(element.runs))) {
-    const size_t end = at + run.text.size();
-    for (size_t from = at; from < end;) {
-      size_t stop = from + 1;
-      while (stop < end && faces[stop] == faces[from]) ++stop;
-      model::TextRun piece = run;
-      piece.text = run.text.substr(from - at, stop - from);
-      if (const std::string* face = faces[from]) {
-        piece.fontTheme.reset();
-        if (std::as_const(piece.provenance)->sameFontTheme) piece.provenance->sameFontTheme.reset();
-        if (*face == element.style.fontFamily) {
-          piece.font.reset();
-        } else {
-          piece.font = *face;
-        }
-      }
-      out.push_back(std::move(piece));
-      from = stop;
-    }
-    at = end;
-  }
-  element.runs = normalize_runs(element.text, std::move(out));
-}
-
 }  // namespace
 
 void follow_level_look_changes(model::TextElement& element, const model::TextElement& before,
@@ -503,9 +438,9 @@ void follow_level_look_changes(model::TextElement& element, const model::TextEle
     keep_stated_theme_fonts(element, before);
     keep_stated_run_looks(element, &model::theme_of_layout(deck, layout_id).fonts);
   } else if (element.text == before.text) {
-    // Edited since the read, the runs that still show the typeface their
-    // markup stated by value keep it by value.
-    keep_stated_font_values(element, stated_font_values(before));
+    // Edited since the read, the runs that still show the typeface or colour
+    // their markup stated by value keep it by value.
+    keep_stated_run_values(element, stated_run_values(before));
   }
 }
 
@@ -636,6 +571,92 @@ void keep_stated_run_looks(model::TextElement& element, const model::ThemeFonts*
   // the theme or the levels around them (a font set after a design) keeps it
   // again, from their record.
   element.provenance->stated.runLooks.runs = element.runs;
+}
+
+StatedRunValues stated_run_values(const model::TextElement& text) {
+  const model::TextProvenance& record = *std::as_const(text.provenance);
+  const std::vector<model::StatedRunLooks::Range>& ranges = record.stated.runLooks.ranges;
+  StatedRunValues out;
+  const bool fonts = std::any_of(ranges.begin(), ranges.end(), [](const auto& range) { return range.font.has_value(); });
+  const bool colors =
+      std::any_of(ranges.begin(), ranges.end(), [](const auto& range) { return range.color.has_value(); });
+  if (!fonts && !colors) return out;
+  if (fonts) out.fonts.assign(text.text.size(), std::nullopt);
+  if (colors) out.colors.assign(text.text.size(), std::nullopt);
+  const model::TextOrigins& origins = *record.origins;
+  size_t at = 0;
+  for (const model::TextRun& run : runs_of_text(text.text, text.runs)) {
+    const size_t end = at + run.text.size();
+    // What the run shows, and whether by value: no theme font or colour.
+    const bool font_by_value = !run.fontTheme && !std::as_const(run.provenance)->sameFontTheme;
+    const std::string& face = run.font ? *run.font : text.style.fontFamily;
+    const bool color_by_value = run.color ? !run.colorTheme : !text.style.colorTheme;
+    const std::string& color = run.color ? *run.color : text.style.color;
+    for (; at < end; ++at) {
+      const std::optional<size_t> read = model::read_byte(origins, at);
+      if (!read) continue;
+      // The ranges stand in the order of the runs as read, apart.
+      const auto next = std::upper_bound(ranges.begin(), ranges.end(), *read,
+                                         [](size_t byte, const auto& range) { return byte < range.start; });
+      if (next == ranges.begin()) continue;
+      const model::StatedRunLooks::Range& range = *std::prev(next);
+      if (*read >= range.end) continue;
+      if (fonts && font_by_value && range.font && *range.font == face) out.fonts[at] = range.font;
+      if (colors && color_by_value && range.color && *range.color == color) out.colors[at] = range.color;
+    }
+  }
+  return out;
+}
+
+void keep_stated_run_values(model::TextElement& element, const StatedRunValues& values) {
+  const size_t size = element.text.size();
+  if ((values.fonts.empty() || values.fonts.size() != size) && (values.colors.empty() || values.colors.size() != size)) {
+    return;
+  }
+  const auto font_at = [&](size_t at) -> const std::optional<std::string>& {
+    static const std::optional<std::string> none;
+    return values.fonts.size() == size ? values.fonts[at] : none;
+  };
+  const auto color_at = [&](size_t at) -> const std::optional<std::string>& {
+    static const std::optional<std::string> none;
+    return values.colors.size() == size ? values.colors[at] : none;
+  };
+  const model::TextStyle& style = element.style;
+  const bool style_color_by_value = std::as_const(element.provenance)->stated.colorByValue && !style.colorTheme;
+  std::vector<model::TextRun> out;
+  size_t at = 0;
+  for (model::TextRun& run : runs_of_text(element.text, std::move(element.runs))) {
+    const size_t end = at + run.text.size();
+    for (size_t from = at; from < end;) {
+      size_t stop = from + 1;
+      while (stop < end && font_at(stop) == font_at(from) && color_at(stop) == color_at(from)) ++stop;
+      model::TextRun piece = run;
+      piece.text = run.text.substr(from - at, stop - from);
+      if (const std::optional<std::string>& face = font_at(from)) {
+        piece.fontTheme.reset();
+        if (std::as_const(piece.provenance)->sameFontTheme) piece.provenance->sameFontTheme.reset();
+        if (*face == style.fontFamily) {
+          piece.font.reset();
+        } else {
+          piece.font = *face;
+        }
+      }
+      // A colour by value is left to the style only where the style shows it
+      // by value too.
+      if (const std::optional<std::string>& color = color_at(from)) {
+        piece.colorTheme.reset();
+        if (*color == style.color && style_color_by_value) {
+          piece.color.reset();
+        } else {
+          piece.color = *color;
+        }
+      }
+      out.push_back(std::move(piece));
+      from = stop;
+    }
+    at = end;
+  }
+  element.runs = normalize_runs(element.text, std::move(out));
 }
 
 std::vector<model::TextRun> with_style_looks_stated(std::string_view text, std::vector<model::TextRun> runs,

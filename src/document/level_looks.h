@@ -142,6 +142,23 @@ bool shows_stated_run_looks_as_read(const model::TextElement& element);
 // that theme font's typeface still, whatever font their level names now.
 void keep_stated_run_looks(model::TextElement& element, const model::ThemeFonts* fonts = nullptr);
 
+// What the runs of a text state by value, as read, of the typeface and the
+// colour they still show (the record's ranges, reached through the text's
+// origins where edits moved it from the text as read, typing say): such a
+// run shows that face or colour following no theme font or colour, and the
+// markup it stands on states it. Per byte of the text, the typeface and the
+// colour (empty where no range states one). Taken before a change that moves
+// what the style or levels show (a theme, a list level), and kept after it
+// by keep_stated_run_values, on the same text: the pieces standing on those
+// bytes show that face or colour by value again, whatever link their level
+// or style gave them.
+struct StatedRunValues {
+  std::vector<std::optional<std::string>> fonts;
+  std::vector<std::optional<std::string>> colors;
+};
+StatedRunValues stated_run_values(const model::TextElement& text);
+void keep_stated_run_values(model::TextElement& element, const StatedRunValues& values);
+
 // Runs stating none of a size, typeface or colour where a run stating
 // nothing in their paragraph shows another than the element's style (`shown`,
 // shown_level_looks) state the style's, so that a save writing them gives

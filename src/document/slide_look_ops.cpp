@@ -142,6 +142,10 @@ model::Element rebound_placeholder(const model::Deck& deck, const model::TextEle
   // A size runs stated, which the style showed, stays theirs.
   if (shows_stated_run_looks_as_read(element)) {
     keep_stated_run_looks(result, &model::theme_of_layout(deck, new_layout).fonts);
+  } else if (result.text == element.text) {
+    // Edited since the read, what its runs still showed by value of what
+    // their markup states stays.
+    keep_stated_run_values(result, stated_run_values(element));
   }
   pin_recoloured_paragraph_end(result, element.style, deck, PlaceholderRef{new_layout, key.idx, key.kind});
   pin_text_font(result, referenced_font(deck, new_layout, result)

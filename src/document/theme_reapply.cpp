@@ -851,6 +851,35 @@ void refresh_trees(model::Deck& deck, const std::vector<model::ThemeColors>& was
   }
 }
 
+// What the slides' texts edited since the read state by value of the
+// typeface and colour their style shows (stated_run_values), per slide, per
+// element; nothing for a text that shows its runs as read, whose record
+// keep_stated_run_looks reads. Taken before a theme change, kept after it by
+// keep_slides_run_values: the slides keep every element in place.
+using SlidesRunValues = std::vector<std::vector<StatedRunValues>>;
+
+SlidesRunValues slides_run_values(const model::Deck& deck) {
+  SlidesRunValues out(deck.slides.size());
+  for (size_t s = 0; s < deck.slides.size(); ++s) {
+    const std::vector<model::Element>& elements = deck.slides[s].elements;
+    out[s].resize(elements.size());
+    for (size_t e = 0; e < elements.size(); ++e) {
+      const auto* text = std::get_if<model::TextElement>(&elements[e]);
+      if (text != nullptr && !shows_stated_run_looks_as_read(*text)) out[s][e] = stated_run_values(*text);
+    }
+  }
+  return out;
+}
+
+void keep_slides_run_values(model::Deck& deck, const SlidesRunValues& values) {
+  for (size_t s = 0; s < deck.slides.size() && s < values.size(); ++s) {
+    std::vector<model::Element>& elements = deck.slides[s].elements;
+    for (size_t e = 0; e < elements.size() && e < values[s].size(); ++e) {
+      if (auto* text = std::get_if<model::TextElement>(&elements[e])) keep_stated_run_values(*text, values[s][e]);
+    }
+  }
+}
+
 }  // namespace
 
 void follow_slide_colors(model::Slide& slide, const model::Theme& old_theme, const model::ColorMapping& old_map,
@@ -925,6 +954,7 @@ void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
   const StyledTrees styled = styled_trees(trees_before);
   const TreeLevels levels = shown_levels(deck, trees_before);
   const std::vector<model::ThemeColors> trees_were = tree_colors(deck);
+  const SlidesRunValues run_values = slides_run_values(deck);
 
   const TableStylesLook old_tables = table_styles_look(deck);
   install_theme(deck, std::move(theme), request);
@@ -953,6 +983,9 @@ void reapply_theme(model::Deck& deck, model::Theme theme, const std::optional<Ba
     for (model::Element& element : slide.elements) refresh_element(element, now.fonts, retheme);
   }
   follow_shown_levels(deck, trees, levels);
+  // Runs typed beside since the read that still showed the typeface or
+  // colour their markup states by value keep it, as their markup does.
+  keep_slides_run_values(deck, run_values);
 }
 
 namespace {
@@ -1001,6 +1034,8 @@ bool follow_theme_since(model::Element& element, const ElementThemeLook& was, co
   if (!now || *now == was) return false;
   const model::Element before = element;
   auto* text = std::get_if<model::TextElement>(&element);
+  const StatedRunValues run_values =
+      text != nullptr && !shows_stated_run_looks_as_read(*text) ? stated_run_values(*text) : StatedRunValues{};
   // A placeholder is bound again first, as an edit of layouts, masters or
   // the theme binds the placeholders of the slides again (on a slide put on
   // another layout since, whatever either gives it: it may no longer place
@@ -1023,6 +1058,7 @@ bool follow_theme_since(model::Element& element, const ElementThemeLook& was, co
   const model::ColorMapping& mapping = now->mapping;
   if (text != nullptr && now->text) refresh_text_look(*text, *now->text, shown_in.colors, mapping);
   refresh_element(element, shown_in.fonts, Retheme{mapping, left_in.colors, shown_in.colors});
+  if (text != nullptr) keep_stated_run_values(*text, run_values);
   return !(element == before);
 }
 

@@ -180,5 +180,68 @@ TEST(LayoutSaveReopen, AnAlignmentOrAnchorSetInTheSessionStaysThroughALayoutGivi
   }
 }
 
+// What the first slide's title shows of a look (its run's `run_key`, else its
+// style's `style_key`) at the first byte of `words`, as compact JSON.
+std::string stated_value_shown_at(const json::Value& deck, std::string_view words, std::string_view run_key,
+                                  std::string_view style_key) {
+  const json::Value& element = elements_of(deck, 0).at(0);
+  const std::string& text = element.get("text")->as_string();
+  const size_t at = text.find(words);
+  size_t start = 0;
+  const json::Value* runs = element.get("runs");
+  for (const json::Value& run : runs != nullptr ? runs->as_array() : json::Array{}) {
+    const size_t size = run.get("text")->as_string().size();
+    if (at >= start && at < start + size) {
+      if (const json::Value* own = run.get(run_key)) return json::to_compact(*own);
+      break;
+    }
+    start += size;
+  }
+  const json::Value* style = element.get("style")->get(style_key);
+  return style != nullptr ? json::to_compact(*style) : "-";
+}
+
+// A title run that states by value the typeface or colour its layout's title
+// gives, beside one stating none, typed into beside it and at the end: it
+// keeps that typeface or colour by value when the binding changes, as its
+// saved part, which still states it, draws it.
+TEST(LayoutSaveReopen, ATypedIntoRunStatingByValueTheLayoutsTypefaceOrColourKeepsItWhenTheBindingChanges) {
+  struct StatedValueCase {
+    std::string_view name;
+    std::string_view defaults;  // inside the layout title's first level's a:defRPr
+    std::string_view run_key;
+    std::string_view style_key;
+  };
+  constexpr StatedValueCase kStatedValues[] = {
+      {"typeface", R"(<a:latin typeface="Georgia"/>)", "font", "fontFamily"},
+      {"colour", R"(<a:solidFill><a:srgbClr val="00B050"/></a:solidFill>)", "color", "color"},
+  };
+  for (const StatedValueCase& look : kStatedValues) {
+    for (const Relayout& relayout : kRelayouts) {
+      const std::string trail = std::string(look.name) + ", " + std::string(relayout.name);
+      SCOPED_TRACE(trail);
+      const std::string layout = placeholder_with_body_pr(
+          "2", R"(<p:ph type="title"/>)", "<a:bodyPr/>",
+          "<a:lstStyle><a:lvl1pPr><a:defRPr>" + std::string(look.defaults) +
+              "</a:defRPr></a:lvl1pPr></a:lstStyle><a:p><a:endParaRPr/></a:p>") +
+                                 placeholder_sp("3", R"(<p:ph idx="1"/>)");
+      const std::string title = placeholder_with_body_pr(
+          "2", R"(<p:ph type="title"/>)", "<a:bodyPr/>",
+          R"(<a:lstStyle/><a:p><a:r><a:rPr lang="en-US">)" + std::string(look.defaults) +
+              R"(</a:rPr><a:t>Stated</a:t></a:r><a:r><a:rPr lang="en-US" b="1"/><a:t>Plain</a:t></a:r></a:p>)");
+      Session session = open(deck_of({{"Title Slide", layout}, {"Plain", kContentTree}}, title));
+      const json::Value before = snapshot_deck(session);
+      const std::string stated = stated_value_shown_at(before, "Sta", look.run_key, look.style_key);
+      for (const char* at : {"3", "12"}) {
+        take(session, "text_splice",
+             std::string(R"({"slideId":"slide1","elementId":"slide1-2","at":)") + at + R"(,"remove":0,"insert":"!"})");
+      }
+      take(session, std::string(relayout.op), with_ids(relayout.params, before));
+      EXPECT_EQ(stated_value_shown_at(snapshot_deck(session), "ted", look.run_key, look.style_key), stated);
+      expect_save_keeps_deck(session, trail);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli

@@ -165,6 +165,82 @@ TEST(ThemeEditsSave, ATitleRunStatingTheThemeTypefaceByValueKeepsItThroughALevel
   }
 }
 
+// A title whose first run states by value the typeface both theme fonts are,
+// or by value the colour its style draws as the text colour, and whose second
+// states none, typed into beside the first run and at the end: a font set, or
+// a dark design, moves the second run alone, in the session as in the saved
+// markup, which states the first run's typeface or colour by value as read.
+TEST(ThemeEditsSave, ATypedIntoTitleRunStatingItsStyleTypefaceOrColourByValueKeepsItThroughAThemeChange) {
+  struct RunLinksTypedCase {
+    const char* name;
+    const char* stated;
+    const char* op;
+    const char* params;
+  };
+  const RunLinksTypedCase cases[] = {
+      {"typeface", R"(<a:latin typeface="Calibri"/>)", "theme_fonts", R"({"fontsId":"arialblack-arial"})"},
+      {"colour", R"(<a:solidFill><a:srgbClr val="000000"/></a:solidFill>)", "theme_apply", R"({"themeId":"berlin"})"},
+  };
+  DeckFixture fixture = one_theme_deck();
+  fixture.replace("/ppt/theme/theme1.xml", R"(typeface="Calibri Light")", R"(typeface="Calibri")");
+  for (const RunLinksTypedCase& each : cases) {
+    SCOPED_TRACE(each.name);
+    fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(pptx::testing::placeholder_sp(
+        "2", R"(<p:ph type="title"/>)",
+        std::string(R"(<a:p><a:r><a:rPr lang="en-US">)") + each.stated + R"(</a:rPr><a:t>Stated</a:t></a:r>)" +
+            R"(<a:r><a:rPr lang="en-US" b="1"/><a:t>Plain</a:t></a:r></a:p>)"));
+    Session session = session_of(fixture);
+    const model::TextElement& read = run_links_text(session, 0);
+    const RunLinksShown stated_as_read = run_links_shown_at(read, 0);
+    const std::string id = read.id;
+    for (const char* at : {"3", "12"}) {
+      take(session, "text_splice",
+           R"({"slideId":"slide1","elementId":")" + id + R"(","at":)" + at + R"(,"remove":0,"insert":"!"})");
+    }
+    take(session, each.op, each.params);
+    const model::TextElement& text = run_links_text(session, 0);
+    const RunLinksShown stated = run_links_shown_at(text, text.text.find("ted"));
+    const RunLinksShown plain = run_links_shown_at(text, text.text.find("Plain"));
+    const bool typeface = std::string_view(each.name) == "typeface";
+    EXPECT_EQ(typeface ? stated.font : stated.color, typeface ? stated_as_read.font : stated_as_read.color);
+    EXPECT_NE(typeface ? plain.font : plain.color, typeface ? stated.font : stated.color);
+    const std::string title = saved_shape_markup(saved_package(session).parts.at("/ppt/slides/slide1.xml"), "2");
+    const std::string before = title.substr(0, title.find("ted</a:t>"));
+    EXPECT_NE(before.substr(before.rfind("<a:r>")).find(each.stated), std::string::npos) << title;
+    expect_save_keeps_deck(session, std::string("typing and a theme change under a title run stating its ") +
+                                        each.name + " by value");
+  }
+}
+
+// A title whose runs all state the text colour (tx1) where its first level
+// draws another theme colour, put on its second level, which draws the text
+// colour: the saved runs still state tx1, so that, put back on its first
+// level, the title shows the text colour in a read of the save as in the
+// session.
+TEST(ThemeEditsSave, TitleRunsAllStatingTheTextColourKeepItThroughALevelChangeToALevelDrawingIt) {
+  DeckFixture fixture = one_theme_deck();
+  std::string& master = fixture.parts["/ppt/slideMasters/slideMaster1.xml"];
+  master.replace(master.find("tx1", master.find("<p:titleStyle>")), 3, "tx2");
+  fixture.replace("/ppt/presentation.xml", "</p:presentation>",
+                  R"(<p:defaultTextStyle><a:lvl2pPr><a:defRPr><a:solidFill><a:schemeClr val="tx1"/></a:solidFill>)"
+                  R"(</a:defRPr></a:lvl2pPr></p:defaultTextStyle></p:presentation>)");
+  const std::string run = R"(<a:r><a:rPr lang="en-US"><a:solidFill><a:schemeClr val="tx1"/></a:solidFill></a:rPr>)";
+  fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(pptx::testing::placeholder_sp(
+      "2", R"(<p:ph type="title"/>)", "<a:p>" + run + "<a:t>Text</a:t></a:r>" + run + "<a:t> colour</a:t></a:r></a:p>"));
+  Session session = session_of(fixture);
+  const std::string id = run_links_text(session, 0).id;
+  const std::string text_colour = run_links_shown_at(run_links_text(session, 0), 0).color;
+  ASSERT_NE(text_colour, session.document.deck->theme.colors.dk2);
+  take(session, "paragraph_format", R"({"slideId":"slide1","elementId":")" + id + R"(","level":1})");
+  const std::string title = saved_shape_markup(saved_package(session).parts.at("/ppt/slides/slide1.xml"), "2");
+  const std::string last = title.substr(0, title.find("<a:t> colour</a:t>"));
+  EXPECT_NE(last.substr(last.rfind("<a:r>")).find(R"(<a:schemeClr val="tx1"/>)"), std::string::npos) << title;
+  expect_save_keeps_deck(session, "a level change under title runs stating the text colour");
+  take(session, "paragraph_format", R"({"slideId":"slide1","elementId":")" + id + R"(","level":0})");
+  EXPECT_EQ(run_links_shown_at(run_links_text(session, 0), 0).color, text_colour);
+  expect_save_keeps_deck(session, "a level change there and back under title runs stating the text colour");
+}
+
 // A body whose own list style names the heading font, its runs naming the
 // heading and body fonts by their East Asian slots as their Latin typeface
 // (which read as the heading and body fonts): a design keeps each run's

@@ -13,6 +13,7 @@
 #include "document/passed_on_look.h"
 #include "document/resolved_style.h"
 #include "document/run_level_flags.h"
+#include "document/stated_looks.h"
 #include "document/text_runs.h"
 #include "drawingml/character.h"
 #include "drawingml/color_map.h"
@@ -828,6 +829,10 @@ CharacterAlignment with_level_moves(CharacterAlignment alignment, const KindStep
   };
   std::optional<std::vector<model::LevelLook>> was;
   const model::LevelLook none;
+  // A size, typeface or colour that every run of the markup states alike is
+  // the runs' own at any level, as the session keeps it: their markup of it
+  // stays, whatever the levels draw (the same as theirs, say).
+  const model::StatedLooks stated = document::stated_looks(n);
   const auto look_at = [&](const std::vector<model::LevelLook>& looks, size_t line) -> const model::LevelLook& {
     return line < looks.size() ? looks[line] : none;
   };
@@ -842,9 +847,12 @@ CharacterAlignment with_level_moves(CharacterAlignment alignment, const KindStep
     const model::LevelLook& from = look_at(*was, old_line);
     const model::LevelLook& to = look_at(now, now_lines[i]);
     uint32_t& fields = alignment.changed_fields[i];
-    if (from.size != to.size) fields |= kRunSize;
-    if (from.font != to.font || from.fontTheme != to.fontTheme) fields |= kRunFont;
-    if (from.color != to.color || from.colorTheme != to.colorTheme || from.colorAlpha != to.colorAlpha) {
+    if (from.size != to.size && !stated.has(model::TextLook::Size)) fields |= kRunSize;
+    if ((from.font != to.font || from.fontTheme != to.fontTheme) && !stated.has(model::TextLook::RunsTypeface)) {
+      fields |= kRunFont;
+    }
+    if ((from.color != to.color || from.colorTheme != to.colorTheme || from.colorAlpha != to.colorAlpha) &&
+        !stated.has(model::TextLook::RunsColor)) {
       fields |= kRunColor;
     }
   }
