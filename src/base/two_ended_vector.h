@@ -115,7 +115,7 @@ class TwoEndedVector {
   // Copies `n` items, the two places perhaps overlapping; none for no items
   // (an empty buffer has no address).
   static void move_items(T* to, const T* from, size_t n) {
-    if (n != 0) std::memmove(to, from, n);
+    if (n != 0) std::memmove(to, from, n * sizeof(T));
   }
   // Moves the items to a buffer for at least `n` of them, as much room
   // again as they take shared before and after them, with a gap of `gap`
