@@ -219,7 +219,18 @@ ReadParagraphBytes read_paragraph_bytes(opc::XmlNode body) {
 
 bool shows_runs_apart(const model::TextElement& text) {
   const std::vector<model::TextRun>& apart = text.provenance->runsApart;
-  return !apart.empty() && normalize_runs(text.text, apart) == text.runs;
+  if (apart.empty()) return false;
+  // The runs apart hold the text as read: once typing changed the text they
+  // no longer show it, even where both join to no runs at all (every run
+  // plain), and runs made from them would leave out what was typed.
+  size_t at = 0;
+  for (const model::TextRun& run : apart) {
+    if (run.text.size() > text.text.size() - at || text.text.compare(at, run.text.size(), run.text) != 0) {
+      return false;
+    }
+    at += run.text.size();
+  }
+  return at == text.text.size() && normalize_runs(text.text, apart) == text.runs;
 }
 
 }  // namespace slides::pptx

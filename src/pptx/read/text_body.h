@@ -51,7 +51,7 @@ struct ReadParagraphBytes {
 ReadParagraphBytes read_paragraph_bytes(opc::XmlNode body);
 
 // Whether a text keeps runs as read apart (the runsApart of its provenance) and still shows them:
-// they join into its runs.
+// they hold its text and join into its runs.
 bool shows_runs_apart(const model::TextElement& text);
 
 }  // namespace slides::pptx
