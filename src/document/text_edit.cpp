@@ -24,6 +24,7 @@
 #include "drawingml/preset_gallery.h"
 #include "model/json_write.h"
 #include "model/text_origins.h"
+#include "pptx/read/text_body.h"
 #include "pptx/read/text_style.h"
 
 namespace slides::document {
@@ -255,6 +256,32 @@ void splice_replaced_origins(model::Provenance<model::TextOrigins>& origins, siz
   }
 }
 
+// Runs kept apart, each with its own record, over a splice of their text:
+// bytes [from, to) give way to `insert`, which joins the run before it, as
+// typing does (the first run at the text's start). Runs left empty are dropped.
+std::vector<model::TextRun> spliced_runs_apart(const std::vector<model::TextRun>& runs, size_t from, size_t to,
+                                               std::string_view insert) {
+  std::vector<model::TextRun> out;
+  out.reserve(runs.size());
+  size_t at = 0;
+  bool placed = false;
+  for (const model::TextRun& run : runs) {
+    const size_t start = at;
+    const size_t end = at + run.text.size();
+    at = end;
+    model::TextRun piece = run;
+    piece.text.clear();
+    if (start < from) piece.text.append(run.text, 0, std::min(end, from) - start);
+    if (!placed && (from == 0 || (start < from && from <= end))) {
+      piece.text.append(insert);
+      placed = true;
+    }
+    if (end > to) piece.text.append(run.text, std::max(start, to) - start, std::string::npos);
+    if (!piece.text.empty()) out.push_back(std::move(piece));
+  }
+  return out;
+}
+
 // The text of a shape or text element with its runs and paragraph formats
 // carried over a splice of it: bytes [from, to) give way to `insert`, and the
 // record of where its characters stand in the text as read follows.
@@ -278,7 +305,13 @@ std::optional<CarriedEnds> splice_text(E& element, model::Provenance<model::Text
   // formats there are to carry over (a long text of one plain run has none).
   std::optional<CarriedEnds> ends;
   bool formats = false;
-  if constexpr (std::is_same_v<E, model::TextElement>) formats = !element.paragraphs.empty();
+  // Runs a read joined and keeps apart follow the splice, so that they
+  // still hold the text, and show it, for a later theme that parts them.
+  bool apart = false;
+  if constexpr (std::is_same_v<E, model::TextElement>) {
+    formats = !element.paragraphs.empty();
+    apart = pptx::shows_runs_apart(element);
+  }
   if (formats || !element.runs.empty()) {
     ends = CarriedEnds{utf16::length(std::string_view(text).substr(0, from)),
                        utf16::length(std::string_view(text).substr(to))};
@@ -287,6 +320,18 @@ std::optional<CarriedEnds> splice_text(E& element, model::Provenance<model::Text
     if (formats) element.paragraphs = remap_paragraph_formats(text, element.paragraphs, next, ends->head, ends->tail);
   }
   if (!element.runs.empty()) element.runs = remap_runs(text, element.runs, next, *ends);
+  if constexpr (std::is_same_v<E, model::TextElement>) {
+    if (apart) {
+      std::vector<model::TextRun> carried =
+          spliced_runs_apart(std::as_const(element.provenance)->runsApart, from, to, insert);
+      // Apart only while they join into the runs shown; forgotten otherwise.
+      if (!next.empty() && normalize_runs(next, carried) == normalize_runs(next, element.runs)) {
+        element.provenance->runsApart = std::move(carried);
+      } else {
+        element.provenance->runsApart.clear();
+      }
+    }
+  }
   splice_replaced_origins(origins, text.size(), from, std::string_view(text).substr(from, to - from), insert);
   element.text = std::move(next);
   if constexpr (std::is_same_v<E, model::TextElement>) {
