@@ -1,7 +1,7 @@
 // Text typed into a title whose runs a read joined (they name the heading and
 // the body font, one typeface under the deck's theme) stays in the save after
-// a theme edit that parts those fonts: the runs the read kept apart hold the
-// text as read, not the one typed since.
+// a theme edit that parts those fonts, and the letters read keep the typeface
+// their markup names.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -70,6 +70,29 @@ json::Object typed_splice(const Session& session, int64_t at, int64_t remove, co
   return params;
 }
 
+// The typeface the text shows at the first letter of `word`.
+std::string typeface_at_word(const model::TextElement& text, std::string_view word) {
+  const size_t at = text.text.find(word);
+  size_t start = 0;
+  for (const model::TextRun& run : text.runs) {
+    if (at < start + run.text.size()) return run.font.value_or(text.style.fontFamily);
+    start += run.text.size();
+  }
+  return text.style.fontFamily;
+}
+
+void take_later_theme_steps(Session& session, const std::vector<std::pair<const char*, const char*>>& steps) {
+  for (const auto& [op, params_text] : steps) {
+    json::Object params = roundtrip::params(params_text);
+    if (std::string_view(op) == "paragraph_format") {
+      params.insert_or_assign("slideId", json::Value(session.document.deck->slides.at(0).id));
+      params.insert_or_assign("elementId", json::Value(joined_fonts_title_id(session)));
+    }
+    const json::Value answer = reply(session, request(op, std::move(params)));
+    ASSERT_TRUE(ok(answer)) << op << " " << json::to_compact(answer);
+  }
+}
+
 TEST(TypedTextThemeSave, TypingBeforeAThemeEditThatPartsJoinedRunsStaysInTheSave) {
   struct TypedTextEdit {
     const char* name;
@@ -107,16 +130,13 @@ TEST(TypedTextThemeSave, TypingBeforeAThemeEditThatPartsJoinedRunsStaysInTheSave
       ASSERT_EQ(joined_fonts_title(session).text, "\nSession Objectives\n");
       const json::Value typing = reply(session, request("text_splice", typed_splice(session, t.at, t.remove, t.insert)));
       ASSERT_TRUE(ok(typing)) << json::to_compact(typing);
-      for (const auto& [op, params_text] : edit.steps) {
-        json::Object params = roundtrip::params(params_text);
-        if (std::string_view(op) == "paragraph_format") {
-          params.insert_or_assign("slideId", json::Value(session.document.deck->slides.at(0).id));
-          params.insert_or_assign("elementId", json::Value(joined_fonts_title_id(session)));
-        }
-        const json::Value answer = reply(session, request(op, std::move(params)));
-        ASSERT_TRUE(ok(answer)) << op << " " << json::to_compact(answer);
-      }
+      take_later_theme_steps(session, edit.steps);
       const model::TextElement& shown = joined_fonts_title(session);
+      // The letters typed around keep the typeface the heading font gives
+      // "Objectives", as in the text left as read.
+      Session untyped = session_of(joined_fonts_title_deck());
+      take_later_theme_steps(untyped, edit.steps);
+      EXPECT_EQ(typeface_at_word(shown, "Objectives"), typeface_at_word(joined_fonts_title(untyped), "Objectives"));
       std::string runs_text;
       for (const model::TextRun& run : shown.runs) runs_text += run.text;
       // Runs, where the text has any, hold the whole text.
