@@ -111,18 +111,18 @@ TEST(TypedTextThemeSave, TypingBeforeAThemeEditThatPartsJoinedRunsStaysInTheSave
   };
   // The edits after the typing, each an operation and its params; a level
   // given to the paragraph comes before a font set in the last.
-  struct LaterThemeEdit {
+  struct TypedLaterThemeEdit {
     const char* name;
     std::vector<std::pair<const char*, const char*>> steps;
   };
-  const LaterThemeEdit later[] = {
+  const TypedLaterThemeEdit later[] = {
       {"theme_fonts", {{"theme_fonts", R"({"fontsId":"arialblack-arial"})"}}},
       {"theme_apply", {{"theme_apply", R"({"themeId":"facet"})"}}},
       {"theme_colors", {{"theme_colors", R"({"colorsId":"office"})"}}},
       {"paragraph_format level, theme_fonts",
        {{"paragraph_format", R"({"level":1})"}, {"theme_fonts", R"({"fontsId":"arialblack-arial"})"}}},
   };
-  for (const LaterThemeEdit& edit : later) {
+  for (const TypedLaterThemeEdit& edit : later) {
     for (const TypedTextEdit& t : typed) {
       const std::string trail = std::string(t.name) + ", then " + edit.name;
       SCOPED_TRACE(trail);
