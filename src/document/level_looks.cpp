@@ -478,6 +478,22 @@ bool shows_stated_run_looks_as_read(const model::TextElement& element) {
          element.runs == record.stated.runLooks.runs;
 }
 
+namespace {
+
+// A piece showing `face` by value, as its markup states it: no theme font,
+// and the typeface left to the style where the style shows it.
+void show_typeface_by_value(model::TextRun& piece, const std::string& face, const std::string& style_face) {
+  piece.fontTheme.reset();
+  if (std::as_const(piece.provenance)->sameFontTheme) piece.provenance->sameFontTheme.reset();
+  if (face == style_face) {
+    piece.font.reset();
+  } else {
+    piece.font = face;
+  }
+}
+
+}  // namespace
+
 void keep_stated_run_looks(model::TextElement& element, const model::ThemeFonts* fonts) {
   const model::TextProvenance& record = *std::as_const(element.provenance);
   if (record.stated.runLooks.ranges.empty() || element.text != record.stated.runLooks.text) return;
@@ -513,15 +529,7 @@ void keep_stated_run_looks(model::TextElement& element, const model::ThemeFonts*
       }
       // A typeface by value the markup states follows no theme font, whatever
       // link the level it shows now gave the piece: a font set leaves it.
-      if (inside != nullptr && inside->font) {
-        piece.fontTheme.reset();
-        if (std::as_const(piece.provenance)->sameFontTheme) piece.provenance->sameFontTheme.reset();
-        if (*inside->font == shown.fontFamily) {
-          piece.font.reset();
-        } else {
-          piece.font = inside->font;
-        }
-      }
+      if (inside != nullptr && inside->font) show_typeface_by_value(piece, *inside->font, shown.fontFamily);
       // A theme font the markup names is the run's own, not its level's: it
       // shows that font's typeface, left to the style where the style shows
       // it.
@@ -633,13 +641,7 @@ void keep_stated_run_values(model::TextElement& element, const StatedRunValues& 
       model::TextRun piece = run;
       piece.text = run.text.substr(from - at, stop - from);
       if (const std::optional<std::string>& face = font_at(from)) {
-        piece.fontTheme.reset();
-        if (std::as_const(piece.provenance)->sameFontTheme) piece.provenance->sameFontTheme.reset();
-        if (*face == style.fontFamily) {
-          piece.font.reset();
-        } else {
-          piece.font = *face;
-        }
+        show_typeface_by_value(piece, *face, style.fontFamily);
       }
       // A colour by value is left to the style only where the style shows it
       // by value too.
