@@ -270,7 +270,7 @@ void make_values_after(CoreDocument& document, const BeforeRequest& before, cons
       if (by_step && !by_step->all && by_step->ids.count(id) == 0 && places.size() == 1 && was != old_values.end() &&
           texts != nullptr && texts->slides.count(id) != 0) {
 #ifdef SLIDES_CHECK_OPENED_SLIDES
-        if (json::to_compact(was->second) != json::to_compact(slide_value(slide))) {
+        if (!(was->second == slide_value(slide))) {
           fatal("слайд, которого шаг не менял, разошёлся со своим значением");
         }
 #endif
@@ -307,7 +307,7 @@ void make_values_after(CoreDocument& document, const BeforeRequest& before, cons
         RevisionState y;
         complete_revision_text(x, id, was->second);
         complete_revision_text(y, id, stepped->value);
-        if (json::to_compact(stepped->value) != json::to_compact(slide_value(slide)) ||
+        if (!(stepped->value == slide_value(slide)) ||
             (x.snapshot.slides != y.snapshot.slides) != unmade_changes.at(id) ||
             same_revision_input(was->second, stepped->value) == unmade_changes.at(id)) {
           fatal("значение слайда после шага разошлось со значением");
