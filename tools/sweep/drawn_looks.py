@@ -150,6 +150,7 @@ class Package:
         self.zip = zipfile.ZipFile(io.BytesIO(data) if isinstance(data, (bytes, bytearray)) else data)
         self.names = {n.lower(): n for n in self.zip.namelist()}
         self.cache = dict(parts or {})
+        self.rels_cache = {}
         self.shared = shared
 
     def has(self, name):
@@ -162,6 +163,11 @@ class Package:
         return self.cache[name]
 
     def rels(self, name):
+        if name not in self.rels_cache:
+            self.rels_cache[name] = self.read_rels(name)
+        return self.rels_cache[name]
+
+    def read_rels(self, name):
         folder, base = posixpath.split(name)
         rels_name = posixpath.join(folder, "_rels", base + ".rels")
         out = {}
@@ -514,6 +520,8 @@ class Deck:
         self.pkg = Package(data, parts)
         self.tables = tables
         self.lists = {}
+        self.themes = {}
+        self.part_phs = {}
         main = next((t for ty, t in self.pkg.rels("").values() if ty.endswith("/officeDocument")),
                     "ppt/presentation.xml")
         self.presentation = main
@@ -543,7 +551,9 @@ class Deck:
         master = self.pkg.related(layout, "slideMaster") if layout else None
         lay = self.pkg.xml(layout) if layout else None
         mas = self.pkg.xml(master) if master else None
-        scheme, fonts = theme_of(self.pkg, master) if master else ({}, {})
+        if master and master not in self.themes:
+            self.themes[master] = theme_of(self.pkg, master)
+        scheme, fonts = self.themes[master] if master else ({}, {})
         cmap = None
         for part in (slide, lay):
             over = part.find(f"{p('clrMapOvr')}/{a('overrideClrMapping')}") if part is not None else None
@@ -557,12 +567,20 @@ class Deck:
         styles = mas.find(p("txStyles")) if mas is not None else None
         self.styles = {k: self.levels(styles.find(p(k)) if styles is not None else None)
                        for k in ("titleStyle", "bodyStyle", "otherStyle")}
-        self.layout_phs = placeholders(lay.find(f"{p('cSld')}/{p('spTree')}")) if lay is not None else []
-        self.master_phs = placeholders(mas.find(f"{p('cSld')}/{p('spTree')}")) if mas is not None else []
+        self.layout_phs = self.placeholders_of(layout, lay)
+        self.master_phs = self.placeholders_of(master, mas)
         texts = []
         tree = slide.find(f"{p('cSld')}/{p('spTree')}")
         self.walk(tree, ctx, texts, seen={})
         return {"part": name, "layout": layout, "master": master, "texts": texts}
+
+    def placeholders_of(self, name, tree):
+        """placeholders() of a layout's or master's shape tree, worked out once per part."""
+        if tree is None:
+            return []
+        if name not in self.part_phs:
+            self.part_phs[name] = placeholders(tree.find(f"{p('cSld')}/{p('spTree')}"))
+        return self.part_phs[name]
 
     def read_table_styles(self):
         name = self.pkg.related(self.presentation, "tableStyles")
@@ -729,7 +747,7 @@ class Deck:
             if key == "latin" and not look[key]:
                 look[key] = ctx.latin_of_group(face)
             links[key + "Ref"] = face if face.startswith("+") else None
-        fill = look.pop("fill", None) or ("solidFill", ET.fromstring(f'<a:schemeClr xmlns:a="{A}" val="tx1"/>'))
+        fill = look.pop("fill", None) or ("solidFill", TEXT_COLOUR)
         if fill[0] == "solidFill" and fill[1] is not None:
             look["color"], alpha, links["colorRef"] = colour_of(fill[1], ctx)
             look["alpha"] = alpha
@@ -784,6 +802,9 @@ class Deck:
             look["buSz"] = bullet.get("buSz") or "text"
         return look
 
+
+# What a run stating no fill is drawn in (never changed: colour_of only reads it).
+TEXT_COLOUR = ET.fromstring(f'<a:schemeClr xmlns:a="{A}" val="tx1"/>')
 
 CHAR_KEYS = ("sz", "latin", "ea", "cs", "color", "alpha", "b", "i", "u", "strike", "cap", "baseline", "effects",
              "outline")

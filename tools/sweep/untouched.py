@@ -74,6 +74,7 @@ for what the edit or the read declared.
 import argparse
 import base64
 import collections
+import functools
 import hashlib
 import io
 import json
@@ -1025,9 +1026,24 @@ def session_look(run, style, kind):
     return look
 
 
+@functools.lru_cache(maxsize=4096)
+def is_hex_colour(text):
+    """Whether "#RRGGBB" names its channels in hexadecimal digits (as int() reads them)."""
+    try:
+        for k in (1, 3, 5):
+            int(text[k:k + 2], 16)
+    except ValueError:
+        return False
+    return True
+
+
 def same_look(key, shown, drawn):
     """A session's look and the file's agree; colours within one step in each channel, which the rounding of
     transforms parts (an outline's too: its width and the rest alike)."""
+    if shown == drawn and key != "outline":
+        # a colour agrees with itself where it is one
+        return key != "color" or not (isinstance(shown, str) and len(shown) == 7 and shown.startswith("#")) \
+            or is_hex_colour(shown)
     if key == "outline" and isinstance(shown, str) and isinstance(drawn, str):
         were, are = shown.split(), drawn.split()
         return len(were) == len(are) and all(w == n or same_look("color", w, n) for w, n in zip(were, are))
