@@ -355,6 +355,7 @@ void give_up_idx(std::vector<uint32_t>& used, uint32_t idx) {
 // of the next placeholder of the list the part holds, so that the part lists
 // the placeholders in the list's order (none: after every shape).
 struct AddedShape {
+  size_t placeholder = 0;
   std::optional<size_t> before_shape;
   std::string markup;
 };
@@ -364,10 +365,9 @@ struct AddedShape {
 // in the tree holds it: the idx of shapes removed or given another idx here
 // are free.
 std::vector<AddedShape> edit_placeholders(opc::XmlPatch& patch, const std::vector<ShapeOfPlaceholder>& shapes,
-                              const MarkupPrefixes& prefixes, TreeNumbers& numbers,
+                              const MarkupPrefixes& prefixes, TreeNumbers& numbers, const Pairing& pairing,
                               const std::vector<model::Placeholder>& before, const std::vector<model::Placeholder>& now,
                               const AddedPlaceholderLook& added_look, bool redesigned) {
-  const Pairing pairing = pair_shapes(before, now);
   std::vector<bool> kept(before.size(), false);
   for (size_t n = 0; n < now.size(); ++n) {
     if (!pairing[n]) continue;
@@ -411,11 +411,59 @@ std::vector<AddedShape> edit_placeholders(opc::XmlPatch& patch, const std::vecto
     if (pairing[n]) {
       next_kept = *pairing[n];
     } else {
-      added.push_back({next_kept, std::move(markup[n])});
+      added.push_back({n, next_kept, std::move(markup[n])});
     }
   }
   std::reverse(added.begin(), added.end());
   return added;
+}
+
+// The new list's positions in the order the patched part holds their
+// shapes: the kept shapes in the order they stood, each added one right before
+// the kept shape it went in before, those that went after every shape last.
+std::vector<size_t> shapes_in_part(const Pairing& pairing, const std::vector<AddedShape>& added, size_t old_count) {
+  std::vector<std::optional<size_t>> kept_at(old_count);
+  for (size_t n = 0; n < pairing.size(); ++n) {
+    if (pairing[n]) kept_at[*pairing[n]] = n;
+  }
+  std::vector<size_t> out;
+  for (size_t old = 0; old < old_count; ++old) {
+    if (!kept_at[old]) continue;
+    for (const AddedShape& shape : added) {
+      if (shape.before_shape == old) out.push_back(shape.placeholder);
+    }
+    out.push_back(*kept_at[old]);
+  }
+  for (const AddedShape& shape : added) {
+    if (!shape.before_shape) out.push_back(shape.placeholder);
+  }
+  return out;
+}
+
+// The patched text with its placeholder shapes moved into the list's order:
+// the n-th placeholder shape of the tree becomes the shape of the n-th
+// placeholder, `order` naming the placeholder each shape of the text holds.
+// Shapes of no placeholder keep their places, and every shape its bytes.
+std::string moved_into_list_order(std::string text, const std::vector<size_t>& order) {
+  auto parsed = opc::parse_xml(text);
+  if (!parsed) return text;
+  const opc::XmlNode common = opc::find_child(parsed->root_element(), ns::kPresentationML, "cSld");
+  const opc::XmlNode tree = common ? opc::find_child(common, ns::kPresentationML, "spTree") : opc::XmlNode();
+  const std::vector<ShapeOfPlaceholder> shapes = tree ? placeholder_shapes(tree) : std::vector<ShapeOfPlaceholder>();
+  if (shapes.size() != order.size()) return text;
+  std::vector<size_t> shape_of(order.size(), order.size());
+  for (size_t n = 0; n < order.size(); ++n) {
+    if (order[n] < order.size()) shape_of[order[n]] = n;
+  }
+  if (std::find(shape_of.begin(), shape_of.end(), order.size()) != shape_of.end()) return text;
+  opc::XmlPatch patch(text);
+  for (size_t n = 0; n < shapes.size(); ++n) {
+    if (shape_of[n] == n) continue;
+    const opc::XmlNode moved = shapes[shape_of[n]].shape;
+    opc::patch_replace(patch, shapes[n].shape.start(), shapes[n].shape.end(),
+                       std::string_view(text).substr(moved.start(), moved.end() - moved.start()));
+  }
+  return opc::finish_patch(std::move(patch));
 }
 
 }  // namespace
@@ -435,7 +483,9 @@ std::optional<std::string> patched_placeholder_part(std::string_view text, opc::
   for (size_t n = 0; lined_up && n < shapes.size(); ++n) lined_up = shapes[n].kind == kind_of(before[n]);
   if (!lined_up) return std::nullopt;
   TreeNumbers numbers = tree_numbers(tree);
-  const std::vector<AddedShape> added = edit_placeholders(patch, shapes, prefixes, numbers, before, now, added_look, redesigned);
+  const Pairing pairing = pair_shapes(before, now);
+  const std::vector<AddedShape> added =
+      edit_placeholders(patch, shapes, prefixes, numbers, pairing, before, now, added_look, redesigned);
   // Shapes going to one place go there in one insertion, in list order.
   for (size_t i = 0; i < added.size();) {
     std::string markup;
@@ -449,7 +499,13 @@ std::optional<std::string> patched_placeholder_part(std::string_view text, opc::
     }
     i = j;
   }
-  return opc::finish_patch(std::move(patch));
+  // Kept shapes stand where they stood: where the list holds them in another
+  // order (a design's layout taking over a part whose title came last, say),
+  // they are moved, as a read of the part lists its placeholders in the
+  // shapes' order.
+  const std::vector<size_t> order = shapes_in_part(pairing, added, before.size());
+  if (in_list_order(order)) return opc::finish_patch(std::move(patch));
+  return moved_into_list_order(opc::finish_patch(std::move(patch)), order);
 }
 
 }  // namespace slides::pptx::markup

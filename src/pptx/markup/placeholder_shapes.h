@@ -58,8 +58,10 @@ bool placeholders_unchanged_in_part(const std::vector<model::Placeholder>& befor
 // with its cSld name (when a new one is given) and its placeholder shapes
 // brought from the old list to the new one; an added placeholder's shape, and
 // a kept one whose list levels went (a design's), states the colour
-// `added_look` gives it. None where the part's placeholder shapes of a kind do
-// not line up with the old list, one for one and kind for kind.
+// `added_look` gives it. The placeholder shapes then stand in the new list's
+// order (a read lists a part's placeholders in its shapes' order), shapes of
+// no placeholder where they stood. None where the part's placeholder shapes
+// of a kind do not line up with the old list, one for one and kind for kind.
 std::optional<std::string> patched_placeholder_part(std::string_view text, opc::XmlNode root,
                                                     const std::optional<std::string>& new_name,
                                                     const std::vector<model::Placeholder>& before,

@@ -197,6 +197,12 @@ TEST(PlaceholderPatcher, ShapesStandInTheOrderOfTheList) {
        {placeholder(K::Title), placeholder(K::Body, 1), placeholder(K::Body, 5), placeholder(K::Date, 10),
         placeholder(K::Footer, 11)},
        {R"(type="title")", R"(idx="1")", R"(idx="5")", R"(idx="10")", R"(idx="11")"}},
+      // Kept shapes the list holds in another order move into its order.
+      {"kept shapes moved", {placeholder(K::Footer, 11), placeholder(K::Body, 1), placeholder(K::Date, 10)},
+       {R"(idx="11")", R"(idx="1")", R"(idx="10")"}},
+      {"kept shapes moved around an added title and a removed date",
+       {placeholder(K::Footer, 11), placeholder(K::Title), placeholder(K::Body, 1)},
+       {R"(idx="11")", R"(type="title")", R"(idx="1")"}},
   };
   for (const Case& c : cases) {
     const Patched patched = patch_shapes(tree, before, c.now);
@@ -209,6 +215,20 @@ TEST(PlaceholderPatcher, ShapesStandInTheOrderOfTheList) {
                                        [](const model::Placeholder& p) { return p.idx == 10; });
     EXPECT_EQ(patched.text.find(R"(idx="10")") != std::string::npos, date_kept) << c.name;
   }
+}
+
+// Moving shapes into the list's order moves each whole, bytes unchanged, into
+// the place of another placeholder's shape; a shape of no placeholder stays
+// where it stands.
+TEST(PlaceholderPatcher, MovedShapesKeepTheirBytesAndOtherShapesTheirPlaces) {
+  const std::string body = testing::placeholder_sp("3", R"(<p:ph idx="1"/>)", "<a:lstStyle/><a:p/>");
+  const std::string logo = testing::placeholder_sp("9", "", "<a:p/>");
+  const std::string title = testing::placeholder_sp("7", R"(<p:ph type="title"/>)", "<a:p/>");
+  const Patched patched = patch_shapes(body + logo + title, {placeholder(K::Body, 1), placeholder(K::Title)},
+                                       {placeholder(K::Title), placeholder(K::Body, 1)});
+  EXPECT_EQ(patched.text, testing::layout_xml("Layout", title + logo + body));
+  EXPECT_TRUE(patched.claimed);
+  EXPECT_TRUE(patched.notes.empty());
 }
 
 const std::string kLayoutRels = "/ppt/slideLayouts/_rels/slideLayout1.xml.rels";
