@@ -1,6 +1,8 @@
 // The element snapshot reader: a checked snapshot becomes an element, each key
 // read on its own and falling back to the field's empty state when it does
 // not read.
+#include <algorithm>
+
 #include "base/fatal.h"
 #include "base/text.h"
 #include "drawingml/color_map.h"
@@ -13,6 +15,7 @@
 #include "document/record_reads.h"
 #include "document/text_runs.h"
 #include "model/deck_lookups.h"
+#include "pptx/read/run_props.h"
 
 namespace slides::document {
 
@@ -138,6 +141,25 @@ std::vector<model::TextRun> runs_with_style_defaults(std::vector<model::TextRun>
   return runs;
 }
 
+// A text box shows in its style the capitals its first run states (the first
+// run a save writes: one with letters other than line feeds, not a field), as
+// a read of the saved text takes them: all capitals make the style's, any
+// other setting leaves the style none. Each run then says what it draws as a
+// read pins it: capitals of its own, else off where the style shows them,
+// else nothing.
+void show_first_run_capitals(model::TextElement& element) {
+  if (element.text.empty()) return;
+  const auto first = std::find_if(element.runs.begin(), element.runs.end(), [](const model::TextRun& run) {
+    return !run.field && run.text.find_first_not_of('\n') != std::string::npos;
+  });
+  if (first != element.runs.end() && first->cap) {
+    element.style.caps = *first->cap == model::TextCap::All ? std::optional<bool>(true) : std::nullopt;
+  }
+  std::vector<model::TextRun> runs = runs_of_text(element.text, std::move(element.runs));
+  for (model::TextRun& run : runs) run.cap = pptx::run_cap_as_read(run.cap, std::nullopt, element.style.caps);
+  element.runs = normalize_runs(element.text, std::move(runs));
+}
+
 model::Element read_text(const CoreDocument& document, const model::Slide& slide, const json::Object& object) {
   if (!document.deck) fatal("колода открыта");
   model::TextElement element;
@@ -170,6 +192,8 @@ model::Element read_text(const CoreDocument& document, const model::Slide& slide
     element.style.effects = effects_from_value(style->get("effects"));
   }
   element.runs = normalize_runs(element.text, std::move(runs));
+  // The paste makes a text box of every text, a placeholder's too.
+  show_first_run_capitals(element);
   element.paragraphs = normalize_paragraph_formats(element.text, list_at<model::ParagraphFormat>(object, "paragraphs"));
   element.fillTheme = optional_theme_color_ref(object.find("fillTheme"));
   element.lineTheme = optional_theme_color_ref(object.find("lineTheme"));

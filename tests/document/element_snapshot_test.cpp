@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "document/element_snapshot.h"
 #include "document/media_store.h"
 #include "document/media_uploads.h"
@@ -121,8 +123,10 @@ TEST(ElementSnapshot, ReaderFallsBackFieldByField) {
 }
 
 // A pasted text keeps its runs' looks, and its style is the look a text box
-// shows on the slide; the runs of a placeholder's copy take its style's size,
-// font and colour where they have none of their own.
+// shows on the slide, with the capitals its first run states (the runs not in
+// capitals then state them off, as a read gives them); the runs of a
+// placeholder's copy take its style's size, font and colour where they have
+// none of their own.
 TEST(ElementSnapshot, APastedTextKeepsItsRunsLooks) {
   CoreDocument document = testing::new_deck_document();
   const model::TextStyle plain =
@@ -131,6 +135,7 @@ TEST(ElementSnapshot, APastedTextKeepsItsRunsLooks) {
     std::string name;
     std::string fields;
     std::string runs;
+    std::optional<bool> caps = std::nullopt;
   };
   const std::string placeholder = R"("placeholder":"title","style":{"fontFamily":"Serif","fontSize":40,"color":"#112233"},)";
   const int plain_size = static_cast<int>(plain.fontSize);
@@ -145,7 +150,7 @@ TEST(ElementSnapshot, APastedTextKeepsItsRunsLooks) {
       {"the first run bold", R"("text":"ab","runs":[{"text":"a","bold":true},{"text":"b"}])",
        R"([{"bold":true,"text":"a"},{"text":"b"}])"},
       {"capitals first", R"("text":"ab","runs":[{"text":"a","cap":"all"},{"text":"b"}])",
-       R"([{"cap":"all","text":"a"},{"text":"b"}])"},
+       R"([{"cap":"all","text":"a"},{"cap":"none","text":"b"}])", true},
       {"a field beside a run", R"("text":"ab","runs":[{"text":"a","size":30},{"text":"b","size":30,"field":"slidenum"}])",
        R"([{"size":30.0,"text":"a"},{"field":"slidenum","size":30.0,"text":"b"}])"},
       {"a field alone", R"("text":"1","runs":[{"text":"1","field":"slidenum","size":12,"color":"#00FF00","bold":true}])",
@@ -160,7 +165,9 @@ TEST(ElementSnapshot, APastedTextKeepsItsRunsLooks) {
   for (const Case& c : cases) {
     const json::Value snapshot = parse(fill(R"({"kind":"text",{},{}})", kSnapshotBox, c.fields));
     const auto element = std::get<model::TextElement>(parsed(document, snapshot, "p"));
-    EXPECT_EQ(element.style, plain) << c.name;
+    model::TextStyle shown = plain;
+    shown.caps = c.caps;
+    EXPECT_EQ(element.style, shown) << c.name;
     EXPECT_EQ(json::to_compact(model::to_json(element.runs)), c.runs) << c.name;
   }
 }
