@@ -118,22 +118,24 @@ TEST(DesignStatedRunsSave, ARunNamingTheBodyFontAtAHeadingLevelKeepsItThroughADe
 
 // A text box whose first paragraph's run and the line break after it state by
 // value the typeface the theme's body font is, beside a paragraph stating
-// none: once a design or a font set gives the text another typeface, the line
-// break keeps the run's typeface before it, in the session as in the saved
-// markup, which still states it there.
+// none: once a design or a font set gives the text another typeface, as read
+// or typed into since, the line break keeps the run's typeface before it, in
+// the session as in the saved markup, which still states it there.
 TEST(DesignStatedRunsSave, ALineBreakAfterARunStatingItsTypefaceByValueKeepsItThroughADesign) {
   struct Case {
     std::string op;
     std::string params;
+    bool typed = false;
   };
   const Case cases[] = {
       {"theme_apply", R"({"themeId":"lines"})"},
       {"theme_apply", R"({"themeId":"badge"})"},
       {"theme_fonts", R"({"fontsId":"consolas-verdana"})"},
+      {"theme_apply", R"({"themeId":"lines"})", true},
   };
   const std::string calibri = R"(<a:rPr lang="en-US" u="sng"><a:latin typeface="Calibri"/></a:rPr>)";
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.op + " " + c.params);
+    SCOPED_TRACE(c.op + " " + c.params + (c.typed ? " typed into" : ""));
     DeckFixture fixture;
     fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(stated_runs_box(
         "", "<a:p><a:r>" + calibri + "<a:t>Stated</a:t></a:r><a:br>" + calibri +
@@ -142,6 +144,11 @@ TEST(DesignStatedRunsSave, ALineBreakAfterARunStatingItsTypefaceByValueKeepsItTh
     Session session = session_of(fixture);
     ASSERT_EQ(std::get<model::TextElement>(session.document.deck->slides.front().elements.back()).style.fontFamily,
               "Calibri");
+    if (c.typed) {
+      const std::string id =
+          std::get<model::TextElement>(session.document.deck->slides.front().elements.back()).id;
+      take(session, "text_splice", R"({"slideId":"slide1","elementId":")" + id + R"(","at":13,"insert":"!"})");
+    }
     take(session, c.op, c.params);
     const auto& text = std::get<model::TextElement>(session.document.deck->slides.front().elements.back());
     ASSERT_NE(text.style.fontFamily, "Calibri");
@@ -153,7 +160,7 @@ TEST(DesignStatedRunsSave, ALineBreakAfterARunStatingItsTypefaceByValueKeepsItTh
       }
       return text.style.fontFamily;
     };
-    ASSERT_EQ(text.text, "Stated\n\nPlain");
+    ASSERT_EQ(text.text, c.typed ? "Stated\n\nPlain!" : "Stated\n\nPlain");
     EXPECT_EQ(font_at(0), "Calibri");
     EXPECT_EQ(font_at(6), "Calibri") << "the line break";
     EXPECT_EQ(font_at(8), text.style.fontFamily);
