@@ -116,5 +116,63 @@ TEST(DesignStatedRunsSave, ARunNamingTheBodyFontAtAHeadingLevelKeepsItThroughADe
   }
 }
 
+// A text box whose first paragraph's run and the line break after it state by
+// value the typeface the theme's body font is, beside a paragraph stating
+// none: once a design or a font set gives the text another typeface, as read
+// or typed into since, the line break keeps the run's typeface before it, in
+// the session as in the saved markup, which still states it there.
+TEST(DesignStatedRunsSave, ALineBreakAfterARunStatingItsTypefaceByValueKeepsItThroughADesign) {
+  struct Case {
+    std::string op;
+    std::string params;
+    bool typed = false;
+  };
+  const Case cases[] = {
+      {"theme_apply", R"({"themeId":"lines"})"},
+      {"theme_apply", R"({"themeId":"badge"})"},
+      {"theme_fonts", R"({"fontsId":"consolas-verdana"})"},
+      {"theme_apply", R"({"themeId":"lines"})", true},
+  };
+  const std::string calibri = R"(<a:rPr lang="en-US" u="sng"><a:latin typeface="Calibri"/></a:rPr>)";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.op + " " + c.params + (c.typed ? " typed into" : ""));
+    DeckFixture fixture;
+    fixture.parts["/ppt/slides/slide1.xml"] = pptx::testing::slide_xml(stated_runs_box(
+        "", "<a:p><a:r>" + calibri + "<a:t>Stated</a:t></a:r><a:br>" + calibri +
+                R"(</a:br><a:endParaRPr lang="en-US" u="sng"><a:latin typeface="Calibri"/></a:endParaRPr></a:p>)"
+                R"(<a:p><a:r><a:rPr lang="en-US"/><a:t>Plain</a:t></a:r></a:p>)"));
+    Session session = session_of(fixture);
+    ASSERT_EQ(std::get<model::TextElement>(session.document.deck->slides.front().elements.back()).style.fontFamily,
+              "Calibri");
+    if (c.typed) {
+      const std::string id =
+          std::get<model::TextElement>(session.document.deck->slides.front().elements.back()).id;
+      take(session, "text_splice", R"({"slideId":"slide1","elementId":")" + id + R"(","at":13,"insert":"!"})");
+    }
+    take(session, c.op, c.params);
+    const auto& text = std::get<model::TextElement>(session.document.deck->slides.front().elements.back());
+    ASSERT_NE(text.style.fontFamily, "Calibri");
+    const auto font_at = [&](size_t at) {
+      size_t start = 0;
+      for (const model::TextRun& run : text.runs) {
+        if (at < start + run.text.size()) return run.font.value_or(text.style.fontFamily);
+        start += run.text.size();
+      }
+      return text.style.fontFamily;
+    };
+    ASSERT_EQ(text.text, c.typed ? "Stated\n\nPlain!" : "Stated\n\nPlain");
+    EXPECT_EQ(font_at(0), "Calibri");
+    EXPECT_EQ(font_at(6), "Calibri") << "the line break";
+    EXPECT_EQ(font_at(8), text.style.fontFamily);
+    expect_save_keeps_deck(session, c.op);
+    const opc::Package saved = saved_package(session);
+    const std::string slide(opc::part_text(saved, "/ppt/slides/slide1.xml").value());
+    const size_t br = slide.find("<a:br>");
+    ASSERT_NE(br, std::string::npos) << slide;
+    EXPECT_NE(slide.substr(br, slide.find("</a:br>", br) - br).find(R"(typeface="Calibri")"), std::string::npos)
+        << slide;
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli

@@ -83,6 +83,8 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
   std::vector<model::TextRun> runs;
   size_t offset = 0;
   std::vector<model::StatedRunLooks::Range> stated;
+  // Which of the runs the last of `stated` is the look of.
+  std::optional<size_t> stated_run;
   const bool letterless = text.find_first_not_of('\n') == std::string_view::npos;
   for (size_t i = 0; i < paragraphs.size(); ++i) {
     // However few bytes a paragraph's or a run's markup takes, its run takes hundreds.
@@ -152,6 +154,7 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
           if (own.underline == true) look.underlineStyle = run.underlineStyle.as_optional();
           if (look.size || look.font || look.fontTheme || look.color || look.bold || look.italic || look.underline) {
             stated.push_back(std::move(look));
+            stated_run = runs.size();
           }
         }
         offset += run.text.size();
@@ -169,7 +172,15 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
           run.text.assign(1, '\n');
           runs.push_back(std::move(run));
         } else {
+          // The break shows the look of the run just before it, and states
+          // what that run states: a design that leaves the run its typeface
+          // leaves the break the same.
+          const bool copies_stated = stated_run && *stated_run + 1 == runs.size() && stated.back().end == offset;
           push_break_run(context, style, inherited, runs, opc::XmlNode(), i, style_color_fixed);
+          if (copies_stated) {
+            ++stated.back().end;
+            stated_run = runs.size() - 1;
+          }
         }
         ++offset;
       }
