@@ -104,10 +104,9 @@ bool other_scripts_left_to_levels(std::string_view text, const std::vector<model
          (scripts.complex && !names(&model::TextRun::complexFont));
 }
 
-// Whether the direction of a paragraph of a drawn shape or table cell that
-// states none may differ here from what it drew in its deck: where this
-// deck's default text style may draw right to left, or the text may have
-// drawn so there.
+// Whether the direction of a paragraph of a table cell that states none may
+// differ here from what it drew in its deck: where this deck's default text
+// style may draw right to left, or the text may have drawn so there.
 struct DirectionSides {
   const model::Deck& deck;
   bool source_may_be_right_to_left = false;
@@ -247,17 +246,17 @@ PastedLooks text_element_looks(const model::Deck& deck, const model::TextElement
   return out;
 }
 
-PastedLooks shape_looks(const model::Deck& deck, const model::ShapeElement& shape) {
+PastedLooks shape_looks(const model::ShapeElement& shape) {
   // A drawn shape's snapshot shows none of its paragraphs' formats nor its
   // runs' outlines and effects: those its markup stated are not carried.
+  // Nor the direction its paragraphs drew: what they state of it, or where
+  // they state none what its deck's default text style gave them, which may
+  // be right to left whatever its letters, languages and alignment show.
   PastedLooks out;
   for (PastedLook look : {PastedLook::Bullets, PastedLook::Margins, PastedLook::Spacing, PastedLook::Alignment,
-                          PastedLook::Effects, PastedLook::Outline}) {
+                          PastedLook::Direction, PastedLook::Effects, PastedLook::Outline}) {
     out.add(look);
   }
-  const bool right_aligned = shape.align == model::ParagraphAlign::Right;
-  const DirectionSides direction{deck, may_have_drawn_right_to_left(shape.text, shape.runs, right_aligned)};
-  if (direction.may_differ(0)) out.add(PastedLook::Direction);
   if (shape.text.find('\n') != std::string::npos) out.add(PastedLook::Breaks);
   if (letters_left_to_levels(shape.text, shape.runs) || other_scripts_left_to_levels(shape.text, shape.runs) ||
       has_empty_paragraph(shape.text)) {
@@ -309,7 +308,7 @@ PastedLooks unkept_looks_of_pasted(const model::Deck& deck, const model::Element
     return has_characters(text->text) ? text_element_looks(deck, *text, layout_id) : PastedLooks{};
   }
   if (const auto* shape = std::get_if<model::ShapeElement>(&element)) {
-    return has_characters(shape->text) ? shape_looks(deck, *shape) : PastedLooks{};
+    return has_characters(shape->text) ? shape_looks(*shape) : PastedLooks{};
   }
   if (const auto* table = std::get_if<model::TableElement>(&element)) return table_looks(deck, *table);
   return {};

@@ -50,12 +50,13 @@ struct PastedLooks {
 // shows nothing of what those levels drew there (a paragraph's bullets,
 // margins and spacing; a drawn shape's or table cell's letters; a cell's
 // alignment, and that of a text's paragraph of a level deeper than the first,
-// which the text's alignment, its first level's, does not show); a drawn shape's or cell's direction, left to levels, only
-// where this deck's default text style may draw right to left or the text
-// may have drawn so (a text element's paragraphs show the direction they
-// drew, which the paste keeps); and what its snapshot does not carry (a picture
-// bullet's picture, a line break within a paragraph, a drawn shape's
-// paragraph formats and levels and its runs' outlines and effects, the
+// which the text's alignment, its first level's, does not show); a cell's
+// direction, left to levels, only where this deck's default text style may
+// draw right to left or the text may have drawn so (a text element's
+// paragraphs show the direction they drew, which the paste keeps); and what
+// its snapshot does not carry (a picture bullet's picture, a line break
+// within a paragraph, a drawn shape's paragraph formats, their directions
+// among them, and levels and its runs' outlines and effects, the
 // outline of a cell's letters without fill, the colour of an outline its
 // style shows by a theme slot or not at all; the effects and outline of runs
 // after the first, which the style shows of the first; the typefaces of

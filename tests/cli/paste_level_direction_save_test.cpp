@@ -239,5 +239,71 @@ TEST(PasteLevelDirection, ATitleOnAnotherLayoutShowsItsLevelsDirection) {
   }
 }
 
+// A deck of direction_deck without placeholders on its slide, whose
+// presentation's default text style's first level is the one given (none
+// where empty), and whose slide holds, `with_texts`, a text box and a drawn
+// shape, neither stating a direction.
+DeckFixture default_direction_deck(std::string_view first_level, bool with_texts) {
+  DeckFixture fixture = direction_deck("", "");
+  if (!first_level.empty()) {
+    fixture.replace("/ppt/presentation.xml", "</p:presentation>",
+                    "<p:defaultTextStyle>" + std::string(first_level) + "</p:defaultTextStyle></p:presentation>");
+  }
+  if (!with_texts) return fixture;
+  const std::string box = R"(<a:xfrm><a:off x="457200" y="457200"/><a:ext cx="4572000" cy="914400"/></a:xfrm>)";
+  fixture.replace("/ppt/slides/slide1.xml", "</p:spTree>",
+                  R"(<p:sp><p:nvSpPr><p:cNvPr id="6" name="Box"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr><p:spPr>)" +
+                      box + R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:noFill/></p:spPr>)" +
+                      R"(<p:txBody><a:bodyPr/><a:lstStyle/>)" + direction_paragraph("", "In a box") +
+                      R"(</p:txBody></p:sp><p:sp><p:nvSpPr><p:cNvPr id="7" name="Drawn"/><p:cNvSpPr/><p:nvPr/>)" +
+                      R"(</p:nvSpPr><p:spPr>)" + box +
+                      R"(<a:prstGeom prst="ellipse"><a:avLst/></a:prstGeom><a:solidFill><a:srgbClr val="FF0000"/>)" +
+                      R"(</a:solidFill></p:spPr><p:txBody><a:bodyPr/><a:lstStyle/>)" +
+                      direction_paragraph("", "In a shape") + "</p:txBody></p:sp></p:spTree>");
+  return fixture;
+}
+
+// A text box and a drawn shape whose paragraphs state no direction draw the
+// one their deck's default text style gives. Pasted into a deck whose
+// default text style draws another, the text box keeps it (its snapshot
+// shows it, its save states it, and the paste names no direction); the
+// drawn shape's snapshot shows no direction, whatever its deck drew, and the
+// paste names it for its direction, English letters, a run in English and a
+// left alignment shown notwithstanding.
+TEST(PasteLevelDirection, ATextLeftToTheDefaultTextStyleKeepsOrDeclaresItsDirection) {
+  constexpr std::string_view kRightToLeft = R"(<a:lvl1pPr algn="r" rtl="1"/>)";
+  const struct {
+    const char* name;
+    std::string_view source_level;
+    std::string_view target_level;
+    bool shown;          // the direction the text box shows (and the paste keeps)
+    const char* stated;  // what the target's save states of the text box's
+  } cases[] = {
+      {"right-to-left default into a deck of none", kRightToLeft, "", true, "1"},
+      {"left-to-right default into a right-to-left deck", "", kRightToLeft, false, "0"},
+      {"right-to-left into right-to-left", kRightToLeft, kRightToLeft, true, ""},
+      {"left to right into left to right", "", "", false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session source = session_of(default_direction_deck(c.source_level, true));
+    const json::Value from = snapshot_deck(source);
+    const json::Value& slide = from.get("slides")->as_array().front();
+    EXPECT_EQ(direction_shown(slide, "In a box", 0), c.shown);
+    const json::Value* shape = direction_element(slide, "In a shape");
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->get("kind")->as_string(), "shape");
+    Session target = session_of(default_direction_deck(c.target_level, false));
+    const json::Value pasted = paste_first_slide_across(target, from);
+    ASSERT_TRUE(ok(pasted));
+    EXPECT_FALSE(direction_declared(pasted, "In a box")) << json::to_compact(pasted).substr(0, 800);
+    EXPECT_TRUE(direction_declared(pasted, "In a shape")) << json::to_compact(pasted).substr(0, 800);
+    const json::Value deck = snapshot_deck(target);
+    EXPECT_EQ(direction_shown(deck.get("slides")->as_array().back(), "In a box", 0), c.shown);
+    EXPECT_EQ(direction_stated(direction_last_slide(target), "In a box"), c.stated);
+    expect_save_keeps_deck(target, c.name);
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli

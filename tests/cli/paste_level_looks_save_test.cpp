@@ -403,10 +403,10 @@ TEST(PasteLevelLooks, WhatASnapshotDoesNotShowIsDeclared) {
   const json::Value& copy = pasted.get("slides")->as_array().front();
   // Each by the looks it leaves to levels: the body its bullets, margins,
   // spacing and its letters' effects, the drawn shape all its snapshot does
-  // not show of its paragraphs and runs.
+  // not show of its paragraphs (their direction among them) and runs.
   const std::map<std::string, std::string> looks{
       {"A body", "bullets,margins,spacing,effects"},
-      {"In a shape", "bullets,margins,spacing,alignment,letters,effects,outline,levels"}};
+      {"In a shape", "bullets,margins,spacing,alignment,direction,letters,effects,outline,levels"}};
   std::vector<std::string> expected;
   for (const json::Value& element : copy.get("elements")->as_array()) {
     const std::string& text = element.get("text")->as_string();
