@@ -157,14 +157,21 @@ class DisagreementWalk {
       field_without_color_ = field_without_color_ || !run.color;
     } else if (!first_) {
       first_.emplace();
-      first_->size = run.size;
-      first_->latin = run.latin;
-      first_->color = run.color;
+      const CharacterProperties& lead = mark_ ? *mark_ : run;
+      first_->size = lead.size;
+      first_->latin = lead.latin;
+      first_->color = lead.color;
+      if (mark_) take(run, false);
     } else {
       out_.sizes = out_.sizes || run.size != first_->size;
       out_.typefaces = out_.typefaces || run.latin != first_->latin;
       out_.colors = out_.colors || run.color != first_->color;
     }
+  }
+  // The end mark of an empty first paragraph, which counts as the first run
+  // once a run follows it.
+  void lead_with(XmlNode mark) {
+    if (mark) mark_ = read_letter_looks(mark);
   }
   RunLooksDisagreement result() const {
     if (!first_) return {};
@@ -178,10 +185,33 @@ class DisagreementWalk {
  private:
   RunLooksDisagreement out_;
   std::optional<CharacterProperties> first_;
+  std::optional<CharacterProperties> mark_;
   bool field_without_size_ = false;
   bool field_without_typeface_ = false;
   bool field_without_color_ = false;
 };
+
+// The end mark of a text's first paragraph where that paragraph holds
+// nothing else: the empty line it starts with draws in the mark's size,
+// typeface and colour, which a read gives that line as its own run.
+XmlNode leading_empty_mark(XmlNode body) {
+  XmlNode first;
+  for (XmlNode child : body.element_children()) {
+    if (child.has_name(opc::ns::kDrawingML, "p")) {
+      first = child;
+      break;
+    }
+  }
+  XmlNode mark;
+  for (XmlNode child : first.element_children()) {
+    if (child.has_name(opc::ns::kDrawingML, "endParaRPr")) {
+      mark = child;
+    } else if (!child.has_name(opc::ns::kDrawingML, "pPr")) {
+      return XmlNode{};
+    }
+  }
+  return mark;
+}
 
 }  // namespace
 
@@ -198,6 +228,7 @@ RunPropertiesSummary summarize_run_properties(XmlNode node, RunLooksDisagreement
   RunPropertiesSummary out;
   bool first_seen = false;
   DisagreementWalk walk;
+  walk.lead_with(leading_empty_mark(node));
   // The node itself counts for the summary, not for the disagreement, which
   // looks at what is below it.
   const auto visit = [&](XmlNode n, bool below) {
@@ -221,6 +252,7 @@ RunPropertiesSummary summarize_run_properties(XmlNode node, RunLooksDisagreement
 
 RunLooksDisagreement run_looks_disagreement(XmlNode node) {
   DisagreementWalk walk;
+  walk.lead_with(leading_empty_mark(node));
   for (XmlNode n : node.descendants()) {
     const bool field = n.has_name(opc::ns::kDrawingML, "fld");
     if (!field && !n.has_name(opc::ns::kDrawingML, "r")) continue;

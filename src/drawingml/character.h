@@ -49,7 +49,9 @@ RunPropertiesSummary summarize_run_properties(opc::XmlNode node);
 // typeface or colour: each run is compared with the first; a field shows
 // what it states, and what it inherits where it states nothing, so a size,
 // typeface or colour the first run states and a field does not counts as
-// another. False for a node without runs.
+// another. The end of an empty first paragraph, whose line draws in its
+// look, counts as the first run where runs follow it. False for a node
+// without runs.
 struct RunLooksDisagreement {
   bool sizes = false;
   bool typefaces = false;

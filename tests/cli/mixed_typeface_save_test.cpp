@@ -263,5 +263,45 @@ TEST(MixedTypefaceSave, APastedTextBoxWhoseRunsPartOnColourOrSizeReadsBackItsSty
   }
 }
 
+// A pasted text box that starts with an empty paragraph: the empty line draws
+// in its end's look, which a read counts as a run of its own, so where that
+// look parts from the runs that follow (which agree among themselves) the
+// read gives the style what the runs inherit, and the style the session
+// shows (this deck's for a new text box) is stated by the list style.
+TEST(MixedTypefaceSave, APastedTextBoxWhoseEmptyFirstLinePartsFromItsRunsReadsBackItsStyle) {
+  struct Case {
+    std::string name;
+    std::string runs;
+  };
+  const Case cases[] = {
+      {"a larger first line", R"([{"text":"\n","size":36},{"text":"ab","size":32}])"},
+      {"a first line of the style's size", R"([{"text":"\n"},{"text":"ab","size":32}])"},
+      {"a first line in another colour", R"([{"text":"\n","color":"#FF0000"},{"text":"ab","color":"#00FF00"}])"},
+      {"a first line in another typeface", R"([{"text":"\n","font":"Georgia"},{"text":"ab","font":"Tahoma"}])"},
+      {"a first line like the rest", R"([{"text":"\n","size":32},{"text":"ab","size":32}])"},
+  };
+  for (const Case& c : cases) {
+    Session session = session_of(light_default_deck());
+    const std::string line =
+        R"({"op":"element_paste","params":{"slideId":"slide1","elements":[{"kind":"text","text":"\nab",)"
+        R"("transform":{"x":0,"y":0,"width":914400,"height":914400,"rotation":0},"runs":)" +
+        c.runs + "}]}}";
+    const json::Object answer = handle_request_line(line, session);
+    ASSERT_EQ(answer.find("code"), nullptr) << c.name << " " << json::to_compact(json::Value(answer));
+    const model::TextElement& pasted = last_typeface_text(session, 0);
+    std::optional<Session> again = save_reopen::saved_session(session);
+    ASSERT_TRUE(again.has_value()) << c.name;
+    const model::TextElement& read = last_typeface_text(*again, 0);
+    if (c.name != "a first line like the rest") {
+      EXPECT_EQ(read.style.fontSize, pasted.style.fontSize) << c.name;
+      EXPECT_EQ(read.style.color, pasted.style.color) << c.name;
+      if (c.name == "a first line in another typeface") {
+        EXPECT_EQ(read.style.fontFamily, pasted.style.fontFamily) << c.name;
+      }
+    }
+    expect_save_keeps_deck(session, c.name);
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli

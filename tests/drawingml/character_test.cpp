@@ -229,6 +229,26 @@ TEST(RunProperties, LooksDisagreement) {
        true, false, false},
       {"runs of two paragraphs", "<a:r><a:rPr sz=\"900\"/></a:r></a:p><a:p><a:r><a:rPr sz=\"1200\"/></a:r>", true,
        false, false},
+      // An empty first paragraph draws its line in its end's look: that end
+      // is the first run where runs follow it. The end of a paragraph that
+      // holds a break or runs, or of a later one, is none.
+      {"an empty first line of another look",
+       "<a:endParaRPr sz=\"3600\">" + red + "</a:endParaRPr></a:p><a:p><a:r><a:rPr sz=\"3200\">" + blue +
+           "</a:rPr></a:r><a:r><a:rPr sz=\"3200\">" + blue + "</a:rPr></a:r>",
+       true, false, true},
+      {"an empty first line stating nothing",
+       "<a:endParaRPr/></a:p><a:p><a:r><a:rPr><a:latin typeface=\"Arial\"/></a:rPr></a:r>", false, true, false},
+      {"an empty first line alike", "<a:endParaRPr sz=\"3200\"/></a:p><a:p><a:r><a:rPr sz=\"3200\"/></a:r>", false,
+       false, false},
+      {"an empty first line before a field alone",
+       "<a:endParaRPr sz=\"3600\"/></a:p><a:p><a:fld type=\"slidenum\"><a:rPr sz=\"900\"/></a:fld>", false, false,
+       false},
+      {"a first line of a break",
+       "<a:br><a:rPr sz=\"3200\"/></a:br><a:endParaRPr sz=\"3600\"/></a:p><a:p><a:r><a:rPr sz=\"3200\"/></a:r>", false,
+       false, false},
+      {"an empty later line",
+       "<a:r><a:rPr sz=\"3200\"/></a:r></a:p><a:p><a:endParaRPr sz=\"3600\"/></a:p><a:p><a:r><a:rPr sz=\"3200\"/></a:r>",
+       false, false, false},
   };
   for (const DisagreementCase& c : cases) {
     Snippet s(body(c.runs));

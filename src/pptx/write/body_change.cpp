@@ -156,15 +156,28 @@ std::optional<model::TextStyle> inherited_text_style(const model::Deck* deck, st
   return style;
 }
 
+namespace {
+
+// Whether a read takes the run for one in telling whether the runs part on a
+// look: not a field, nor a paragraph break, but the end of an empty first
+// paragraph, whose empty line draws in its look.
+bool counts_as_run(const model::TextElement& element, const model::TextRun& run) {
+  if (run.field || run.text.empty()) return false;
+  return run.text != "\n" || &run == &element.runs.front();
+}
+
+}  // namespace
+
 std::optional<std::string> list_font_to_state(const model::TextElement& element, std::string_view given) {
   const std::string& face = element.style.fontFamily;
   if (element.placeholder || face == given) return std::nullopt;
   // Each run's typeface as its markup names it: its own, a theme font's, or
-  // the style's; paragraph breaks and fields are no runs to a read.
+  // the style's; fields and paragraph breaks, but for the end of an empty
+  // first paragraph, are no runs to a read.
   using Named = std::pair<std::string_view, std::optional<model::ThemeFontSlot>>;
   std::optional<Named> first;
   for (const model::TextRun& run : element.runs) {
-    if (run.field || run.text.empty() || run.text == "\n") continue;
+    if (!counts_as_run(element, run)) continue;
     const Named named{run.font ? std::string_view(*run.font) : std::string_view(face),
                       run.fontTheme ? run.fontTheme : run.provenance->sameFontTheme};
     if (!first) {
@@ -185,7 +198,7 @@ bool runs_part_on(const model::TextElement& element, const Shown& shown) {
   bool seen = false;
   decltype(shown(element.runs.front())) first{};
   for (const model::TextRun& run : element.runs) {
-    if (run.field || run.text.empty() || run.text == "\n") continue;
+    if (!counts_as_run(element, run)) continue;
     auto each = shown(run);
     if (!seen) {
       first = std::move(each);
