@@ -70,23 +70,6 @@ Scripts scripts_of(std::string_view text) {
   return out;
 }
 
-// Whether a text of another deck may have drawn right to left there where
-// its paragraphs state no direction, by what its snapshot shows: letters of
-// a script written right to left, a run in such a language, or a right
-// alignment it states none of (what levels that draw right to left give).
-bool may_have_drawn_right_to_left(std::string_view text, const std::vector<model::TextRun>& runs, bool right_aligned) {
-  if (right_aligned || scripts_of(text).right_to_left) return true;
-  static constexpr std::string_view kRightToLeftLanguages[] = {"ar", "he", "fa", "ur", "yi", "ps", "sd", "ug", "dv",
-                                                               "syr", "ckb"};
-  return std::any_of(runs.begin(), runs.end(), [](const model::TextRun& run) {
-    if (!run.lang) return false;
-    const std::string_view lang = *run.lang;
-    const std::string_view primary = lang.substr(0, lang.find('-'));
-    return std::find(std::begin(kRightToLeftLanguages), std::end(kRightToLeftLanguages), primary) !=
-           std::end(kRightToLeftLanguages);
-  });
-}
-
 // Whether the typefaces of other scripts a text's letters draw are left to
 // its levels or its theme: letters of an East Asian or a complex script where
 // no run names that script's typeface (a snapshot's style shows the Latin one
@@ -275,9 +258,12 @@ PastedLooks table_looks(const model::Deck& deck, const model::TableElement& tabl
   });
   if (!drawn) return out;
   // An empty cell's paragraph draws its end where the others hold letters.
+  // A cell's paragraph that states no direction shows none in the snapshot,
+  // whatever its deck's default text style drew (right to left, say, under
+  // English letters): the paste names it for its direction.
   for (const model::TableRow& row : table.rows) {
     for (const model::TableCell& cell : row.cells) {
-      const DirectionSides direction{deck, may_have_drawn_right_to_left(cell.text, cell.runs, false)};
+      const DirectionSides direction{deck, true};
       const std::vector<model::ParagraphFormat> formats = paragraph_formats_for_text(cell.text, cell.paragraphs);
       add_paragraph_looks(out, formats, &direction, false);
       if (may_hold_line_break(formats)) out.add(PastedLook::Breaks);

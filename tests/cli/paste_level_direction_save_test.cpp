@@ -305,5 +305,57 @@ TEST(PasteLevelDirection, ATextLeftToTheDefaultTextStyleKeepsOrDeclaresItsDirect
   }
 }
 
+// A table cell whose paragraph states no direction shows none in the
+// snapshot, whatever its deck's default text style drew: pasted into another
+// deck, the table is named for its direction, English letters
+// notwithstanding, and the save reads back as the session shows.
+TEST(PasteLevelDirection, ATableCellLeftToTheDefaultTextStyleIsDeclaredForItsDirection) {
+  constexpr std::string_view kRightToLeft = R"(<a:lvl1pPr algn="r" rtl="1"/>)";
+  const struct {
+    const char* name;
+    std::string_view source_level;
+  } cases[] = {
+      {"right-to-left default", kRightToLeft},
+      {"left-to-right default", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeckFixture fixture = default_direction_deck(c.source_level, false);
+    const std::string cell =
+        R"(<a:tc><a:txBody><a:bodyPr/><a:lstStyle/>)" + direction_paragraph("", "In a cell") + R"(</a:txBody><a:tcPr/></a:tc>)";
+    fixture.replace("/ppt/slides/slide1.xml", "</p:spTree>",
+                    R"(<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="8" name="Table 1"/><p:cNvGraphicFramePr/><p:nvPr/>)"
+                    R"(</p:nvGraphicFramePr><p:xfrm><a:off x="457200" y="457200"/><a:ext cx="3657600" cy="370840"/></p:xfrm>)"
+                    R"(<a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/table"><a:tbl>)"
+                    R"(<a:tblGrid><a:gridCol w="3657600"/></a:tblGrid><a:tr h="370840">)" +
+                        cell + "</a:tr></a:tbl></a:graphicData></a:graphic></p:graphicFrame></p:spTree>");
+    Session source = session_of(fixture);
+    const json::Value from = snapshot_deck(source);
+    std::string table_id;
+    for (const json::Value& element : from.get("slides")->as_array().front().get("elements")->as_array()) {
+      if (element.get("kind")->as_string() == "table") table_id = element.get("id")->as_string();
+    }
+    ASSERT_FALSE(table_id.empty());
+    Session target = session_of(default_direction_deck("", false));
+    const json::Value pasted = paste_first_slide_across(target, from);
+    ASSERT_TRUE(ok(pasted));
+    const json::Value& slide = pasted.get("slides")->as_array().front();
+    std::string pasted_table;
+    for (const json::Value& element : slide.get("elements")->as_array()) {
+      if (element.get("kind")->as_string() == "table") pasted_table = element.get("id")->as_string();
+    }
+    ASSERT_FALSE(pasted_table.empty());
+    const std::string head = "unsaved " + slide.get("id")->as_string() + ": level-looks " + pasted_table;
+    bool declared = false;
+    for (const json::Value& warning : pasted.get("warnings")->as_array()) {
+      const std::string& said = warning.as_string();
+      declared = declared || said == head ||
+                 (said.starts_with(head + " ") && said.find("direction", head.size()) != std::string::npos);
+    }
+    EXPECT_TRUE(declared) << json::to_compact(pasted).substr(0, 800);
+    expect_save_keeps_deck(target, c.name);
+  }
+}
+
 }  // namespace
 }  // namespace slides::cli

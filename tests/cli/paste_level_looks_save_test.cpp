@@ -451,7 +451,7 @@ TEST(PasteLevelLooks, WhatASnapshotDoesNotShowIsDeclared) {
                 "unsaved " + copy.get("id")->as_string() + ": level-looks " + added[0].get("id")->as_string() +
                     " bullets,margins,spacing",
                 "unsaved " + copy.get("id")->as_string() + ": level-looks " + added[2].get("id")->as_string() +
-                    " bullets,margins,spacing,alignment,letters"}));
+                    " bullets,margins,spacing,alignment,direction,letters"}));
 
   // Into its own deck, as it shows there: nothing to declare.
   const json::Value back = reply(source, request("slide_paste", json::Object{{"slides", json::Value(json::Array{slide})}}));
