@@ -492,6 +492,15 @@ void show_typeface_by_value(model::TextRun& piece, const std::string& face, cons
   }
 }
 
+// Whether a style shows the theme colour `named` a run names: it holds the
+// same link (the plain text colour, tx1 reaching dk1, it holds as none where
+// it states no colour by value).
+bool style_shows_theme_color(const model::ThemeColorRef& named, const model::TextStyle& style, bool by_value) {
+  const std::optional<model::ThemeColorRef> link = pptx::style_color_link(named);
+  if (!link) return !style.colorTheme && !by_value;
+  return link == style.colorTheme;
+}
+
 }  // namespace
 
 void keep_stated_run_looks(model::TextElement& element, const model::ThemeFonts* fonts) {
@@ -546,6 +555,13 @@ void keep_stated_run_looks(model::TextElement& element, const model::ThemeFonts*
         } else {
           piece.color = inside->color;
         }
+      }
+      // A theme colour the markup names is the run's own, not its level's:
+      // where the style shows that colour, the piece is left to it.
+      if (inside != nullptr && inside->colorTheme &&
+          style_shows_theme_color(*inside->colorTheme, shown, record.stated.colorByValue)) {
+        piece.color.reset();
+        piece.colorTheme.reset();
       }
       // Bold or italic the markup states: on where it states it on, off
       // where it states it off and the piece shows it (a level it takes

@@ -212,6 +212,9 @@ struct StatedRunLooks {
     // A theme font the run names where its style or its list level draws
     // that typeface.
     std::optional<ThemeFontSlot> fontTheme;
+    // A theme colour the run names where its style shows that colour: the
+    // run's own, whatever another list level comes to draw.
+    std::optional<ThemeColorRef> colorTheme;
     // An underline the run states, and the kind of line it draws where on.
     std::optional<bool> underline;
     std::optional<std::string> underlineStyle;

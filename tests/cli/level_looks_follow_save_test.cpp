@@ -3,6 +3,7 @@
 // session shows what the saved deck reads back.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -541,6 +542,48 @@ TEST(LevelLooksFollow, AGradientRunKeepsItsFillUnderADesign) {
   const size_t run_start = part.rfind("<a:r>", words);
   EXPECT_NE(part.substr(run_start, words - run_start).find(gradient), std::string_view::npos)
       << part.substr(run_start, words - run_start);
+}
+
+// A run naming the theme colour its first level draws, beside a bare one, in
+// a paragraph put one level deeper, where another colour is drawn: the named
+// colour stays the run's, and only the bare run takes the new level's, in
+// the session as in the saved deck.
+TEST(LevelLooksFollow, ARunNamingItsLevelsThemeColourKeepsItOnAnotherLevel) {
+  struct Case {
+    std::string scheme;  // what the first level and the run name
+    std::string slot;    // the theme colour that reaches
+  };
+  // tx1 reaching dk1 is the plain text colour, which a style holds as no link.
+  const Case cases[] = {{"tx2", "dk2"}, {"accent1", "accent1"}, {"tx1", "dk1"}};
+  for (const Case& c : cases) {
+    const std::string fill = R"(<a:solidFill><a:schemeClr val=")" + c.scheme + R"("/></a:solidFill>)";
+    const std::string levels = "<a:lvl1pPr><a:defRPr>" + fill + "</a:defRPr></a:lvl1pPr>" +
+                               R"(<a:lvl2pPr><a:defRPr><a:solidFill><a:schemeClr val="accent6"/></a:solidFill>)"
+                               R"(</a:defRPr></a:lvl2pPr>)";
+    Session session = session_of(follow_box_deck(
+        levels, R"(<a:p><a:r><a:rPr lang="en-US">)" + fill + R"(</a:rPr><a:t>Named colour </a:t></a:r>)"
+                R"(<a:r><a:rPr lang="en-US"/><a:t>bare</a:t></a:r></a:p>)"));
+    roundtrip::take(session, "paragraph_format", "{" + kFollowBox + R"(,"level":1})");
+    const model::TextElement& box = follow_box_of(session);
+    ASSERT_EQ(box.runs.size(), 2u) << c.scheme;
+    const model::TextRun& named = box.runs.front();
+    EXPECT_EQ(named.text, "Named colour ") << c.scheme;
+    const std::optional<model::ThemeColorRef>& shown = named.color ? named.colorTheme : box.style.colorTheme;
+    EXPECT_EQ(shown ? shown->slot : std::string("dk1"), c.slot) << c.scheme;
+    if (!named.color && c.scheme == "tx1") {
+      EXPECT_EQ(box.style.color, session.document.deck->theme.colors.dk1) << c.scheme;
+    }
+    ASSERT_TRUE(box.runs.back().colorTheme.has_value()) << c.scheme;
+    EXPECT_EQ(box.runs.back().colorTheme->slot, "accent6") << c.scheme;
+    const opc::Package saved = roundtrip::saved_package(session);
+    const std::string_view part = opc::part_text(saved, "/ppt/slides/slide1.xml").value();
+    const size_t words = part.find("Named colour ");
+    ASSERT_NE(words, std::string_view::npos) << part;
+    const size_t run_start = part.rfind("<a:r>", words);
+    EXPECT_NE(part.substr(run_start, words - run_start).find(fill), std::string_view::npos)
+        << c.scheme << ": " << part.substr(run_start, words - run_start);
+    expect_save_keeps_deck(session, c.scheme);
+  }
 }
 
 }  // namespace

@@ -37,6 +37,16 @@ bool stated_by_value(const ReadContext& context, const drawingml::Color& color, 
   return resolved.ok() && resolved.value() == style.color;
 }
 
+// The theme colour a run's scheme colour reaches, whole (its transparency,
+// which a link does not carry, aside).
+std::optional<model::ThemeColorRef> named_theme_color(const ReadContext& context, const drawingml::Color& color) {
+  const drawingml::AlphaSplit split = split_color_alpha(color);
+  if (!split.color) return std::nullopt;
+  const drawingml::ColorResolution resolved = resolve_run_color(context, *split.color);
+  if (!resolved.ok()) return std::nullopt;
+  return theme_color_of(context, color, resolved.value());
+}
+
 // The look a paragraph end or a line break gives the letter typed next where
 // no letter comes before it. A colour it states by value is the run's even where the style
 // shows the same (black beside a text colour that this theme draws black):
@@ -145,6 +155,11 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
           if (!run.color && own.color && own.color->scheme() == nullptr && stated_by_value(context, *own.color, *style)) {
             look.color = style->color;
           }
+          // A theme colour the run names and its style shows, left to the
+          // style: it stays the run's where the paragraph changes level.
+          if (!run.color && own.color && own.color->scheme() != nullptr) {
+            look.colorTheme = named_theme_color(context, *own.color);
+          }
           // Bold and italic the run states are its own, whatever its level
           // comes to give: the run shows them as one that takes them from
           // its level does.
@@ -152,7 +167,7 @@ std::vector<model::TextRun> read_text_runs(const ReadContext& context, opc::XmlN
           look.italic = own.italic;
           look.underline = own.underline;
           if (own.underline == true) look.underlineStyle = run.underlineStyle.as_optional();
-          if (look.size || look.font || look.fontTheme || look.color || look.bold || look.italic || look.underline) {
+          if (look.size || look.font || look.fontTheme || look.color || look.colorTheme || look.bold || look.italic || look.underline) {
             stated.push_back(std::move(look));
             stated_run = runs.size();
           }
