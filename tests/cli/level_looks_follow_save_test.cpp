@@ -521,6 +521,17 @@ TEST(LevelLooksFollow, WordsTypedAfterADesignIntoARunNamingAThemeFontKeepItsLink
   expect_save_keeps_deck(session, "typed after a design");
 }
 
+// The markup of the saved first slide's run holding `words`, from its <a:r>
+// to them ("" where the save holds no such words).
+std::string saved_run_before(Session& session, std::string_view words) {
+  const opc::Package saved = roundtrip::saved_package(session);
+  const std::string_view part = opc::part_text(saved, "/ppt/slides/slide1.xml").value();
+  const size_t at = part.find(words);
+  if (at == std::string_view::npos) return "";
+  const size_t run_start = part.rfind("<a:r>", at);
+  return std::string(part.substr(run_start, at - run_start));
+}
+
 // A text box one of whose runs fills its letters with a gradient, the others
 // plain or coloured: a design moves the colour the session shows, which for
 // the gradient run stands in for its fill, and the save keeps that run's
@@ -535,13 +546,8 @@ TEST(LevelLooksFollow, AGradientRunKeepsItsFillUnderADesign) {
           R"(<a:r><a:rPr lang="en-US"><a:ln w="12700"><a:solidFill><a:schemeClr val="accent3"/></a:solidFill></a:ln>)"
           R"(<a:solidFill><a:schemeClr val="bg1"/></a:solidFill></a:rPr><a:t>an outline</a:t></a:r></a:p>)"));
   roundtrip::take(session, "theme_apply", R"({"themeId":"dune"})");
-  const opc::Package saved = roundtrip::saved_package(session);
-  const std::string_view part = opc::part_text(saved, "/ppt/slides/slide1.xml").value();
-  const size_t words = part.find("a gradient ");
-  ASSERT_NE(words, std::string_view::npos) << part;
-  const size_t run_start = part.rfind("<a:r>", words);
-  EXPECT_NE(part.substr(run_start, words - run_start).find(gradient), std::string_view::npos)
-      << part.substr(run_start, words - run_start);
+  const std::string run = saved_run_before(session, "a gradient ");
+  EXPECT_NE(run.find(gradient), std::string::npos) << run;
 }
 
 // A run naming the theme colour its first level draws, beside a bare one, in
@@ -575,13 +581,8 @@ TEST(LevelLooksFollow, ARunNamingItsLevelsThemeColourKeepsItOnAnotherLevel) {
     }
     ASSERT_TRUE(box.runs.back().colorTheme.has_value()) << c.scheme;
     EXPECT_EQ(box.runs.back().colorTheme->slot, "accent6") << c.scheme;
-    const opc::Package saved = roundtrip::saved_package(session);
-    const std::string_view part = opc::part_text(saved, "/ppt/slides/slide1.xml").value();
-    const size_t words = part.find("Named colour ");
-    ASSERT_NE(words, std::string_view::npos) << part;
-    const size_t run_start = part.rfind("<a:r>", words);
-    EXPECT_NE(part.substr(run_start, words - run_start).find(fill), std::string_view::npos)
-        << c.scheme << ": " << part.substr(run_start, words - run_start);
+    const std::string run = saved_run_before(session, "Named colour ");
+    EXPECT_NE(run.find(fill), std::string::npos) << c.scheme << ": " << run;
     expect_save_keeps_deck(session, c.scheme);
   }
 }
